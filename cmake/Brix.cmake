@@ -1,0 +1,40 @@
+# brix_add_module(<Library> SOURCES ... [LIBS ...])
+#   A library that a program loads by file name: <Library>.so (exact case, no "lib" prefix) in the program
+#   folder. Only its extern "C" entries are visible.
+function(brix_add_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE brixcommon brixplatform Qt6::Widgets PkgConfig::SQLCIPHER ${M_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# brix_add_program(<Program> SOURCES ... [LIBS ...])
+#   Programs link SQLCipher themselves, so that it is the SQLite every later-loaded library binds to.
+function(brix_add_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE brixcommon brixplatform Qt6::Widgets PkgConfig::SQLCIPHER ${P_LIBS})
+endfunction()
+
+# brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...])
+#   One QtTest executable per area, run offscreen under CTest.
+function(brix_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;FIXTURES;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE brixcommon brixplatform Qt6::Widgets Qt6::Test PkgConfig::SQLCIPHER ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(T_FIXTURES)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+endfunction()

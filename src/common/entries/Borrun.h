@@ -1,0 +1,3 @@
+#pragma once
+// Borrun: the ground-water-level control centre.
+using WaterLevelControl_t = int (*)();

@@ -1,0 +1,3 @@
+#pragma once
+// Tessvik: the water-quality control centre.
+using qwcontrol_t = int (*)();

@@ -1,0 +1,31 @@
+#include "common/conndbsrc.h"
+#include "common/entries/Abernel.h"
+#include "platform/db/passwordcipher.h"
+#include "platform/process.h"
+#include "platform/ui/messagebox.h"
+#include "updatedbsrc.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+BRIX_ENTRY int update_db()
+{
+    return brix::guardEntry(0, [] {
+        const QString path = local_db_path().trimmed();
+        const QString defaultPath = brix::programFolder() + QStringLiteral("brix7_db.accdb");
+        // Only the default database may be made here; any other path must name an existing file.
+        const bool mayCreate = QFileInfo(path).absoluteFilePath() == QFileInfo(defaultPath).absoluteFilePath();
+        QString password;
+        access_db_password(password);
+        const UpgradeResult r = upgrade_database(path, password, mayCreate, schema_steps());
+        brix::db::burn(password);
+        if (r.ok)
+            return -1;
+        std::fprintf(stderr, "update_db: %s\n", qPrintable(r.message));
+        if (r.tooNew)
+            brix::ui::MessageBox::warning(QApplication::activeWindow(), r.message);
+        return 0;
+    });
+}

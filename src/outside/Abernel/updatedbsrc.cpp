@@ -1,0 +1,99 @@
+#include "updatedbsrc.h"
+
+#include "platform/db/database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using brix::db::Connection;
+using brix::db::DbError;
+using brix::db::Transaction;
+
+QList<SchemaStep> schema_steps()
+{
+    QList<SchemaStep> steps;
+    const QDir dir(QStringLiteral(":/brix/schema"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{3})_[A-Za-z0-9_]+\\.sql$"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const auto m = re.match(name);
+        if (!m.hasMatch())
+            continue;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        SchemaStep s;
+        s.number = m.captured(1).toInt();
+        s.name = name;
+        s.sql = QString::fromUtf8(f.readAll());
+        const QString first = s.sql.section(QLatin1Char('\n'), 0, 0).trimmed();
+        s.comment = first.startsWith(QLatin1String("--")) ? first.mid(2).trimmed() : name;
+        steps << s;
+    }
+    return steps;
+}
+
+QString schema_version_text(int number)
+{
+    return QStringLiteral("BRIX 7.2.%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+UpgradeResult upgrade_database(const QString& path, const QString& password, bool mayCreate,
+                               const QList<SchemaStep>& steps)
+{
+    UpgradeResult r;
+    const int known = steps.isEmpty() ? 0 : steps.last().number;
+    Connection db;
+    try {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            if (!mayCreate) {
+                r.message = QStringLiteral("The database file %1 does not exist.").arg(path);
+                return r;
+            }
+            db = Connection::createFile(path, password);
+            r.created = true;
+        } else {
+            db = Connection::openFile(path, password);
+        }
+        r.fromVersion = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        r.toVersion = r.fromVersion;
+        if (r.fromVersion > known) {
+            r.tooNew = true;
+            r.message = QStringLiteral("The database %1 was made by a newer version of BRIX (schema %2; this program "
+                                       "knows up to %3). Nothing was changed.")
+                            .arg(path)
+                            .arg(r.fromVersion)
+                            .arg(known);
+            return r;
+        }
+        for (const SchemaStep& s : steps) {
+            Transaction t(db);
+            // Read again inside the transaction: another program may have upgraded meanwhile.
+            const int current = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+            if (s.number <= current)
+                continue;
+            db.execScript(s.sql);
+            db.exec(QStringLiteral("INSERT INTO updates_log (version, ver_short, vdate, Comments) "
+                                   "VALUES (:version, :short, :vdate, :comments)"),
+                    {{QStringLiteral("version"), schema_version_text(s.number)},
+                     {QStringLiteral("short"), QStringLiteral("7.2")},
+                     {QStringLiteral("vdate"), QDateTime::currentDateTime()},
+                     {QStringLiteral("comments"), s.comment}});
+            db.execScript(QStringLiteral("PRAGMA user_version = %1;").arg(s.number));
+            t.commit();
+            r.toVersion = s.number;
+        }
+        r.ok = true;
+    } catch (const DbError& e) {
+        r.message = e.message();
+        if (r.created) {
+            // A new file that did not get its schema would be taken for a working database later.
+            db.close();
+            brix::db::closeAllConnections();
+            QFile::remove(path);
+        }
+    }
+    return r;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The database upgrade: schema/NNN_topic.sql applied in order, one transaction per file, each recorded
+// in updates_log. PRAGMA user_version holds the number of the last file applied.
+
+#include <QList>
+#include <QString>
+
+struct SchemaStep {
+    int number = 0;
+    QString name;     // file name, "001_foundation.sql"
+    QString comment;  // the file's first comment line
+    QString sql;
+};
+
+// The steps built into this library, in order.
+QList<SchemaStep> schema_steps();
+
+struct UpgradeResult {
+    bool ok = false;
+    bool created = false;
+    bool tooNew = false;  // made by a newer program: left as it is
+    int fromVersion = 0;
+    int toVersion = 0;
+    QString message;  // why it failed, for the user
+};
+
+// Upgrades the database at `path`. A missing file is created only when `mayCreate` is set; a file
+// that is not a database, has the wrong password, or is newer than these steps is left untouched.
+UpgradeResult upgrade_database(const QString& path, const QString& password, bool mayCreate,
+                               const QList<SchemaStep>& steps);
+
+// Version text written to updates_log for a step.
+QString schema_version_text(int number);

@@ -1,0 +1,561 @@
+#include "platform/db/database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <map>
+#include <mutex>
+
+#include <sys/stat.h>
+
+namespace brix::db {
+
+DbError::DbError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+{
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connection string
+
+ConnectionString ConnectionString::parse(const QString& text)
+{
+    ConnectionString cs;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const int eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && text.at(j) == QLatin1Char(' '))
+            ++j;
+        QString value;
+        if (j < n && (text.at(j) == QLatin1Char('"') || text.at(j) == QLatin1Char('\''))) {
+            const QChar q = text.at(j++);
+            while (j < n) {
+                if (text.at(j) == q) {
+                    if (j + 1 < n && text.at(j + 1) == q) {  // doubled quote inside the value
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text.at(j++);
+            }
+            while (j < n && text.at(j) != QLatin1Char(';'))
+                ++j;
+        } else {
+            const int semi = text.indexOf(QLatin1Char(';'), j);
+            const int end = semi < 0 ? n : semi;
+            value = text.mid(j, end - j).trimmed();
+            j = end;
+        }
+        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            cs.dataSource = value;
+        else if (key.compare(QLatin1String("Jet OLEDB:Database Password"), Qt::CaseInsensitive) == 0
+                 || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+            cs.password = value;
+        i = j + 1;
+    }
+    return cs;
+}
+
+QString quoteConnectionValue(const QString& value)
+{
+    const bool needs = value.contains(QLatin1Char(';')) || value.startsWith(QLatin1Char('"'))
+                       || value.startsWith(QLatin1Char('\'')) || value != value.trimmed();
+    if (!needs)
+        return value;
+    QString q = value;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------------------------------------------
+// RowSet
+
+RowSet::RowSet(QStringList columns, QList<QVector<QVariant>> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+int RowSet::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant RowSet::value(int row, int column) const
+{
+    return m_rows.at(row).at(column);
+}
+
+QVariant RowSet::value(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw DbError(QStringLiteral("Unknown column: %1").arg(column));
+    return m_rows.at(row).at(c);
+}
+
+QString RowSet::text(int row, const QString& column) const
+{
+    const QVariant v = value(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Handles and their cache
+
+class Handle {
+public:
+    Handle(sqlite3* db, QString path, dev_t dev, ino_t ino) : db(db), path(std::move(path)), dev(dev), ino(ino) {}
+    ~Handle() { sqlite3_close_v2(db); }
+    sqlite3* db;
+    QString path;
+    dev_t dev;
+    ino_t ino;
+    int savepointDepth = 0;
+};
+
+namespace {
+
+std::mutex g_cacheMutex;
+std::map<QString, std::shared_ptr<Handle>>& cache()
+{
+    static std::map<QString, std::shared_ptr<Handle>> c;
+    return c;
+}
+
+QString lastError(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Pinned so that a later library version never reads our files with other defaults.
+const char* const kCipherPragmas =
+    "PRAGMA cipher_page_size = 1024;"
+    "PRAGMA kdf_iter = 64000;"
+    "PRAGMA cipher_use_hmac = ON;";
+
+sqlite3* openKeyed(const QString& path, const QString& password, bool create)
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? lastError(db) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg), rc);
+    }
+    const QByteArray key = password.toUtf8();
+    rc = sqlite3_key(db, key.constData(), key.size());
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, kCipherPragmas, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = lastError(db);
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg), rc);
+    }
+    // A wrong key is not reported by keying, only by the first read: read at once.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = rc == SQLITE_NOTADB
+            ? QStringLiteral("The file %1 is not a Brix database, or its password is wrong.").arg(path)
+            : QStringLiteral("The database %1 cannot be read: %2").arg(path, lastError(db));
+        sqlite3_close_v2(db);
+        throw DbError(msg, rc);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+QString cacheKey(const QString& canonicalPath, const QString& password)
+{
+    // The key text itself is not kept in the cache's keys.
+    return canonicalPath + QLatin1Char('\n')
+           + QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void checkFile(const QString& path, struct stat* st)
+{
+    if (path.trimmed().isEmpty())
+        throw DbError(QStringLiteral("No database file is named."));
+    if (::stat(QFile::encodeName(path).constData(), st) != 0)
+        throw DbError(QStringLiteral("The database file %1 does not exist.").arg(path), SQLITE_CANTOPEN);
+    if (S_ISDIR(st->st_mode))
+        throw DbError(QStringLiteral("%1 is a folder, not a database file.").arg(path), SQLITE_CANTOPEN);
+}
+
+// ----- binding and reading
+
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, idx);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(st, idx, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, idx, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: {
+            const QByteArray t = isoText(v).toUtf8();
+            rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot bind a value: %1").arg(lastError(sqlite3_db_handle(st))), rc);
+}
+
+QVariant columnValue(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant();
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql, const Params& params) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &m_st, &tail);
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("%1\n%2").arg(lastError(db), sql), rc);
+        if (!m_st)
+            throw DbError(QStringLiteral("Empty statement: %1").arg(sql));
+        if (tail && *tail) {
+            for (const char* p = tail; *p; ++p)
+                if (!(*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ';')) {
+                    sqlite3_finalize(m_st);
+                    throw DbError(QStringLiteral("Only one statement may be run at a time: %1").arg(sql));
+                }
+        }
+        const int count = sqlite3_bind_parameter_count(m_st);
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(m_st, i);
+            if (!raw) {
+                sqlite3_finalize(m_st);
+                throw DbError(QStringLiteral("Parameters are bound by name: %1").arg(sql));
+            }
+            const QString name = QString::fromUtf8(raw + 1);  // without ':', '@' or '$'
+            auto it = params.constFind(name);
+            if (it == params.constEnd())
+                it = params.constFind(QString::fromUtf8(raw));
+            if (it == params.constEnd()) {
+                for (auto p = params.constBegin(); p != params.constEnd(); ++p)
+                    if (p.key().compare(name, Qt::CaseInsensitive) == 0) {
+                        it = p;
+                        break;
+                    }
+            }
+            if (it == params.constEnd()) {
+                sqlite3_finalize(m_st);
+                throw DbError(QStringLiteral("No value for parameter :%1").arg(name));
+            }
+            try {
+                bindValue(m_st, i, it.value());
+            } catch (...) {
+                sqlite3_finalize(m_st);
+                throw;
+            }
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+
+    bool step()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw DbError(lastError(m_db), rc);
+    }
+    sqlite3_stmt* get() const { return m_st; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bool create)
+{
+    struct stat st {};
+    if (create) {
+        if (path.trimmed().isEmpty())
+            throw DbError(QStringLiteral("No database file is named."));
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            throw DbError(QStringLiteral("%1 already exists; a new database is never written over it.").arg(path));
+    } else {
+        checkFile(path, &st);
+    }
+    const QString canonical = create ? QFileInfo(path).absoluteFilePath() : QFileInfo(path).canonicalFilePath();
+    const QString key = cacheKey(canonical, password);
+
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    auto& c = cache();
+    if (!create) {
+        auto it = c.find(key);
+        if (it != c.end()) {
+            // The same file still? A replaced or restored file must be opened anew.
+            if (it->second->dev == st.st_dev && it->second->ino == st.st_ino)
+                return it->second;
+            c.erase(it);
+        }
+    }
+    sqlite3* db = openKeyed(path, password, create);
+    if (create) {
+        // Writing the first page makes the file; read its identity afterwards.
+        char* err = nullptr;
+        if (sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE brix_init(x); DROP TABLE brix_init;", nullptr,
+                         nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "");
+            sqlite3_free(err);
+            sqlite3_close_v2(db);
+            throw DbError(QStringLiteral("The database %1 cannot be created: %2").arg(path, msg));
+        }
+        ::stat(QFile::encodeName(path).constData(), &st);
+    }
+    auto h = std::make_shared<Handle>(db, canonical, st.st_dev, st.st_ino);
+    c[create ? cacheKey(QFileInfo(path).canonicalFilePath(), password) : key] = h;
+    return h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Connection
+
+Connection Connection::open(const QString& connectionString)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    return openFile(cs.dataSource, cs.password);
+}
+
+Connection Connection::openFile(const QString& path, const QString& password)
+{
+    return Connection(acquire(path, password, false));
+}
+
+Connection Connection::createFile(const QString& path, const QString& password)
+{
+    return Connection(acquire(path, password, true));
+}
+
+QString Connection::path() const
+{
+    return m_handle ? m_handle->path : QString();
+}
+
+sqlite3* Connection::raw() const
+{
+    if (!m_handle)
+        throw DbError(QStringLiteral("The database is not connected."));
+    return m_handle->db;
+}
+
+RowSet Connection::select(const QString& sql, const Params& params) const
+{
+    Statement st(raw(), sql, params);
+    QStringList columns;
+    const int n = sqlite3_column_count(st.get());
+    for (int c = 0; c < n; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(st.get(), c));
+    QList<QVector<QVariant>> rows;
+    while (st.step()) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c)
+            row[c] = columnValue(st.get(), c);
+        rows.append(std::move(row));
+    }
+    return RowSet(std::move(columns), std::move(rows));
+}
+
+int Connection::exec(const QString& sql, const Params& params) const
+{
+    Statement st(raw(), sql, params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(raw());
+}
+
+void Connection::execScript(const QString& sql) const
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(raw(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(msg, rc);
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params) const
+{
+    Statement st(raw(), sql, params);
+    if (!st.step())
+        return QVariant();
+    return columnValue(st.get(), 0);
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(raw());
+}
+
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(raw()) == 0;
+}
+
+bool Connection::tableExists(const QString& table) const
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = :t COLLATE NOCASE"),
+                  {{QStringLiteral("t"), table}})
+               .toLongLong()
+           > 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(const Connection& c) : m_conn(c)
+{
+    if (m_conn.inTransaction()) {
+        m_savepoint = QStringLiteral("brix_sp_%1").arg(++m_conn.m_handle->savepointDepth);
+        m_conn.execScript(QStringLiteral("SAVEPOINT %1;").arg(m_savepoint));
+    } else {
+        m_conn.execScript(QStringLiteral("BEGIN IMMEDIATE;"));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        if (m_savepoint.isEmpty()) {
+            m_conn.execScript(QStringLiteral("ROLLBACK;"));
+        } else {
+            m_conn.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint));
+            --m_conn.m_handle->savepointDepth;
+        }
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back itself when the statement ends.
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_conn.execScript(QStringLiteral("COMMIT;"));
+    } else {
+        m_conn.execScript(QStringLiteral("RELEASE %1;").arg(m_savepoint));
+        --m_conn.m_handle->savepointDepth;
+    }
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void closeAllConnections()
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    cache().clear();
+}
+
+int cachedConnectionCount()
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    return int(cache().size());
+}
+
+QString sqlQuote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("'"), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString sqlLikeQuote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    t.replace(QLatin1String("%"), QLatin1String("\\%"));
+    t.replace(QLatin1String("_"), QLatin1String("\\_"));
+    return sqlQuote(t);
+}
+
+QString isoText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    case QMetaType::QTime:
+        return QStringLiteral("1899-12-30 ") + v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+}  // namespace brix::db

@@ -1,0 +1,28 @@
+#pragma once
+// One running copy of a program per user: a lock file that the system releases when the process ends,
+// also when it crashes.
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace brix {
+
+class SingleInstance {
+public:
+    // `name` identifies the program ("brix7"); the lock lives in the user's runtime folder.
+    explicit SingleInstance(const QString& name, const QString& lockFolder = QString());
+    ~SingleInstance();
+    // True when this process holds the lock (no other copy runs).
+    bool acquired() const { return m_acquired; }
+    QString lockPath() const { return m_path; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};
+
+}  // namespace brix

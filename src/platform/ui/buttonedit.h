@@ -1,0 +1,57 @@
+#pragma once
+// A line edit with glyph buttons beside it, the field the forms use for codes, pick-lists and
+// indicators. Buttons carry a caption and/or a glyph; each can be shown or hidden. The tag holds the
+// form's colour and import flags (see colors.h); forms paint by it.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QList>
+#include <QToolButton>
+#include <QWidget>
+
+namespace brix::ui {
+
+class ButtonEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+
+public:
+    explicit ButtonEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    // Adds a button and returns its index (0 for the first).
+    int addButton(const QString& caption, const QIcon& glyph = QIcon(), const QString& hint = QString());
+    int buttonCount() const { return m_buttons.size(); }
+    QToolButton* button(int index) const { return m_buttons.value(index); }
+    void setButtonVisible(int index, bool visible);
+    bool isButtonVisible(int index) const;
+
+    bool isReadOnly() const;
+    void setReadOnly(bool ro);
+    // Only the buttons show: the edit part is hidden (indicators).
+    void setEditVisible(bool visible);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    void setColor(const QColor& c);
+    QColor color() const;
+
+    QLineEdit* lineEdit() const { return m_edit; }
+
+signals:
+    void textChanged(const QString& text);
+    void buttonClicked(int index);
+    void editingFinished();
+
+private:
+    QLineEdit* m_edit;
+    QList<QToolButton*> m_buttons;
+    int m_tag = 0;
+};
+
+}  // namespace brix::ui

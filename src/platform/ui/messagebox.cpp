@@ -1,0 +1,103 @@
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace brix::ui {
+namespace {
+
+MessageBox::Answerer& answerer()
+{
+    static MessageBox::Answerer a;
+    return a;
+}
+
+QMessageBox::Icon iconOf(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Unattended runs (BRIX_AUTO_ANSWER set, no one at the screen): the box goes to standard error and is
+// answered with its cautious button, so a question never says yes on its own.
+QMessageBox::StandardButton autoAnswer(const MessageRecord& r)
+{
+    std::fprintf(stderr, "[message] %s: %s\n", qPrintable(r.title), qPrintable(r.text));
+    for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Close})
+        if (r.buttons.testFlag(b))
+            return b;
+    return QMessageBox::NoButton;
+}
+
+}  // namespace
+
+QString MessageBox::defaultTitle(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Information:
+        return QStringLiteral("Information");
+    case MsgKind::Warning:
+        return QStringLiteral("Warning");
+    case MsgKind::Error:
+        return QStringLiteral("Error");
+    case MsgKind::Confirmation:
+        return QStringLiteral("Confirm");
+    }
+    return QString();
+}
+
+QMessageBox::StandardButton MessageBox::show(QWidget* parent, MsgKind kind, const QString& text,
+                                             QMessageBox::StandardButtons buttons, const QString& title)
+{
+    const MessageRecord record{kind, title.isEmpty() ? defaultTitle(kind) : title, text, buttons};
+    if (answerer())
+        return answerer()(record);
+    if (qEnvironmentVariableIsSet("BRIX_AUTO_ANSWER"))
+        return autoAnswer(record);
+    QMessageBox box(iconOf(kind), record.title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void MessageBox::information(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, MsgKind::Information, text, QMessageBox::Ok, title);
+}
+
+void MessageBox::warning(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, MsgKind::Warning, text, QMessageBox::Ok, title);
+}
+
+void MessageBox::error(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, MsgKind::Error, text, QMessageBox::Ok, title);
+}
+
+void MessageBox::confirm(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, MsgKind::Confirmation, text, QMessageBox::Ok, title);
+}
+
+bool MessageBox::question(QWidget* parent, const QString& text, const QString& title)
+{
+    return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title) == QMessageBox::Yes;
+}
+
+void MessageBox::setAnswerer(Answerer a)
+{
+    answerer() = std::move(a);
+}
+
+}  // namespace brix::ui

@@ -1,0 +1,33 @@
+#include "brix7mainformsrc.h"
+
+#include "platform/loader/entry.h"
+#include "platform/singleinstance.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BRIX 7"));
+    QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+
+    brix::SingleInstance instance(QStringLiteral("brix7"));
+    if (!instance.acquired()) {
+        brix::ui::MessageBox::information(nullptr,
+            QStringLiteral("BRIX 7  is already running. If it has become unresponsive, close it from the task manager, "
+                           "or reboot the computer"));
+        return 0;
+    }
+    try {
+        TBrix7MainForm form;
+        form.show();
+        return app.exec();
+    } catch (...) {
+        brix::ui::MessageBox::information(nullptr,
+            QStringLiteral("BRIX 7 is already running. If has become unresponsive, close the program through the task "
+                           "manager, or reboot")
+                + QStringLiteral("\n\n") + brix::exceptionText(std::current_exception()));
+        return 1;
+    }
+}
