@@ -7,14 +7,20 @@ namespace brix::text {
 
 // "precision p, d decimals": the value is rounded to p significant digits, half away from zero (after
 // taking it to 15 significant digits, so a typed 2.675 stays 2.675), then written with d decimals.
-// A value with more integer digits than p comes out in scientific notation ("1.2346E+5").
+// It is rounded once, at the p-th significant digit or the d-th decimal, whichever comes first
+// (1.2451 with p 3, d 1 is "1.2", not "1.3"). A value that rounds to zero has no minus sign.
+// A value with more integer digits than p comes out in scientific notation: a mantissa of p significant
+// digits, "E", the exponent's sign and digits ("1.2346E+5"). p is taken within 1..15, d within 0..18.
+// NaN and infinities give "NAN", "INF" and "-INF", as the original runtime wrote them.
 QString formatFixed(double value, int precision, int decimals);
 
-// "general": 15 significant digits, shortest form; scientific below 1E-5 or above 15 integer digits.
+// "general": 15 significant digits, shortest form; scientific with more than 15 integer digits or below
+// 0.0001 in magnitude ("1E20", "1E-5", "9.9E-5"; 0.0001 stays "0.0001"); 0 is "0".
 QString formatGeneral(double value);
 
 // Reads a number typed by a user or stored as text: blanks around it allowed, "." as the decimal
-// separator, an optional exponent. False (out untouched) for anything else, also for "nan"/"inf".
+// separator, an optional exponent. False (out untouched) for anything else, also for "nan"/"inf" and for
+// a value beyond the range of a double.
 bool parseFloat(const QString& text, double* out);
 
 }  // namespace brix::text
