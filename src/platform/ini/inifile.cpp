@@ -108,7 +108,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const int i = findKey(lines, section, key, &start, &end);
     const QString entry = key + QLatin1Char('=') + value;
     if (i >= 0) {
-        lines[i] = entry;
+        // The key keeps the spelling the file has.
+        lines[i] = lines.at(i).left(lines.at(i).indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
     } else if (start >= 0) {
         int at = end;  // after the section's last non-blank line
         while (at > start + 1 && lines.at(at - 1).trimmed().isEmpty())

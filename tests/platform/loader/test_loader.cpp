@@ -1,0 +1,82 @@
+// Loading libraries by the name the caller spells, and what crosses an entry.
+
+#include "platform/loader/library.h"
+#include "platform/ui/modalguard.h"
+#include "support/brixtest.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QtTest>
+
+using brix::EDLLLoadError;
+using brix::Library;
+
+class TestLoader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesAsCallersSpellThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with .dll") << "Plainmod.dll";
+        QTest::newRow("upper case") << "PLAINMOD.DLL";
+        QTest::newRow("bare") << "plainmod";
+    }
+    void namesAsCallersSpellThem()
+    {
+        QFETCH(QString, name);
+        Library lib(name, QStringLiteral("Unable to Load Plainmod DLL"));
+        auto dbl = lib.entry<int (*)(int*)>("plain_double");
+        QVERIFY(dbl);
+        int v = 21;
+        QCOMPARE(dbl(&v), -1);
+        QCOMPARE(v, 42);
+        auto text = lib.entry<int (*)(const QString&, QString&)>("plain_text");
+        QString out;
+        text(QStringLiteral("héllo"), out);
+        QCOMPARE(out, QStringLiteral("plain got 'héllo'"));
+    }
+
+    void missingEntryAndLibrary()
+    {
+        Library lib(QStringLiteral("Plainmod.dll"), QStringLiteral("x"));
+        QVERIFY(!lib.symbol("no_such_entry"));
+        QVERIFY(!lib.symbol("plain_hidden"));  // only the extern "C" entries are visible
+
+        for (const QString& name : {QStringLiteral("Tessvik.dll"), QStringLiteral("../bin/Plainmod"), QStringLiteral("")}) {
+            try {
+                Library missing(name, QStringLiteral("Unable to Load  TessvikDLL"));
+                QFAIL("loaded a library that must not load");
+            } catch (const EDLLLoadError& e) {
+                QCOMPARE(e.message(), QStringLiteral("Unable to Load  TessvikDLL"));  // the caller's text, exactly
+                QVERIFY(!e.cause().isEmpty());
+            }
+        }
+    }
+
+    void noExceptionCrossesAnEntry()
+    {
+        brixtest::MessageRecorder boxes;
+        Library lib(QStringLiteral("Plainmod"), QStringLiteral("x"));
+        QCOMPARE(lib.entry<int (*)()>("plain_throws")(), 0);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("plain failed inside")});
+    }
+
+    void hiddenWhileCalledShownAfterAFailure()
+    {
+        QWidget form;
+        form.show();
+        bool hiddenDuringCall = false;
+        try {
+            brix::ui::HideWhileModal guard(&form);
+            hiddenDuringCall = !form.isVisible();
+            Library lib(QStringLiteral("Nope.dll"), QStringLiteral("Unable to Load Nope"));
+        } catch (const EDLLLoadError&) {
+        }
+        QVERIFY(hiddenDuringCall);
+        QVERIFY(form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestLoader)
+#include "test_loader.moc"

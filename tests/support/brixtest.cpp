@@ -1,0 +1,89 @@
+#include "support/brixtest.h"
+
+#include "common/conndbsrc.h"
+#include "platform/loader/library.h"
+#include "platform/process.h"
+
+#include <QFile>
+
+namespace brixtest {
+
+TempProgram::TempProgram(const QString& programName) : m_program(programName)
+{
+    brix::db::closeAllConnections();
+    brix::setProgramFilePathForTesting(m_dir.filePath(programName));
+}
+
+TempProgram::~TempProgram()
+{
+    brix::db::closeAllConnections();
+    brix::setProgramFilePathForTesting(QString());
+}
+
+QString TempProgram::folder() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+QString TempProgram::iniPath() const
+{
+    return settings_file_name();
+}
+
+void TempProgram::writeIni(const QString& text) const
+{
+    QFile f(iniPath());
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
+}
+
+QString TempProgram::readIni() const
+{
+    QFile f(iniPath());
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+bool TempProgram::makeDatabase() const
+{
+    return callEntry(QStringLiteral("Abernel"), "update_db") != 0;
+}
+
+brix::db::Connection TempProgram::db() const
+{
+    return open_local_db();
+}
+
+MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer) : m_answer(answer)
+{
+    brix::ui::MessageBox::setAnswerer([this](const brix::ui::MessageRecord& r) {
+        messages << r;
+        if (r.buttons.testFlag(m_answer))
+            return m_answer;
+        if (m_answer == QMessageBox::Ok && r.buttons.testFlag(QMessageBox::Yes))
+            return QMessageBox::Yes;
+        return QMessageBox::StandardButton(int(r.buttons) & -int(r.buttons));  // the first button
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    brix::ui::MessageBox::setAnswerer({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList t;
+    for (const auto& m : messages)
+        t << m.text;
+    return t;
+}
+
+int callEntry(const QString& library, const char* entry)
+{
+    brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
+    auto fn = lib.entry<int (*)()>(entry);
+    return fn ? fn() : 0;
+}
+
+}  // namespace brixtest
