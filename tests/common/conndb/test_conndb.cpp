@@ -1,0 +1,157 @@
+// Where the local database is, how its password is kept, and the national-server settings form.
+
+#include "common/conndbsrc.h"
+#include "common/yarbserverform.h"
+#include "platform/db/database.h"
+#include "platform/db/passwordcipher.h"
+#include "platform/process.h"
+#include "support/brixtest.h"
+#include "platform/ui/buttonedit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <QtTest>
+
+using namespace brix::db;
+
+namespace {
+// The password the built-in phrase and cipher text stand for.
+const QString kBuiltInPassword = QStringLiteral("wq-GWL-ledger.7.2/local.store#Brix-field!");
+}
+
+class TestConnDb : public QObject {
+    Q_OBJECT
+
+    static brix::ui::ButtonEdit* edit(QWidget& form, const char* name)
+    {
+        return form.findChild<brix::ui::ButtonEdit*>(QLatin1String(name));
+    }
+
+private slots:
+    void localDbPath_data()
+    {
+        QTest::addColumn<QString>("ini");       // "<none>": no settings file
+        QTest::addColumn<QString>("expected");  // "@" stands for the program folder
+        QTest::newRow("no settings file") << "<none>" << "@brix7_db.accdb";
+        QTest::newRow("no key") << "[BRIXMAINFORM]\nOther=1\n" << "@brix7_db.accdb";
+        QTest::newRow("./ mixed case") << "[BRIXMAINFORM]\nBRIXDBPath=./My_DB.ACCDB\n" << "@my_db.accdb";
+        QTest::newRow("bare file name") << "[brixmainform]\nbrixdbpath=Field.ACCDB\n" << "@field.accdb";
+        QTest::newRow("empty value") << "[BRIXMAINFORM]\nBRIXDBPath=\n" << "@";
+        QTest::newRow("full path keeps case") << "[BRIXMAINFORM]\nBRIXDBPath=/Data/Field/BRIX.accdb\n" << "/Data/Field/BRIX.accdb";
+        QTest::newRow("other relative folder") << "[BRIXMAINFORM]\nBRIXDBPath=sub/DB.accdb\n" << "sub/DB.accdb";
+    }
+    void localDbPath()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, expected);
+        brixtest::TempProgram program;
+        if (ini != QLatin1String("<none>"))
+            program.writeIni(ini);
+        QCOMPARE(local_db_path(), expected.replace(QLatin1Char('@'), program.folder()));
+    }
+
+    void settingsFileOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("ini");
+        QTest::newRow("plain") << "brix7" << "brix7.ini";
+        QTest::newRow("upper case") << "BRIX7" << "brix7.ini";
+        QTest::newRow("with extension") << "Brix7.exe" << "brix7.ini";
+    }
+    void settingsFileOfTheProgram()
+    {
+        QFETCH(QString, program);
+        brixtest::TempProgram p(program);
+        QTEST(QFileInfo(settings_file_name()).fileName(), "ini");
+        QCOMPARE(QFileInfo(settings_file_name()).path() + QLatin1Char('/'), p.folder());
+        QCOMPARE(yarb_dsn_path(), p.folder() + QStringLiteral("YARB.dsn"));
+    }
+
+    // Known answers: the RC4 and SHA-1 vectors everyone publishes, and our own stored cipher text.
+    void cipherKnownAnswers()
+    {
+        QCOMPARE(rc4("Key", "Plaintext").toHex(), QByteArray("bbf316e8d940af0ad3"));
+        QCOMPARE(rc4("Wiki", "pedia").toHex(), QByteArray("1021bf0420"));
+        QCOMPARE(rc4("Secret", "Attack at dawn").toHex(), QByteArray("45a01f645fc35b383552544b9bf5"));
+        QCOMPARE(sha1Digest("abc").toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
+
+        brixtest::TempProgram program;
+        QCOMPARE(db_cipher_phrase().size(), 36);
+        QString pw;
+        QCOMPARE(access_db_password(pw), 1);
+        QCOMPARE(pw, kBuiltInPassword);
+        QCOMPARE(encipherText(db_cipher_phrase(), pw).size(), 56);
+        QCOMPARE(decipherText(QStringLiteral("phrase"), encipherText(QStringLiteral("phrase"), QStringLiteral("Grüße\"x"))),
+                 QStringLiteral("Grüße\"x"));
+    }
+
+    // The phrase and cipher text are settings whose defaults are the built-in values.
+    void cipherFromSettings()
+    {
+        brixtest::TempProgram program;
+        const QString text = encipherText(QStringLiteral("another phrase"), QStringLiteral("pa\"ss;word"));
+        program.writeIni(QStringLiteral("[BRIXDATABASE]\nCipherPhrase=another phrase\nCipherText=%1\n").arg(text));
+        QString pw;
+        access_db_password(pw);
+        QCOMPARE(pw, QStringLiteral("pa\"ss;word"));
+        // The password survives the connection string, quotes and semicolons included.
+        QCOMPARE(ConnectionString::parse(access_connection_string(QStringLiteral("/x.db"))).password, pw);
+    }
+
+    void connectionString()
+    {
+        brixtest::TempProgram program;
+        const QString cs = access_connection_string(QStringLiteral("  /data/brix7_db.accdb  "));
+        QVERIFY(cs.startsWith(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/brix7_db.accdb;"
+                                             "Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=\"")));
+        QVERIFY(cs.endsWith(QStringLiteral("\";")));
+        QCOMPARE(ConnectionString::parse(cs).password, kBuiltInPassword);
+        QCOMPARE(ConnectionString::parse(access_connection_string(QStringLiteral("/a;b/x.db"))).dataSource,
+                 QStringLiteral("/a;b/x.db"));
+    }
+
+    void openLocalDb()
+    {
+        brixtest::TempProgram program;
+        QVERIFY_THROWS_EXCEPTION(DbError, open_local_db());  // no database yet, and none made by opening
+        QVERIFY(!QFile::exists(program.dbPath()));
+        QVERIFY(program.makeDatabase());
+        QVERIFY(open_local_db().tableExists(QStringLiteral("configure")));
+    }
+
+    void serverForm()
+    {
+        brixtest::TempProgram program;
+        program.writeIni(QStringLiteral("[SolvaneDataPump]\nYarbServerName=natsrv\nYarbDBName=yarbdb\n"));
+        Tyarbserverform f;
+        f.show();
+        QCOMPARE(edit(f, "Server")->text(), QStringLiteral("natsrv"));
+        QCOMPARE(edit(f, "userID")->text(), QString());
+        QVERIFY(f.findChild<QLineEdit*>("passwd")->hasFocus() || QApplication::focusWidget() == nullptr);
+        QCOMPARE(f.ingres_connection_string(),
+                 QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER=Ingres; "
+                                "SERVER=natsrv;DATABASE=yarbdb;SERVERTYPE=INGRES;GROUP=yarb_select\""));
+
+        // Neither the close box nor Escape closes it before OK.
+        f.close();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+
+        edit(f, "Server")->setText(QStringLiteral(" srv2 "));
+        edit(f, "yarbDB")->setText(QStringLiteral(" db2 "));
+        edit(f, "userID")->setText(QStringLiteral("me"));
+        f.findChild<QLineEdit*>("passwd")->setText(QStringLiteral("secret-typed"));
+        QTest::mouseClick(f.findChild<QPushButton*>("btClose"), Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const QString ini = program.readIni();
+        QVERIFY2(ini.contains(QStringLiteral("YarbServerName= srv2 \n")), qPrintable(ini));  // untrimmed
+        QVERIFY(ini.contains(QStringLiteral("YarbDBName=db2\n")));                         // trimmed
+        QVERIFY(ini.contains(QStringLiteral("YarbUserId=me\n")));
+        QVERIFY(!ini.contains(QStringLiteral("secret-typed")));
+    }
+};
+
+QTEST_MAIN(TestConnDb)
+#include "test_conndb.moc"

@@ -1,0 +1,151 @@
+// The stand-ins for the outside libraries: the database upgrade and the path choosers.
+
+#include "common/conndbsrc.h"
+#include "common/entries/Yelverton.h"
+#include "platform/db/database.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QtTest>
+
+using brix::db::Connection;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Answers the next file dialog with `choice` (empty: cancels it).
+void answerFileDialog(const QString& choice)
+{
+    QTimer::singleShot(0, [choice] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            answerFileDialog(choice);
+            return;
+        }
+        if (choice.isEmpty()) {
+            dlg->reject();
+            return;
+        }
+        dlg->setDirectory(QFileInfo(choice).absolutePath());
+        dlg->selectFile(choice);
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+}
+
+}  // namespace
+
+class TestOutside : public QObject {
+    Q_OBJECT
+
+private slots:
+    void updateDbMakesTheDefaultDatabaseOnce()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int logRows = db.scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt();
+        QVERIFY(logRows >= 1);
+        QVERIFY(db.scalar(QStringLiteral("SELECT version FROM updates_log ORDER BY vdate DESC")).toString().startsWith("BRIX 7.2."));
+        QVERIFY(db.tableExists(QStringLiteral("scratch")));
+        const QByteArray before = fileBytes(program.dbPath());
+        brix::db::closeAllConnections();
+
+        QVERIFY(program.makeDatabase());  // up to date: nothing to do
+        QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt(), logRows);
+        QCOMPARE(fileBytes(program.dbPath()), before);
+    }
+
+    void updateDbNeverCreatesElsewhere()
+    {
+        brixtest::TempProgram program;
+        const QString other = program.file(QStringLiteral("elsewhere.accdb"));
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIXDBPath=%1\n").arg(other));
+        QVERIFY(!program.makeDatabase());
+        QVERIFY(!QFile::exists(other));
+        QVERIFY(!QFile::exists(program.dbPath()));
+    }
+
+    void updateDbLeavesBadFilesAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "junk";
+        QTest::newRow("wrong password") << "otherkey";
+        QTest::newRow("newer than this program") << "newer";
+    }
+    void updateDbLeavesBadFilesAlone()
+    {
+        QFETCH(QString, kind);
+        brixtest::TempProgram program;
+        brixtest::MessageRecorder boxes;
+        if (kind == QLatin1String("junk")) {
+            QFile f(program.dbPath());
+            f.open(QIODevice::WriteOnly);
+            f.write("this is a text file, not a database\n");
+        } else if (kind == QLatin1String("otherkey")) {
+            Connection::createFile(program.dbPath(), QStringLiteral("not our key"));
+        } else {
+            QVERIFY(program.makeDatabase());
+            program.db().execScript(QStringLiteral("PRAGMA user_version = 999;"));
+        }
+        brix::db::closeAllConnections();
+        const QByteArray before = fileBytes(program.dbPath());
+        QVERIFY(!program.makeDatabase());
+        QCOMPARE(fileBytes(program.dbPath()), before);
+        if (kind == QLatin1String("newer")) {
+            QCOMPARE(boxes.messages.size(), 1);
+            QVERIFY(boxes.messages.first().text.contains(QStringLiteral("newer version")));
+        }
+    }
+
+    void getPathRemembersPerKey()
+    {
+        brixtest::TempProgram program;
+        QDir(program.folder()).mkpath(QStringLiteral("batch/out"));
+        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
+        auto get_path = lib.entry<get_path_t>("get_path");
+        QVERIFY(get_path);
+
+        const QString folder = program.file(QStringLiteral("batch/out"));
+        QString path = program.folder();
+        answerFileDialog(folder);
+        QVERIFY(get_path(QStringLiteral("YARBPUMPPATH"), path) != 0);
+        QCOMPARE(path, folder + QLatin1Char('/'));  // a path inside the chosen folder
+        QCOMPARE(brix::IniFile(settings_file_name()).readString(QStringLiteral("Yelverton"), QStringLiteral("YARBPUMPPATH")), folder);
+
+        QString unchanged = QStringLiteral("keep");
+        answerFileDialog(QString());
+        QCOMPARE(get_path(QStringLiteral("TorvickFilePath"), unchanged), 0);
+        QCOMPARE(unchanged, QStringLiteral("keep"));
+
+        QFile(program.file(QStringLiteral("batch/t.txt"))).open(QIODevice::WriteOnly);
+        QString file;
+        answerFileDialog(program.file(QStringLiteral("batch/t.txt")));
+        QVERIFY(get_path(QStringLiteral("TorvickFilePath"), file) != 0);
+        QCOMPARE(file, program.file(QStringLiteral("batch/t.txt")));
+    }
+
+    void getDbFilePath()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brix::Library lib(QStringLiteral("Yelverton"), QStringLiteral("x"));
+        auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
+        QString path = QStringLiteral("/no/such/folder/x.accdb");
+        answerFileDialog(program.dbPath());
+        QVERIFY(getdbfilepath(path) != 0);
+        QCOMPARE(path, program.dbPath());
+    }
+};
+
+QTEST_MAIN(TestOutside)
+#include "test_outside.moc"
