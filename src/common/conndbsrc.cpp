@@ -37,8 +37,12 @@ QString local_db_path()
 {
     try {
         const QString folder = brix::programFolder();
-        const QString value = brix::IniFile(settings_file_name())
-                                  .readString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
+        const brix::IniFile ini(settings_file_name());
+        // A settings file that is there but cannot be read must not send the user to the default
+        // database as if nothing had been set.
+        if (!ini.canRead())
+            return QStringLiteral("./brix7_db.accdb");
+        const QString value = ini.readString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
                                               folder + QStringLiteral("brix7_db.accdb"));
         const int slash = value.lastIndexOf(QLatin1Char('/'));
         const QString folderPart = value.left(slash + 1);

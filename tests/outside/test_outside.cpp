@@ -23,25 +23,6 @@ QByteArray fileBytes(const QString& path)
     return f.readAll();
 }
 
-// Answers the next file dialog with `choice` (empty: cancels it).
-void answerFileDialog(const QString& choice)
-{
-    QTimer::singleShot(0, [choice] {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            answerFileDialog(choice);
-            return;
-        }
-        if (choice.isEmpty()) {
-            dlg->reject();
-            return;
-        }
-        dlg->setDirectory(QFileInfo(choice).absolutePath());
-        dlg->selectFile(choice);
-        QMetaObject::invokeMethod(dlg, "accept");
-    });
-}
-
 }  // namespace
 
 class TestOutside : public QObject {
@@ -117,19 +98,19 @@ private slots:
 
         const QString folder = program.file(QStringLiteral("batch/out"));
         QString path = program.folder();
-        answerFileDialog(folder);
+        brixtest::answerFileDialog(folder);
         QVERIFY(get_path(QStringLiteral("YARBPUMPPATH"), path) != 0);
         QCOMPARE(path, folder + QLatin1Char('/'));  // a path inside the chosen folder
         QCOMPARE(brix::IniFile(settings_file_name()).readString(QStringLiteral("Yelverton"), QStringLiteral("YARBPUMPPATH")), folder);
 
         QString unchanged = QStringLiteral("keep");
-        answerFileDialog(QString());
+        brixtest::answerFileDialog(QString());
         QCOMPARE(get_path(QStringLiteral("TorvickFilePath"), unchanged), 0);
         QCOMPARE(unchanged, QStringLiteral("keep"));
 
         QFile(program.file(QStringLiteral("batch/t.txt"))).open(QIODevice::WriteOnly);
         QString file;
-        answerFileDialog(program.file(QStringLiteral("batch/t.txt")));
+        brixtest::answerFileDialog(program.file(QStringLiteral("batch/t.txt")));
         QVERIFY(get_path(QStringLiteral("TorvickFilePath"), file) != 0);
         QCOMPARE(file, program.file(QStringLiteral("batch/t.txt")));
     }
@@ -141,7 +122,7 @@ private slots:
         brix::Library lib(QStringLiteral("Yelverton"), QStringLiteral("x"));
         auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
         QString path = QStringLiteral("/no/such/folder/x.accdb");
-        answerFileDialog(program.dbPath());
+        brixtest::answerFileDialog(program.dbPath());
         QVERIFY(getdbfilepath(path) != 0);
         QCOMPARE(path, program.dbPath());
     }

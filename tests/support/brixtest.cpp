@@ -4,7 +4,11 @@
 #include "platform/loader/library.h"
 #include "platform/process.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace brixtest {
 
@@ -77,6 +81,24 @@ QStringList MessageRecorder::texts() const
     for (const auto& m : messages)
         t << m.text;
     return t;
+}
+
+void answerFileDialog(const QString& choice)
+{
+    QTimer::singleShot(0, [choice] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            answerFileDialog(choice);
+            return;
+        }
+        if (choice.isEmpty()) {
+            dlg->reject();
+            return;
+        }
+        dlg->setDirectory(QFileInfo(choice).absolutePath());
+        dlg->selectFile(choice);
+        QMetaObject::invokeMethod(dlg, "accept");  // protected in QFileDialog, a slot all the same
+    });
 }
 
 int callEntry(const QString& library, const char* entry)

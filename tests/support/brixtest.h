@@ -46,6 +46,9 @@ private:
     QMessageBox::StandardButton m_answer;
 };
 
+// Answers the next modal file dialog with `choice` (empty: cancels it).
+void answerFileDialog(const QString& choice);
+
 // Loads `library` from the program folder and calls its no-argument int entry.
 int callEntry(const QString& library, const char* entry);
 

@@ -6,7 +6,6 @@
 #include "updatedbsrc.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -16,7 +15,7 @@ BRIX_ENTRY int update_db()
         const QString path = local_db_path().trimmed();
         const QString defaultPath = brix::programFolder() + QStringLiteral("brix7_db.accdb");
         // Only the default database may be made here; any other path must name an existing file.
-        const bool mayCreate = QFileInfo(path).absoluteFilePath() == QFileInfo(defaultPath).absoluteFilePath();
+        const bool mayCreate = path == defaultPath;
         QString password;
         access_db_password(password);
         const UpgradeResult r = upgrade_database(path, password, mayCreate, schema_steps());

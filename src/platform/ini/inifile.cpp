@@ -1,6 +1,7 @@
 #include "platform/ini/inifile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -84,6 +85,13 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
         return def;
     const QString& line = lines.at(i);
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+bool IniFile::canRead() const
+{
+    bool ok = false;
+    readLines(m_path, &ok);
+    return ok || !QFileInfo::exists(m_path);
 }
 
 bool IniFile::sectionExists(const QString& section) const

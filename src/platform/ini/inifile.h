@@ -18,6 +18,8 @@ public:
     // cannot be written; the old file then stays whole.
     void writeString(const QString& section, const QString& key, const QString& value) const;
     bool sectionExists(const QString& section) const;
+    // False when a file is there but cannot be read (an absent file reads as empty).
+    bool canRead() const;
 
 private:
     QString m_path;

@@ -1,0 +1,260 @@
+// The launcher: database path, connection state, module buttons, single instance.
+
+#include "brix7mainformsrc.h"
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+#include "platform/process.h"
+#include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using brix::ui::ButtonEdit;
+
+namespace {
+
+const char* const kModuleButtons[] = {"btconfiguresites", "btconfiguremeters", "btQW", "btWaterLevel", "btConfigure", "btbackup"};
+
+struct Launcher {
+    TBrix7MainForm form;
+    Launcher() { form.show(); }
+    ButtonEdit* path() { return form.findChild<ButtonEdit*>(QStringLiteral("BRIXdbpath")); }
+    ButtonEdit* indicator() { return form.findChild<ButtonEdit*>(QStringLiteral("dbconnected")); }
+    QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
+    QWidget* panel(const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); }
+
+    bool showsConnected() { return indicator()->isButtonVisible(0) && !indicator()->isButtonVisible(1); }
+    bool showsDisconnected() { return !indicator()->isButtonVisible(0) && indicator()->isButtonVisible(1); }
+    bool modulesEnabled()
+    {
+        bool all = true, any = false;
+        for (const char* b : kModuleButtons) {
+            all = all && button(b)->isEnabled();
+            any = any || button(b)->isEnabled();
+        }
+        if (all != any)
+            qWarning("module buttons disagree");
+        return all;
+    }
+    bool editing() { return panel("SavebtnPanel")->isVisible() && !panel("CloseBtnPanel")->isVisible(); }
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}  // namespace
+
+class TestBrix7 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { brix::db::closeAllConnections(); }
+
+    void firstStartMakesTheDefaultDatabase()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        QVERIFY(QFile::exists(program.dbPath()));
+        QCOMPARE(l.path()->text(), program.dbPath());
+        QVERIFY(l.showsConnected());
+        QVERIFY(l.modulesEnabled());
+        QVERIFY(!l.editing());
+        QCOMPARE(l.indicator()->button(0)->text(), QStringLiteral("DB Connected"));
+        QCOMPARE(l.indicator()->button(1)->text(), QStringLiteral("DB Disconnected"));
+        QCOMPARE(l.form.windowTitle(), QStringLiteral("BRIX 7.2"));
+    }
+
+    void editSaveAndCancel()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const QString other = program.file(QStringLiteral("other.accdb"));
+        QVERIFY(QFile::copy(program.dbPath(), other));
+        Launcher l;
+
+        // An edited path is tried at once, but the modules wait for Save.
+        l.path()->setText(other);
+        QVERIFY(l.showsConnected());
+        QVERIFY(!l.modulesEnabled());
+        QVERIFY(l.button("btLotNumbers")->isEnabled());
+        QVERIFY(l.editing());
+        QTest::mouseClick(l.button("btSave"), Qt::LeftButton);
+        QVERIFY(l.modulesEnabled());
+        QVERIFY(!l.editing());
+        QVERIFY(program.readIni().contains(QStringLiteral("BRIXDBPath=") + other));
+
+        // Cancel goes back to the saved path and connects to it again.
+        l.path()->setText(program.file(QStringLiteral("missing.accdb")));
+        QVERIFY(l.showsDisconnected());
+        QTest::mouseClick(l.button("btCancel"), Qt::LeftButton);
+        QCOMPARE(l.path()->text(), other);
+        QVERIFY(l.showsConnected());
+        QVERIFY(l.modulesEnabled());
+        QVERIFY(!QFile::exists(program.file(QStringLiteral("missing.accdb"))));
+    }
+
+    void pathFromTheChooser()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const QString other = program.file(QStringLiteral("chosen.accdb"));
+        QVERIFY(QFile::copy(program.dbPath(), other));
+        Launcher l;
+        brixtest::answerFileDialog(other);
+        l.path()->buttonClicked(0);
+        QCOMPARE(l.path()->text(), other);
+        QVERIFY(l.editing());
+        QVERIFY(l.showsConnected());
+    }
+
+    void closingWritesAnUnsavedEdit()
+    {
+        brixtest::TempProgram program;
+        {
+            Launcher l;
+            l.path()->setText(QStringLiteral("./Edited.accdb"));
+            QTest::mouseClick(l.button("btClose"), Qt::LeftButton);
+            QVERIFY(!l.form.isVisible());
+        }
+        QVERIFY(program.readIni().contains(QStringLiteral("BRIXDBPath=./Edited.accdb")));
+    }
+
+    void badDatabasesShowDisconnected_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("not a database") << "junk";
+        QTest::newRow("wrong password") << "otherkey";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("no configure table") << "empty";
+    }
+    void badDatabasesShowDisconnected()
+    {
+        QFETCH(QString, kind);
+        brixtest::TempProgram program;
+        QString path = program.file(QStringLiteral("bad.accdb"));
+        if (kind == QLatin1String("folder")) {
+            path = program.file(QStringLiteral("afolder"));
+            QDir().mkpath(path);
+        } else if (kind == QLatin1String("junk")) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("not a database at all");
+        } else if (kind == QLatin1String("otherkey")) {
+            brix::db::Connection::createFile(path, QStringLiteral("another key"));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(program.makeDatabase());
+            QVERIFY(QFile::copy(program.dbPath(), path));
+            brix::db::closeAllConnections();
+            QFile::remove(program.dbPath());
+            // Same password, but no tables of ours.
+            brix::db::Connection::openFile(path, [] {
+                QString pw;
+                access_db_password(pw);
+                return pw;
+            }()).execScript(QStringLiteral("DROP TABLE configure;"));
+        }
+        brix::db::closeAllConnections();
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIXDBPath=%1\n").arg(path));
+        const QByteArray before = fileBytes(path);
+
+        Launcher l;
+        QVERIFY(l.showsDisconnected());
+        QVERIFY(!l.modulesEnabled());
+        QVERIFY(l.button("btLotNumbers")->isEnabled());
+        QVERIFY(!l.indicator()->toolTip().isEmpty());  // the cause, for whoever looks
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QFileInfo::exists(path), kind != QLatin1String("missing"));
+        QVERIFY(!QFile::exists(program.dbPath()));  // the default was not made in its place
+    }
+
+    void unreadableSettingsFile()
+    {
+        brixtest::TempProgram program;
+        QDir().mkpath(program.iniPath());  // a folder where the settings file should be
+        Launcher l;
+        QVERIFY(l.showsDisconnected());
+        QVERIFY(!QFile::exists(program.dbPath()));
+        l.form.close();
+        QVERIFY(QFileInfo(program.iniPath()).isDir());  // nothing lost, nothing overwritten
+    }
+
+    void failedModuleLoadShowsTheFormAgain_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("btQW") << "btQW" << "Unable to Load  TessvikDLL";
+        QTest::newRow("btWaterLevel") << "btWaterLevel" << "Unable to Load  BorrunDLL";
+        QTest::newRow("btconfiguremeters") << "btconfiguremeters" << "Unable to Load Camvet DLL";
+        QTest::newRow("btconfiguresites") << "btconfiguresites" << "Unable to Load Zandrick DLL";
+        QTest::newRow("btLotNumbers") << "btLotNumbers" << "Unable to Load Lirrow DLL";
+        QTest::newRow("btConfigure") << "btConfigure" << "Unable to Load Quandel DLL";
+        QTest::newRow("quarterly update") << "PerformQuarterlyUpdate1" << "Unable to Load  Osmire.dll";
+    }
+    void failedModuleLoadShowsTheFormAgain()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        Launcher l;
+        bool visibleAtMessage = false;
+        QStringList texts;
+        brix::ui::MessageBox::setAnswerer([&](const brix::ui::MessageRecord& r) {
+            texts << r.text;
+            visibleAtMessage = l.form.isVisible();
+            return QMessageBox::Ok;
+        });
+        if (auto* b = l.form.findChild<QPushButton*>(control))
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            l.form.findChild<QAction*>(control)->trigger();
+        brix::ui::MessageBox::setAnswerer({});
+        QCOMPARE(texts, QStringList{message});
+        QVERIFY(visibleAtMessage);
+        QVERIFY(l.form.isVisible());
+        QVERIFY(l.showsConnected());
+        QVERIFY(l.modulesEnabled());
+    }
+
+    // Two real launchers: the second says so and ends; the first runs on.
+    void secondInstanceRefused()
+    {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRIX_AUTO_ANSWER"), QStringLiteral("1"));
+        const QString exe = brix::libraryFolder() + QStringLiteral("brix7");
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(exe, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime.path()).entryList({QStringLiteral("brix7-*.lock")}, QDir::Files).isEmpty(), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(exe, {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.readAllStandardError().contains(
+                     "BRIX 7  is already running. If it has become unresponsive, close it from the task manager, or reboot the computer"),
+                 "the second launcher did not say why it ended");
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestBrix7)
+#include "test_brix7.moc"
