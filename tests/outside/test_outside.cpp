@@ -14,17 +14,6 @@
 
 using brix::db::Connection;
 
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-}  // namespace
-
 class TestOutside : public QObject {
     Q_OBJECT
 
@@ -38,12 +27,12 @@ private slots:
         QVERIFY(logRows >= 1);
         QVERIFY(db.scalar(QStringLiteral("SELECT version FROM updates_log ORDER BY vdate DESC")).toString().startsWith("BRIX 7.2."));
         QVERIFY(db.tableExists(QStringLiteral("scratch")));
-        const QByteArray before = fileBytes(program.dbPath());
+        const QByteArray before = brixtest::fileBytes(program.dbPath());
         brix::db::closeAllConnections();
 
         QVERIFY(program.makeDatabase());  // up to date: nothing to do
         QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt(), logRows);
-        QCOMPARE(fileBytes(program.dbPath()), before);
+        QCOMPARE(brixtest::fileBytes(program.dbPath()), before);
     }
 
     void updateDbNeverCreatesElsewhere()
@@ -79,9 +68,9 @@ private slots:
             program.db().execScript(QStringLiteral("PRAGMA user_version = 999;"));
         }
         brix::db::closeAllConnections();
-        const QByteArray before = fileBytes(program.dbPath());
+        const QByteArray before = brixtest::fileBytes(program.dbPath());
         QVERIFY(!program.makeDatabase());
-        QCOMPARE(fileBytes(program.dbPath()), before);
+        QCOMPARE(brixtest::fileBytes(program.dbPath()), before);
         if (kind == QLatin1String("newer")) {
             QCOMPARE(boxes.messages.size(), 1);
             QVERIFY(boxes.messages.first().text.contains(QStringLiteral("newer version")));

@@ -101,6 +101,13 @@ void answerFileDialog(const QString& choice)
     });
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 int callEntry(const QString& library, const char* entry)
 {
     brix::Library lib(library, QStringLiteral("Unable to Load ") + library);

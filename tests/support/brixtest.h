@@ -49,6 +49,9 @@ private:
 // Answers the next modal file dialog with `choice` (empty: cancels it).
 void answerFileDialog(const QString& choice);
 
+// A file's bytes (empty when it cannot be read).
+QByteArray fileBytes(const QString& path);
+
 // Loads `library` from the program folder and calls its no-argument int entry.
 int callEntry(const QString& library, const char* entry);
 

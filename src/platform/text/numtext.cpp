@@ -112,6 +112,28 @@ QString mantissaText(const Decimal& d, int count)
 
 }  // namespace
 
+namespace {
+
+// The integer digits (or "0"), then `decimals` digits after the point.
+QString positionalText(const Decimal& d, int decimals)
+{
+    QString out;
+    if (d.intDigits <= 0) {
+        out += QLatin1Char('0');
+    } else {
+        for (int i = 0; i < d.intDigits; ++i)
+            out += QLatin1Char(digitAt(d, i));
+    }
+    if (decimals > 0) {
+        out += QLatin1Char('.');
+        for (int i = 0; i < decimals; ++i)
+            out += QLatin1Char(digitAt(d, d.intDigits + i));
+    }
+    return out;
+}
+
+}  // namespace
+
 QString formatFixed(double value, int precision, int decimals)
 {
     if (!std::isfinite(value))
@@ -135,18 +157,7 @@ QString formatFixed(double value, int precision, int decimals)
         out += exponentText(d.intDigits - 1, true);
         return out;
     }
-    if (d.intDigits <= 0) {
-        out += QLatin1Char('0');
-    } else {
-        for (int i = 0; i < d.intDigits; ++i)
-            out += QLatin1Char(digitAt(d, i));
-    }
-    if (decimals > 0) {
-        out += QLatin1Char('.');
-        for (int i = 0; i < decimals; ++i)
-            out += QLatin1Char(digitAt(d, d.intDigits + i));
-    }
-    return out;
+    return out + positionalText(d, decimals);
 }
 
 QString formatGeneral(double value)
@@ -167,17 +178,7 @@ QString formatGeneral(double value)
         out += exponentText(d.intDigits - 1, false);
         return out;
     }
-    if (d.intDigits <= 0) {
-        out += QLatin1Char('0');
-    } else {
-        for (int i = 0; i < d.intDigits; ++i)
-            out += QLatin1Char(digitAt(d, i));
-    }
-    if (count > d.intDigits) {
-        out += QLatin1Char('.');
-        for (int i = d.intDigits; i < count; ++i)
-            out += QLatin1Char(digitAt(d, i));
-    }
+    out += positionalText(d, std::max(0, count - d.intDigits));
     return out;
 }
 

@@ -44,13 +44,6 @@ struct Launcher {
     bool editing() { return panel("SavebtnPanel")->isVisible() && !panel("CloseBtnPanel")->isVisible(); }
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 }  // namespace
 
 class TestBrix7 : public QObject {
@@ -165,14 +158,14 @@ private slots:
         }
         brix::db::closeAllConnections();
         program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIXDBPath=%1\n").arg(path));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = brixtest::fileBytes(path);
 
         Launcher l;
         QVERIFY(l.showsDisconnected());
         QVERIFY(!l.modulesEnabled());
         QVERIFY(l.button("btLotNumbers")->isEnabled());
         QVERIFY(!l.indicator()->toolTip().isEmpty());  // the cause, for whoever looks
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(brixtest::fileBytes(path), before);
         QCOMPARE(QFileInfo::exists(path), kind != QLatin1String("missing"));
         QVERIFY(!QFile::exists(program.dbPath()));  // the default was not made in its place
     }
