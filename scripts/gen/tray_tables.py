@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the most-probable-number tables of the two counting trays as SQL (schema/004_tray_tables.sql).
+"""Writes the most-probable-number tables of the two counting trays as SQL (schema/005_tray_tables.sql).
 
 Tray 200: 51 equal wells in 100 mL. MPN per 100 mL = -51 ln(1 - x/51); 95 % limits from the exact
 (Clopper-Pearson) binomial limits of x/51 carried through the same formula.
