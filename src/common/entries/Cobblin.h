@@ -1,0 +1,7 @@
+#pragma once
+// Cobblin: water temperature.
+#include "common/entries/fieldparm.h"
+
+// Field-parameter form.
+using do_qw_wt_parm_t = qw_parm_entry_type;
+using do_clone_qw_wt_parm_t = qw_clone_parm_entry_type;
