@@ -1,0 +1,216 @@
+#include "siteeditform.h"
+
+#include "ui_siteeditform.h"
+
+#include "platform/loader/entry.h"
+#include "platform/ui/messagebox.h"
+
+#include <QLocale>
+
+using brix::db::Params;
+using brix::ui::MessageBox;
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}  // namespace
+
+Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget* parent)
+    : QDialog(parent), ui(new Ui::Tsiteeditform), m_db(db), m_siteId(siteId)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(m_siteId ? QStringLiteral("Edit Site") : QStringLiteral("Add Site"));
+    // The same column names as the table, so load and save walk one list.
+    m_defaults = {{QStringLiteral("C243"), ui->C243},
+                  {QStringLiteral("C238"), ui->C238},
+                  {QStringLiteral("C239"), ui->C239},
+                  {QStringLiteral("C244"), ui->C244},
+                  {QStringLiteral("C247"), ui->C247},
+                  {QStringLiteral("C276"), ui->C276},
+                  {QStringLiteral("C79"), ui->C79},
+                  {QStringLiteral("gw_pri_use"), ui->gw_pri_use},
+                  {QStringLiteral("gw_well_type"), ui->gw_well_type},
+                  {QStringLiteral("gw_casing_mat"), ui->gw_casing_mat}};
+    ui->agency_cd->lineEdit()->setMaxLength(5);
+    connect(ui->btSave, &QPushButton::clicked, this, [this] {
+        try {
+            btSaveClick();
+        } catch (...) {
+            brix::reportException(std::current_exception());
+        }
+    });
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    loadAgencies();
+    if (m_siteId)
+        loadSite();
+    else
+        ui->agency_cd->setCurrentIndex(ui->agency_cd->count() > 0 ? 0 : -1);
+    ui->site_no->setFocus();
+}
+
+Tsiteeditform::~Tsiteeditform()
+{
+    delete ui;
+}
+
+void Tsiteeditform::loadAgencies()
+{
+    // Favourites first; a code that is not in the list may still be typed.
+    const auto rows = m_db.select(QStringLiteral(
+        "SELECT agency_cd, agency_nm FROM agency WHERE trim(ifnull(agency_cd, '')) <> '' "
+        "ORDER BY CASE WHEN favorite <> 0 THEN 0 ELSE 1 END, agency_cd"));
+    for (int r = 0; r < rows.count(); ++r) {
+        ui->agency_cd->addItem(rows.text(r, QStringLiteral("agency_cd")).trimmed());
+        ui->agency_cd->setItemData(r, rows.text(r, QStringLiteral("agency_nm")).trimmed(), Qt::ToolTipRole);
+    }
+}
+
+void Tsiteeditform::loadSite()
+{
+    const Params key{{QStringLiteral("site_id"), m_siteId}};
+    const auto site = m_db.select(QStringLiteral("SELECT * FROM sitefile WHERE site_id = :site_id"), key);
+    if (site.isEmpty())
+        throw brix::db::DbError(QStringLiteral("The site no longer exists."));
+    ui->agency_cd->setEditText(site.text(0, QStringLiteral("agency_cd")).trimmed());
+    ui->site_no->setText(site.text(0, QStringLiteral("site_no")).trimmed());
+    ui->station_nm->setText(site.text(0, QStringLiteral("station_nm")).trimmed());
+    ui->FieldID->setText(site.text(0, QStringLiteral("FieldID")).trimmed());
+    ui->gw_fg->setChecked(site.value(0, QStringLiteral("gw_fg")).toInt() != 0);
+    ui->sw_fg->setChecked(site.value(0, QStringLiteral("sw_fg")).toInt() != 0);
+    ui->alt_va->setText(site.text(0, QStringLiteral("alt_va")).trimmed());
+    ui->alt_datum_cd->setText(site.text(0, QStringLiteral("alt_datum_cd")).trimmed());
+    ui->well_depth_va->setText(site.text(0, QStringLiteral("well_depth_va")).trimmed());
+    ui->mpnt_height_va->setText(site.text(0, QStringLiteral("mpnt_height_va")).trimmed());
+
+    const auto defaults = m_db.select(QStringLiteral("SELECT * FROM gw_lvl_default WHERE site_id = :site_id"), key);
+    if (!defaults.isEmpty())
+        for (const auto& [column, field] : m_defaults)
+            field->setText(defaults.text(0, column).trimmed());
+}
+
+QString Tsiteeditform::agencyText() const
+{
+    return ui->agency_cd->currentText().trimmed();
+}
+
+bool Tsiteeditform::checkForm()
+{
+    auto refuse = [this](QWidget* field, const QString& text) {
+        MessageBox::warning(this, text);
+        field->setFocus();
+        return false;
+    };
+    if (agencyText().isEmpty())
+        return refuse(ui->agency_cd, QStringLiteral("Enter the agency code of the site."));
+    if (ui->site_no->text().trimmed().isEmpty())
+        return refuse(ui->site_no, QStringLiteral("Enter the site number."));
+    // The water-level sheet computes with these; a text that is not a number would only fail there.
+    const QList<QPair<QLineEdit*, QString>> numbers{{ui->alt_va, QStringLiteral("Altitude of Land Surface")},
+                                                    {ui->mpnt_height_va, QStringLiteral("Height of measuring point")},
+                                                    {ui->well_depth_va, QStringLiteral("Well depth")},
+                                                    {ui->C79, QStringLiteral("Diameter of casing")}};
+    for (const auto& [field, label] : numbers) {
+        const QString t = field->text().trimmed();
+        bool ok = true;
+        if (!t.isEmpty())
+            QLocale::c().toDouble(t, &ok);
+        if (!ok)
+            return refuse(field, QStringLiteral("%1 must be a number: \"%2\".").arg(label, t));
+    }
+    return true;
+}
+
+void Tsiteeditform::saveSite()
+{
+    brix::db::Transaction tx(m_db);
+    const QString agency = agencyText();
+    const QString siteNo = ui->site_no->text().trimmed();
+    const int same = m_db.scalar(QStringLiteral("SELECT count(*) FROM sitefile "
+                                                "WHERE trim(agency_cd) = :agency_cd COLLATE NOCASE "
+                                                "AND trim(site_no) = :site_no COLLATE NOCASE AND site_id <> :site_id"),
+                                 {{QStringLiteral("agency_cd"), agency},
+                                  {QStringLiteral("site_no"), siteNo},
+                                  {QStringLiteral("site_id"), m_siteId}})
+                         .toInt();
+    if (same > 0)
+        throw brix::db::DbError(
+            QStringLiteral("Site (%1) %2 already exists. An agency's site number can be used for one site only.")
+                .arg(agency, siteNo));
+
+    Params site{{QStringLiteral("agency_cd"), agency},
+                {QStringLiteral("site_no"), siteNo},
+                {QStringLiteral("station_nm"), textOrNull(ui->station_nm->text())},
+                {QStringLiteral("FieldID"), textOrNull(ui->FieldID->text())},
+                {QStringLiteral("gw_fg"), ui->gw_fg->isChecked()},
+                {QStringLiteral("sw_fg"), ui->sw_fg->isChecked()},
+                {QStringLiteral("alt_va"), textOrNull(ui->alt_va->text())},
+                {QStringLiteral("alt_datum_cd"), textOrNull(ui->alt_datum_cd->text())},
+                {QStringLiteral("well_depth_va"), textOrNull(ui->well_depth_va->text())},
+                {QStringLiteral("mpnt_height_va"), textOrNull(ui->mpnt_height_va->text())}};
+    int id = m_siteId;
+    if (id == 0) {
+        m_db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, FieldID, gw_fg, sw_fg, alt_va, "
+                                 "alt_datum_cd, well_depth_va, mpnt_height_va) VALUES (:agency_cd, :site_no, "
+                                 ":station_nm, :FieldID, :gw_fg, :sw_fg, :alt_va, :alt_datum_cd, :well_depth_va, "
+                                 ":mpnt_height_va)"),
+                  site);
+        id = int(m_db.lastInsertId());
+    } else {
+        site.insert(QStringLiteral("site_id"), id);
+        const int changed = m_db.exec(
+            QStringLiteral("UPDATE sitefile SET agency_cd = :agency_cd, site_no = :site_no, station_nm = :station_nm, "
+                           "FieldID = :FieldID, gw_fg = :gw_fg, sw_fg = :sw_fg, alt_va = :alt_va, "
+                           "alt_datum_cd = :alt_datum_cd, well_depth_va = :well_depth_va, "
+                           "mpnt_height_va = :mpnt_height_va WHERE site_id = :site_id"),
+            site);
+        if (changed != 1)
+            throw brix::db::DbError(QStringLiteral("The site no longer exists."));
+    }
+
+    // Readers join the defaults to the site and may take either table's copy of the shared columns,
+    // so both copies always hold the same values.
+    Params defaults{{QStringLiteral("site_id"), id},
+                    {QStringLiteral("FieldID"), site.value(QStringLiteral("FieldID"))},
+                    {QStringLiteral("alt_va"), site.value(QStringLiteral("alt_va"))},
+                    {QStringLiteral("alt_datum_cd"), site.value(QStringLiteral("alt_datum_cd"))},
+                    {QStringLiteral("well_depth_va"), site.value(QStringLiteral("well_depth_va"))},
+                    {QStringLiteral("mpnt_height_va"), site.value(QStringLiteral("mpnt_height_va"))}};
+    for (const auto& [column, field] : m_defaults)
+        defaults.insert(column, textOrNull(field->text()));
+    QStringList columns = defaults.keys();
+    QStringList sets, names;
+    for (const QString& c : columns) {
+        names << QLatin1Char(':') + c;
+        if (c != QLatin1String("site_id"))
+            sets << c + QStringLiteral(" = :") + c;
+    }
+    // Column names come from the fixed list above, never from input.
+    if (m_db.exec(QStringLiteral("UPDATE gw_lvl_default SET %1 WHERE site_id = :site_id").arg(sets.join(QStringLiteral(", "))),
+                  defaults)
+        == 0)
+        m_db.exec(QStringLiteral("INSERT INTO gw_lvl_default (%1) VALUES (%2)")
+                      .arg(columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))),
+                  defaults);
+    tx.commit();
+    m_siteId = id;
+}
+
+void Tsiteeditform::btSaveClick()
+{
+    if (!checkForm())
+        return;
+    try {
+        saveSite();
+    } catch (const brix::db::DbError& e) {
+        // The transaction rolled back: nothing was written, and the entries stay for the user to correct.
+        MessageBox::warning(this, e.message(), QStringLiteral("Site not saved"));
+        return;
+    }
+    accept();
+}

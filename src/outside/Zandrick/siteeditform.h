@@ -1,0 +1,39 @@
+#pragma once
+// One site of `sitefile` and its water-level defaults (`gw_lvl_default`), added or edited.
+
+#include "platform/db/database.h"
+
+#include <QDialog>
+
+namespace Ui {
+class Tsiteeditform;
+}
+
+class QLineEdit;
+
+class Tsiteeditform : public QDialog {
+    Q_OBJECT
+
+public:
+    // siteId 0 adds a new site; otherwise the site is loaded for editing.
+    Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget* parent = nullptr);
+    ~Tsiteeditform() override;
+
+    // The key of the site as saved (the new key after an add).
+    int siteId() const { return m_siteId; }
+
+private slots:
+    void btSaveClick();
+
+private:
+    void loadAgencies();
+    void loadSite();
+    bool checkForm();
+    void saveSite();  // throws DbError; the caller keeps the form open
+    QString agencyText() const;
+
+    Ui::Tsiteeditform* ui;
+    brix::db::Connection m_db;
+    int m_siteId;
+    QList<QPair<QString, QLineEdit*>> m_defaults;  // gw_lvl_default column -> field
+};

@@ -1,0 +1,452 @@
+// The site search and site configuration dialog, and the parameter-template chooser, driven the way a
+// user would: through their controls, found by name on the modal dialog in front.
+
+#include "common/entries/Dunmarrow.h"
+#include "common/entries/Zandrick.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+using brix::db::Connection;
+using brix::db::Params;
+
+namespace {
+
+// Plays the user on modal dialogs. A step that finds a control missing notes it and closes the dialog,
+// so a broken form fails the test instead of hanging it; pending steps die with the driver.
+class Driver : public QObject {
+public:
+    QStringList problems;
+
+    // Runs `step` once the dialog named `name` is the modal widget in front.
+    void when(const QString& name, std::function<void(QDialog*)> step, int tries = 500)
+    {
+        QTimer::singleShot(tries == 500 ? 0 : 10, this, [this, name, step, tries] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dlg && dlg->objectName() == name) {
+                step(dlg);
+            } else if (tries > 0) {
+                when(name, step, tries - 1);
+            } else {
+                problems << QStringLiteral("%1 never came up").arg(name);
+            }
+        });
+    }
+
+    template <typename T>
+    T* find(QDialog* dlg, const char* name)
+    {
+        T* w = dlg->findChild<T*>(QLatin1String(name));
+        if (!w) {
+            problems << QStringLiteral("%1 has no %2").arg(dlg->objectName(), QLatin1String(name));
+            dlg->reject();
+        }
+        return w;
+    }
+
+    void click(QDialog* dlg, const char* button)
+    {
+        if (auto* b = find<QPushButton>(dlg, button))
+            b->click();
+    }
+    void type(QDialog* dlg, const char* field, const QString& text)
+    {
+        if (auto* e = find<QLineEdit>(dlg, field))
+            e->setText(text);
+    }
+
+    // Site numbers in the list, in order; the current one marked with "*".
+    QStringList rows(QDialog* dlg)
+    {
+        QStringList r;
+        if (auto* list = find<QTreeWidget>(dlg, "site_list"))
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                r << (list->topLevelItem(i) == list->currentItem() ? QStringLiteral("*") : QString())
+                         + list->topLevelItem(i)->text(1);
+        return r;
+    }
+    void pick(QDialog* dlg, const char* listName, int column, const QString& text)
+    {
+        auto* list = find<QTreeWidget>(dlg, listName);
+        if (!list)
+            return;
+        const auto found = list->findItems(text, Qt::MatchExactly, column);
+        if (found.isEmpty())
+            problems << QStringLiteral("%1 does not list %2").arg(QLatin1String(listName), text);
+        else
+            list->setCurrentItem(found.first());
+    }
+};
+
+int addSite(const Connection& db, const QString& agency, const QString& number, const QString& name)
+{
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, gw_fg) VALUES (:a, :n, :s, -1)"),
+            {{QStringLiteral("a"), agency}, {QStringLiteral("n"), number}, {QStringLiteral("s"), name}});
+    return int(db.lastInsertId());
+}
+
+int addMap(const Connection& db, const QString& name, const QString& kind, int locations, bool valid = true)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_parm_map (qw_parm_map_nm, qw_parm_map_ds, %1, qw_parm_map_vld_fg) "
+                           "VALUES (:n, 'test map', -1, :v)")
+                .arg(kind),
+            {{QStringLiteral("n"), name}, {QStringLiteral("v"), valid ? -1 : 0}});
+    const int id = int(db.lastInsertId());
+    for (int i = 0; i < locations; ++i)
+        db.exec(QStringLiteral("INSERT INTO qw_parm_map_detail (qw_parm_map_id, parm_form_loc) VALUES (:id, :loc)"),
+                {{QStringLiteral("id"), id}, {QStringLiteral("loc"), QStringLiteral("L%1").arg(i)}});
+    return id;
+}
+
+int count(const Connection& db, const QString& sql, const Params& p = {})
+{
+    return db.scalar(sql, p).toInt();
+}
+
+}  // namespace
+
+class TestSites : public QObject {
+    Q_OBJECT
+
+private:
+    int searchSites(QString& search1, QString& search2, int* siteId)
+    {
+        brix::Library lib(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load Zandrick DLL"));
+        auto fn = lib.entry<sitesearch_full_t>("sitesearch_full");
+        return fn ? fn(search1, search2, siteId) : 1234;
+    }
+    int chooseTemplate(uint8_t gw, uint8_t sw, uint8_t lake, int* mapId)
+    {
+        brix::Library lib(QStringLiteral("Dunmarrow.dll"), QStringLiteral("Unable to Load Dunmarrow DLL"));
+        auto fn = lib.entry<get_parameter_template_t>("get_parameter_template");
+        return fn ? fn(gw, sw, lake, mapId) : 1234;
+    }
+
+private slots:
+    // ADD writes the site and its water-level defaults in one go; EDIT loads and rewrites them; the
+    // search then finds the site and Select hands back its key.
+    void addEditFindAndSelect()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('USGS', -1, 'Survey'), ('CAWSC', 0, 'Centre')"));
+        addSite(db, QStringLiteral("USGS"), QStringLiteral("09999999"), QStringLiteral("Dry Wash"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+
+        QStringList afterAdd, afterSearch, loadedForEdit;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                if (auto* agency = d.find<QComboBox>(edit, "agency_cd"))
+                    agency->setCurrentText(QStringLiteral("CAWSC"));
+                d.type(edit, "site_no", QStringLiteral(" 01234567 "));
+                d.type(edit, "station_nm", QStringLiteral("Clear Creek near Bridge"));
+                d.type(edit, "FieldID", QStringLiteral("CC-1"));
+                if (auto* gw = d.find<QCheckBox>(edit, "gw_fg"))
+                    gw->setChecked(true);
+                d.type(edit, "C243", QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+                d.type(edit, "alt_va", QStringLiteral("412.5"));
+                d.type(edit, "mpnt_height_va", QStringLiteral("1.2"));
+                d.type(edit, "C79", QStringLiteral("6"));
+                d.type(edit, "gw_pri_use", QStringLiteral("Domestic"));
+                d.click(edit, "btSave");
+            });
+            d.click(search, "btAdd");
+            afterAdd = d.rows(search);
+
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                for (const char* f : {"site_no", "station_nm", "C243", "alt_va"})
+                    if (auto* e = d.find<QLineEdit>(edit, f))
+                        loadedForEdit << e->text();
+                d.type(edit, "station_nm", QStringLiteral("Clear Creek at Old Bridge"));
+                d.type(edit, "C238", QStringLiteral("Pumping"));
+                d.click(edit, "btSave");
+            });
+            d.click(search, "btEdit");
+
+            d.type(search, "search_tx", QStringLiteral("old BRIDGE"));
+            afterSearch = d.rows(search);
+            d.click(search, "btSelect");
+        });
+        QString search1, search2 = QStringLiteral("(USGS)09999999");
+        int siteId = 0;
+        const int result = searchSites(search1, search2, &siteId);
+
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QCOMPARE(result, -1);
+        const int added = count(db, QStringLiteral("SELECT site_id FROM sitefile WHERE site_no = '01234567'"));
+        QVERIFY(added > 0);
+        QCOMPARE(siteId, added);
+        QCOMPARE(afterAdd, QStringList({"*01234567", "09999999"}));  // positioned on the new site
+        QCOMPARE(loadedForEdit, QStringList({"01234567", "Clear Creek near Bridge",
+                                             "WATER LEVEL REFERENCED TO MEASURING POINT (MP)", "412.5"}));
+        QCOMPARE(afterSearch, QStringList({"*01234567"}));
+        QCOMPARE(search1, QString());
+        QCOMPARE(search2, QStringLiteral("(USGS)09999999"));
+
+        const auto site = db.select(QStringLiteral("SELECT * FROM sitefile WHERE site_id = :id"), {{"id", added}});
+        QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("CAWSC"));
+        QCOMPARE(site.text(0, "station_nm"), QStringLiteral("Clear Creek at Old Bridge"));
+        QCOMPARE(site.text(0, "FieldID"), QStringLiteral("CC-1"));
+        QCOMPARE(site.value(0, "gw_fg").toInt(), -1);
+        QCOMPARE(site.value(0, "sw_fg").toInt(), 0);
+        QCOMPARE(site.text(0, "alt_va"), QStringLiteral("412.5"));
+        QVERIFY(site.value(0, "well_depth_va").isNull());
+        const auto defaults = db.select(QStringLiteral("SELECT * FROM gw_lvl_default WHERE site_id = :id"), {{"id", added}});
+        QCOMPARE(defaults.count(), 1);
+        QCOMPARE(defaults.text(0, "C238"), QStringLiteral("Pumping"));
+        QCOMPARE(defaults.text(0, "C79"), QStringLiteral("6"));
+        QCOMPARE(defaults.text(0, "gw_pri_use"), QStringLiteral("Domestic"));
+        // The columns both tables carry agree, whichever one a reader takes.
+        QCOMPARE(defaults.text(0, "alt_va"), QStringLiteral("412.5"));
+        QCOMPARE(defaults.text(0, "mpnt_height_va"), QStringLiteral("1.2"));
+        QCOMPARE(defaults.text(0, "FieldID"), QStringLiteral("CC-1"));
+    }
+
+    // The search: containment in site number or station name without regard to case, its own
+    // wildcards taken literally; the list starts on the caller's site; Cancel leaves the key alone.
+    void searchAndCancel_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("startOn");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty lists all, on the caller's site") << "" << "0200" << QStringList{"0100", "*0200", "0300", "0400"};
+        QTest::newRow("station name, any case") << "CREEK" << "" << QStringList{"*0100", "0300"};
+        QTest::newRow("part of the site number") << "30" << "0300" << QStringList{"*0300"};
+        QTest::newRow("percent is literal") << "%" << "" << QStringList{"*0400"};
+        QTest::newRow("underscore is literal") << "E_W" << "" << QStringList{"*0400"};
+        QTest::newRow("quote and backslash") << "o'\\" << "" << QStringList{};
+        QTest::newRow("caller's site filtered out") << "creek" << "0200" << QStringList{"*0100", "0300"};
+    }
+    void searchAndCancel()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, startOn);
+        QFETCH(QStringList, rows);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QMap<QString, int> ids;
+        ids["0100"] = addSite(db, "USGS", "0100", "Bear Creek");
+        ids["0200"] = addSite(db, "USGS", "0200", "Lone Pine Well");
+        ids["0300"] = addSite(db, "USGS", "0300", "Little creek");
+        ids["0400"] = addSite(db, "USGS", "0400", "Tank 100% e_w");
+        Driver d;
+        QStringList shown;
+        bool selectEnabled = true;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* dlg) {
+            shown = d.rows(dlg);
+            if (auto* b = d.find<QPushButton>(dlg, "btSelect"))
+                selectEnabled = b->isEnabled();
+            d.click(dlg, "btCancel");
+        });
+        const int start = startOn.isEmpty() ? -1 : ids[startOn];
+        int siteId = start;
+        QString search1 = search, search2;
+        QCOMPARE(searchSites(search1, search2, &siteId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, rows);
+        QCOMPARE(selectEnabled, !rows.isEmpty());
+        QCOMPARE(siteId, start);
+        QCOMPARE(search1, search);
+    }
+
+    // Refused saves say why, keep the editor open with its entries, and write nothing.
+    void refusedSaves_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("agency");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("altitude");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add a duplicate") << false << "usgs" << " 0100 " << "" << "Site (usgs) 0100 already exists.";
+        QTest::newRow("edit into a duplicate") << true << "USGS" << "0100" << "" << "Site (USGS) 0100 already exists.";
+        QTest::newRow("no site number") << false << "USGS" << "  " << "" << "Enter the site number.";
+        QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";
+        QTest::newRow("altitude not a number") << false << "USGS" << "0500" << "12,5"
+                                               << "Altitude of Land Surface must be a number: \"12,5\".";
+    }
+    void refusedSaves()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, agency);
+        QFETCH(QString, number);
+        QFETCH(QString, altitude);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd) VALUES ('USGS')"));
+        addSite(db, "USGS", "0100", "Bear Creek");
+        const int other = addSite(db, "USGS", "0200", "Lone Pine Well");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool stayedOpen = false;
+        QString keptNumber;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                if (auto* a = d.find<QComboBox>(edit, "agency_cd"))
+                    a->setCurrentText(agency);
+                d.type(edit, "site_no", number);
+                d.type(edit, "alt_va", altitude);
+                d.type(edit, "C243", QStringLiteral("LSD"));
+                d.click(edit, "btSave");
+                stayedOpen = edit->isVisible() && edit->result() == 0;
+                if (auto* e = d.find<QLineEdit>(edit, "site_no"))
+                    keptNumber = e->text();
+                d.click(edit, "btCancel");
+            });
+            d.click(search, editing ? "btEdit" : "btAdd");
+            d.click(search, "btCancel");
+        });
+        int siteId = other;  // the list starts on the site to edit
+        QString s1, s2;
+        QCOMPARE(searchSites(s1, s2, &siteId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(stayedOpen);
+        QCOMPARE(keptNumber, number);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(message), qPrintable(boxes.texts().first()));
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 2);
+        QCOMPARE(db.scalar("SELECT site_no FROM sitefile WHERE site_id = :id", {{"id", other}}).toString(), QStringLiteral("0200"));
+        QCOMPARE(count(db, "SELECT count(*) FROM gw_lvl_default"), 0);
+    }
+
+    // A site that samples or water levels use stays; one nothing uses goes, with its defaults.
+    void deleteOnlyUnusedSites()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int used = addSite(db, "USGS", "0100", "Bear Creek");
+        const int unused = addSite(db, "USGS", "0200", "Lone Pine Well");
+        db.exec("INSERT INTO qw_sample (site_id) VALUES (:id)", {{"id", used}});
+        db.exec("INSERT INTO gw_level (site_id) VALUES (:id), (:id)", {{"id", used}});
+        db.exec("INSERT INTO gw_lvl_default (site_id, C243) VALUES (:u, 'x'), (:n, 'y')", {{"u", used}, {"n", unused}});
+        brixtest::MessageRecorder boxes;  // the question is answered Yes
+        Driver d;
+        QStringList afterDeletes;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* dlg) {
+            d.pick(dlg, "site_list", 1, QStringLiteral("0100"));
+            d.click(dlg, "btDelete");
+            d.pick(dlg, "site_list", 1, QStringLiteral("0200"));
+            d.click(dlg, "btDelete");
+            afterDeletes = d.rows(dlg);
+            d.click(dlg, "btCancel");
+        });
+        int siteId = 0;
+        QString s1, s2;
+        QCOMPARE(searchSites(s1, s2, &siteId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(),
+                 QStringList({"Site (USGS) 0100 cannot be deleted: it is used by 1 water-quality samples, 2 water levels.",
+                              "Delete site (USGS) 0200 Lone Pine Well?"}));
+        QCOMPARE(afterDeletes, QStringList({"*0100"}));
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile WHERE site_id = :id", {{"id", used}}), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile WHERE site_id = :id", {{"id", unused}}), 0);
+        QCOMPARE(count(db, "SELECT count(*) FROM gw_lvl_default"), 1);
+        QCOMPARE(count(db, "SELECT site_id FROM gw_lvl_default"), used);
+    }
+
+    // Only valid maps of the kind asked for are offered, with their number of locations; OK hands
+    // back the chosen map, Cancel nothing.
+    void parameterTemplate_data()
+    {
+        QTest::addColumn<int>("gw");
+        QTest::addColumn<int>("sw");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("ground water") << 1 << 0 << "Test GW" << QStringList{"Test GW 2", "Test SW+GW 1"};
+        QTest::newRow("surface water") << 0 << 1 << "Test SW" << QStringList{"Test SW 3", "Test SW+GW 1"};
+        QTest::newRow("cancel") << 0 << 1 << "" << QStringList{"Test SW 3", "Test SW+GW 1"};
+    }
+    void parameterTemplate()
+    {
+        QFETCH(int, gw);
+        QFETCH(int, sw);
+        QFETCH(QString, pick);
+        QFETCH(QStringList, offered);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QMap<QString, int> ids;
+        ids["Test SW"] = addMap(db, "Test SW", "sw_fg", 3);
+        ids["Test GW"] = addMap(db, "Test GW", "gw_fg", 2);
+        addMap(db, "Test GW old", "gw_fg", 4, false);
+        addMap(db, "Test lake", "lk_fg", 1);
+        db.exec(QStringLiteral("UPDATE qw_parm_map SET gw_fg = -1 WHERE qw_parm_map_id = :id"),
+                {{"id", addMap(db, "Test SW+GW", "sw_fg", 1)}});
+        Driver d;
+        QStringList shown;
+        d.when(QStringLiteral("Tparmtemplateform"), [&](QDialog* dlg) {
+            if (auto* list = d.find<QTreeWidget>(dlg, "parm_map_list"))
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    if (list->topLevelItem(i)->text(0).startsWith("Test "))
+                        shown << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(2);
+            if (pick.isEmpty()) {
+                d.click(dlg, "btCancel");
+                return;
+            }
+            d.pick(dlg, "parm_map_list", 0, pick);
+            d.click(dlg, "btOK");
+        });
+        int mapId = -7;
+        const int result = chooseTemplate(uint8_t(gw), uint8_t(sw), 0, &mapId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, offered);
+        QCOMPARE(result, pick.isEmpty() ? 0 : -1);
+        QCOMPARE(mapId, pick.isEmpty() ? -7 : ids[pick]);
+    }
+
+    void noTemplateForTheKind()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        addMap(db, "Test GW", "gw_fg", 2);
+        db.exec("UPDATE qw_parm_map SET qw_parm_map_vld_fg = 0 WHERE lk_fg <> 0 OR sw_fg <> 0");
+        brixtest::MessageRecorder boxes;
+        int mapId = 5;
+        QCOMPARE(chooseTemplate(0, 1, 0, &mapId), 0);
+        QCOMPARE(mapId, 5);
+        QCOMPARE(boxes.texts(), QStringList({"No parameter template is available for surface-water samples."}));
+    }
+
+    // The maps a fresh database ships: ground-water flags offer map 2.
+    void defaultGroundWaterMapOffered()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        if (count(program.db(), "SELECT count(*) FROM qw_parm_map WHERE qw_parm_map_id = 2") == 0)
+            QSKIP("this database ships no parameter maps");
+        Driver d;
+        QList<int> ids;
+        d.when(QStringLiteral("Tparmtemplateform"), [&](QDialog* dlg) {
+            if (auto* list = d.find<QTreeWidget>(dlg, "parm_map_list"))
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    ids << list->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+            d.click(dlg, "btCancel");
+        });
+        int mapId = 0;
+        QCOMPARE(chooseTemplate(1, 0, 0, &mapId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(ids.contains(2));
+    }
+};
+
+QTEST_MAIN(TestSites)
+#include "test_sites.moc"
