@@ -1,0 +1,51 @@
+// The on-screen pickers of the tablets. Each entry writes its output only when the user pressed OK.
+
+#include "common/entries/Vandrel.h"
+#include "numberpadform.h"
+#include "picktimeform.h"
+#include "platform/loader/entry.h"
+#include "platform/text/tdatetime.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace {
+
+int runPad(TNumberPadForm::Kind kind, QString& value)
+{
+    TNumberPadForm pad(kind, value, QApplication::activeWindow());
+    if (pad.exec() != QDialog::Accepted)
+        return 0;
+    value = pad.value();
+    return -1;
+}
+
+}  // namespace
+
+BRIX_ENTRY int NumberPad(QString& value)
+{
+    return brix::guardEntry(0, [&] { return runPad(TNumberPadForm::Kind::Number, value); });
+}
+
+BRIX_ENTRY int BugNumberPad(QString& value)
+{
+    return brix::guardEntry(0, [&] { return runPad(TNumberPadForm::Kind::Count, value); });
+}
+
+BRIX_ENTRY int pickTime(int x, int y, double* value)
+{
+    return brix::guardEntry(0, [&] {
+        if (!value)
+            return 0;
+        const QDateTime in = brix::text::fromTDateTime(*value);
+        TPickTimeForm picker(in.isValid() ? in.time() : QTime(), QApplication::activeWindow());
+        picker.placeAt(QPoint(x, y));
+        if (picker.exec() != QDialog::Accepted)
+            return 0;
+        // The day of the in-value stays; a value that was no date-time gives a time of day alone.
+        const QDate day = in.isValid() ? in.date() : QDate(1899, 12, 30);
+        *value = brix::text::toTDateTime(QDateTime(day, picker.time(), Qt::UTC));
+        return -1;
+    });
+}

@@ -1,0 +1,177 @@
+#include "numberpadform.h"
+
+#include "ui_numberpadform.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kTntc = QStringLiteral("TNTC");
+
+bool isNumberText(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return re.match(t).hasMatch();
+}
+
+bool isCountText(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d+$"));
+    return t == kTntc || re.match(t).hasMatch();
+}
+
+}  // namespace
+
+TNumberPadForm::TNumberPadForm(Kind kind, const QString& start, QWidget* parent)
+    : QDialog(parent), ui(new Ui::TNumberPadForm), m_kind(kind)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    const bool count = kind == Kind::Count;
+    setObjectName(count ? QStringLiteral("BugNumberPad") : QStringLiteral("NumberPad"));
+    setWindowTitle(count ? QStringLiteral("Colony Count") : QStringLiteral("Number Pad"));
+    ui->btnPoint->setVisible(!count);
+    ui->btnMinus->setVisible(!count);
+    ui->btnTNTC->setVisible(count);
+
+    const QList<QPushButton*> digits{ui->btn0, ui->btn1, ui->btn2, ui->btn3, ui->btn4,
+                                     ui->btn5, ui->btn6, ui->btn7, ui->btn8, ui->btn9};
+    for (int i = 0; i < digits.size(); ++i)
+        connect(digits[i], &QPushButton::clicked, this, [this, i] { digit(QChar(u'0' + i)); });
+    connect(ui->btnPoint, &QPushButton::clicked, this, &TNumberPadForm::point);
+    connect(ui->btnMinus, &QPushButton::clicked, this, &TNumberPadForm::minus);
+    connect(ui->btnTNTC, &QPushButton::clicked, this, &TNumberPadForm::tntc);
+    connect(ui->btnBack, &QPushButton::clicked, this, &TNumberPadForm::back);
+    connect(ui->btnClear, &QPushButton::clicked, this, &TNumberPadForm::clear);
+    connect(ui->btnOK, &QPushButton::clicked, this, &TNumberPadForm::ok);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TNumberPadForm::reject);
+
+    QString t = start.trimmed();
+    if (count && t.compare(kTntc, Qt::CaseInsensitive) == 0)
+        t = kTntc;
+    m_replaceOnKey = !t.isEmpty() && !acceptable(t);
+    setText(t);
+}
+
+TNumberPadForm::~TNumberPadForm()
+{
+    delete ui;
+}
+
+QString TNumberPadForm::value() const
+{
+    QString t = ui->display->text();
+    if (m_kind == Kind::Number && t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
+bool TNumberPadForm::acceptable(const QString& t) const
+{
+    if (t.isEmpty())
+        return true;  // a cleared field
+    return m_kind == Kind::Count ? isCountText(t) : isNumberText(t);
+}
+
+void TNumberPadForm::setText(const QString& t)
+{
+    ui->display->setText(t);
+    ui->btnOK->setEnabled(acceptable(t));
+}
+
+void TNumberPadForm::digit(QChar d)
+{
+    QString t = ui->display->text();
+    if (m_replaceOnKey || t == kTntc)
+        t.clear();
+    m_replaceOnKey = false;
+    if (t == QLatin1String("0"))
+        t.clear();
+    else if (t == QLatin1String("-0"))
+        t = QStringLiteral("-");
+    if (t.size() >= maxLength())
+        return setText(t);
+    setText(t + d);
+}
+
+void TNumberPadForm::point()
+{
+    if (m_kind != Kind::Number)
+        return;
+    QString t = m_replaceOnKey ? QString() : ui->display->text();
+    m_replaceOnKey = false;
+    if (t.contains(QLatin1Char('.')) || t.size() + 2 > maxLength())
+        return setText(t);
+    if (t.isEmpty() || t == QLatin1String("-"))
+        t += QLatin1Char('0');
+    setText(t + QLatin1Char('.'));
+}
+
+void TNumberPadForm::minus()
+{
+    if (m_kind != Kind::Number)
+        return;
+    QString t = m_replaceOnKey ? QString() : ui->display->text();
+    m_replaceOnKey = false;
+    if (t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    else if (t.size() < maxLength())
+        t.prepend(QLatin1Char('-'));
+    setText(t);
+}
+
+void TNumberPadForm::tntc()
+{
+    if (m_kind != Kind::Count)
+        return;
+    m_replaceOnKey = false;
+    setText(kTntc);
+}
+
+void TNumberPadForm::back()
+{
+    QString t = ui->display->text();
+    // A start text that is no number, and "TNTC", go as a whole.
+    if (m_replaceOnKey || t == kTntc)
+        t.clear();
+    else
+        t.chop(1);
+    m_replaceOnKey = false;
+    setText(t);
+}
+
+void TNumberPadForm::clear()
+{
+    m_replaceOnKey = false;
+    setText(QString());
+}
+
+void TNumberPadForm::ok()
+{
+    if (acceptable(ui->display->text()))
+        accept();
+}
+
+void TNumberPadForm::keyPressEvent(QKeyEvent* e)
+{
+    const QString k = e->text();
+    if (k.size() == 1 && k.at(0).isDigit() && k.at(0).unicode() < 128)
+        digit(k.at(0));
+    else if (k == QLatin1String(".") || k == QLatin1String(","))
+        point();
+    else if (k == QLatin1String("-"))
+        minus();
+    else if (e->key() == Qt::Key_Backspace)
+        back();
+    else if (e->key() == Qt::Key_Delete)
+        clear();
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        ok();
+    else if (m_kind == Kind::Count && (e->key() == Qt::Key_T))
+        tntc();
+    else
+        QDialog::keyPressEvent(e);  // Escape cancels
+}

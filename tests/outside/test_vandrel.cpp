@@ -1,0 +1,178 @@
+// The on-screen pickers: what each key does to the display, and that the output is written only on OK.
+
+#include "common/entries/Vandrel.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using brix::text::fromTDateTime;
+using brix::text::isoToTDateTime;
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up; a dialog `act` left open is cancelled, so a failing
+// test never hangs.
+void whenModal(std::function<void(QDialog*)> act, int tries = 500)
+{
+    QTimer::singleShot(10, [act, tries] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            if (tries > 0)
+                whenModal(act, tries - 1);
+            return;
+        }
+        act(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
+void press(QDialog* dlg, const QStringList& keys)
+{
+    for (const QString& k : keys) {
+        auto* b = dlg->findChild<QPushButton*>(k);
+        QVERIFY2(b, qPrintable(k));
+        b->click();
+    }
+}
+
+double iso(const char* text)
+{
+    return isoToTDateTime(QString::fromLatin1(text));
+}
+
+}  // namespace
+
+class TestVandrel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pads_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("result");
+
+        const QString num = QStringLiteral("NumberPad");
+        const QString bug = QStringLiteral("BugNumberPad");
+        QTest::newRow("edits the start value") << num << "12.5" << QStringList{"btnBack", "btn7", "btnOK"} << true << "12.7";
+        QTest::newRow("start trimmed") << num << "  3 " << QStringList{"btnOK"} << true << "3";
+        QTest::newRow("no number: first key replaces it") << num << "abc" << QStringList{"btn5", "btnOK"} << true << "5";
+        QTest::newRow("leading zero replaced") << num << "0" << QStringList{"btn7", "btnOK"} << true << "7";
+        QTest::newRow("point on empty") << num << "" << QStringList{"btnPoint", "btn5", "btnOK"} << true << "0.5";
+        QTest::newRow("second point ignored") << num << "1.5" << QStringList{"btnPoint", "btn2", "btnOK"} << true << "1.52";
+        QTest::newRow("minus toggles the sign") << num << "4" << QStringList{"btnMinus", "btnOK"} << true << "-4";
+        QTest::newRow("minus twice") << num << "4" << QStringList{"btnMinus", "btnMinus", "btnOK"} << true << "4";
+        QTest::newRow("trailing point dropped") << num << "12" << QStringList{"btnPoint", "btnOK"} << true << "12";
+        QTest::newRow("cleared field") << num << "7" << QStringList{"btnClear", "btnOK"} << true << "";
+        QTest::newRow("cancel leaves the value") << num << "12.5" << QStringList{"btn9", "btnCancel"} << false << "12.5";
+        QTest::newRow("no OK on a non-number") << num << "abc" << QStringList{"btnOK", "btnCancel"} << false << "abc";
+        QTest::newRow("no OK on a lone minus") << num << "" << QStringList{"btnMinus", "btnOK", "btnCancel"} << false << "";
+        QTest::newRow("count appended") << bug << "12" << QStringList{"btn3", "btnOK"} << true << "123";
+        QTest::newRow("TNTC") << bug << "" << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
+        QTest::newRow("digit after TNTC") << bug << "TNTC" << QStringList{"btn5", "btnOK"} << true << "5";
+        QTest::newRow("tntc in any case") << bug << "tntc" << QStringList{"btnOK"} << true << "TNTC";
+        QTest::newRow("back removes TNTC whole") << bug << "TNTC" << QStringList{"btnBack", "btnOK"} << true << "";
+        QTest::newRow("point and minus are no count keys")
+            << bug << "12" << QStringList{"btnPoint", "btnMinus", "btnOK"} << true << "12";
+        QTest::newRow("a count has ten characters at most")
+            << bug << "123456789" << QStringList{"btn1", "btn2", "btn3", "btnOK"} << true << "1234567891";
+        QTest::newRow("no OK on a decimal count") << bug << "4.5" << QStringList{"btnOK", "btnCancel"} << false << "4.5";
+        QTest::newRow("count cancelled") << bug << "12" << QStringList{"btnTNTC", "btnCancel"} << false << "12";
+    }
+    void pads()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, start);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, result);
+
+        brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
+        auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
+        QVERIFY(pad);
+        bool keysShown = true;
+        whenModal([&](QDialog* dlg) {
+            const bool count = entry == QLatin1String("BugNumberPad");
+            keysShown = dlg->findChild<QPushButton*>("btnTNTC")->isVisibleTo(dlg) == count
+                        && dlg->findChild<QPushButton*>("btnPoint")->isVisibleTo(dlg) != count
+                        && dlg->findChild<QPushButton*>("btnMinus")->isVisibleTo(dlg) != count;
+            press(dlg, keys);
+        });
+        QString value = start;
+        QCOMPARE(pad(value) != 0, confirmed);
+        QCOMPARE(value, result);
+        QVERIFY(keysShown);
+    }
+
+    void pickTime_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("result");  // ISO; "time only" checks the day 1899-12-30 alone
+
+        QTest::newRow("hour and minutes") << iso("2024-03-05 14:30:45") << QStringList{"btnHourUp", "btnMinuteDown", "btnMinuteDown", "btnOK"}
+                                          << true << "2024-03-05 15:28:00";
+        QTest::newRow("past midnight keeps the day") << iso("2024-03-05 23:59:00") << QStringList{"btnMinuteUp", "btnOK"} << true
+                                                     << "2024-03-05 00:00:00";
+        QTest::newRow("cancel") << iso("2024-03-05 14:30:00") << QStringList{"btnHourUp", "btnCancel"} << false
+                                << "2024-03-05 14:30:00";
+        QTest::newRow("no date-time in: a time of day out") << std::numeric_limits<double>::quiet_NaN()
+                                                            << QStringList{"btnOK"} << true << "time only";
+    }
+    void pickTime()
+    {
+        QFETCH(double, start);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, result);
+
+        brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
+        auto pick = lib.entry<pickTime_t>("pickTime");
+        QVERIFY(pick);
+        QPoint at;
+        whenModal([&](QDialog* dlg) {
+            at = dlg->pos();
+            press(dlg, keys);
+        });
+        double value = start;
+        QCOMPARE(pick(40, 60, &value) != 0, confirmed);
+        QCOMPARE(at, QPoint(40, 60));
+        if (result == QLatin1String("time only"))
+            QCOMPARE(fromTDateTime(value).date(), QDate(1899, 12, 30));
+        else
+            QCOMPARE(brix::text::tdatetimeToIso(value), result);
+    }
+
+    void pickTimeStaysOnScreen()
+    {
+        brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
+        auto pick = lib.entry<pickTime_t>("pickTime");
+        QRect shown;
+        whenModal([&](QDialog* dlg) {
+            shown = dlg->frameGeometry();
+            dlg->reject();
+        });
+        double value = iso("2024-03-05 14:30:00");
+        QCOMPARE(pick(100000, 100000, &value), 0);
+        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    }
+};
+
+QTEST_MAIN(TestVandrel)
+#include "test_vandrel.moc"

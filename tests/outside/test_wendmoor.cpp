@@ -1,0 +1,206 @@
+// The calibration comments editor: add, edit and delete saved in one go, cancel asks, a failed save
+// writes nothing and keeps the user's work.
+
+#include "common/entries/Wendmoor.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using brix::db::Connection;
+using brix::db::Params;
+
+namespace {
+
+void whenModal(std::function<void(QDialog*)> act, int tries = 500)
+{
+    QTimer::singleShot(10, [act, tries] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            if (tries > 0)
+                whenModal(act, tries - 1);
+            return;
+        }
+        act(dlg);
+        if (dlg->isVisible())
+            dlg->done(QDialog::Rejected);  // never hang on a failed test
+    });
+}
+
+void click(QDialog* dlg, const char* name)
+{
+    dlg->findChild<QPushButton*>(name)->click();
+}
+
+void type(QDialog* dlg, const QString& text)
+{
+    dlg->findChild<QPlainTextEdit*>("cm_tx")->setPlainText(text);
+}
+
+QListWidget* list(QDialog* dlg)
+{
+    return dlg->findChild<QListWidget*>("cm_list");
+}
+
+int newSample(const Connection& db, int site)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus, site_id) VALUES (1, 1, :s)"),
+            Params{{QStringLiteral("s"), site}});
+    return int(db.lastInsertId());
+}
+
+void addComment(const Connection& db, int sample, const QString& text)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample_cal_cm (qw_sample_id, site_id, qw_sample_cal_cm_tx) VALUES (:id, 5, :t)"),
+            Params{{QStringLiteral("id"), sample}, {QStringLiteral("t"), text}});
+}
+
+QStringList comments(const Connection& db, int sample)
+{
+    const auto rs = db.select(QStringLiteral("SELECT qw_sample_cal_cm_tx FROM qw_sample_cal_cm WHERE qw_sample_id = :id ORDER BY rowid"),
+                              Params{{QStringLiteral("id"), sample}});
+    QStringList out;
+    for (int r = 0; r < rs.count(); ++r)
+        out << rs.text(r, QStringLiteral("qw_sample_cal_cm_tx"));
+    return out;
+}
+
+int callEditor(int sample)
+{
+    brix::Library lib(QStringLiteral("Wendmoor.dll"), QStringLiteral("Unable to Load Wendmoor DLL"));
+    auto edit = lib.entry<get_qwcal_cm_t>("get_qwcal_cm");
+    return edit ? edit(sample) : -99;
+}
+
+}  // namespace
+
+class TestWendmoor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addEditDeleteSavedAndReadBack()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = newSample(db, 77);
+        const int other = newSample(db, 78);
+        addComment(db, sample, QStringLiteral("old one"));
+        addComment(db, sample, QStringLiteral("old two"));
+        addComment(db, other, QStringLiteral("not mine"));
+
+        int listed = -1;
+        whenModal([&](QDialog* dlg) {
+            listed = list(dlg)->count();
+            list(dlg)->setCurrentRow(0);
+            type(dlg, QStringLiteral("first, edited"));
+            list(dlg)->setCurrentRow(1);
+            click(dlg, "btDelete");
+            click(dlg, "btAdd");
+            type(dlg, QStringLiteral("  new comment\nsecond line  "));
+            click(dlg, "btAdd");  // left blank: not stored
+            click(dlg, "btSave");
+        });
+        QCOMPARE(callEditor(sample), -1);
+        QCOMPARE(listed, 2);
+        QCOMPARE(comments(db, sample), (QStringList{"first, edited", "new comment\nsecond line"}));
+        QCOMPARE(comments(db, other), QStringList{"not mine"});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT site_id FROM qw_sample_cal_cm WHERE qw_sample_cal_cm_tx LIKE 'new%'")).toInt(), 77);
+
+        // Read back: the editor lists what was saved.
+        QStringList shown;
+        whenModal([&](QDialog* dlg) {
+            for (int i = 0; i < list(dlg)->count(); ++i)
+                shown << list(dlg)->item(i)->text();
+            list(dlg)->setCurrentRow(1);
+            shown << dlg->findChild<QPlainTextEdit*>("cm_tx")->toPlainText();
+            click(dlg, "btCancel");  // nothing changed: closes without asking
+        });
+        brixtest::MessageRecorder boxes;
+        QCOMPARE(callEditor(sample), 0);
+        QCOMPARE(shown, (QStringList{"first, edited", "new comment", "new comment\nsecond line"}));
+        QVERIFY(boxes.messages.isEmpty());
+    }
+
+    void cancelAsksBeforeDroppingChanges()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = newSample(db, 1);
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        bool keptOpen = false;
+        whenModal([&](QDialog* dlg) {
+            click(dlg, "btAdd");
+            type(dlg, QStringLiteral("typed, then dropped"));
+            click(dlg, "btCancel");
+            keptOpen = dlg->isVisible();
+            boxes.setAnswer(QMessageBox::Yes);
+            click(dlg, "btCancel");
+        });
+        QCOMPARE(callEditor(sample), 0);
+        QVERIFY(keptOpen);
+        QCOMPARE(boxes.messages.size(), 2);
+        QVERIFY(comments(db, sample).isEmpty());
+    }
+
+    void failedSaveWritesNothingAndKeepsTheWork()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = newSample(db, 3);
+        addComment(db, sample, QStringLiteral("keep me"));
+        db.execScript(QStringLiteral("CREATE TRIGGER refuse_boom BEFORE INSERT ON qw_sample_cal_cm "
+                                     "WHEN NEW.qw_sample_cal_cm_tx = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        brixtest::MessageRecorder boxes;
+        bool keptOpen = false;
+        QStringList afterFailure;
+        whenModal([&](QDialog* dlg) {
+            list(dlg)->setCurrentRow(0);
+            type(dlg, QStringLiteral("changed"));
+            click(dlg, "btAdd");
+            type(dlg, QStringLiteral("fine"));
+            click(dlg, "btAdd");
+            type(dlg, QStringLiteral("boom"));
+            click(dlg, "btSave");
+            keptOpen = dlg->isVisible();
+            afterFailure = comments(db, sample);
+            type(dlg, QStringLiteral("fixed"));  // the failing row is still the current one
+            click(dlg, "btSave");
+        });
+        QCOMPARE(callEditor(sample), -1);
+        QVERIFY(keptOpen);
+        QCOMPARE(afterFailure, QStringList{"keep me"});
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY(boxes.messages.first().text.startsWith(QStringLiteral("The calibration comments could not be saved")));
+        QCOMPARE(comments(db, sample), (QStringList{"changed", "fine", "fixed"}));
+    }
+
+    void unknownSampleIsRefused()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder boxes;
+        auto dialogShown = std::make_shared<bool>(false);
+        whenModal([dialogShown](QDialog*) { *dialogShown = true; }, 20);
+        QCOMPARE(callEditor(424242), 0);
+        QTest::qWait(300);
+        QVERIFY(!*dialogShown);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_cal_cm")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestWendmoor)
+#include "test_wendmoor.moc"
