@@ -101,6 +101,28 @@ void answerFileDialog(const QString& choice)
     });
 }
 
+namespace {
+void pollModal(const QString& objectName, std::function<void(QWidget*)> act, int triesLeft)
+{
+    QTimer::singleShot(10, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == objectName) {
+            act(w);
+            return;
+        }
+        if (triesLeft > 0)
+            pollModal(objectName, act, triesLeft - 1);
+        else if (w)
+            QMetaObject::invokeMethod(w, "reject");  // the wrong dialog: let the test fail, not hang
+    });
+}
+}  // namespace
+
+void onModal(const QString& objectName, std::function<void(QWidget*)> act)
+{
+    pollModal(objectName, std::move(act), 1000);
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

@@ -6,6 +6,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QList>
+
+#include <functional>
 #include <QTemporaryDir>
 
 namespace brixtest {
@@ -48,6 +50,10 @@ private:
 
 // Answers the next modal file dialog with `choice` (empty: cancels it).
 void answerFileDialog(const QString& choice);
+
+// Runs `act` on the modal dialog named `objectName` as soon as it is the active modal widget (polls the
+// event loop; gives up after 10 s so a test fails instead of hanging).
+void onModal(const QString& objectName, std::function<void(QWidget*)> act);
 
 // A file's bytes (empty when it cannot be read).
 QByteArray fileBytes(const QString& path);

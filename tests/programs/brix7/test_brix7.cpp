@@ -2,12 +2,15 @@
 
 #include "brix7mainformsrc.h"
 #include "common/conndbsrc.h"
+#include "common/entries/Zandrick.h"
 #include "platform/db/database.h"
+#include "platform/loader/library.h"
 #include "platform/process.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -174,6 +177,11 @@ private slots:
     {
         brixtest::TempProgram program;
         QDir().mkpath(program.iniPath());  // a folder where the settings file should be
+        // The fallback path is relative: run where no database lies.
+        QTemporaryDir elsewhere;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        auto restore = qScopeGuard([&] { QDir::setCurrent(cwd); });
         Launcher l;
         QVERIFY(l.showsDisconnected());
         QVERIFY(!QFile::exists(program.dbPath()));
@@ -184,19 +192,23 @@ private slots:
     void failedModuleLoadShowsTheFormAgain_data()
     {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("message");
-        QTest::newRow("btQW") << "btQW" << "Unable to Load  TessvikDLL";
-        QTest::newRow("btWaterLevel") << "btWaterLevel" << "Unable to Load  BorrunDLL";
-        QTest::newRow("btconfiguremeters") << "btconfiguremeters" << "Unable to Load Camvet DLL";
-        QTest::newRow("btconfiguresites") << "btconfiguresites" << "Unable to Load Zandrick DLL";
-        QTest::newRow("btLotNumbers") << "btLotNumbers" << "Unable to Load Lirrow DLL";
-        QTest::newRow("btConfigure") << "btConfigure" << "Unable to Load Quandel DLL";
-        QTest::newRow("quarterly update") << "PerformQuarterlyUpdate1" << "Unable to Load  Osmire.dll";
+        QTest::newRow("btQW") << "btQW" << "Tessvik" << "Unable to Load  TessvikDLL";
+        QTest::newRow("btWaterLevel") << "btWaterLevel" << "Borrun" << "Unable to Load  BorrunDLL";
+        QTest::newRow("btconfiguremeters") << "btconfiguremeters" << "Camvet" << "Unable to Load Camvet DLL";
+        QTest::newRow("btconfiguresites") << "btconfiguresites" << "Zandrick" << "Unable to Load Zandrick DLL";
+        QTest::newRow("btLotNumbers") << "btLotNumbers" << "Lirrow" << "Unable to Load Lirrow DLL";
+        QTest::newRow("btConfigure") << "btConfigure" << "Quandel" << "Unable to Load Quandel DLL";
+        QTest::newRow("quarterly update") << "PerformQuarterlyUpdate1" << "Osmire" << "Unable to Load  Osmire.dll";
     }
     void failedModuleLoadShowsTheFormAgain()
     {
         QFETCH(QString, control);
+        QFETCH(QString, library);
         QFETCH(QString, message);
+        if (!brix::resolveLibraryFile(library).isEmpty())
+            QSKIP("this library is built now; its own tests drive it");
         brixtest::TempProgram program;
         Launcher l;
         bool visibleAtMessage = false;
@@ -216,6 +228,38 @@ private slots:
         QVERIFY(l.form.isVisible());
         QVERIFY(l.showsConnected());
         QVERIFY(l.modulesEnabled());
+    }
+
+    void configureSitesAddsASiteTheSearchFinds()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        brixtest::onModal(QStringLiteral("Tsitesearchform"), [](QWidget* search) {
+            brixtest::onModal(QStringLiteral("Tsiteeditform"), [search](QWidget* editor) {
+                editor->findChild<QComboBox*>(QStringLiteral("agency_cd"))->setCurrentText(QStringLiteral("BRIX"));
+                editor->findChild<QLineEdit*>(QStringLiteral("site_no"))->setText(QStringLiteral("07144100"));
+                editor->findChild<QLineEdit*>(QStringLiteral("station_nm"))->setText(QStringLiteral("Little Arkansas R nr Sedgwick"));
+                brixtest::onModal(QStringLiteral("Tsitesearchform"), [](QWidget* s) {
+                    QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
+                });
+                QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btSave")), Qt::LeftButton);
+            });
+            QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("btAdd")), Qt::LeftButton);
+        });
+        QTest::mouseClick(l.button("btconfiguresites"), Qt::LeftButton);
+        QVERIFY(l.form.isVisible());
+
+        brix::Library zandrick(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load Zandrick DLL"));
+        auto sitesearch_full = zandrick.entry<sitesearch_full_t>("sitesearch_full");
+        QString search = QStringLiteral("07144100"), station;
+        int siteId = -1;
+        brixtest::onModal(QStringLiteral("Tsitesearchform"), [](QWidget* s) {
+            QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("btSelect")), Qt::LeftButton);
+        });
+        QVERIFY(sitesearch_full(search, station, &siteId) != 0);
+        QCOMPARE(program.db().scalar(QStringLiteral("SELECT station_nm FROM sitefile WHERE site_id = :id"),
+                                     {{QStringLiteral("id"), siteId}}).toString(),
+                 QStringLiteral("Little Arkansas R nr Sedgwick"));
     }
 
     // Two real launchers: the second says so and ends; the first runs on.
