@@ -3,7 +3,6 @@
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -14,23 +13,6 @@ using brix::db::RowSet;
 using brix::db::Transaction;
 
 namespace {
-
-// A table name that is about to become part of an SQL text: letters, digits and "_" only, and a table the
-// database has. Answers the name as the database spells it.
-QString checkedTable(const Connection& db, const QString& table)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    const QString t = table.trimmed();
-    if (plain.match(t).hasMatch()) {
-        const QVariant name = db.scalar(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t COLLATE NOCASE "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-            {{QStringLiteral("t"), t}});
-        if (name.isValid())
-            return name.toString();
-    }
-    throw DbError(QStringLiteral("There is no table \"%1\"").arg(t));
-}
 
 QString readingsTable(const QString& kind)
 {
@@ -132,7 +114,7 @@ bool delete_sample_rows(const QString& table, int qw_sample_id)
     try {
         const Connection db = open_local_db();
         Transaction tx(db);
-        deleteRowsOfSample(db, checkedTable(db, table), qw_sample_id);
+        deleteRowsOfSample(db, db.checkedTable(table), qw_sample_id);
         tx.commit();
         return true;
     } catch (const DbError&) {
@@ -224,7 +206,7 @@ int empty_table(const QString& table)
 {
     const Connection db = open_local_db();
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM %1").arg(checkedTable(db, table)));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(db.checkedTable(table)));
     tx.commit();
     return 1;
 }

@@ -11,19 +11,6 @@ using brix::db::RowSet;
 
 namespace {
 
-bool isPlainIdentifier(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 // Identifiers here have passed isPlainIdentifier, so quoting cannot be broken out of; it only keeps
 // a name such as "1_cd" from reading as a number. Brackets, not double quotes: SQLite reads a double-
 // quoted name that is no column as a text, which would hide a missing column.
@@ -45,7 +32,7 @@ CodeTable openCodeTable(const QString& field_name)
 {
     CodeTable t;
     cd_table_prefix(field_name, t.prefix);
-    if (t.prefix.isEmpty() || !isPlainIdentifier(t.prefix))
+    if (t.prefix.isEmpty() || !brix::db::isPlainIdentifier(t.prefix))
         throw brix::db::DbError(QStringLiteral("%1 has no code table.").arg(field_name));
     t.db = open_local_db();
     if (!is_known_table(t.db, t.prefix + QStringLiteral("_cd")))
@@ -70,7 +57,7 @@ bool sameFixedValue(const QVariant& stored, const QString& wanted, bool wantedIs
 
 bool is_known_table(const Connection& db, const QString& table)
 {
-    return isPlainIdentifier(table) && db.tableExists(table);
+    return brix::db::isPlainIdentifier(table) && db.tableExists(table);
 }
 
 void cd_table_prefix(const QString& field_name, QString& prefix)

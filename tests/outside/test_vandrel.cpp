@@ -3,6 +3,7 @@
 #include "common/entries/Vandrel.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "support/brixtest.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,24 +21,9 @@
 using brix::text::fromTDateTime;
 using brix::text::isoToTDateTime;
 
-namespace {
+using brixtest::whenModal;
 
-// Runs `act` on the modal dialog once it is up; a dialog `act` left open is cancelled, so a failing
-// test never hangs.
-void whenModal(std::function<void(QDialog*)> act, int tries = 500)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (tries > 0)
-                whenModal(act, tries - 1);
-            return;
-        }
-        act(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
+namespace {
 
 void press(QDialog* dlg, const QStringList& keys)
 {

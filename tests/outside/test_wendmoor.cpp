@@ -20,22 +20,9 @@
 using brix::db::Connection;
 using brix::db::Params;
 
-namespace {
+using brixtest::whenModal;
 
-void whenModal(std::function<void(QDialog*)> act, int tries = 500)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (tries > 0)
-                whenModal(act, tries - 1);
-            return;
-        }
-        act(dlg);
-        if (dlg->isVisible())
-            dlg->done(QDialog::Rejected);  // never hang on a failed test
-    });
-}
+namespace {
 
 void click(QDialog* dlg, const char* name)
 {

@@ -123,6 +123,21 @@ void onModal(const QString& objectName, std::function<void(QWidget*)> act)
     pollModal(objectName, std::move(act), 1000);
 }
 
+void whenModal(std::function<void(QDialog*)> act, int tries)
+{
+    QTimer::singleShot(10, [act, tries] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            if (tries > 0)
+                whenModal(act, tries - 1);
+            return;
+        }
+        act(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

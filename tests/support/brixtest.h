@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/messagebox.h"
 
+#include <QDialog>
 #include <QList>
 
 #include <functional>
@@ -54,6 +55,10 @@ void answerFileDialog(const QString& choice);
 // Runs `act` on the modal dialog named `objectName` as soon as it is the active modal widget (polls the
 // event loop; gives up after 10 s so a test fails instead of hanging).
 void onModal(const QString& objectName, std::function<void(QWidget*)> act);
+
+// Runs `act` on whatever modal dialog comes up next; a dialog `act` leaves open is cancelled, so a
+// failing test never hangs.
+void whenModal(std::function<void(QDialog*)> act, int tries = 500);
 
 // A file's bytes (empty when it cannot be read).
 QByteArray fileBytes(const QString& path);

@@ -472,6 +472,19 @@ bool Connection::tableExists(const QString& table) const
            > 0;
 }
 
+QString Connection::checkedTable(const QString& table) const
+{
+    const QString t = table.trimmed();
+    if (isPlainIdentifier(t)) {
+        const QVariant name = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = :t "
+                                                    "COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                                     {{QStringLiteral("t"), t}});
+        if (name.isValid())
+            return name.toString();
+    }
+    throw DbError(QStringLiteral("There is no table \"%1\"").arg(t));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Transaction
 
@@ -526,6 +539,18 @@ int cachedConnectionCount()
 {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     return int(cache().size());
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'))
+            return false;
+    }
+    return true;
 }
 
 QString sqlQuote(const QString& text)

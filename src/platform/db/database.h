@@ -92,6 +92,9 @@ public:
     qint64 lastInsertId() const;
     bool inTransaction() const;
     bool tableExists(const QString& table) const;
+    // The name of a table of this database as the database spells it, for a name that is about to
+    // become part of an SQL text; DbError unless it is a plain name (isPlainIdentifier) of a table here.
+    QString checkedTable(const QString& table) const;
 
     sqlite3* raw() const;
 
@@ -121,6 +124,9 @@ private:
 void closeAllConnections();
 // Number of handles in the cache (tests, benchmarks).
 int cachedConnectionCount();
+
+// True for a name of letters, digits and "_" only: the only names placed into an SQL text.
+bool isPlainIdentifier(const QString& name);
 
 // A SQL literal for text that must travel inside an SQL string to another library.
 QString sqlQuote(const QString& text);

@@ -15,18 +15,6 @@
 namespace brix::ui {
 namespace {
 
-bool isPlainIdentifier(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'))
-            return false;
-    }
-    return true;
-}
-
 bool yesNo(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -107,7 +95,7 @@ CheckColumnModel::Writer CheckColumnModel::updateWriter(std::function<db::Connec
                                                         const QString& flagColumn, const QString& keyColumn)
 {
     for (const QString* name : {&table, &flagColumn, &keyColumn})
-        if (!isPlainIdentifier(*name))
+        if (!db::isPlainIdentifier(*name))
             throw std::invalid_argument("a check column writes only to plain table and column names");
     const QString sql = QStringLiteral("UPDATE [%1] SET [%2] = :flag WHERE [%3] = :key").arg(table, flagColumn, keyColumn);
     return [open = std::move(open), sql](const QVariant& key, bool checked) {

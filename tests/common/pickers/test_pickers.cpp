@@ -28,22 +28,9 @@
 
 #include <functional>
 
-namespace {
+using brixtest::whenModal;
 
-void whenModal(std::function<void(QDialog*)> act, int tries = 500)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (tries > 0)
-                whenModal(act, tries - 1);
-            return;
-        }
-        act(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
+namespace {
 
 void press(QDialog* dlg, const QStringList& keys)
 {
