@@ -12,7 +12,12 @@
 #include <map>
 #include <mutex>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brix::db {
 
@@ -525,6 +530,79 @@ void Transaction::commit()
         --m_conn.m_handle->savepointDepth;
     }
     m_done = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Backup
+
+void backupTo(const Connection& source, const QString& path, const QString& password)
+{
+    sqlite3* src = source.raw();
+    if (sqlite3_get_autocommit(src) == 0)
+        throw DbError(QStringLiteral("The database is in the middle of a change and cannot be backed up now."));
+    if (path.trimmed().isEmpty())
+        throw DbError(QStringLiteral("No backup file is named."));
+
+    // Made here, exclusively, so that an existing file is never written over, not even one that
+    // appeared a moment ago. An empty file is an empty database to SQLite.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EEXIST)
+            throw DbError(QStringLiteral("%1 already exists; a backup is never written over it.").arg(path));
+        throw DbError(QStringLiteral("The backup file %1 cannot be created: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(err))));
+    }
+    ::close(fd);
+    auto discard = [&native] {
+        ::unlink(native.constData());
+        ::unlink((native + "-journal").constData());
+    };
+
+    sqlite3* dest = nullptr;
+    try {
+        dest = openKeyed(path, password, false);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    int rc = SQLITE_OK;
+    QString msg;
+    if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main")) {
+        // Another program writing the database holds it only briefly: wait for it a few seconds.
+        int waits = 0;
+        do {
+            rc = sqlite3_backup_step(b, -1);
+            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waits++ < 100)
+                sqlite3_sleep(50);
+            else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                break;
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        const int finished = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+        if (rc != SQLITE_OK)
+            msg = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("the database stayed locked")
+                                                           : lastError(dest);
+    } else {
+        rc = sqlite3_errcode(dest);
+        msg = lastError(dest);
+    }
+    sqlite3_close_v2(dest);
+    if (rc == SQLITE_OK) {
+        // The copy must open with the key it is meant to open with.
+        try {
+            sqlite3_close_v2(openKeyed(path, password, false));
+        } catch (const DbError& e) {
+            rc = e.code() ? e.code() : SQLITE_ERROR;
+            msg = e.message();
+        }
+    }
+    if (rc != SQLITE_OK) {
+        discard();
+        throw DbError(QStringLiteral("The backup %1 cannot be written: %2").arg(path, msg), rc);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

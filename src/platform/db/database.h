@@ -120,6 +120,11 @@ private:
     bool m_done = false;
 };
 
+// Copies the database behind `source` into a new file at `path`, keyed with `password` and the same
+// cipher settings, through SQLite's online backup: the copy holds every committed row. Refuses when
+// anything exists at the path or while `source` is inside a transaction; a copy that fails is removed.
+void backupTo(const Connection& source, const QString& path, const QString& password);
+
 // Drops every cached handle (tests; a tool that replaces a database file).
 void closeAllConnections();
 // Number of handles in the cache (tests, benchmarks).

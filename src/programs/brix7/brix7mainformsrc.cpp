@@ -2,6 +2,8 @@
 
 #include "ui_brix7mainformsrc.h"
 
+#include "aboutformsrc.h"
+#include "backupformsrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
 #include "common/entries/Borrun.h"
@@ -207,10 +209,47 @@ void TBrix7MainForm::btCancelClick()
 
 void TBrix7MainForm::btbackupClick()
 {
+    std::exception_ptr error;
+    {
+        brix::ui::HideWhileModal guard(this);
+        try {
+            TBackupForm backup;
+            backup.exec();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error)
+        brix::reportException(error);
 }
 
 void TBrix7MainForm::About1Click()
 {
+    std::exception_ptr error;
+    {
+        brix::ui::HideWhileModal guard(this);
+        try {
+            int upToDate = 0;
+            {
+                Library abernel(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
+                if (auto update_db = abernel.entry<update_db_t>("update_db")) {
+                    try {
+                        upToDate = update_db();
+                    } catch (...) {
+                    }
+                }
+            }
+            // The version is worth showing only for a database the upgrade has brought up to date.
+            if (upToDate != 0) {
+                Taboutform about;
+                about.exec();
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error)
+        brix::reportException(error);
 }
 
 void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(void*)>& invoke,

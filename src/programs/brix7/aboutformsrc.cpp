@@ -1,0 +1,70 @@
+#include "aboutformsrc.h"
+
+#include "ui_aboutformsrc.h"
+
+#include "common/OpenBrowserURLSrc.h"
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+
+#include <QMouseEvent>
+
+Tdm1::Update Tdm1::newest(const brix::db::Connection& db)
+{
+    const brix::db::RowSet rs = db.select(QStringLiteral("SELECT updates_log.version, updates_log.vdate, updates_log.Comments "
+                                                         "FROM updates_log "
+                                                         "ORDER BY updates_log.vdate DESC, updates_log.updates_log_id DESC "
+                                                         "LIMIT 1"));
+    Update u;
+    if (!rs.isEmpty()) {
+        u.version = rs.text(0, QStringLiteral("version"));
+        u.vdate = rs.text(0, QStringLiteral("vdate"));
+        u.Comments = rs.text(0, QStringLiteral("Comments"));
+    }
+    return u;
+}
+
+Taboutform::Taboutform(QWidget* parent) : QDialog(parent), ui(new Ui::Taboutform)
+{
+    ui->setupUi(this);
+    ui->Label5->setText(webPage());
+    ui->Label5->setCursor(Qt::PointingHandCursor);
+    ui->Label5->installEventFilter(this);
+
+    // A database that cannot be read leaves the version empty; the box is still worth showing.
+    try {
+        const Tdm1::Update u = Tdm1::newest(open_local_db());
+        ui->LVersion->setText(u.version);
+        ui->LversionDate->setText(u.vdate);
+    } catch (...) {
+    }
+}
+
+Taboutform::~Taboutform()
+{
+    delete ui;
+}
+
+QString Taboutform::LVersion() const
+{
+    return ui->LVersion->text();
+}
+
+QString Taboutform::LversionDate() const
+{
+    return ui->LversionDate->text();
+}
+
+bool Taboutform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Label5 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Label5Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Taboutform::Label5Click()
+{
+    open_url(ui->Label5->text().trimmed());
+}

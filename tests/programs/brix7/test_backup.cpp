@@ -1,0 +1,305 @@
+// The launcher's database backup and about box.
+
+#include "aboutformsrc.h"
+#include "backupformsrc.h"
+#include "brix7mainformsrc.h"
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+#include "support/brixtest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::db::DbError;
+using brix::db::Params;
+using brix::ui::MsgKind;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QDateTime kJuly4 = QDateTime(QDate(2024, 7, 4), QTime(14, 30, 5));
+
+QString password()
+{
+    QString pw;
+    access_db_password(pw);
+    return pw;
+}
+
+// Rows the backup must carry over, committed just before it runs.
+void writeRows(const Connection& db, const QList<double>& values)
+{
+    brix::db::Transaction t(db);
+    for (double v : values)
+        db.exec(QStringLiteral("INSERT INTO scratch (va) VALUES (:va)"), Params{{QStringLiteral("va"), v}});
+    t.commit();
+}
+
+QList<double> rowsOf(const Connection& db)
+{
+    QList<double> out;
+    const auto rs = db.select(QStringLiteral("SELECT va FROM scratch ORDER BY scratch_id"));
+    for (int r = 0; r < rs.count(); ++r)
+        out << rs.value(r, 0).toDouble();
+    return out;
+}
+
+QString backupFile(const QString& target, const QString& stamp)
+{
+    return target + QStringLiteral("/BRIX_BACKUPS/") + stamp + QStringLiteral("/brix7_db.accdb");
+}
+
+}  // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { brix::db::closeAllConnections(); }
+
+    void timeStamp_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("afternoon") << kJuly4 << QStringLiteral("07042024143005");
+        QTest::newRow("padded, morning") << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)) << QStringLiteral("01022024030405");
+        QTest::newRow("last second of a year") << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))
+                                               << QStringLiteral("12312023235959");
+    }
+    void timeStamp()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, stamp);
+        QCOMPARE(TBackupForm::timeStamp(when), stamp);
+    }
+
+    void backupHoldsRowsWrittenJustBefore()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        writeRows(db, {1.5, 2.25, 7});
+        QTemporaryDir target;
+
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.setTarget(target.path());
+        form.show();
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bb_all")), Qt::LeftButton);
+
+        const QString copy = backupFile(target.path(), QStringLiteral("07042024143005"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Backup sucessfully created at : ") + kCrLf + copy});
+        QCOMPARE(messages.messages.first().kind, MsgKind::Information);
+        QCOMPARE(form.BACKUPDIR(), QStringLiteral("/BRIX_BACKUPS/07042024143005"));
+        QVERIFY(!form.isVisible());
+
+        // The copy is a keyed database of its own: it opens with the password only, and holds the rows.
+        brix::db::closeAllConnections();
+        QCOMPARE(rowsOf(Connection::openFile(copy, password())), (QList<double>{1.5, 2.25, 7}));
+        QVERIFY_THROWS_EXCEPTION(DbError, Connection::openFile(copy, QStringLiteral("not the password")));
+    }
+
+    void secondBackupInTheSameSecondFails()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {1});
+        QTemporaryDir target;
+        const QString copy = backupFile(target.path(), QStringLiteral("07042024143005"));
+
+        brixtest::MessageRecorder messages;
+        {
+            TBackupForm first;
+            first.now = [] { return kJuly4; };
+            first.setTarget(target.path());
+            first.bb_allClick();
+        }
+        const QByteArray made = brixtest::fileBytes(copy);
+        QVERIFY(!made.isEmpty());
+
+        writeRows(program.db(), {2});
+        TBackupForm second;
+        second.now = [] { return kJuly4; };
+        second.setTarget(target.path());
+        second.bb_allClick();
+
+        QCOMPARE(messages.messages.size(), 2);
+        const QString text = messages.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Backup failed - database not backed up ") + kCrLf + copy), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("already exists")), qPrintable(text));
+        QVERIFY(second.lastBackupFile().isEmpty());
+        QCOMPARE(brixtest::fileBytes(copy), made);  // the first backup is left as it was
+    }
+
+    void notEnoughSpace()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir target;
+        const qint64 size = QFileInfo(program.dbPath()).size();
+
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.freeBytes = [size](const QString&) { return size - 1; };
+        form.setTarget(target.path());
+        form.bb_allClick();
+
+        const QString folder = target.path() + QStringLiteral("/BRIX_BACKUPS/07042024143005");
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Not enough space on  the Drive!") + kCrLf + folder + kCrLf
+                             + QStringLiteral("  size of data = %1 bytes").arg(size) + kCrLf
+                             + QStringLiteral("/BRIX_BACKUPS/07042024143005 free space  = %1 bytes").arg(size - 1)
+                             + kCrLf + kCrLf + QStringLiteral("BACKUP NOT MADE!")});
+        QCOMPARE(messages.messages.first().kind, MsgKind::Error);
+        QVERIFY(QDir(folder).isEmpty());
+    }
+
+    void unusableTarget_data()
+    {
+        QTest::addColumn<QString>("blocker");  // what is put in the way below the target
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("missing folder") << QStringLiteral("") << false;
+        QTest::newRow("BRIX_BACKUPS is a file") << QStringLiteral("BRIX_BACKUPS") << true;
+        QTest::newRow("time-stamped name is a file") << QStringLiteral("BRIX_BACKUPS/07042024143005") << true;
+    }
+    void unusableTarget()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, ready);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir dir;
+        const QString target = ready ? dir.path() : dir.filePath(QStringLiteral("unplugged"));
+        if (!blocker.isEmpty()) {
+            QDir().mkpath(QFileInfo(dir.filePath(blocker)).absolutePath());
+            QFile f(dir.filePath(blocker));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.setTarget(target);
+        form.bb_allClick();
+
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages.first().text;
+        if (!ready) {
+            QCOMPARE(text, target + QStringLiteral(": drive not ready. Place a Good Disk in the drive and try again"));
+            QCOMPARE(messages.messages.first().kind, MsgKind::Error);
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QVERIFY2(text.startsWith(QStringLiteral("Backup failed - database not backed up ") + kCrLf
+                                     + backupFile(target, QStringLiteral("07042024143005"))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Cannot create directory ")), qPrintable(text));
+        }
+        QVERIFY(form.lastBackupFile().isEmpty());
+    }
+
+    void backupToRefusesWhatWouldLoseData()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        QTemporaryDir dir;
+
+        // An existing file is never written over.
+        const QString existing = dir.filePath(QStringLiteral("existing.accdb"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, brix::db::backupTo(db, existing, password()));
+        QCOMPARE(brixtest::fileBytes(existing), QByteArray("keep me"));
+
+        // Inside an unfinished change the copy would hold rows that may never be committed.
+        const QString during = dir.filePath(QStringLiteral("during.accdb"));
+        {
+            brix::db::Transaction t(db);
+            writeRows(db, {9});
+            QVERIFY_THROWS_EXCEPTION(DbError, brix::db::backupTo(db, during, password()));
+        }
+        QVERIFY(!QFileInfo::exists(during));
+    }
+
+    void backupFromTheLauncher()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {42});
+        QTemporaryDir target;
+        brixtest::MessageRecorder messages;
+        TBrix7MainForm main;
+        main.show();
+
+        bool mainHidden = false;
+        brixtest::onModal(QStringLiteral("TBackupForm"), [&](QWidget* w) {
+            mainHidden = !main.isVisible();
+            auto* form = qobject_cast<TBackupForm*>(w);
+            form->setTarget(target.path());
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("bb_all")), Qt::LeftButton);
+        });
+        QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("btbackup")), Qt::LeftButton);
+
+        QVERIFY(mainHidden);
+        QVERIFY(main.isVisible());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(QStringLiteral("Backup sucessfully created at : ")),
+                 qPrintable(messages.texts().first()));
+        const QStringList stamps = QDir(target.filePath(QStringLiteral("BRIX_BACKUPS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(stamps.size(), 1);
+        brix::db::closeAllConnections();
+        QCOMPARE(rowsOf(Connection::openFile(backupFile(target.path(), stamps.first()), password())), QList<double>{42});
+    }
+
+    void aboutShowsTheNewestUpdate()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const QString insert = QStringLiteral("INSERT INTO updates_log (version, ver_short, vdate, Comments) "
+                                              "VALUES (:v, '7.2', :d, 'test')");
+        db.exec(insert, {{QStringLiteral("v"), QStringLiteral("BRIX 7.2.900")}, {QStringLiteral("d"), QStringLiteral("2099-01-01 08:00:00")}});
+        // Rows of one upgrade run share their second: the later one is the newer.
+        db.exec(insert, {{QStringLiteral("v"), QStringLiteral("BRIX 7.2.901")}, {QStringLiteral("d"), QStringLiteral("2099-01-01 08:00:00")}});
+        db.exec(insert, {{QStringLiteral("v"), QStringLiteral("BRIX 7.1.000")}, {QStringLiteral("d"), QStringLiteral("2001-05-05 10:00:00")}});
+
+        TBrix7MainForm main;
+        main.show();
+        bool mainHidden = false;
+        QString version, date, link;
+        brixtest::onModal(QStringLiteral("Taboutform"), [&](QWidget* w) {
+            mainHidden = !main.isVisible();
+            auto* about = qobject_cast<Taboutform*>(w);
+            version = about->LVersion();
+            date = about->LversionDate();
+            link = about->findChild<QLabel*>(QStringLiteral("Label5"))->text();
+            about->reject();
+        });
+        main.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+
+        QVERIFY(mainHidden);
+        QVERIFY(main.isVisible());
+        QCOMPARE(version, QStringLiteral("BRIX 7.2.901"));
+        QCOMPARE(date, QStringLiteral("2099-01-01 08:00:00"));
+        QCOMPARE(link, Taboutform::webPage());
+
+        // An empty log shows empty labels.
+        db.exec(QStringLiteral("DELETE FROM updates_log"));
+        Taboutform empty;
+        QCOMPARE(empty.LVersion(), QString());
+        QCOMPARE(empty.LversionDate(), QString());
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "test_backup.moc"
