@@ -1,0 +1,196 @@
+#include "getfieldparamformsrc.h"
+
+#include "ui_getfieldparamformsrc.h"
+
+#include "platform/ui/checkcolumn.h"
+
+#include <QItemSelectionModel>
+
+using brix::db::Params;
+using brix::ui::CheckColumnModel;
+
+namespace {
+const QString kAll = QStringLiteral("ALL");
+// Columns of the parameter list and of the method list.
+enum { pCode = 0, pDescription = 1 };
+enum { mCode = 0, mName = 1 };
+}  // namespace
+
+Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* parent)
+    : QDialog(parent), ui(new Ui::Tgetfieldparamform), m_db(db), m_qparm(new CheckColumnModel(-1, pCode, this)),
+      m_qmeth(new CheckColumnModel(-1, mCode, this))
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui->ParamCd->setValidator(new prendal::UpperCaseValidator(true, ui->ParamCd));
+    ui->OSFdescription->setValidator(new prendal::UpperCaseValidator(false, ui->OSFdescription));
+    ui->qparmGrid->setModel(m_qparm);
+    ui->qmethGrid->setModel(m_qmeth);
+
+    m_qparm->setReader([this] {
+        Params params{{QStringLiteral("parm_cd"), m_codePattern},
+                      {QStringLiteral("parm_nm"), m_namePattern},
+                      {QStringLiteral("parm_fam_cd"), m_family}};
+        const QString excluded = prendal::exclusion_clause(QStringLiteral("p.parm_cd"), exclude_params, params);
+        return m_db.select(
+            QStringLiteral("SELECT p.parm_cd AS parm_cd, d.description AS Description, p.parm_nm AS parm_nm, "
+                           "p.parm_unt_tx AS parm_unt_tx, p.parm_seq_nu AS parm_seq_nu "
+                           "FROM FLU_ParamCodeDictionary d INNER JOIN parm p ON d.parm_cd = p.parm_cd "
+                           "WHERE p.parm_cd LIKE :parm_cd%1 AND IFNULL(p.parm_nm, '') LIKE :parm_nm%1 "
+                           "AND (:parm_fam_cd = '' OR d.parm_fam_cd = :parm_fam_cd)%2 "
+                           "ORDER BY p.parm_cd, p.parm_seq_nu")
+                .arg(prendal::likeEscape(), excluded),
+            params);
+    });
+    m_qmeth->setReader([this] {
+        return m_db.select(QStringLiteral("SELECT pm.meth_cd AS meth_cd, m.meth_nm AS meth_nm, pm.parm_cd AS parm_cd "
+                                          "FROM parm_meth pm LEFT JOIN meth m ON pm.meth_cd = m.meth_cd "
+                                          "WHERE pm.parm_cd = :parm_cd AND pm.meth_cd IS NOT NULL "
+                                          "ORDER BY pm.meth_cd, pm.parm_meth_index"),
+                           {{QStringLiteral("parm_cd"), m_methodsOf}});
+    });
+    connect(m_qparm, &QAbstractItemModel::modelReset, this, [this] {
+        prendal::arrangeColumns(ui->qparmGrid, m_qparm,
+                                {{QStringLiteral("parm_cd"), QStringLiteral("P Code")},
+                                 {QStringLiteral("Description"), QStringLiteral("Description")}});
+    });
+    connect(m_qmeth, &QAbstractItemModel::modelReset, this, [this] {
+        prendal::arrangeColumns(ui->qmethGrid, m_qmeth,
+                                {{QStringLiteral("meth_cd"), QStringLiteral("method Code")},
+                                 {QStringLiteral("meth_nm"), QStringLiteral("Method Description")}});
+    });
+    // The method list follows the current parameter.
+    connect(ui->qparmGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { openMethods(QString()); });
+    connect(ui->ParamCd, &QLineEdit::textChanged, this, &Tgetfieldparamform::codeChanged);
+    connect(ui->OSFdescription, &QLineEdit::textChanged, this, &Tgetfieldparamform::descriptionChanged);
+    connect(ui->parm_fam_cd_desc, &QComboBox::currentIndexChanged, this, &Tgetfieldparamform::family_change);
+    connect(ui->btSelect, &QPushButton::clicked, this, &Tgetfieldparamform::btSelectClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Tgetfieldparamform::~Tgetfieldparamform()
+{
+    delete ui;
+}
+
+void Tgetfieldparamform::setform_type()
+{
+    {
+        const QSignalBlocker block(ui->parm_fam_cd_desc);
+        ui->parm_fam_cd_desc->clear();
+        ui->parm_fam_cd_desc->addItem(kAll);
+        prendal::quietly([this] {
+            const auto rows = m_db.select(QStringLiteral(
+                "SELECT DISTINCT FAM_CD.parm_fam_cd_desc_short, FAM_CD.parm_fam_cd_desc FROM FAM_CD "
+                "INNER JOIN FLU_ParamCodeDictionary ON FAM_CD.parm_fam_cd = FLU_ParamCodeDictionary.parm_fam_cd "
+                "ORDER BY FAM_CD.parm_fam_cd_desc_short, FAM_CD.parm_fam_cd_desc"));
+            for (int r = 0; r < rows.count(); ++r)
+                ui->parm_fam_cd_desc->addItem(rows.text(r, QStringLiteral("parm_fam_cd_desc")).trimmed());
+        });
+        ui->parm_fam_cd_desc->setCurrentIndex(0);
+    }
+    m_family.clear();
+    m_codePattern = m_namePattern = prendal::containsPattern(QString());
+    reopen(QString());
+}
+
+void Tgetfieldparamform::loadform(const QString& exclusions)
+{
+    exclude_params = exclusions.trimmed();
+    reopen(currentParm());
+}
+
+QString Tgetfieldparamform::currentParm() const
+{
+    const int row = prendal::currentRow(ui->qparmGrid);
+    return row < 0 ? QString() : m_qparm->value(row, pCode).toString().trimmed();
+}
+
+// Reads the parameters again and goes back to `parm_cd` (else the first row).
+void Tgetfieldparamform::reopen(const QString& parm_cd)
+{
+    if (!prendal::quietly([this] { m_qparm->reload(); }))
+        m_qparm->setRows({});
+    const bool back = !parm_cd.isEmpty() && prendal::goToRow(ui->qparmGrid, m_qparm, [this, parm_cd](int r) {
+        return m_qparm->value(r, pCode).toString().trimmed().compare(parm_cd, Qt::CaseInsensitive) == 0;
+    });
+    if (!back)
+        prendal::goToFirstRow(ui->qparmGrid, m_qparm);
+    openMethods(QString());
+}
+
+// Lists the methods of the current parameter and makes `meth_cd` current (else the first).
+void Tgetfieldparamform::openMethods(const QString& meth_cd)
+{
+    const QString parm = currentParm();
+    if (parm != m_methodsOf || parm.isEmpty()) {
+        m_methodsOf = parm;
+        if (parm.isEmpty() || !prendal::quietly([this] { m_qmeth->reload(); }))
+            m_qmeth->setRows({});
+    }
+    const bool found = !meth_cd.isEmpty() && prendal::goToRow(ui->qmethGrid, m_qmeth, [this, meth_cd](int r) {
+        return m_qmeth->value(r, mCode).toString().trimmed().compare(meth_cd, Qt::CaseInsensitive) == 0;
+    });
+    if (!found && prendal::currentRow(ui->qmethGrid) < 0)
+        prendal::goToFirstRow(ui->qmethGrid, m_qmeth);
+}
+
+void Tgetfieldparamform::goToPair(const QString& parm_cd, const QString& meth_cd)
+{
+    const QString parm = parm_cd.trimmed();
+    if (parm.isEmpty())
+        return;
+    prendal::goToRow(ui->qparmGrid, m_qparm, [this, parm](int r) {
+        return m_qparm->value(r, pCode).toString().trimmed().compare(parm, Qt::CaseInsensitive) == 0;
+    });
+    openMethods(meth_cd.trimmed());
+}
+
+void Tgetfieldparamform::setCodeSearch(const QString& code)
+{
+    ui->PageControl1->setCurrentIndex(0);
+    ui->ParamCd->setText(code.trimmed());
+}
+
+void Tgetfieldparamform::codeChanged()
+{
+    m_codePattern = prendal::containsPattern(ui->ParamCd->text());
+    reopen(currentParm());
+}
+
+void Tgetfieldparamform::descriptionChanged()
+{
+    m_namePattern = prendal::containsPattern(ui->OSFdescription->text());
+    reopen(currentParm());
+}
+
+// Narrows the list to the family chosen by its description; "ALL" (or a description without a family)
+// lists every family. The family is compared whole: "CARBONATE" must not also list the bicarbonates.
+void Tgetfieldparamform::family_change()
+{
+    const QString description = ui->parm_fam_cd_desc->currentText().trimmed();
+    QString family;
+    if (!description.isEmpty() && description != kAll) {
+        prendal::quietly([&] {
+            family = m_db.scalar(QStringLiteral("SELECT parm_fam_cd FROM FAM_CD WHERE parm_fam_cd_desc = :description"),
+                                 {{QStringLiteral("description"), description}})
+                         .toString()
+                         .trimmed();
+        });
+    }
+    m_family = family;
+    reopen(currentParm());
+}
+
+void Tgetfieldparamform::btSelectClick()
+{
+    const int row = prendal::currentRow(ui->qparmGrid);
+    if (row < 0)
+        return;  // nothing listed: there is nothing to choose
+    m_parm_cd = m_qparm->value(row, pCode).toString().trimmed();
+    // The method list shows only the methods of the current parameter.
+    const int methRow = m_methodsOf.compare(m_parm_cd, Qt::CaseInsensitive) == 0 ? prendal::currentRow(ui->qmethGrid) : -1;
+    m_meth_cd = methRow < 0 ? QString() : m_qmeth->value(methRow, mCode).toString().trimmed();
+    accept();
+}
