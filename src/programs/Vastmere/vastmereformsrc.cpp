@@ -1,0 +1,290 @@
+#include "vastmereformsrc.h"
+
+#include "ui_vastmereformsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Yelverton.h"
+#include "platform/db/passwordcipher.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QShowEvent>
+
+using brix::Library;
+using brix::db::Connection;
+using brix::db::Transaction;
+using brix::ui::MessageBox;
+
+namespace {
+
+QPixmap lamp(const QColor& c)
+{
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(c);
+    p.setPen(c.darker());
+    p.drawEllipse(1, 1, 12, 12);
+    return pm;
+}
+
+// The stored ISO text as the forms show dates; a text that is no date is shown as it stands.
+QString synchText(const QString& iso)
+{
+    bool ok = false;
+    const double v = brix::text::isoToTDateTime(iso.trimmed(), &ok);
+    if (!ok)
+        return iso;
+    return time_only(v) == 0 ? date_to_str(v) : date_time_to_str(v, v);
+}
+
+}  // namespace
+
+const QStringList& TForm3::emptiedTables()
+{
+    // Children before parents where it matters to a reader; the database declares no cascades.
+    // The alkalinity detail rows go with their titrations: left behind they would hang on samples
+    // that no longer exist.
+    static const QStringList tables{
+        QStringLiteral("configure"),
+        QStringLiteral("gw_csng_01"),
+        QStringLiteral("gw_hole_01"),
+        QStringLiteral("gw_level"),
+        QStringLiteral("gw_level_levels"),
+        QStringLiteral("gw_lvl_default"),
+        QStringLiteral("gw_mpnt"),
+        QStringLiteral("gw_open"),
+        QStringLiteral("lookup_initials"),
+        QStringLiteral("LU_ASR_LabCode"),
+        QStringLiteral("LU_ASR_LabSchedule"),
+        QStringLiteral("LU_BIOAGARINFO"),
+        QStringLiteral("LU_BIOSUPPLIESINFO"),
+        QStringLiteral("lu_collectedby"),
+        QStringLiteral("LU_LabCode"),
+        QStringLiteral("LU_LabSchedule"),
+        QStringLiteral("LU_LotNumber"),
+        QStringLiteral("lu_meter"),
+        QStringLiteral("lu_meter_cm"),
+        QStringLiteral("lu_meterprobe"),
+        QStringLiteral("LU_ZELLASR"),
+        QStringLiteral("LU_ZELLASR_TEMPLATEID"),
+        QStringLiteral("LU_ZELLProposal"),
+        QStringLiteral("LU_Project"),
+        QStringLiteral("LU_UserCode"),
+        QStringLiteral("ZELLASR_CONTAINER"),
+        QStringLiteral("ZELLASR_CONTAINER_tmp"),
+        QStringLiteral("ZELLASR_LABCODE"),
+        QStringLiteral("ZELLASR_LABCODE_tmp"),
+        QStringLiteral("ZELLASR_SCHED"),
+        QStringLiteral("ZELLASR_SCHED_tmp"),
+        QStringLiteral("PRINTTEMP"),
+        QStringLiteral("qw_sample"),
+        QStringLiteral("qw_sample_cal_cm"),
+        QStringLiteral("qw_sample_fldparm"),
+        QStringLiteral("qw_sample_fldparm_alk"),
+        QStringLiteral("qw_sample_fldparm_alk_t"),
+        QStringLiteral("qw_sample_fldparm_bp"),
+        QStringLiteral("qw_sample_fldparm_do"),
+        QStringLiteral("qw_sample_fldparm_mb"),
+        QStringLiteral("qw_sample_fldparm_ph"),
+        QStringLiteral("qw_sample_fldparm_ph_rdngs"),
+        QStringLiteral("qw_sample_fldparm_sc"),
+        QStringLiteral("qw_sample_fldparm_sc_rdngs"),
+        QStringLiteral("qw_sample_fldparm_tur"),
+        QStringLiteral("qw_sample_fldparm_tur_rdngs"),
+        QStringLiteral("qw_sample_fldparm_wt"),
+        QStringLiteral("qw_sample_fxd_parm"),
+        QStringLiteral("qw_sample_gw"),
+        QStringLiteral("qw_sample_lots"),
+        QStringLiteral("qw_sample_lotum"),
+        QStringLiteral("qw_sample_yarbpomvist"),
+        QStringLiteral("qw_sample_sw"),
+        QStringLiteral("qw_subsample"),
+        QStringLiteral("qw_subsample_sw"),
+        QStringLiteral("qw_subsample_gw"),
+        QStringLiteral("sitefile"),
+    };
+    return tables;
+}
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(new Ui::TForm3)
+{
+    ui->setupUi(this);
+    ui->BRIXdbpath->addButton(QString(), QIcon(), QStringLiteral("Select the local database"));
+    ui->configuredate->setProperty("designText", ui->configuredate->text());
+
+    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::textChanged, this, &TForm3::BRIXdbpathChange);
+    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::buttonClicked, this, &TForm3::BRIXdbpathButtonClick);
+    connect(ui->btSave, &QPushButton::clicked, this, &TForm3::btSaveClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &TForm3::btCancelClick);
+    connect(ui->cxButton1, &QPushButton::clicked, this, &TForm3::cxButton1Click);
+    connect(ui->cxButton2, &QPushButton::clicked, this, &QWidget::close);
+
+    formloading = true;
+    FIniFileName = settings_file_name();
+    ui->BRIXdbpath->setText(local_db_path());
+    formloading = false;
+    updateControls();
+}
+
+TForm3::~TForm3()
+{
+    delete ui;
+}
+
+void TForm3::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TForm3::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && pos() != QPoint(11, 11))
+        move(11, 11);
+}
+
+void TForm3::closeEvent(QCloseEvent* e)
+{
+    ADOConnection2.close();
+    m_connectedPath.clear();
+    try {
+        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
+                                                ui->BRIXdbpath->text());
+    } catch (...) {
+        // Closing must not fail over the settings file.
+    }
+    QWidget::closeEvent(e);
+}
+
+void TForm3::FormShow()
+{
+    formloading = true;
+    ui->BRIXdbpath->setText(local_db_path());
+    formloading = false;
+    connectDb();
+    m_formchanged = false;
+    updateControls();
+}
+
+void TForm3::connectDb()
+{
+    ADOConnection2.close();
+    m_connectedPath.clear();
+    m_connectionError.clear();
+    ui->configuredate->setText(ui->configuredate->property("designText").toString());
+    const QString path = ui->BRIXdbpath->text().trimmed();
+    try {
+        QString cs = access_connection_string(path).trimmed();
+        ADOConnection2 = Connection::open(cs);
+        brix::db::burn(cs);
+        // A file without a configure table is no database of ours, and not one to empty.
+        const brix::db::RowSet configure = ADOConnection2.select(
+            QStringLiteral("SELECT last_synch_dt FROM configure ORDER BY configure_id LIMIT 1"));
+        const QString synch = configure.isEmpty() ? QString() : configure.text(0, QStringLiteral("last_synch_dt"));
+        ui->configuredate->setText(synch.isEmpty() ? QStringLiteral("NO SITE INFO AVAILABLE") : synchText(synch));
+        m_connectedPath = path;
+    } catch (...) {
+        ADOConnection2.close();
+        m_connectionError = brix::exceptionText(std::current_exception());
+    }
+    m_localDBconnected = ADOConnection2.isOpen();
+}
+
+void TForm3::updateControls()
+{
+    ui->dbconnectedLight->setPixmap(lamp(m_localDBconnected ? QColor(0, 160, 0) : QColor(200, 0, 0)));
+    ui->dbconnectedLight->setProperty("lit", m_localDBconnected);
+    ui->SavebtnPanel->setVisible(m_formchanged);
+}
+
+void TForm3::BRIXdbpathChange()
+{
+    if (formloading)
+        return;
+    // The tool empties the database it shows, so a new path is connected at once.
+    m_formchanged = true;
+    connectDb();
+    updateControls();
+}
+
+void TForm3::BRIXdbpathButtonClick()
+{
+    try {
+        Library lib(QStringLiteral("Yelverton"), QStringLiteral("Unable to Load  Yelverton.dll"));
+        auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
+        if (!getdbfilepath) {
+            MessageBox::confirm(this, QStringLiteral("@getdbfilepath nill! "));
+            return;
+        }
+        QString path = ui->BRIXdbpath->text().trimmed();
+        if (getdbfilepath(path) != 0)
+            ui->BRIXdbpath->setText(path.trimmed());
+    } catch (...) {
+        brix::reportException(std::current_exception());
+    }
+}
+
+void TForm3::btSaveClick()
+{
+    try {
+        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
+                                                ui->BRIXdbpath->text());
+    } catch (...) {
+        // Not saved: the edit stays, so the user can try again or cancel.
+        brix::reportException(std::current_exception());
+        return;
+    }
+    m_formchanged = false;
+    updateControls();
+}
+
+void TForm3::btCancelClick()
+{
+    formloading = true;
+    ui->BRIXdbpath->setText(local_db_path());
+    formloading = false;
+    connectDb();
+    m_formchanged = false;
+    updateControls();
+}
+
+void TForm3::cxButton1Click()
+{
+    const QString shown = ui->BRIXdbpath->text().trimmed();
+    if (!m_localDBconnected || m_connectedPath != shown) {
+        connectDb();
+        updateControls();
+    }
+    if (!m_localDBconnected) {
+        MessageBox::error(this, m_connectionError);
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("Empty the database\n%1\n?\n\nEvery sample, site, meter and "
+                                                   "configuration list in it will be deleted.")
+                                        .arg(shown)))
+        return;
+
+    try {
+        // All or nothing: a file left half emptied would be neither the user's data nor a clean start.
+        Transaction tx(ADOConnection2);
+        for (const QString& table : emptiedTables())
+            ADOConnection2.exec(QStringLiteral("DELETE FROM %1").arg(ADOConnection2.checkedTable(table)));
+        tx.commit();
+    } catch (...) {
+        brix::reportException(std::current_exception());
+        return;
+    }
+    MessageBox::information(this, QStringLiteral("database empty!"));
+    close();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The database emptying tool: removes field data, configuration lists and sites from a local database
+// so that the file can be handed to a new user, keeping the reference tables (parameters, methods,
+// fixed values, code tables, quick lists, version history).
+
+#include "platform/db/database.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace Ui {
+class TForm3;
+}
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget* parent = nullptr);  // FormCreate
+    ~TForm3() override;
+
+    // The tables emptied, in the order they are emptied.
+    static const QStringList& emptiedTables();
+
+    bool localDBconnected() const { return m_localDBconnected; }
+    bool formchanged() const { return m_formchanged; }
+    // Why the database did not open (empty while connected).
+    QString connectionError() const { return m_connectionError; }
+    QString iniFileName() const { return FIniFileName; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private slots:
+    void BRIXdbpathChange();
+    void BRIXdbpathButtonClick();
+    void btSaveClick();
+    void btCancelClick();
+    void cxButton1Click();
+
+private:
+    void FormShow();
+    void connectDb();
+    void updateControls();
+
+    Ui::TForm3* ui;
+    brix::db::Connection ADOConnection2;
+    // The path the connection above was opened for: the only database the tool may empty.
+    QString m_connectedPath;
+    bool formloading = false;
+    bool m_formchanged = false;
+    bool m_localDBconnected = false;
+    QString m_connectionError;
+    QString FIniFileName;
+};
