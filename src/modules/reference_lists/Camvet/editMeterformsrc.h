@@ -1,0 +1,58 @@
+#pragma once
+// The meter editor: a meter's identity and comment, and the probes fitted to it. A new meter is saved
+// first; it then stays open for editing, so that probes can be fitted at once.
+
+#include "platform/db/database.h"
+
+#include <QDialog>
+
+namespace Ui {
+class TEditMeterProbeForm;
+}
+
+enum TMeterEditmode { AddnewMeter = 0, EditExistMeter = 1 };
+
+class TEditMeterProbeForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TEditMeterProbeForm(QWidget* parent = nullptr);  // opens the local database
+    ~TEditMeterProbeForm() override;
+
+    void addMeter();
+    void editMeter(int meter_id);
+
+    int meter_id() const { return m_meter_id; }
+    int probe_id() const { return m_probe_id; }
+    TMeterEditmode MeterEditmode() const { return m_mode; }
+    bool datachanged() const { return m_datachanged; }
+
+    void loadform();
+    // One transaction for the meter row and its comment. False, the reason shown and the entries kept
+    // as typed, when nothing was saved.
+    bool saveform();
+    void clearform();
+    bool checkform();
+    void setbuttons();
+    void reloadform();
+
+public slots:
+    // Escape and the close box: unsaved changes of a saved meter are given up only when the user says so.
+    void reject() override;
+
+private:
+    void btSaveReadingsClick();
+    void btCancelClick();
+    void btNEWsensorClick();
+    void btdeletesensorClick();
+    void fieldChanged();
+    void loadSensors();
+
+    Ui::TEditMeterProbeForm* ui;
+    brix::db::Connection m_db;
+    bool m_formloading = false;
+    bool m_datachanged = false;
+    TMeterEditmode m_mode = AddnewMeter;
+    int m_meter_id = 0;
+    int m_probe_id = 0;
+};

@@ -1,0 +1,33 @@
+// Field meters: the meter list for upkeep and as a picker of one meter for a parameter family.
+
+#include "metersrchformsrcpas.h"
+
+#include "common/entries/Camvet.h"
+#include "platform/loader/entry.h"
+#include "platform/ui/modalrun.h"
+
+#include <QApplication>
+
+// -1 when closed with CLOSE, else 0.
+BRIX_ENTRY int show_field_meters()
+{
+    return brix::guardEntry(0, [] {
+        TMeterSrchform form(QApplication::activeWindow());
+        form.loadform(-99, QString(), showonlymode);
+        return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;
+    });
+}
+
+// -1 and the chosen meter in *meter_id when closed with SELECT METER; 0 otherwise, *meter_id untouched.
+BRIX_ENTRY int select_qwfield_meter(const QString& parm_fam_cd, int* meter_id)
+{
+    return brix::guardEntry(0, [&] {
+        TMeterSrchform form(QApplication::activeWindow());
+        form.loadform(meter_id ? *meter_id : 0, parm_fam_cd, seleditmode);
+        if (brix::ui::runModal(form) != QDialog::Accepted || form.meter_id() <= 0)
+            return 0;
+        if (meter_id)
+            *meter_id = form.meter_id();
+        return -1;
+    });
+}

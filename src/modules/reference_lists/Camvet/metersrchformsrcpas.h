@@ -1,0 +1,63 @@
+#pragma once
+// The meter list: every field meter, or those that carry a probe of one parameter family, with the
+// sensors fitted to the current one. Opened for upkeep (CLOSE) or as a picker (SELECT METER / CANCEL);
+// meters are added, edited and deleted from here in either way.
+
+#include "platform/db/database.h"
+
+#include <QDialog>
+
+class QTableView;
+
+namespace Ui {
+class TMeterSrchform;
+}
+namespace brix::ui {
+class CheckColumnModel;
+}
+
+enum tmetersrchformmode { seleditmode = 0, showonlymode = 1 };
+
+class TMeterSrchform : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMeterSrchform(QWidget* parent = nullptr);  // opens the local database
+    ~TMeterSrchform() override;
+
+    // Prepares the list for `family` (empty or "_ANY_": all families) and positions it on `meter_id`.
+    void loadform(int meter_id, const QString& family, tmetersrchformmode mode);
+
+    // The meter to position on; after SELECT METER, the chosen one.
+    int meter_id() const { return m_meter_id; }
+
+    // Removes the meter, its probe links and its comment in one transaction; its probes stay. False
+    // (the reason shown) when nothing was removed.
+    bool delete_meter(int meter_id);
+
+private slots:
+    void viewSelChange(int index);
+    void btNEWClick();
+    void bteditMeterClick();
+    void btDeleteMeterClick();
+    void btSelectMeterClick();
+    void currentMeterChanged();
+
+private:
+    // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
+    void refreshlist(int meter_id);
+    void loadSensors();
+    void arrangeGrid();
+    void updateButtons();
+    int currentMeterId() const;
+    int currentRow() const;
+    void openEditor(int meter_id);
+
+    Ui::TMeterSrchform* ui;
+    brix::db::Connection m_db;
+    brix::ui::CheckColumnModel* m_qmeter;
+    QString m_meterSql;
+    brix::db::Params m_meterParams;
+    tmetersrchformmode m_formmode = showonlymode;
+    int m_meter_id = -99;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Runs a dialog modally in a way that survives the dialog hiding itself. QDialog::exec() ends its loop
+// as soon as the dialog is hidden, but a list that hides itself while its editor or another library's
+// form is up must go on waiting for its own OK or Cancel.
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace brix::ui {
+
+// Shows `dialog` application-modal and returns its result once it is finished (accept, reject, done).
+inline int runModal(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setResult(QDialog::Rejected);
+    QEventLoop loop;
+    bool finished = false;
+    const auto connection = QObject::connect(&dialog, &QDialog::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    dialog.show();
+    if (!finished)
+        loop.exec(QEventLoop::DialogExec);
+    QObject::disconnect(connection);
+    return dialog.result();
+}
+
+}  // namespace brix::ui
