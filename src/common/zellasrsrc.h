@@ -1,0 +1,103 @@
+#pragma once
+// The lab-request record: the header texts and the three fixed-size lists of one request (schedules,
+// lab codes, containers), their packed list texts and their rows in the list tables.
+//
+// A plain object: its user creates it, fills it, stores it and frees it. It holds no connection; every
+// method that touches the database opens the local database itself.
+
+#include <QString>
+
+#include <array>
+#include <cassert>
+
+struct TAsrScheduleItem {
+    static constexpr int kLabSchedWidth = 10;
+    static constexpr int kDescriptionWidth = 50;
+    QString lab_sched;
+    QString description;
+};
+
+struct TAsrLabCodeItem {
+    static constexpr int kLabCodeWidth = 10;
+    static constexpr int kAddDelWidth = 5;
+    static constexpr int kDescriptionWidth = 50;
+    QString labcode;
+    QString adddel;  // "A" (add), "D" (delete) or nothing
+    QString description;
+};
+
+struct TAsrContainerItem {
+    static constexpr int kContainerWidth = 10;
+    static constexpr int kBCountWidth = 5;
+    QString container;
+    QString bcount;  // number of bottles, as text
+};
+
+// A list of N slots numbered from 1. A slot is in use when its first field is not empty.
+template <typename Item, int N>
+class TAsrSlotList {
+public:
+    static constexpr int kSlots = N;
+    Item& operator[](int slot)
+    {
+        assert(slot >= 1 && slot <= N);
+        return m_items[slot - 1];
+    }
+    const Item& operator[](int slot) const
+    {
+        assert(slot >= 1 && slot <= N);
+        return m_items[slot - 1];
+    }
+    void clear() { m_items.fill(Item{}); }
+
+private:
+    std::array<Item, N> m_items{};
+};
+
+// Field n (from 1) of one line of a packed list text: the text between the (n-1)th and the nth
+// separator (character 14); empty when the line has fewer fields.
+QString get_packed_field(const QString& line, int n);
+
+// The separator of the fields of a packed list line.
+inline constexpr QChar kPackedFieldSeparator = QChar(14);
+
+class Tzellasr {
+public:
+    Tzellasr() = default;  // every field and slot empty
+
+    // Header fields with the widths they are cut to when stored into them.
+    QString Description;         // 50
+    QString UserCode;            // 3
+    QString DistContactEmail;    // 30
+    QString DistContactPhone;    // 22
+    QString ProjectAccount;      // 15
+    QString ProjectName;         // 35
+    QString ZELLProposalNumber;  // 30
+    QString ZELLContactName;     // 30
+    QString ShipContact;         // 30
+    QString ShipContactPhone;    // 30
+    QString ShipDate;            // 30, "mm/dd/yyyy"
+    QString ChainOfCustody;      // 10
+    QString SampleSet;           // 10
+    QString ZELLContactEmail;    // 30
+    QString ProgramProject;      // 20
+    QString ZELLComments;        // 224
+    QString ZELLHazards;         // 224, column Hazards
+
+    TAsrSlotList<TAsrScheduleItem, 12> schedules;
+    TAsrSlotList<TAsrLabCodeItem, 15> labcodes;
+    TAsrSlotList<TAsrContainerItem, 20> containers;
+
+    // Replace one list by the items of a packed list text: line k fills slot k, each field cut to its
+    // width; lines beyond the list's capacity are dropped. Always true.
+    bool String2ScheduleList(const QString& st);
+    bool String2LabCodeList(const QString& st);
+    bool String2ContainerList(const QString& st);
+
+    // Replace the rows of `tablename` (a list table of the local database) that carry `asrIndex` by the
+    // used slots of one list, texts trimmed, in one transaction. False when the old rows could not be
+    // removed (nothing changed then) or an item could not be stored (that item is left out).
+    bool SaveASRLabScheduleListtoTable(const QString& tablename, int asrIndex) const;
+    bool SaveASRLabCodeListtoTable(const QString& tablename, int asrIndex) const;
+    bool SaveASRContainerListtoTable(const QString& tablename, int asrIndex) const;
+};

@@ -1,0 +1,671 @@
+// The previous-version import: Paradox tables written here with pxlib, or rows held in memory, carried
+// into a fresh database; the lab-request record's packed lists.
+
+#include "brix6importsrc.h"
+#include "mainformsrc.h"
+#include "oldtablesrc.h"
+#include "paradoxfixture.h"
+#include "paradoxtablesrc.h"
+
+#include "common/zellasrsrc.h"
+#include "platform/db/database.h"
+#include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using brix::db::Connection;
+using pxfixture::Brix6Folder;
+
+namespace {
+
+const QChar kSep(14);
+
+QString packed(const QStringList& lines)
+{
+    QString s;
+    for (const QString& l : lines)
+        s += l + QStringLiteral("\r\n");
+    return s;
+}
+
+QString sep(const QString& a, const QString& b)
+{
+    return a + kSep + b;
+}
+QString sep(const QString& a, const QString& b, const QString& c)
+{
+    return a + kSep + b + kSep + c;
+}
+
+int count(const Connection& db, const QString& sql, const brix::db::Params& p = {})
+{
+    return db.scalar(sql, p).toInt();
+}
+
+QString text(const Connection& db, const QString& sql, const brix::db::Params& p = {})
+{
+    return db.scalar(sql, p).toString();
+}
+
+// A meter row in the old layout: serial, make, then per sensor its flag and codes.
+QVariantList meter(const QString& serial, bool temp, bool sc, const QString& scProbe, bool ph, bool dOx, bool tur,
+                   bool bp)
+{
+    return {serial, QStringLiteral("Make"),
+            temp, QStringLiteral("00010"), QStringLiteral("THM01"),
+            sc, QStringLiteral("00095"), QStringLiteral("SC001"), scProbe,
+            ph, QString(), QStringLiteral("PH001"), QString(),  // a flagged pH sensor without a code
+            dOx, QStringLiteral("00300"), QStringLiteral("LUMIN"), QString(),
+            tur, QStringLiteral("63680"), QStringLiteral("TS087"),
+            bp, QStringLiteral("00025"), QStringLiteral("BAROM")};
+}
+
+QVariantList templateRow(const QString& id, const QString& description, const QString& schedules,
+                         const QString& labcodes = QString(), const QString& bottles = QString())
+{
+    return {id, description, QStringLiteral("ABC"), QStringLiteral("dist@example.org"), QStringLiteral("555-0100"),
+            QStringLiteral("ACC-1"), QStringLiteral("Project One"), QStringLiteral("P-1"), QStringLiteral("Zed"),
+            QStringLiteral("zed@example.org"), QStringLiteral("COOP"), QStringLiteral("comments"),
+            QStringLiteral("none"), schedules, labcodes, bottles};
+}
+
+// Every old table, empty, held in memory; a test adds the rows it needs.
+MemoryOldTables memoryTables(const QMap<QString, QList<QVariantList>>& rows)
+{
+    MemoryOldTables m;
+    const auto& layouts = pxfixture::layouts();
+    for (auto it = layouts.constBegin(); it != layouts.constEnd(); ++it) {
+        QStringList columns;
+        for (const auto& c : it.value())
+            columns << c.name;
+        QList<QVector<QVariant>> data;
+        for (const QVariantList& r : rows.value(it.key()))
+            data << QVector<QVariant>(r.begin(), r.end());
+        m.add(it.key(), columns, data);
+    }
+    return m;
+}
+
+// One of everything the import carries, with the traps it must get past.
+Brix6Folder fullFolder()
+{
+    Brix6Folder f;
+    f.rows[QStringLiteral("LU_Site")] = {
+        {QStringLiteral("1001"), QStringLiteral("Well One"), QStringLiteral("F1"), true, false},
+        {QStringLiteral("1002"), QStringLiteral("River Site"), QStringLiteral("F2"), false, true},
+        {QString(), QStringLiteral("No number"), QStringLiteral("F0"), false, false},
+        {QStringLiteral("12\"34"), QStringLiteral("Quote's site"), QStringLiteral("F3"), true, false},
+    };
+    f.rows[QStringLiteral("groundwaterfile")] = {
+        {QStringLiteral("1001"), QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"), QStringLiteral("Static"),
+         QStringLiteral("Other"), QVariant(), QVariant(), QVariant()},
+        {QStringLiteral("12\"34"), QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)")},
+    };
+    f.rows[QStringLiteral("FLU_HARV_PARAMCODES")] = {{QStringLiteral("243")}, {QStringLiteral("238")}, {QStringLiteral("239")}};
+    // "Other" is a label of two items with different codes.
+    f.rows[QStringLiteral("FLU_HARV_PARAMCODES_DETAIL")] = {
+        {QStringLiteral("243"), QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"), QStringLiteral("M")},
+        {QStringLiteral("243"), QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)"), QStringLiteral("L")},
+        {QStringLiteral("238"), QStringLiteral("Static"), QStringLiteral("1")},
+        {QStringLiteral("238"), QStringLiteral("Other"), QStringLiteral("Z")},
+        {QStringLiteral("239"), QStringLiteral("Other"), QStringLiteral("O")},
+    };
+    f.rows[QStringLiteral("LU_ZELLProposal")] = {
+        {QStringLiteral("P-1"), QStringLiteral("Jürgen Groß"), QStringLiteral("jg@example.org"), true},
+        {QStringLiteral("P-2"), QStringLiteral("Ann"), QStringLiteral("ann@example.org"), false},
+    };
+    f.rows[QStringLiteral("LU_LabCode")] = {{QStringLiteral("1234"), QStringLiteral("Metals")},
+                                            {QStringLiteral("5678"), QStringLiteral("Nutrients")}};
+    f.rows[QStringLiteral("LU_LabSchedule")] = {{QStringLiteral("2001"), QStringLiteral("Schedule A")}};
+    f.rows[QStringLiteral("LU_collectedby")] = {{QStringLiteral("J. Doe"), QStringLiteral("555-1234"), QStringLiteral("misc")}};
+    f.rows[QStringLiteral("LU_Project")] = {{QStringLiteral("ACC-1"), QStringLiteral("Project One"), QStringLiteral("Chief"), false}};
+    // One user code with two addresses: two rows.
+    f.rows[QStringLiteral("LU_UserCode")] = {
+        {QStringLiteral("ABC"), QStringLiteral("abc@example.org"), QStringLiteral("555"), QStringLiteral("User"), true},
+        {QStringLiteral("ABC"), QStringLiteral("other@example.org"), QStringLiteral("556"), QStringLiteral("Other"), false},
+    };
+    f.rows[QStringLiteral("LU_LotNumber")] = {
+        {QStringLiteral("LOT-1"), 7.0, QStringLiteral("Y1"), QStringLiteral("pH 7 buffer"), QDate(2030, 1, 31),
+         QDate(2024, 1, 2), QStringLiteral("pH"), false},
+        {QStringLiteral("LOT-2"), QVariant(), QVariant(), QStringLiteral("KCl"), QVariant(), QVariant(),
+         QStringLiteral("SPECIFIC CONDUCTANCE"), true},
+    };
+    // Lists longer than the record part of a memo come from the .MB file.
+    const QString schedules = packed({sep(QStringLiteral("2001"), QStringLiteral("Schedule A, the long description")),
+                                      sep(QStringLiteral("2002"), QStringLiteral(" ")),
+                                      sep(QStringLiteral("2003"), QStringLiteral("Schedule C"))});
+    const QString labcodes = packed({sep(QStringLiteral("1234"), QStringLiteral("A"), QStringLiteral("Metals")),
+                                     sep(QStringLiteral("5678"), QStringLiteral(" "), QStringLiteral(" "))});
+    f.rows[QStringLiteral("LU_TEMPLATE_ZELLASR")] = {
+        templateRow(QStringLiteral("T1"), QStringLiteral("Metals run"), schedules, labcodes,
+                    packed({sep(QStringLiteral("FA"), QStringLiteral("2"))})),
+        templateRow(QStringLiteral("T1"), QStringLiteral("Nutrients run"), packed({sep(QStringLiteral("9"), QStringLiteral("N"))})),
+        templateRow(QStringLiteral("T2"), QStringLiteral("Metals run"), QString()),
+    };
+    f.rows[QStringLiteral("LU_Meters")] = {meter(QStringLiteral("W-1"), true, true, QStringLiteral("SC-77"), true, false, true, false),
+                                           meter(QStringLiteral("W-2"), true, false, QString(), false, false, false, false)};
+    f.rows[QStringLiteral("FLU_parameterdb")] = {
+        {QStringLiteral("SAMPLETYPE"), QStringLiteral("WG"), true},
+        {QStringLiteral("SAMPLETYPE"), QStringLiteral("9"), true},
+        {QStringLiteral("ANALYSISSTATUS"), QStringLiteral("P"), true},
+        {QStringLiteral("50280"), QStringLiteral("1002.0"), true},
+    };
+    return f;
+}
+
+const QStringList kImportedTables{
+    QStringLiteral("sitefile"),        QStringLiteral("gw_lvl_default"),   QStringLiteral("LU_ZELLProposal"),
+    QStringLiteral("LU_ASR_LabCode"),  QStringLiteral("LU_ASR_LabSchedule"), QStringLiteral("LU_collectedby"),
+    QStringLiteral("LU_Project"),      QStringLiteral("LU_UserCode"),      QStringLiteral("LU_LotNumber"),
+    QStringLiteral("LU_ZELLASR_TEMPLATEID"), QStringLiteral("LU_ZELLASR"), QStringLiteral("ZELLASR_SCHED"),
+    QStringLiteral("ZELLASR_LABCODE"), QStringLiteral("ZELLASR_CONTAINER"), QStringLiteral("lu_meter"),
+    QStringLiteral("lu_probe"),        QStringLiteral("lu_meterprobe")};
+
+QMap<QString, int> rowCounts(const Connection& db)
+{
+    QMap<QString, int> m;
+    for (const QString& t : kImportedTables)
+        m[t] = count(db, QStringLiteral("SELECT count(*) FROM %1").arg(t));
+    return m;
+}
+
+struct Form {
+    Tmainform form;
+    Form()
+    {
+        form.setPauseMs(0);
+        form.show();
+    }
+    brix::ui::ButtonEdit* edit(const char* name) { return form.findChild<brix::ui::ButtonEdit*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
+    bool lit(const char* light) { return form.findChild<QWidget*>(QLatin1String(light))->property("lit").toBool(); }
+    bool editing() { return form.findChild<QWidget*>(QStringLiteral("SavebtnPanel"))->isVisible()
+                            && !form.findChild<QWidget*>(QStringLiteral("CloseBtnPanel"))->isVisible(); }
+};
+
+}  // namespace
+
+class TestQuelbrand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { brix::db::closeAllConnections(); }
+
+    // ----- the lab-request record's packed lists
+
+    void packedListsAreSplitAndCapped_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<QStringList>("first");
+
+        QStringList thirteen, sixteen, twentyOne;
+        for (int i = 1; i <= 21; ++i) {
+            if (i <= 13)
+                thirteen << sep(QStringLiteral("S%1").arg(i), QStringLiteral("d"));
+            if (i <= 16)
+                sixteen << sep(QStringLiteral("L%1").arg(i), QStringLiteral("A"), QStringLiteral("d"));
+            twentyOne << sep(QStringLiteral("C%1").arg(i), QStringLiteral("1"));
+        }
+        QTest::newRow("schedule without description") << "schedule" << packed({sep(QStringLiteral("1234"), QStringLiteral(" "))})
+                                                      << 1 << QStringList{"1234", " "};
+        QTest::newRow("lab code with blank fields")
+            << "labcode" << packed({sep(QStringLiteral("LC1"), QStringLiteral(" "), QStringLiteral(" "))}) << 1
+            << QStringList{"LC1", " ", " "};
+        QTest::newRow("line without separator") << "labcode" << packed({QStringLiteral("5678")}) << 1
+                                                << QStringList{"5678", "", ""};
+        QTest::newRow("fields cut to their widths")
+            << "schedule" << packed({sep(QStringLiteral("ABCDEFGHIJKL"), QString(60, QLatin1Char('x')))}) << 1
+            << QStringList{"ABCDEFGHIJ", QString(50, QLatin1Char('x'))};
+        QTest::newRow("container count cut to 5") << "container" << packed({sep(QStringLiteral("BOTTLE-TYPE-X"), QStringLiteral("1234567"))})
+                                                  << 1 << QStringList{"BOTTLE-TYP", "12345"};
+        QTest::newRow("13 schedules keep 12") << "schedule" << packed(thirteen) << 12 << QStringList{"S1", "d"};
+        QTest::newRow("16 lab codes keep 15") << "labcode" << packed(sixteen) << 15 << QStringList{"L1", "A", "d"};
+        QTest::newRow("21 containers keep 20") << "container" << packed(twentyOne) << 20 << QStringList{"C1", "1"};
+        QTest::newRow("CR, LF and no break at the end")
+            << "container" << QString(sep("A", "1") + "\r" + sep("B", "2") + "\n" + sep("C", "3")) << 3 << QStringList{"A", "1"};
+        QTest::newRow("empty text") << "schedule" << QString() << 0 << QStringList{"", ""};
+    }
+    void packedListsAreSplitAndCapped()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, text);
+        QFETCH(int, used);
+        QFETCH(QStringList, first);
+
+        Tzellasr r;
+        // Whatever the list held before is gone.
+        QVERIFY(r.String2ScheduleList(packed({sep("OLD1", "x"), sep("OLD2", "x"), sep("OLD3", "x")})));
+        QVERIFY(r.String2LabCodeList(packed({sep("OLD1", "x", "y"), sep("OLD2", "x", "y"), sep("OLD3", "x", "y")})));
+        QVERIFY(r.String2ContainerList(packed({sep("OLD1", "1"), sep("OLD2", "1"), sep("OLD3", "1")})));
+
+        int n = 0;
+        QStringList got;
+        if (list == QLatin1String("schedule")) {
+            QVERIFY(r.String2ScheduleList(text));
+            for (int k = 1; k <= 12; ++k)
+                n += r.schedules[k].lab_sched.isEmpty() ? 0 : 1;
+            got = {r.schedules[1].lab_sched, r.schedules[1].description};
+        } else if (list == QLatin1String("labcode")) {
+            QVERIFY(r.String2LabCodeList(text));
+            for (int k = 1; k <= 15; ++k)
+                n += r.labcodes[k].labcode.isEmpty() ? 0 : 1;
+            got = {r.labcodes[1].labcode, r.labcodes[1].adddel, r.labcodes[1].description};
+        } else {
+            QVERIFY(r.String2ContainerList(text));
+            for (int k = 1; k <= 20; ++k)
+                n += r.containers[k].container.isEmpty() ? 0 : 1;
+            got = {r.containers[1].container, r.containers[1].bcount};
+        }
+        QCOMPARE(n, used);
+        QCOMPARE(got, first);
+    }
+
+    void listsReplaceTheRequestsRows()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched, Description) VALUES (7, 'GONE', 'x'), (8, 'KEEP', 'y')"));
+
+        Tzellasr r;
+        QVERIFY(r.String2ScheduleList(packed({sep(QStringLiteral(" S1 "), QStringLiteral(" first ")), QString(),
+                                              sep(QStringLiteral("S3"), QStringLiteral(" "))})));
+        QVERIFY(r.String2LabCodeList(packed({sep(QStringLiteral("L1"), QStringLiteral(" "), QStringLiteral("O'Brien \"x\""))})));
+        QVERIFY(r.SaveASRLabScheduleListtoTable(QStringLiteral("ZELLASR_SCHED"), 7));
+        QVERIFY(r.SaveASRLabCodeListtoTable(QStringLiteral("ZELLASR_LABCODE"), 7));
+
+        const brix::db::RowSet rows = db.select(QStringLiteral("SELECT lab_sched, Description FROM ZELLASR_SCHED WHERE ASRIndex = 7 ORDER BY rowid"));
+        QCOMPARE(rows.count(), 2);  // the empty line between is no item
+        QCOMPARE(rows.text(0, "lab_sched"), QStringLiteral("S1"));
+        QCOMPARE(rows.text(0, "Description"), QStringLiteral("first"));
+        QCOMPARE(rows.text(1, "Description"), QString());
+        QCOMPARE(text(db, "SELECT lab_sched FROM ZELLASR_SCHED WHERE ASRIndex = 8"), QStringLiteral("KEEP"));
+        QCOMPARE(text(db, "SELECT Description FROM ZELLASR_LABCODE WHERE ASRIndex = 7"), QStringLiteral("O'Brien \"x\""));
+        QCOMPARE(text(db, "SELECT adddel FROM ZELLASR_LABCODE WHERE ASRIndex = 7"), QString());
+
+        // A table name that is not one of the database's plain names changes nothing.
+        QVERIFY(!r.SaveASRLabScheduleListtoTable(QStringLiteral("ZELLASR_SCHED; DELETE FROM sitefile"), 7));
+        QVERIFY(!r.SaveASRLabScheduleListtoTable(QStringLiteral("NO_SUCH_TABLE"), 7));
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_SCHED WHERE ASRIndex = 7"), 2);
+    }
+
+    // ----- the import from Paradox tables
+
+    void paradoxImportCarriesTheOldValues()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QTemporaryDir old;
+        QVERIFY(fullFolder().write(old.path()));
+        QVERIFY(QFile::exists(old.filePath(QStringLiteral("LU_TEMPLATE_ZELLASR.MB"))));
+
+        ParadoxTables source(old.path());
+        TBrix6Import import(source);
+        import.run();
+        QCOMPARE(import.skipped(), (QMap<QString, int>{}));
+
+        // Sites: the empty number is left out; a quote in a number is just a character.
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 3);
+        QCOMPARE(text(db, "SELECT station_nm FROM sitefile WHERE site_no = :n", {{"n", "12\"34"}}), QStringLiteral("Quote's site"));
+        QCOMPARE(count(db, "SELECT gw_fg FROM sitefile WHERE site_no = '1001'"), -1);
+        QCOMPARE(count(db, "SELECT sw_fg FROM sitefile WHERE site_no = '1001'"), 0);
+        QCOMPARE(text(db, "SELECT agency_cd FROM sitefile WHERE site_no = '1002'"), QStringLiteral("Wuzo"));
+        const QString defaults = QStringLiteral("SELECT %1 FROM gw_lvl_default d JOIN sitefile s ON s.site_id = d.site_id WHERE s.site_no = :n");
+        QCOMPARE(text(db, defaults.arg("C243"), {{"n", "1001"}}), QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+        QCOMPARE(text(db, defaults.arg("C238"), {{"n", "1001"}}), QStringLiteral("Static"));
+        // The old label is looked up under its own item: 239's "Other" was code O.
+        QCOMPARE(text(db, defaults.arg("C239"), {{"n", "1001"}}), QStringLiteral("Observed"));
+        QCOMPARE(text(db, defaults.arg("C243"), {{"n", "12\"34"}}), QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)"));
+
+        // Lists, with the old flag copied as it is and the old code page read.
+        QCOMPARE(text(db, "SELECT ContactName FROM LU_ZELLProposal WHERE Proposal = 'P-1'"), QStringLiteral("Jürgen Groß"));
+        QCOMPARE(count(db, "SELECT favorite FROM LU_ZELLProposal WHERE Proposal = 'P-1'"), -1);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_UserCode WHERE UserCode = 'ABC'"), 2);
+        QCOMPARE(text(db, "SELECT lab_sched FROM LU_ASR_LabSchedule"), QStringLiteral("2001"));
+        QCOMPARE(text(db, "SELECT lotnum_std_va FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-1'"), QStringLiteral("7"));
+        QCOMPARE(text(db, "SELECT lotnum_exp_dt FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-1'"), QStringLiteral("2030-01-31 00:00:00"));
+        QVERIFY(db.scalar("SELECT lotnum_exp_dt FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-2'").isNull());
+        QCOMPARE(text(db, "SELECT cond_std_ty_cd FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-2'"), QStringLiteral("KCL"));
+
+        // Templates: the long lists come whole from the memo file, blank fields stored empty.
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 2);
+        const int metals = count(db, "SELECT z.ASRIndex FROM LU_ZELLASR z JOIN LU_ZELLASR_TEMPLATEID t ON t.template_id = z.template_id "
+                                     "WHERE t.TEMPLATEID = 'T1' AND z.Description = 'Metals run'");
+        QCOMPARE(text(db, "SELECT Hazards FROM LU_ZELLASR WHERE ASRIndex = :a", {{"a", metals}}), QStringLiteral("none"));
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_SCHED WHERE ASRIndex = :a", {{"a", metals}}), 3);
+        QCOMPARE(text(db, "SELECT Description FROM ZELLASR_SCHED WHERE ASRIndex = :a AND lab_sched = '2001'", {{"a", metals}}),
+                 QStringLiteral("Schedule A, the long description"));
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_SCHED WHERE ASRIndex = :a AND lab_sched = '2002' AND Description = ''",
+                       {{"a", metals}}), 1);
+        QCOMPARE(text(db, "SELECT adddel FROM ZELLASR_LABCODE WHERE ASRIndex = :a AND labcode = '1234'", {{"a", metals}}),
+                 QStringLiteral("A"));
+        QCOMPARE(text(db, "SELECT bcount FROM ZELLASR_CONTAINER WHERE ASRIndex = :a AND container = 'FA'", {{"a", metals}}),
+                 QStringLiteral("2"));
+
+        // Meters: sensors without a probe id share the family's generic probe; a code-less sensor adds none.
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe"), 3);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe WHERE probe_nm = 'Generic WT'"), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_meterprobe"), 4);
+
+        // Favourite marks: medium and sample type both from the old SAMPLETYPE list; a coded value by number.
+        QCOMPARE(count(db, "SELECT favorite FROM medium_cd WHERE medium_cd = 'WG'"), -1);
+        QCOMPARE(count(db, "SELECT favorite FROM samp_type_cd WHERE samp_type_cd = '9'"), -1);
+        QCOMPARE(count(db, "SELECT favorite FROM anl_stat_cd WHERE anl_stat_cd = 'P'"), -1);
+        QCOMPARE(count(db, "SELECT favorite FROM fxd WHERE parm_cd = '50280' AND fxd_va = '1002'"), -1);
+        QCOMPARE(count(db, "SELECT favorite FROM fxd WHERE parm_cd = '50280' AND fxd_va = '1001'"), 0);
+    }
+
+    void importingTwiceAddsNothingTwice()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QTemporaryDir old;
+        QVERIFY(fullFolder().write(old.path()));
+        ParadoxTables source(old.path());
+
+        const QMap<QString, int> before = rowCounts(db);
+        TBrix6Import(source).run();
+        const QMap<QString, int> once = rowCounts(db);
+        for (const QString& t : kImportedTables)
+            QVERIFY2(once.value(t) > before.value(t), qPrintable(t));
+
+        // Matched rows are written again with the old values; requests already there stay as they are.
+        db.exec(QStringLiteral("UPDATE LU_ZELLProposal SET ContactName = 'changed' WHERE Proposal = 'P-1'"));
+        db.exec(QStringLiteral("UPDATE LU_ZELLASR SET Hazards = 'edited' WHERE Description = 'Nutrients run'"));
+        db.exec(QStringLiteral("UPDATE sitefile SET station_nm = 'renamed' WHERE site_no = '1001'"));
+        TBrix6Import(source).run();
+        QCOMPARE(rowCounts(db), once);
+        QCOMPARE(text(db, "SELECT ContactName FROM LU_ZELLProposal WHERE Proposal = 'P-1'"), QStringLiteral("Jürgen Groß"));
+        QCOMPARE(text(db, "SELECT Hazards FROM LU_ZELLASR WHERE Description = 'Nutrients run'"), QStringLiteral("edited"));
+        QCOMPARE(text(db, "SELECT station_nm FROM sitefile WHERE site_no = '1001'"), QStringLiteral("renamed"));
+    }
+
+    // ----- single steps on rows held in memory
+
+    void lotTypes_data()
+    {
+        QTest::addColumn<QString>("lotType");
+        QTest::addColumn<QString>("typeCode");
+        QTest::addColumn<QString>("condStd");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("parm");
+
+        QTest::newRow("pH") << "pH" << "PH_BUF" << "" << "PH_BUF" << "";
+        QTest::newRow("ph in other case stays") << "ph" << "ph" << "" << "OTHER" << "";
+        QTest::newRow("dissolved oxygen") << "DISSOLVED OXYGEN" << "DO" << "" << "OTHER" << "";
+        QTest::newRow("conductance standard") << "SPECIFIC CONDUCTANCE" << "SC_STD" << "KCL" << "SC_STD" << "99220";
+        QTest::newRow("turbidity") << "TURBIDITY" << "TUR_STD" << "" << "TUR_STD" << "";
+        QTest::newRow("a current type code") << " PH7 " << "PH7" << "" << "PH_BUF" << "99212";
+        QTest::newRow("no type") << "" << "" << "" << "OTHER" << "";
+    }
+    void lotTypes()
+    {
+        QFETCH(QString, lotType);
+        QFETCH(QString, typeCode);
+        QFETCH(QString, condStd);
+        QFETCH(QString, family);
+        QFETCH(QString, parm);
+
+        QCOMPARE(TBrix6Import::mapLotType(lotType).lot_num_ty_cd, typeCode);
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        MemoryOldTables old = memoryTables({{QStringLiteral("LU_LotNumber"),
+                                             {{QStringLiteral("LOT-9"), 4.5, QStringLiteral("Y9"), QStringLiteral("lot"),
+                                               QDate(2031, 5, 6), QVariant(), lotType, true}}}});
+        TBrix6Import(old).importLotNumbers();
+
+        const brix::db::RowSet lot = db.select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-9'"));
+        QCOMPARE(lot.count(), 1);
+        QCOMPARE(lot.text(0, "lot_num_ty_cd"), typeCode);
+        QCOMPARE(lot.text(0, "cond_std_ty_cd"), condStd);
+        QCOMPARE(lot.text(0, "lotnum_fam_cd"), family);
+        QCOMPARE(lot.text(0, "parm_cd"), parm);
+        QCOMPARE(lot.text(0, "lotnum_std_va"), QStringLiteral("4.5"));
+        QCOMPARE(lot.value(0, "favorite").toInt(), -1);
+        // The lot list lists the lot under its family (all lots with a parameter code, favourites first).
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_LotNumber WHERE parm_cd LIKE '%%' AND lotnum_fam_cd = :f "
+                           "AND (favorite = -1 OR favorite = 0)", {{"f", family}}), 1);
+        QVERIFY(count(db, "SELECT count(*) FROM lotnum_fam_cd WHERE lotnum_fam_cd = :f AND lotnum_fam_vld_fg <> 0", {{"f", family}}) == 1);
+    }
+
+    void siteIds_data()
+    {
+        QTest::addColumn<QList<int>>("existing");
+        QTest::addColumn<QList<int>>("newIds");
+        QTest::newRow("no sites yet") << QList<int>{} << QList<int>{0, 1};
+        QTest::newRow("a gap") << QList<int>{0, 1, 3} << QList<int>{2, 4};
+        QTest::newRow("no zero") << QList<int>{1, 2} << QList<int>{0, 3};
+    }
+    void siteIds()
+    {
+        QFETCH(QList<int>, existing);
+        QFETCH(QList<int>, newIds);
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        for (int id : existing)
+            db.exec(QStringLiteral("INSERT INTO sitefile (site_id, site_no, station_nm) VALUES (:id, :no, 'kept')"),
+                    {{"id", id}, {"no", QStringLiteral("X%1").arg(id)}});
+        QList<QVariantList> sites{{QStringLiteral("N1"), QStringLiteral("New one"), QString(), false, true},
+                                  {QStringLiteral("N2"), QStringLiteral("New two"), QString(), true, false}};
+        if (!existing.isEmpty())
+            sites.prepend({QStringLiteral("X%1").arg(existing.first()), QStringLiteral("Old name"), QString(), true, false});
+        MemoryOldTables old = memoryTables(
+            {{QStringLiteral("LU_Site"), sites},
+             {QStringLiteral("FLU_HARV_PARAMCODES"), {{QStringLiteral("238")}}},
+             {QStringLiteral("FLU_HARV_PARAMCODES_DETAIL"), {{QStringLiteral("238"), QStringLiteral("Static"), QStringLiteral("1")}}},
+             {QStringLiteral("groundwaterfile"),
+              {{QStringLiteral("X%1").arg(existing.value(0)), QString(), QStringLiteral("Static")},
+               {QStringLiteral("N2"), QString(), QStringLiteral("Static")}}}});
+        TBrix6Import(old).importSites();
+
+        QCOMPARE(count(db, "SELECT site_id FROM sitefile WHERE site_no = 'N1'"), newIds.at(0));
+        QCOMPARE(count(db, "SELECT site_id FROM sitefile WHERE site_no = 'N2'"), newIds.at(1));
+        QCOMPARE(text(db, "SELECT C238 FROM gw_lvl_default WHERE site_id = :id", {{"id", newIds.at(1)}}), QStringLiteral("Static"));
+        // A site already there keeps its row and gets no defaults.
+        QCOMPARE(count(db, "SELECT count(*) FROM gw_lvl_default"), 1);
+        if (!existing.isEmpty())
+            QCOMPARE(text(db, "SELECT station_nm FROM sitefile WHERE site_id = :id", {{"id", existing.first()}}), QStringLiteral("kept"));
+    }
+
+    void metersShareOneGenericProbe()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        MemoryOldTables old = memoryTables(
+            {{QStringLiteral("LU_Meters"),
+              {meter(QStringLiteral("W-1"), true, true, QStringLiteral("SC-77"), true, true, false, false),
+               meter(QStringLiteral("W-2"), true, false, QString(), false, true, false, true)}}});
+        TBrix6Import(old).importMeters();
+        TBrix6Import(old).importMeters();
+
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_meter"), 2);
+        // Temperature and dissolved oxygen of both meters: one generic probe each; BP of W-2 its own.
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe WHERE probe_nm = 'Generic WT' AND parm_cd = '00010' AND meth_cd = 'THM01'"), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe WHERE probe_nm = 'Generic DO'"), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe WHERE probe_nm = 'SC-77'"), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe WHERE probe_nm = 'Generic BP'"), 1);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_probe"), 4);
+        const QString links = QStringLiteral("SELECT count(*) FROM lu_meterprobe mp JOIN lu_meter m ON m.meter_id = mp.meter_id "
+                                             "WHERE m.meter_ser_no = :w");
+        QCOMPARE(count(db, links, {{"w", "W-1"}}), 3);  // the flagged pH sensor has no code
+        QCOMPARE(count(db, links, {{"w", "W-2"}}), 3);
+        QCOMPARE(count(db, "SELECT count(*) FROM (SELECT probe_id FROM lu_meterprobe GROUP BY probe_id HAVING count(*) = 2)"), 2);
+    }
+
+    void duplicateTemplateDescriptionsGiveOneRequest()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QStringList thirteen;
+        for (int i = 1; i <= 13; ++i)
+            thirteen << sep(QStringLiteral("S%1").arg(i), QStringLiteral("d"));
+        MemoryOldTables old = memoryTables(
+            {{QStringLiteral("LU_TEMPLATE_ZELLASR"),
+              {templateRow(QStringLiteral("T1"), QStringLiteral("Metals"), packed(thirteen)),
+               templateRow(QStringLiteral("T1"), QStringLiteral("Metals"), packed({sep(QStringLiteral("OTHER"), QStringLiteral("x"))})),
+               templateRow(QStringLiteral("T1"), QStringLiteral("Nutrients"), QString()),
+               templateRow(QStringLiteral("T2"), QStringLiteral("Metals"), QString())}}});
+        TBrix6Import(old).importTemplates();
+        TBrix6Import(old).importTemplates();
+
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 2);
+        const QString requests = QStringLiteral("SELECT count(*) FROM LU_ZELLASR z JOIN LU_ZELLASR_TEMPLATEID t "
+                                                "ON t.template_id = z.template_id WHERE t.TEMPLATEID = :t");
+        QCOMPARE(count(db, requests, {{"t", "T1"}}), 2);
+        QCOMPARE(count(db, requests, {{"t", "T2"}}), 1);
+        const int metals = count(db, "SELECT z.ASRIndex FROM LU_ZELLASR z JOIN LU_ZELLASR_TEMPLATEID t ON t.template_id = z.template_id "
+                                     "WHERE t.TEMPLATEID = 'T1' AND z.Description = 'Metals'");
+        // The first row's lists, capped at 12 schedules.
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_SCHED WHERE ASRIndex = :a", {{"a", metals}}), 12);
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_SCHED WHERE lab_sched IN ('S13', 'OTHER')"), 0);
+    }
+
+    void badRowsAreSkippedAndCounted()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        MemoryOldTables old = memoryTables(
+            {{QStringLiteral("LU_LotNumber"),
+              {{QStringLiteral("LOT-BAD"), 1.0, QString(), QString(), QStringLiteral("31/31/2020"), QVariant(), QStringLiteral("pH"), false},
+               {QStringLiteral("LOT-OK"), 1.0, QString(), QString(), QStringLiteral("05/06/2031"), QVariant(), QStringLiteral("pH"), false}}},
+             {QStringLiteral("FLU_parameterdb"),
+              {{QStringLiteral("50280"), QStringLiteral("abc"), true}, {QStringLiteral("50280"), QStringLiteral("1003"), true}}}});
+        TBrix6Import import(old);
+        import.run();  // the run goes on past both rows
+
+        QCOMPARE(import.skipped(), (QMap<QString, int>{{QStringLiteral("LU_LotNumber"), 1}, {QStringLiteral("FLU_parameterdb"), 1}}));
+        QCOMPARE(import.skippedCount(), 2);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-BAD'"), 0);
+        QCOMPARE(text(db, "SELECT lotnum_exp_dt FROM LU_LotNumber WHERE lotnum_ser_no = 'LOT-OK'"), QStringLiteral("2031-05-06 00:00:00"));
+        QCOMPARE(count(db, "SELECT favorite FROM fxd WHERE parm_cd = '50280' AND fxd_va = '1003'"), -1);
+    }
+
+    void unreadableParadoxRowsAreCounted()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        QTemporaryDir old;
+        Brix6Folder f;
+        const QString longList = packed({sep(QStringLiteral("2001"), QString(40, QLatin1Char('x'))),
+                                         sep(QStringLiteral("2002"), QString(40, QLatin1Char('y')))});
+        f.rows[QStringLiteral("LU_TEMPLATE_ZELLASR")] = {
+            templateRow(QStringLiteral("T1"), QStringLiteral("Long"), longList),
+            templateRow(QStringLiteral("T1"), QStringLiteral("Short"), packed({sep(QStringLiteral("9"), QStringLiteral("n"))}))};
+        QVERIFY(f.write(old.path()));
+        // The memo file loses the long list.
+        QFile mb(old.filePath(QStringLiteral("LU_TEMPLATE_ZELLASR.MB")));
+        QVERIFY(mb.resize(2048));
+
+        ParadoxTables source(old.path());
+        TBrix6Import import(source);
+        import.importTemplates();
+        QCOMPARE(import.skipped(), (QMap<QString, int>{{QStringLiteral("LU_TEMPLATE_ZELLASR"), 1}}));
+        QCOMPARE(text(db, "SELECT Description FROM LU_ZELLASR"), QStringLiteral("Short"));
+        QCOMPARE(text(db, "SELECT lab_sched FROM ZELLASR_SCHED"), QStringLiteral("9"));
+    }
+
+    // ----- the form
+
+    void formRunsTheImportOnTheSavedPaths()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir old;
+        Brix6Folder f = fullFolder();
+        f.rows[QStringLiteral("FLU_parameterdb")] << QVariantList{QStringLiteral("71999"), QStringLiteral("ten"), true};
+        QVERIFY(f.write(old.path()));
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+
+        brixtest::MessageRecorder boxes;
+        Form form;
+        QCOMPARE(form.form.windowTitle(), QStringLiteral("BRIX6 to BRIX 7 IMPORT"));
+        QVERIFY(form.lit("db6connectedLight"));
+        QVERIFY(form.lit("db7connectedLight"));
+        QVERIFY(form.button("btImport")->isEnabled());
+        QCOMPARE(form.button("btImport")->text(), QStringLiteral("IMPORT BRIX6 CONFIGURATION  TO BRIX7"));
+
+        QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+        QCOMPARE(boxes.messages.size(), 2);
+        QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Warning);
+        QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("FLU_parameterdb: 1")));
+        QCOMPARE(boxes.messages.at(1).text, QStringLiteral("BRIX 6 configuration transfered!"));
+        QVERIFY(!form.form.isVisible());
+        QCOMPARE(count(program.db(), "SELECT count(*) FROM sitefile"), 3);
+    }
+
+    void formEditsWaitForSave()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir old, other;
+        QVERIFY(Brix6Folder().write(old.path()));
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+
+        Form form;
+        QVERIFY(form.button("btImport")->isEnabled());
+        QVERIFY(!form.editing());
+
+        // A folder without the site table: red light, and no import until saved anyway.
+        form.edit("BRIX6DBpath")->setText(other.path());
+        QVERIFY(!form.lit("db6connectedLight"));
+        QVERIFY(form.editing());
+        QVERIFY(!form.button("btImport")->isEnabled());
+        QTest::mouseClick(form.button("btCancel"), Qt::LeftButton);
+        QCOMPARE(form.edit("BRIX6DBpath")->text(), old.path());
+        QVERIFY(form.lit("db6connectedLight"));
+        QVERIFY(form.button("btImport")->isEnabled());
+
+        QVERIFY(Brix6Folder().write(other.path()));
+        form.edit("BRIX6DBpath")->setText(other.path());
+        QVERIFY(form.lit("db6connectedLight"));
+        QVERIFY(!form.button("btImport")->isEnabled());
+        QTest::mouseClick(form.button("btSave"), Qt::LeftButton);
+        QVERIFY(form.button("btImport")->isEnabled());
+        QVERIFY(program.readIni().contains(QStringLiteral("BRIX6DBPath=") + other.path()));
+
+        // A current database that does not open leaves its light red.
+        form.edit("BRIX7dbpath")->setText(program.file(QStringLiteral("missing.accdb")));
+        QVERIFY(!form.lit("db7connectedLight"));
+        QVERIFY(!QFile::exists(program.file(QStringLiteral("missing.accdb"))));
+    }
+
+    void formMissingTableEndsTheImport()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir old;
+        Brix6Folder f = fullFolder();
+        f.omit.insert(QStringLiteral("LU_Meters"));
+        QVERIFY(f.write(old.path()));
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+
+        brixtest::MessageRecorder boxes;
+        Form form;
+        QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Error);
+        QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("LU_Meters")));
+        QVERIFY(form.form.isVisible());
+        // The steps before stay; the ones after did not run.
+        Connection db = program.db();
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 2);
+        QCOMPARE(count(db, "SELECT favorite FROM medium_cd WHERE medium_cd = 'WG'"), 0);
+    }
+};
+
+QTEST_MAIN(TestQuelbrand)
+#include "test_quelbrand.moc"
