@@ -1,0 +1,22 @@
+// The lot-number list's entry.
+
+#include "select_lotnumbersrc.h"
+
+#include "common/entries/Lirrow.h"
+#include "platform/loader/entry.h"
+
+#include <QApplication>
+
+BRIX_ENTRY int get_lot(const QString& lotnum_fam_cd, const QString& parm_cd, int* lotnum_index_va)
+{
+    return brix::guardEntry(0, [&] {
+        Tselectlotsform form(QApplication::activeWindow());
+        form.initform(lotnum_fam_cd, parm_cd);
+        int chosen = 0;
+        if (!form.runModal(&chosen))
+            return 0;
+        if (lotnum_index_va)
+            *lotnum_index_va = chosen;
+        return -1;
+    });
+}

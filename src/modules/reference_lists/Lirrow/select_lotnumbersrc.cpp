@@ -1,0 +1,392 @@
+#include "select_lotnumbersrc.h"
+
+#include "ui_select_lotnumbersrc.h"
+
+#include "seltype_formsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/qel.h"
+#include "common/looklistfunctionsrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+using brix::db::Connection;
+using brix::db::Params;
+using brix::ui::CheckColumnModel;
+using brix::ui::MessageBox;
+
+namespace {
+
+// Columns of the lots as read, in the order the grid shows them.
+enum {
+    colStdVa,
+    colPrepDt,
+    colExpDt,
+    colSerNo,
+    colDesc,
+    colYarbLotnum,
+    colFavorite,
+    colEdit,
+    colDelete,
+    colIndex,
+    colFamily,
+};
+
+// A missing entry library and a family code that could not name one fail alike.
+brix::Library loadEntryLibrary(const QString& lotnum_fam_cd)
+{
+    const QString message = QStringLiteral("Unable to Load qel_") + lotnum_fam_cd + QStringLiteral(".dll");
+    if (!brix::db::isPlainIdentifier(lotnum_fam_cd.trimmed()))
+        throw brix::EDLLLoadError(message, QStringLiteral("not a lot family code"));
+    return brix::Library(qel_library_name(lotnum_fam_cd), message);
+}
+
+// A LIKE pattern that finds `text` anywhere, its own wildcards taken literally (ESCAPE '\').
+QString containsPattern(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    t.replace(QLatin1String("%"), QLatin1String("\\%"));
+    t.replace(QLatin1String("_"), QLatin1String("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+// Stored date-times shown as the forms show dates.
+class DateColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const double v = brix::text::isoToTDateTime(text, &ok);
+        return ok ? date_to_str(v) : text;
+    }
+};
+
+// A column of push buttons, one a row; the grid's click on the cell is the press.
+class ButtonColumnDelegate : public QStyledItemDelegate {
+public:
+    ButtonColumnDelegate(const QString& caption, QObject* parent) : QStyledItemDelegate(parent), m_caption(caption) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = m_caption;
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setWidth(option.fontMetrics.horizontalAdvance(m_caption) + 16);
+        return s;
+    }
+
+private:
+    QString m_caption;
+};
+
+}  // namespace
+
+void edit_lot_num_of_family(const QString& lotnum_fam_cd, int lotnum_index_va)
+{
+    const brix::Library lib = loadEntryLibrary(lotnum_fam_cd);
+    if (auto edit_lot_num = lib.entry<edit_lot_num_t>("edit_lot_num"))
+        edit_lot_num(lotnum_index_va);
+}
+
+int add_lot_num_of_family(const QString& lotnum_fam_cd, int* lotnum_index_va)
+{
+    const brix::Library lib = loadEntryLibrary(lotnum_fam_cd);
+    auto add_lot_num = lib.entry<add_lot_num_t>("add_lot_num");
+    if (!add_lot_num)
+        return 0;
+    int index = 0;
+    const int result = add_lot_num(&index);
+    if (result != 0 && lotnum_index_va)
+        *lotnum_index_va = index;
+    return result;
+}
+
+Tselectlotsform::Tselectlotsform(QWidget* parent)
+    : QDialog(parent), ui(new Ui::Tselectlotsform), qlotnum(new CheckColumnModel(colFavorite, colIndex, this))
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui->viewSel->setExpanding(false);
+
+    qlotnum->setMessageParent(this);
+    qlotnum->setReader([this] {
+        // NULL codes and favourites count as empty and "no"; the tab's family is a bound value.
+        return open_local_db().select(
+            QStringLiteral("SELECT lotnum_std_va, lotnum_prep_dt, lotnum_exp_dt, lotnum_ser_no, lotnum_desc, "
+                           "lotnum_yarb_id_no, favorite, '' AS bteditcolumn, '' AS btdelentry, lotnum_index_va, "
+                           "lotnum_fam_cd FROM LU_LotNumber "
+                           "WHERE IFNULL(parm_cd, '') LIKE :parm_cd ESCAPE '\\' "
+                           "AND (:all_families <> 0 OR lotnum_fam_cd = :lotnum_fam_cd) "
+                           "AND (IFNULL(favorite, 0) = -1 OR IFNULL(favorite, 0) = :favorite) "
+                           "ORDER BY lotnum_fam_cd, lotnum_exp_dt DESC, lotnum_index_va"),
+            {{QStringLiteral("parm_cd"), containsPattern(yarb_parm_cd)},
+             {QStringLiteral("all_families"), m_allFamilies ? 1 : 0},
+             {QStringLiteral("lotnum_fam_cd"), m_family},
+             {QStringLiteral("favorite"), m_favorite}});
+    });
+    qlotnum->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, QStringLiteral("LU_LotNumber"),
+                                                      QStringLiteral("favorite"), QStringLiteral("lotnum_index_va")));
+    brix::ui::attachCheckColumn(ui->LotNumberGrid, qlotnum);
+    auto* dates = new DateColumnDelegate(this);
+    ui->LotNumberGrid->setItemDelegateForColumn(colPrepDt, dates);
+    ui->LotNumberGrid->setItemDelegateForColumn(colExpDt, dates);
+    ui->LotNumberGrid->setItemDelegateForColumn(colEdit, new ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    ui->LotNumberGrid->setItemDelegateForColumn(colDelete, new ButtonColumnDelegate(QStringLiteral("Delete"), this));
+    connect(qlotnum, &QAbstractItemModel::modelReset, this, &Tselectlotsform::arrangeGrid);
+
+    connect(ui->viewSel, &QTabBar::currentChanged, this, &Tselectlotsform::viewSelChange);
+    connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &Tselectlotsform::CBShowFavoriteClick);
+    connect(ui->btNEW, &QPushButton::clicked, this, &Tselectlotsform::btNEWClick);
+    connect(ui->btSelectLotNum, &QPushButton::clicked, this, &Tselectlotsform::btSelectLotNumClick);
+    connect(ui->btcancel, &QPushButton::clicked, this, &Tselectlotsform::btcancelClick);
+    connect(ui->LotNumberGrid, &QTableView::clicked, this, &Tselectlotsform::gridClicked);
+    connect(ui->LotNumberGrid, &QTableView::doubleClicked, this, &Tselectlotsform::gridDoubleClicked);
+}
+
+Tselectlotsform::~Tselectlotsform()
+{
+    delete ui;
+}
+
+void Tselectlotsform::initform(const QString& lotnum_fam_cd, const QString& parm_cd)
+{
+    yarb_parm_cd = parm_cd.trimmed();
+    formloading = true;
+    while (ui->viewSel->count() > 0)
+        ui->viewSel->removeTab(0);
+
+    // A tab carries its family's code: the list never has to find a family again by its name.
+    const QString family = lotnum_fam_cd.trimmed();
+    QString name;
+    if (!family.isEmpty() && get_name_from_code(QStringLiteral("lotnum_fam_cd"), family, name)) {
+        ui->viewSel->setTabData(ui->viewSel->addTab(name.trimmed()), family);
+    } else {
+        ui->viewSel->addTab(QStringLiteral("All"));
+        try {
+            const auto tabs = open_local_db().select(
+                QStringLiteral("SELECT lotnum_fam_cd, lotnum_fam_nm FROM lotnum_fam_cd "
+                               "WHERE CAST(lotnum_fam_vld_fg AS REAL) <> 0 ORDER BY lotnum_fam_nm"));
+            for (int r = 0; r < tabs.count(); ++r)
+                ui->viewSel->setTabData(ui->viewSel->addTab(tabs.text(r, QStringLiteral("lotnum_fam_nm")).trimmed()),
+                                        tabs.text(r, QStringLiteral("lotnum_fam_cd")).trimmed());
+        } catch (...) {
+            brix::reportException(std::current_exception());
+        }
+    }
+    ui->viewSel->setCurrentIndex(0);
+    formloading = false;
+    viewSelChange();
+}
+
+void Tselectlotsform::viewSelChange()
+{
+    if (formloading)
+        return;
+    const QVariant family = ui->viewSel->tabData(ui->viewSel->currentIndex());
+    m_allFamilies = !family.isValid();
+    m_family = family.toString();
+    CBShowFavoriteClick();
+}
+
+void Tselectlotsform::CBShowFavoriteClick()
+{
+    if (formloading)
+        return;
+    m_favorite = ui->CBShowFavorite->isChecked() ? -1 : 0;
+    reloadList(currentLotIndex());
+}
+
+void Tselectlotsform::reloadList(int positionOn)
+{
+    try {
+        qlotnum->reload();
+    } catch (...) {
+        qlotnum->setRows(brix::db::RowSet());
+        brix::reportException(std::current_exception());
+    }
+    int row = 0;
+    for (int r = 0; r < qlotnum->rowCount(); ++r) {
+        if (qlotnum->key(r).toInt() == positionOn) {
+            row = r;
+            break;
+        }
+    }
+    if (qlotnum->rowCount() > 0) {
+        const QModelIndex current = qlotnum->index(row, colDesc);
+        ui->LotNumberGrid->setCurrentIndex(current);
+        ui->LotNumberGrid->scrollTo(current);
+    }
+}
+
+void Tselectlotsform::arrangeGrid()
+{
+    static const char* const captions[] = {"Std. Value", "Prep. Date", "Exp Date", "Man. serial/Lot Num.",
+                                           "Description", "Yarb #", "Favorite", "Edit", ""};
+    for (int c = colStdVa; c <= colDelete; ++c)
+        qlotnum->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(captions[c]));
+    QTableView* grid = ui->LotNumberGrid;
+    grid->setColumnHidden(colIndex, true);
+    grid->setColumnHidden(colFamily, true);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(colDesc, QHeaderView::Stretch);
+}
+
+int Tselectlotsform::currentLotIndex() const
+{
+    const int row = ui->LotNumberGrid->currentIndex().row();
+    if (row < 0 || row >= qlotnum->rowCount())
+        return -99;
+    return qlotnum->key(row).toInt();
+}
+
+void Tselectlotsform::gridClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.column() == colEdit)
+        editRow(index.row());
+    else if (index.column() == colDelete)
+        deleteRow(index.row());
+}
+
+void Tselectlotsform::gridDoubleClicked(const QModelIndex& index)
+{
+    // The tick and the buttons answer clicks of their own.
+    if (index.isValid() && index.column() < colFavorite)
+        btSelectLotNumClick();
+}
+
+void Tselectlotsform::editRow(int row)
+{
+    const int index = qlotnum->key(row).toInt();
+    const QString family = qlotnum->value(row, colFamily).toString().trimmed();
+    std::exception_ptr failure;
+    {
+        brix::ui::HideWhileModal hide(this);
+        try {
+            edit_lot_num_of_family(family, index);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    reloadList(index);
+    if (failure)
+        brix::reportException(failure);
+}
+
+void Tselectlotsform::btNEWClick()
+{
+    int index = currentLotIndex();
+    std::exception_ptr failure;
+    {
+        brix::ui::HideWhileModal hide(this);
+        try {
+            QString family;
+            if (select_lot_family(&family, this)) {
+                int added = index;
+                // A form closed before anything was saved reports key 0: stay where the list was.
+                if (add_lot_num_of_family(family, &added) != 0 && added > 0)
+                    index = added;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    reloadList(index);
+    if (failure)
+        brix::reportException(failure);
+}
+
+void Tselectlotsform::deleteRow(int row)
+{
+    const int index = qlotnum->key(row).toInt();
+    const QString text = QStringLiteral("delete entry : ") + qlotnum->value(row, colDesc).toString() + QLatin1Char(' ')
+                         + qlotnum->value(row, colSerNo).toString();
+    if (!MessageBox::question(this, text))
+        return;
+    const int next = row + 1 < qlotnum->rowCount() ? qlotnum->key(row + 1).toInt()
+                     : row > 0                      ? qlotnum->key(row - 1).toInt()
+                                                    : -99;
+    try {
+        const Connection db = open_local_db();
+        brix::db::Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM LU_LotNumber WHERE lotnum_index_va = :id"), {{QStringLiteral("id"), index}});
+        tx.commit();
+    } catch (...) {
+        // The lot stays; the user learns why.
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
+        reloadList(index);
+        return;
+    }
+    reloadList(next);
+}
+
+void Tselectlotsform::btSelectLotNumClick()
+{
+    const int index = currentLotIndex();
+    m_chosen = index != -99;
+    m_chosenIndex = m_chosen ? index : 0;
+    accept();
+}
+
+void Tselectlotsform::btcancelClick()
+{
+    m_chosen = false;
+    reject();
+}
+
+bool Tselectlotsform::runModal(int* index)
+{
+    // exec() would end as soon as the list hides itself for an entry library's form.
+    m_chosen = false;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    if (result() != QDialog::Accepted || !m_chosen)
+        return false;
+    if (index)
+        *index = m_chosenIndex;
+    return true;
+}
+
+void Tselectlotsform::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous() || m_placed)
+        return;
+    m_placed = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    ui->LotNumberGrid->setFocus();
+}

@@ -1,0 +1,56 @@
+#include "seltype_formsrc.h"
+
+#include "ui_seltype_formsrc.h"
+
+#include "common/looklistfunctionsrc.h"
+#include "platform/ui/messagebox.h"
+
+Tsel_typeform::Tsel_typeform(QWidget* parent) : QDialog(parent), ui(new Ui::Tsel_typeform)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    QStringList names;
+    load_valid_names(QStringLiteral("lotnum_fam_cd"), &names);
+    ui->lotnum_ty_nm->addItems(names);
+    ui->lotnum_ty_nm->setCurrentIndex(-1);
+    connect(ui->btSelect, &QPushButton::clicked, this, &Tsel_typeform::btSelectClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Tsel_typeform::~Tsel_typeform()
+{
+    delete ui;
+}
+
+void Tsel_typeform::setFamily(const QString& code)
+{
+    const QString wanted = code.trimmed();
+    if (wanted == lotnum_fam_cd)
+        return;
+    lotnum_fam_cd = wanted;
+    QString name;
+    if (get_name_from_code(QStringLiteral("lotnum_fam_cd"), wanted, name))
+        ui->lotnum_ty_nm->setCurrentIndex(ui->lotnum_ty_nm->findText(name));
+}
+
+void Tsel_typeform::btSelectClick()
+{
+    QString code;
+    if (!get_code_from_name(QStringLiteral("lotnum_fam_cd"), ui->lotnum_ty_nm->currentText().trimmed(), code))
+        return;
+    lotnum_fam_cd = code;
+    accept();
+}
+
+bool select_lot_family(QString* code, QWidget* parent)
+{
+    Tsel_typeform chooser(parent);
+    chooser.setFamily(QString());
+    if (chooser.exec() == QDialog::Accepted && !chooser.family().isEmpty()) {
+        if (code)
+            *code = chooser.family();
+        return true;
+    }
+    brix::ui::MessageBox::information(parent, QStringLiteral(" no code selected :"));
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The family chooser of a new lot: one of the valid lot families by name.
+
+#include <QDialog>
+
+namespace Ui {
+class Tsel_typeform;
+}
+
+class Tsel_typeform : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tsel_typeform(QWidget* parent = nullptr);
+    ~Tsel_typeform() override;
+
+    // Shows `code`'s family as chosen (a blank code shows none).
+    void setFamily(const QString& code);
+    // The chosen family's code (valid after the chooser was accepted).
+    const QString& family() const { return lotnum_fam_cd; }
+
+private slots:
+    void btSelectClick();
+
+private:
+    Ui::Tsel_typeform* ui;
+    QString lotnum_fam_cd;
+};
+
+// Shows the chooser; true with the chosen code in *code when the user confirms, else the notice
+// " no code selected :" and false (*code untouched).
+bool select_lot_family(QString* code, QWidget* parent = nullptr);

@@ -1,0 +1,50 @@
+// The two entries of a lot-number entry library. Every member is built from these sources; QEL_FAMILY
+// names the lot family the member serves.
+
+#include "addlotformsrc.h"
+#include "lotfamilies.h"
+
+#include "common/entries/qel.h"
+#include "platform/loader/entry.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+#ifndef QEL_FAMILY
+#error "QEL_FAMILY names the lot family of the library being built"
+#endif
+
+namespace {
+
+const qel::LotFamily& memberFamily()
+{
+    const qel::LotFamily* family = qel::findLotFamily(QStringLiteral(QEL_FAMILY));
+    if (!family)
+        throw std::logic_error("this library was built for a lot family it does not know");
+    return *family;
+}
+
+}  // namespace
+
+BRIX_ENTRY int edit_lot_num(int lotnum_index_va)
+{
+    return brix::guardEntry(0, [&] {
+        qel::Taddlotform form(memberFamily(), QApplication::activeWindow());
+        form.editLotItem(lotnum_index_va);
+        return form.exec() == QDialog::Accepted ? -1 : 0;
+    });
+}
+
+BRIX_ENTRY int add_lot_num(int* lotnum_index_va)
+{
+    return brix::guardEntry(0, [&] {
+        qel::Taddlotform form(memberFamily(), QApplication::activeWindow());
+        form.addLotItem();
+        if (form.exec() != QDialog::Accepted)
+            return 0;
+        if (lotnum_index_va)
+            *lotnum_index_va = form.lotIndex();
+        return -1;
+    });
+}

@@ -1,0 +1,808 @@
+// The lot-number list and the nine lot-number entry libraries, driven through their entries as their
+// callers drive them.
+
+#include "brix7mainformsrc.h"
+#include "common/entries/Lirrow.h"
+#include "common/entries/qel.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/checkcolumn.h"
+#include "support/brixtest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::ui::CheckColumnModel;
+
+namespace {
+
+const QStringList kMembers{"qel_base", "qel_tur_std", "qel_spike", "qel_acid", "qel_blank",
+                           "qel_ph_buf", "qel_sc_std", "qel_other", "qel_filter"};
+
+int addLot(const Connection& db, const QString& family, const QVariant& parm, const QVariant& exp, int favorite,
+           const QString& desc, const QString& serial = QString())
+{
+    db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, parm_cd, lotnum_exp_dt, favorite, lotnum_desc, lotnum_ser_no) "
+                           "VALUES (:f, :p, :e, :fav, :d, :s)"),
+            {{"f", family}, {"p", parm}, {"e", exp}, {"fav", favorite}, {"d", desc}, {"s", serial}});
+    return int(db.lastInsertId());
+}
+
+QVariant lotValue(const Connection& db, int id, const QString& column)
+{
+    return db.scalar(QStringLiteral("SELECT %1 FROM LU_LotNumber WHERE lotnum_index_va = :id").arg(column), {{"id", id}});
+}
+
+int lotCount(const Connection& db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM LU_LotNumber")).toInt();
+}
+
+// The lot list as a test sees it.
+struct LotList {
+    QWidget* form;
+    QTableView* grid() const { return form->findChild<QTableView*>(QStringLiteral("LotNumberGrid")); }
+    CheckColumnModel* model() const { return qobject_cast<CheckColumnModel*>(grid()->model()); }
+    QTabBar* tabs() const { return form->findChild<QTabBar*>(QStringLiteral("viewSel")); }
+    QStringList tabTexts() const
+    {
+        QStringList t;
+        for (int i = 0; i < tabs()->count(); ++i)
+            t << tabs()->tabText(i);
+        return t;
+    }
+    int column(const char* name) const { return model()->columnIndex(QLatin1String(name)); }
+    QStringList descriptions() const
+    {
+        QStringList d;
+        for (int r = 0; r < model()->rowCount(); ++r)
+            d << model()->value(r, column("lotnum_desc")).toString();
+        return d;
+    }
+    int key(int row) const { return model()->key(row).toInt(); }
+    int currentKey() const { return key(grid()->currentIndex().row()); }
+    int rowOf(int key) const
+    {
+        for (int r = 0; r < model()->rowCount(); ++r)
+            if (this->key(r) == key)
+                return r;
+        return -1;
+    }
+    void clickCell(int row, const char* columnName) const
+    {
+        const QRect cell = grid()->visualRect(model()->index(row, column(columnName)));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void click(const char* button) const
+    {
+        QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+};
+
+// One lot entry form.
+struct LotForm {
+    QWidget* form;
+    QComboBox* type() const { return form->findChild<QComboBox*>(QStringLiteral("lotnum_ty_nm")); }
+    QLineEdit* edit(const char* name) const { return form->findChild<QLineEdit*>(QLatin1String(name)); }
+    brix::ui::ButtonEdit* date(const char* name) const { return form->findChild<brix::ui::ButtonEdit*>(QLatin1String(name)); }
+    QStringList items() const
+    {
+        QStringList t;
+        for (int i = 0; i < type()->count(); ++i)
+            t << type()->itemText(i);
+        return t;
+    }
+    void choose(const QString& name) const { type()->setCurrentIndex(type()->findText(name)); }
+    void click(const char* button) const
+    {
+        QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+    bool editing() const
+    {
+        return !form->findChild<QWidget*>(QStringLiteral("editBtnPanel"))->isHidden()
+               && form->findChild<QWidget*>(QStringLiteral("CloseBtnPanel"))->isHidden();
+    }
+};
+
+int callGetLot(const QString& family, const QString& parm, int* index)
+{
+    brix::Library lirrow(QStringLiteral("Lirrow.dll"), QStringLiteral("Unable to Load Lirrow DLL"));
+    return lirrow.entry<get_lot_t>("get_lot")(family, parm, index);
+}
+
+int callAddLot(const QString& library, int* index)
+{
+    brix::Library lib(qel_library_name(library.mid(4)), QStringLiteral("Unable to Load ") + library);
+    return lib.entry<add_lot_num_t>("add_lot_num")(index);
+}
+
+int callEditLot(const QString& library, int index)
+{
+    brix::Library lib(qel_library_name(library.mid(4)), QStringLiteral("Unable to Load ") + library);
+    return lib.entry<edit_lot_num_t>("edit_lot_num")(index);
+}
+
+// Runs get_lot with the list answered by `act`, which must close it.
+int withLotList(const QString& family, const QString& parm, int* index, std::function<void(const LotList&)> act)
+{
+    brixtest::onModal(QStringLiteral("Tselectlotsform"), [act](QWidget* w) { act(LotList{w}); });
+    return callGetLot(family, parm, index);
+}
+
+}  // namespace
+
+class TestLots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        brix::ui::MessageBox::setAnswerer({});
+        brix::db::closeAllConnections();
+    }
+
+    // Each library loads by the name its caller spells and has its entries.
+    void librariesExportTheirEntries_data()
+    {
+        QTest::addColumn<QString>("spelled");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Lirrow") << "Lirrow.dll" << QStringList{"get_lot"};
+        for (const QString& member : kMembers) {
+            // The list spells a member from the family code as stored: "qel_" + code, lower-cased.
+            const QString spelled = qel_library_name(member.mid(4).toUpper());
+            QCOMPARE(spelled, member + QStringLiteral(".dll"));
+            QTest::newRow(qPrintable(member)) << spelled << QStringList{"add_lot_num", "edit_lot_num"};
+        }
+    }
+    void librariesExportTheirEntries()
+    {
+        QFETCH(QString, spelled);
+        QFETCH(QStringList, entries);
+        brix::Library lib(spelled, QStringLiteral("Unable to Load ") + spelled);
+        for (const QString& e : entries)
+            QVERIFY2(lib.symbol(e.toLatin1().constData()) != nullptr, qPrintable(e));
+    }
+
+    void tabSets_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("tabs");
+        const QStringList all{"All", "Acid", "Base", "Blank Water", "Conductance Standard", "Filter",
+                              "Other", "pH Buffer", "Spike", "Turbidity Standard"};
+        QTest::newRow("empty: every valid family by name") << "" << all;
+        QTest::newRow("unknown family: as empty") << "NOPE" << all;
+        QTest::newRow("family: its own tab") << "ACID" << QStringList{"Acid"};
+        QTest::newRow("family trimmed, any case") << " tur_std " << QStringList{"Turbidity Standard"};
+    }
+    void tabSets()
+    {
+        QFETCH(QString, family);
+        QFETCH(QStringList, tabs);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QStringList seen;
+        int index = 0;
+        withLotList(family, QString(), &index, [&](const LotList& l) {
+            seen = l.tabTexts();
+            l.click("btcancel");
+        });
+        QCOMPARE(seen, tabs);
+    }
+
+    // Which lots are listed, and in which order: by family code, the latest expiry first.
+    void listFilter_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("parm");
+        QTest::addColumn<bool>("favoritesOnly");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList acidFavs{"a-null", "a2", "a1"};
+        QTest::newRow("all favourites, no code listed too")
+            << "" << "" << true << "" << acidFavs + QStringList{"b1", "p1"};
+        QTest::newRow("all lots") << "" << "" << false << "" << QStringList{"a-null", "a2", "a1", "a-nofav", "b1", "p1"};
+        QTest::newRow("one family") << "ACID" << "" << true << "" << acidFavs;
+        QTest::newRow("code contained, family") << "ACID" << "9915" << true << "" << QStringList{"a2", "a1"};
+        QTest::newRow("code contained anywhere") << "" << "159" << true << "" << QStringList{"a2", "a1"};
+        QTest::newRow("code shared by families") << "" << " 99 " << true << "" << QStringList{"a2", "a1", "b1", "p1"};
+        QTest::newRow("wildcards are plain text") << "" << "_" << false << "" << QStringList{};
+        QTest::newRow("percent is plain text") << "" << "%" << false << "" << QStringList{};
+        QTest::newRow("tab of a family") << "" << "" << true << "Blank Water" << QStringList{"b1"};
+        QTest::newRow("tab of a family, all lots") << "" << "" << false << "Acid" << QStringList{"a-null", "a2", "a1", "a-nofav"};
+    }
+    void listFilter()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, parm);
+        QFETCH(bool, favoritesOnly);
+        QFETCH(QString, tab);
+        QFETCH(QStringList, listed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "a1");
+        addLot(db, "ACID", "99159", "2026-06-01 00:00:00", -1, "a2");
+        addLot(db, "ACID", QVariant(), "2027-01-01 00:00:00", -1, "a-null");
+        addLot(db, "ACID", "", QVariant(), 0, "a-nofav");
+        addLot(db, "PH_BUF", "99211", "2024-01-01 00:00:00", -1, "p1");
+        addLot(db, "BLANK", "99200", "2025-01-01 00:00:00", -1, "b1");
+
+        QStringList seen;
+        int index = 0;
+        withLotList(family, parm, &index, [&](const LotList& l) {
+            if (!favoritesOnly)
+                l.form->findChild<QAbstractButton*>(QStringLiteral("CBShowFavorite"))->click();
+            if (!tab.isEmpty())
+                l.tabs()->setCurrentIndex(l.tabTexts().indexOf(tab));
+            seen = l.descriptions();
+            l.click("btcancel");
+        });
+        QCOMPARE(seen, listed);
+    }
+
+    // A family whose name is kept but which is no longer valid still lists its own lots.
+    void invalidFamilyListsItsLots()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("UPDATE lotnum_fam_cd SET lotnum_fam_vld_fg = 0 WHERE lotnum_fam_cd = 'FILTER'"));
+        addLot(db, "FILTER", "99206", QVariant(), -1, "f1");
+        addLot(db, "ACID", "99159", QVariant(), -1, "a1");
+        QStringList seen, tabs;
+        int index = 0;
+        withLotList("FILTER", "", &index, [&](const LotList& l) {
+            tabs = l.tabTexts();
+            seen = l.descriptions();
+            l.click("btcancel");
+        });
+        QCOMPARE(tabs, QStringList{"Filter"});
+        QCOMPARE(seen, QStringList{"f1"});
+    }
+
+    void selectReturnsTheLot()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "a1");
+        const int a2 = addLot(db, "ACID", "99159", "2024-01-01 00:00:00", -1, "a2");
+        int index = 777;
+        const int result = withLotList("ACID", "", &index, [&](const LotList& l) {
+            l.grid()->setCurrentIndex(l.model()->index(l.rowOf(a2), l.column("lotnum_desc")));
+            l.click("btSelectLotNum");
+        });
+        QCOMPARE(result, -1);
+        QCOMPARE(index, a2);
+
+        index = 777;
+        QCOMPARE(withLotList("ACID", "", &index, [&](const LotList& l) { l.click("btcancel"); }), 0);
+        QCOMPARE(index, 777);
+    }
+
+    void selectOnAnEmptyListReturnsZero()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        addLot(program.db(), "ACID", "99159", QVariant(), -1, "a1");
+        int index = 4242;
+        const int result = withLotList("ACID", "55555", &index, [&](const LotList& l) {
+            QCOMPARE(l.model()->rowCount(), 0);
+            l.click("btSelectLotNum");
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(index, 4242);
+    }
+
+    // The per-family table: what a member stores for a chosen type.
+    void perFamilyTable_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("formClass");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typeLabel");
+        QTest::addColumn<bool>("offersOther");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("typeCode");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("parm");
+        const QVariant none;
+        QTest::newRow("base type") << "qel_base" << "TaddBASEform" << "ADD BASE LOT NUMBER" << "Type" << true
+                                   << "NaOH preservative" << "BASE" << "NAOH" << QVariant("") << "";
+        QTest::newRow("base other") << "qel_base" << "TaddBASEform" << "ADD BASE LOT NUMBER" << "Type" << true
+                                    << "Other" << "OTHER" << "Other Lot" << QVariant("typed") << "";
+        QTest::newRow("turbidity") << "qel_tur_std" << "TaddTUR_STDform" << "ADD TURBIDITY STANDARD LOT NUMBER" << "Type"
+                                   << false << "Formazin stock standard" << "TUR_STD" << "TUR4000" << QVariant("4000") << "";
+        QTest::newRow("spike: no value") << "qel_spike" << "TaddSpikeform" << "ADD SPIKE  LOT NUMBER" << "Type" << false
+                                         << "VOC spike" << "SPIKE" << "SPK_VOC" << none << "";
+        QTest::newRow("acid type") << "qel_acid" << "Taddacidform" << "ADD ACID  LOT NUMBER" << "Acid Type" << true
+                                   << "7.5N HNO3" << "ACID" << "HNO3" << QVariant("7.5N") << "99159";
+        QTest::newRow("acid other") << "qel_acid" << "Taddacidform" << "ADD ACID  LOT NUMBER" << "Acid Type" << true
+                                    << "Other" << "OTHER" << "OTHER" << QVariant("typed") << "";
+        QTest::newRow("blank writes a dash") << "qel_blank" << "TaddBLANKform" << "ADD BLANK WATER LOT NUMBER" << "Type"
+                                             << true << "Organic blank water" << "BLANK" << "OBW" << QVariant("-") << "99202";
+        QTest::newRow("ph buffer") << "qel_ph_buf" << "TaddPH_BUFform" << "ADD pH BUFFER LOT NUMBER" << "Buffer Type"
+                                   << true << "pH 7.00 buffer" << "PH_BUF" << "PH7" << QVariant("7.00") << "99212";
+        QTest::newRow("conductance") << "qel_sc_std" << "TaddSC_STDform" << "ADD CONDUCTANCE STANDARD  LOT NUMBER"
+                                     << "Standard Type" << true << "500 uS/cm standard" << "SC_STD" << "SC500"
+                                     << QVariant("500") << "99220";
+        QTest::newRow("other type") << "qel_other" << "TaddOTHERform" << "ADD OTHER LOT NUMBER" << "Type" << true
+                                    << "Other reagent" << "OTHER" << "OTH_REAG" << QVariant("") << "";
+        QTest::newRow("other other") << "qel_other" << "TaddOTHERform" << "ADD OTHER LOT NUMBER" << "Type" << true
+                                     << "Other" << "OTHER" << "OTHER" << QVariant("typed") << "";
+        QTest::newRow("filter: no value") << "qel_filter" << "TaddFilterform" << "ADD FILTER LOT NUMBER" << "Filter Type"
+                                          << true << "Disk filter" << "FILTER" << "FLT_DISK" << none << "99206";
+    }
+    void perFamilyTable()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, formClass);
+        QFETCH(QString, caption);
+        QFETCH(QString, typeLabel);
+        QFETCH(bool, offersOther);
+        QFETCH(QString, type);
+        QFETCH(QString, family);
+        QFETCH(QString, typeCode);
+        QFETCH(QVariant, value);
+        QFETCH(QString, parm);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder messages;
+
+        QString seenCaption, seenLabel;
+        QStringList items;
+        bool savedAndClosable = false;
+        brixtest::onModal(formClass, [&](QWidget* w) {
+            const LotForm f{w};
+            seenCaption = w->windowTitle();
+            seenLabel = w->findChild<QLabel*>(QStringLiteral("lbl_lotnum_ty_nm"))->text();
+            items = f.items();
+            f.choose(type);
+            if (f.edit("lotnum_desc")->text().isEmpty())
+                f.edit("lotnum_desc")->setText(QStringLiteral("typed description"));
+            if (f.edit("lotnum_std_va")->isVisibleTo(w) && type == QLatin1String("Other"))
+                f.edit("lotnum_std_va")->setText(QStringLiteral(" typed "));
+            f.edit("lotnum_ser_no")->setText(QStringLiteral(" LOT-1 "));
+            f.click("btSave");
+            savedAndClosable = !f.editing();
+            f.click("btClose");
+        });
+        int index = 0;
+        QCOMPARE(callAddLot(member, &index), -1);
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(seenCaption, caption);
+        QCOMPARE(seenLabel, typeLabel);
+        QCOMPARE(items.contains(QStringLiteral("Other")), offersOther);
+        QVERIFY(savedAndClosable);
+        QVERIFY(index > 0);
+        const Connection db = program.db();
+        QCOMPARE(lotCount(db), 1);
+        QCOMPARE(lotValue(db, index, "lotnum_fam_cd").toString(), family);
+        QCOMPARE(lotValue(db, index, "lotnum_ty_cd").toString(), typeCode);
+        QCOMPARE(lotValue(db, index, "lotnum_ty_nm").toString(), type);
+        const QVariant stored = lotValue(db, index, "lotnum_std_va");
+        QCOMPARE(stored.isNull(), value.isNull());
+        if (!value.isNull())
+            QCOMPARE(stored.toString(), value.toString());
+        QCOMPARE(lotValue(db, index, "parm_cd").toString(), parm);
+        QCOMPARE(lotValue(db, index, "lotnum_ser_no").toString(), QStringLiteral("LOT-1"));
+        QCOMPARE(lotValue(db, index, "favorite").toInt(), -1);
+    }
+
+    // A type is looked up among the member's own family even when another family has one of that name.
+    void typeDefaultsComeFromTheOwnFamily()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        program.db().exec(QStringLiteral(
+            "INSERT INTO lotnum_ty_cd (lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, lotnum_ty_desc, lotnum_std_va, parm_cd, "
+            "meth_cd, lotnum_ty_vld_fg, lotnum_ty_srt_nu) VALUES ('OTH_HNO3', 'OTHER', '7.5N HNO3', 'Nitric acid, other use', "
+            "'7.5', '', '', -1, 99)"));
+        brixtest::onModal(QStringLiteral("TaddOTHERform"), [&](QWidget* w) {
+            const LotForm f{w};
+            f.choose(QStringLiteral("7.5N HNO3"));
+            f.click("btSave");
+            f.click("btClose");
+        });
+        int index = 0;
+        QCOMPARE(callAddLot(QStringLiteral("qel_other"), &index), -1);
+        const Connection db = program.db();
+        QCOMPARE(lotValue(db, index, "lotnum_ty_cd").toString(), QStringLiteral("OTH_HNO3"));
+        QCOMPARE(lotValue(db, index, "lotnum_desc").toString(), QStringLiteral("Nitric acid, other use"));
+        QCOMPARE(lotValue(db, index, "lotnum_std_va").toString(), QStringLiteral("7.5"));
+        QCOMPARE(lotValue(db, index, "parm_cd").toString(), QString());
+    }
+
+    void checkMessages_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("formClass");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("nationalLot");
+        QTest::addColumn<QString>("expiry");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("description and type blank")
+            << "qel_acid" << "Taddacidform" << "" << "" << "" << ""
+            << " ERROR - \"Description\" cannot be blank. ERROR - \"Acid Type\" cannot be blank, please choose an option.";
+        QTest::newRow("description blanks only") << "qel_ph_buf" << "TaddPH_BUFform" << "pH 7.00 buffer" << "   " << "" << ""
+                                                  << " ERROR - \"Description\" cannot be blank.";
+        QTest::newRow("type blank, family label")
+            << "qel_filter" << "TaddFilterform" << "" << "filter" << "" << ""
+            << " ERROR - \"Filter Type\" cannot be blank, please choose an option.";
+        QTest::newRow("national lot number not five digits")
+            << "qel_base" << "TaddBASEform" << "NaOH preservative" << "x" << "1234" << ""
+            << " ERROR - \"Yarb-I Lot Number\" must be five digits.";
+        QTest::newRow("expiry not a date") << "qel_sc_std" << "TaddSC_STDform" << "500 uS/cm standard" << "x" << ""
+                                           << "13/45/2024" << " ERROR - \"Zell Expiration Date\" is not a date (mm/dd/yyyy).";
+    }
+    void checkMessages()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, formClass);
+        QFETCH(QString, type);
+        QFETCH(QString, description);
+        QFETCH(QString, nationalLot);
+        QFETCH(QString, expiry);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder messages;
+        bool stillOpen = false, descRed = false;
+        brixtest::onModal(formClass, [&](QWidget* w) {
+            const LotForm f{w};
+            if (!type.isEmpty())
+                f.choose(type);
+            f.edit("lotnum_desc")->setText(description);
+            f.edit("lotnum_yarb_id_no")->setText(nationalLot);
+            f.date("lotnum_exp_dt")->setText(expiry);
+            f.edit("lotnum_ser_no")->setText(QStringLiteral("S"));
+            f.click("btSave");
+            stillOpen = w->isVisible() && f.editing();
+            descRed = f.edit("lotnum_desc")->palette().color(QPalette::Base) == QColor(255, 0, 0);
+            f.click("btcancel");
+        });
+        int index = 99;
+        QCOMPARE(callAddLot(member, &index), 0);
+        QCOMPARE(index, 99);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
+        QVERIFY(stillOpen);
+        QCOMPARE(descRed, description.trimmed().isEmpty());
+        QCOMPARE(lotCount(program.db()), 0);
+    }
+
+    // Escape and the title bar do not close the form; a date with a time is stored as the day; a second
+    // save edits the same row; CLOSE returns the new lot.
+    void entryFormCloseAndSaveRules()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder messages;
+        int rowsAfterFirstSave = -1;
+        brixtest::onModal(QStringLiteral("Taddacidform"), [&](QWidget* w) {
+            const LotForm f{w};
+            QVERIFY(!f.editing());
+            f.choose(QStringLiteral("6N HCl"));
+            QVERIFY(f.editing());
+            QCOMPARE(f.edit("lotnum_desc")->text(), QStringLiteral("Hydrochloric acid preservative for VOC, 6N"));
+            f.date("lotnum_exp_dt")->setText(QStringLiteral("3/15/2024 14:30"));
+            f.date("lotnum_prep_dt")->setText(QStringLiteral("01/02/2023"));
+            QTest::keyClick(w, Qt::Key_Escape);
+            w->close();
+            QVERIFY(w->isVisible());
+            f.click("btSave");
+            QVERIFY(!f.editing());
+            rowsAfterFirstSave = lotCount(program.db());
+            f.edit("lotnum_desc")->setText(QStringLiteral("second save"));
+            QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again: still refused
+            QVERIFY(w->isVisible());
+            f.click("btSave");
+            f.click("btClose");
+        });
+        int index = 0;
+        QCOMPARE(callAddLot(QStringLiteral("qel_acid"), &index), -1);
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(rowsAfterFirstSave, 1);
+        const Connection db = program.db();
+        QCOMPARE(lotCount(db), 1);
+        QCOMPARE(lotValue(db, index, "lotnum_exp_dt").toString(), QStringLiteral("2024-03-15 00:00:00"));
+        QCOMPARE(lotValue(db, index, "lotnum_prep_dt").toString(), QStringLiteral("2023-01-02 00:00:00"));
+        QCOMPARE(lotValue(db, index, "lotnum_desc").toString(), QStringLiteral("second save"));
+        QCOMPARE(lotValue(db, index, "lotnum_fam_cd").toString(), QStringLiteral("ACID"));
+
+        // Closed before anything was saved: -1 with key 0, as the list expects.
+        brixtest::onModal(QStringLiteral("Taddacidform"), [](QWidget* w) { LotForm{w}.click("btClose"); });
+        index = 55;
+        QCOMPARE(callAddLot(QStringLiteral("qel_acid"), &index), -1);
+        QCOMPARE(index, 0);
+    }
+
+    void failedSaveShowsItsErrorAndKeepsTheForm()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        program.db().exec(QStringLiteral("CREATE TRIGGER lots_full BEFORE INSERT ON LU_LotNumber "
+                                         "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        brixtest::MessageRecorder messages;
+        bool keptOpen = false;
+        brixtest::onModal(QStringLiteral("TaddPH_BUFform"), [&](QWidget* w) {
+            const LotForm f{w};
+            f.choose(QStringLiteral("pH 4.00 buffer"));
+            f.click("btSave");
+            keptOpen = w->isVisible() && f.editing();
+            w->close();  // no save: the title bar is still refused
+            keptOpen = keptOpen && w->isVisible();
+            f.click("btcancel");
+        });
+        int index = 8;
+        QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);
+        QCOMPARE(index, 8);
+        QVERIFY(keptOpen);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
+        QCOMPARE(lotCount(program.db()), 0);
+    }
+
+    void editLoadsSavesAndCancelsChanges()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_ty_nm, lotnum_ty_cd, lotnum_desc, lotnum_std_va, "
+                               "lotnum_ser_no, lotnum_exp_dt, parm_cd, favorite) VALUES ('SPIKE', 'Retired spike', 'SPK_OLD', "
+                               "' old spike ', 'keep me', 'S-1', '2026-02-03 00:00:00', '', 0)"));
+        const int id = int(db.lastInsertId());
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        QString type, expiry, desc, afterCancel;
+        brixtest::onModal(QStringLiteral("TaddSpikeform"), [&](QWidget* w) {
+            const LotForm f{w};
+            type = f.type()->currentText();
+            expiry = f.date("lotnum_exp_dt")->text();
+            desc = f.edit("lotnum_desc")->text();
+            f.edit("lotnum_desc")->setText(QStringLiteral("changed"));
+            f.click("btcancel");  // "Cancel Changes?" Yes: the stored lot again
+            afterCancel = f.edit("lotnum_desc")->text();
+            f.edit("lotnum_ser_no")->setText(QStringLiteral("S-2"));
+            f.click("btSave");
+            f.click("btClose");
+        });
+        QCOMPARE(callEditLot(QStringLiteral("qel_spike"), id), -1);
+        QCOMPARE(messages.texts(), QStringList{"Cancel Changes?"});
+        QCOMPARE(type, QStringLiteral("Retired spike"));  // a type no longer offered still shows
+        QCOMPARE(expiry, QStringLiteral("02/03/2026"));
+        QCOMPARE(desc, QStringLiteral("old spike"));
+        QCOMPARE(afterCancel, QStringLiteral("old spike"));
+        QCOMPARE(lotCount(db), 1);
+        QCOMPARE(lotValue(db, id, "lotnum_ser_no").toString(), QStringLiteral("S-2"));
+        QCOMPARE(lotValue(db, id, "lotnum_ty_cd").toString(), QStringLiteral("SPK_OLD"));
+        QCOMPARE(lotValue(db, id, "lotnum_std_va").toString(), QStringLiteral("keep me"));  // a spike has no value
+        QCOMPARE(lotValue(db, id, "lotnum_exp_dt").toString(), QStringLiteral("2026-02-03 00:00:00"));
+        QCOMPARE(lotValue(db, id, "favorite").toInt(), 0);
+    }
+
+    // Add Entry: family chooser, the family's entry form, then the list stands on the new lot; after a
+    // cancelled entry form it stands where it stood.
+    void addFromTheList_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void addFromTheList()
+    {
+        QFETCH(bool, save);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "a1");
+        const int before = addLot(db, "ACID", "99159", "2024-01-01 00:00:00", -1, "a2");
+        brixtest::MessageRecorder messages;
+        bool listHidden = false;
+        int positioned = 0;
+        int index = 0;
+        const int result = withLotList("ACID", "", &index, [&](const LotList& l) {
+            l.grid()->setCurrentIndex(l.model()->index(l.rowOf(before), l.column("lotnum_desc")));
+            brixtest::onModal(QStringLiteral("Tsel_typeform"), [&, l](QWidget* chooser) {
+                auto* types = chooser->findChild<QComboBox*>(QStringLiteral("lotnum_ty_nm"));
+                types->setCurrentIndex(types->findText(QStringLiteral("Acid")));
+                brixtest::onModal(QStringLiteral("Taddacidform"), [&, l](QWidget* w) {
+                    listHidden = !l.form->isVisible();
+                    const LotForm f{w};
+                    if (save) {
+                        f.choose(QStringLiteral("6N HCl"));
+                        f.edit("lotnum_ser_no")->setText(QStringLiteral("NEW-1"));
+                        f.click("btSave");
+                        f.click("btClose");
+                    } else {
+                        f.click("btcancel");
+                    }
+                });
+                QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("btSelect")), Qt::LeftButton);
+            });
+            l.click("btNEW");
+            // The list goes on after the entry form: it is the modal window again, not ended by hiding.
+            brixtest::onModal(QStringLiteral("Tselectlotsform"), [&](QWidget* again) {
+                const LotList back{again};
+                positioned = back.currentKey();
+                back.click("btSelectLotNum");
+            });
+        });
+        QVERIFY(listHidden);
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(result, -1);
+        if (save) {
+            const int added = db.scalar(QStringLiteral("SELECT lotnum_index_va FROM LU_LotNumber WHERE lotnum_ser_no = 'NEW-1'")).toInt();
+            QVERIFY(added > before);
+            QCOMPARE(positioned, added);
+            QCOMPARE(index, added);
+        } else {
+            QCOMPARE(lotCount(db), 2);
+            QCOMPARE(positioned, before);
+            QCOMPARE(index, before);
+        }
+    }
+
+    void familyChooserCancelled()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder messages;
+        int index = 0;
+        withLotList("", "", &index, [&](const LotList& l) {
+            brixtest::onModal(QStringLiteral("Tsel_typeform"), [](QWidget* chooser) {
+                QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
+            });
+            l.click("btNEW");
+            l.click("btcancel");
+        });
+        QCOMPARE(messages.texts(), QStringList{" no code selected :"});
+        QCOMPARE(lotCount(program.db()), 0);
+    }
+
+    // Edit goes to the lot's family library; the list shows what it saved.
+    void editFromTheList()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int id = addLot(db, "TUR_STD", "", QVariant(), -1, "turbid", "T-1");
+        QString serialShown;
+        int index = 0;
+        withLotList("", "", &index, [&](const LotList& l) {
+            brixtest::onModal(QStringLiteral("TaddTUR_STDform"), [](QWidget* w) {
+                const LotForm f{w};
+                f.choose(QStringLiteral("Turbidity standard"));
+                f.edit("lotnum_ser_no")->setText(QStringLiteral("T-2"));
+                f.click("btSave");
+                f.click("btClose");
+            });
+            l.clickCell(l.rowOf(id), "bteditcolumn");
+            serialShown = l.model()->value(l.rowOf(id), l.column("lotnum_ser_no")).toString();
+            l.click("btcancel");
+        });
+        QCOMPARE(serialShown, QStringLiteral("T-2"));
+        QCOMPARE(lotValue(db, id, "lotnum_ser_no").toString(), QStringLiteral("T-2"));
+    }
+
+    // A lot whose family has no entry library: the load failure is shown over the list again.
+    void editWithoutAnEntryLibrary_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown family") << "NOPE" << "Unable to Load qel_NOPE.dll";
+        QTest::newRow("family that names a path") << "../Lirrow" << "Unable to Load qel_../Lirrow.dll";
+    }
+    void editWithoutAnEntryLibrary()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const int id = addLot(program.db(), family, "", QVariant(), -1, "odd");
+        QStringList texts;
+        bool visibleAtMessage = false;
+        int index = 0;
+        withLotList("", "", &index, [&](const LotList& l) {
+            brix::ui::MessageBox::setAnswerer([&](const brix::ui::MessageRecord& r) {
+                texts << r.text;
+                visibleAtMessage = l.form->isVisible();
+                return QMessageBox::Ok;
+            });
+            l.clickCell(l.rowOf(id), "bteditcolumn");
+            brix::ui::MessageBox::setAnswerer({});
+            l.click("btcancel");
+        });
+        QCOMPARE(texts, QStringList{message});
+        QVERIFY(visibleAtMessage);
+    }
+
+    void deleteAsksAndShowsErrors()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int keep = addLot(db, "ACID", "", QVariant(), -1, "kept", "K-1");
+        const int gone = addLot(db, "ACID", "", QVariant(), -1, "acid lot", "A-7");
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        QStringList afterNo, afterYes, afterFailure;
+        int index = 0;
+        withLotList("ACID", "", &index, [&](const LotList& l) {
+            l.clickCell(l.rowOf(gone), "btdelentry");
+            afterNo = l.descriptions();
+            messages.setAnswer(QMessageBox::Yes);
+            l.clickCell(l.rowOf(gone), "btdelentry");
+            afterYes = l.descriptions();
+            db.exec(QStringLiteral("CREATE TRIGGER lots_kept BEFORE DELETE ON LU_LotNumber "
+                                   "BEGIN SELECT RAISE(ABORT, 'lot is in use'); END"));
+            l.clickCell(l.rowOf(keep), "btdelentry");
+            afterFailure = l.descriptions();
+            l.click("btcancel");
+        });
+        QCOMPARE(afterNo, (QStringList{"kept", "acid lot"}));
+        QCOMPARE(afterYes, QStringList{"kept"});
+        QCOMPARE(afterFailure, QStringList{"kept"});
+        QCOMPARE(messages.messages.size(), 4);
+        QCOMPARE(messages.messages.at(0).text, QStringLiteral("delete entry : acid lot A-7"));
+        QCOMPARE(messages.messages.at(2).text, QStringLiteral("delete entry : kept K-1"));
+        QCOMPARE(messages.messages.at(3).kind, brix::ui::MsgKind::Error);
+        QVERIFY(messages.messages.at(3).text.contains(QStringLiteral("lot is in use")));
+        QVERIFY(lotValue(db, keep, "lotnum_desc").isValid());
+        QVERIFY(!lotValue(db, gone, "lotnum_desc").isValid());
+    }
+
+    // The launcher's Lot Numbers button opens the list of every family, hidden behind it meanwhile.
+    void launcherOpensTheList()
+    {
+        brixtest::TempProgram program;
+        TBrix7MainForm launcher;
+        launcher.show();
+        QStringList tabs;
+        bool launcherHidden = false;
+        brixtest::onModal(QStringLiteral("Tselectlotsform"), [&](QWidget* w) {
+            const LotList l{w};
+            tabs = l.tabTexts();
+            launcherHidden = !launcher.isVisible();
+            l.click("btcancel");
+        });
+        QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("btLotNumbers")), Qt::LeftButton);
+        QCOMPARE(tabs.value(0), QStringLiteral("All"));
+        QCOMPARE(tabs.size(), 10);
+        QVERIFY(launcherHidden);
+        QVERIFY(launcher.isVisible());
+    }
+
+    // A tick is stored at once; "Favorites Only" then shows the lot.
+    void favouriteTickIsStored()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int id = addLot(db, "BLANK", "", QVariant(), 0, "not yet");
+        QStringList before, after;
+        int index = 0;
+        withLotList("BLANK", "", &index, [&](const LotList& l) {
+            before = l.descriptions();
+            auto* favorites = l.form->findChild<QAbstractButton*>(QStringLiteral("CBShowFavorite"));
+            favorites->click();
+            QVERIFY(l.model()->setChecked(l.rowOf(id), true));
+            favorites->click();
+            after = l.descriptions();
+            l.click("btcancel");
+        });
+        QCOMPARE(before, QStringList{});
+        QCOMPARE(after, QStringList{"not yet"});
+        QCOMPARE(lotValue(db, id, "favorite").toInt(), -1);
+    }
+};
+
+QTEST_MAIN(TestLots)
+#include "test_lots.moc"
