@@ -1,0 +1,63 @@
+#pragma once
+// The dialog that adds a selectable parameter or edits one: its family, reporting unit and description.
+
+#include "platform/db/database.h"
+
+#include <QDialog>
+
+class QWidget;
+
+namespace Ui {
+class TaddSelParmsForm;
+}
+
+class TaddSelParmsForm : public QDialog {
+    Q_OBJECT
+
+public:
+    enum EditMode { newParm = 0, editParm = 1 };
+
+    // Opens the local database; throws what the database layer throws.
+    explicit TaddSelParmsForm(QWidget* parent = nullptr);
+    ~TaddSelParmsForm() override;
+
+    // Adds a parameter: -1 and the trimmed code in `parm_cd` when the dialog was closed with CLOSE, 0
+    // (and `parm_cd` untouched) otherwise.
+    int runNew(QString& parm_cd);
+    // Edits the parameter `parm_cd`: -1 when the dialog was closed with CLOSE, 0 otherwise.
+    int runEdit(const QString& parm_cd);
+
+    // Puts the dialog in `mode` and shows the stored values of `parm_cd` (edit mode) or empty boxes.
+    void prepare(EditMode mode, const QString& parm_cd = QString());
+
+    EditMode Editmode() const { return m_editmode; }
+    bool datachanged() const { return m_datachanged; }
+
+public slots:
+    // Check, then save; true when both succeeded.
+    bool btSaveReadingsClick();
+    void btCancelClick();
+    void btCloseClick();
+    void parm_cdButtonClick();
+    void parm_fam_cd_descButtonClick();
+
+private:
+    void loadParm(const QString& parm_cd);
+    void clearBoxes();
+    void boxChange(QWidget* box);
+    void setChanged(bool changed);
+    bool checkData();
+    bool saveData();
+    void paintBox(QWidget* box, bool bad, const QString& hint = QString());
+    void lockCode(bool locked);
+
+    Ui::TaddSelParmsForm* ui;
+    brix::db::Connection m_db;
+    EditMode m_editmode = newParm;
+    bool m_formloading = false;
+    bool m_datachanged = false;
+    QString m_code;  // the code the stored values were read for
+};
+
+// Marks every selectable parameter that has fixed values. Runs inside the caller's transaction.
+void mark_fixed_value_parms(const brix::db::Connection& db);

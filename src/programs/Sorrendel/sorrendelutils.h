@@ -1,0 +1,31 @@
+#pragma once
+// Small pieces the editor's forms share: search patterns and the way search boxes take their input.
+
+#include <QString>
+
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+
+namespace brix::db {
+class RowSet;
+}
+
+namespace sorrendel {
+
+// The user's text taken literally inside a LIKE pattern (use ESCAPE '\').
+QString likeEscape(const QString& text);
+// A LIKE pattern that finds the trimmed `text` anywhere.
+QString containsPattern(const QString& text);
+
+// Whatever is typed or set shows in upper case.
+void keepUpperCase(QLineEdit* edit);
+// Only digits can be typed.
+void digitsOnly(QLineEdit* edit);
+
+// Text of a cell of a pick grid; the grids keep their rows' trimmed texts.
+QString cellText(const QStandardItemModel* model, int row, int column);
+// The grid's current row, or -1.
+int currentRow(const QTableView* view);
+
+}  // namespace sorrendel

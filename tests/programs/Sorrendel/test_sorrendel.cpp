@@ -1,0 +1,542 @@
+// The selectable-parameter editor: the list and its filters, the favourite tick, the add/edit dialog
+// with its checks and saves, and the two pick forms.
+
+#include "addselparmssrc.h"
+#include "listselparmsrc.h"
+#include "parmfamilysrchsrc.h"
+#include "srchyarbparamssrc.h"
+
+#include "platform/db/database.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/colors.h"
+#include "support/brixtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::ui::ButtonEdit;
+
+namespace {
+
+const QString kRed = QColor(brix::ui::winColor(brix::ui::colors::Red)).name();
+
+template <typename T = QWidget>
+T* child(QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qWarning("no child %s", qPrintable(name));
+    return c;
+}
+
+// A dialog a failed check left open is cancelled, so the test ends instead of waiting on it.
+auto closeAfterwards(QWidget* w)
+{
+    return qScopeGuard([w] {
+        if (w->isVisible())
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+    });
+}
+
+void click(QWidget* w, const QString& button)
+{
+    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+}
+
+QString dictionaryRow(const Connection& db, const QString& code)
+{
+    const auto rows = db.select(QStringLiteral("SELECT parm_fam_cd, ReportingUnits, description, favorite, Fixed, fxd_fg "
+                                               "FROM FLU_ParamCodeDictionary WHERE parm_cd = :c"),
+                                {{QStringLiteral("c"), code}});
+    if (rows.isEmpty())
+        return QStringLiteral("(none)");
+    QStringList t;
+    for (int c = 0; c < rows.columns().size(); ++c)
+        t << rows.value(0, c).toString();
+    return t.join(QLatin1Char('|'));
+}
+
+QStringList listedCodes(const Tlistselparmform& form)
+{
+    QStringList codes;
+    for (int r = 0; r < form.q2()->rowCount(); ++r)
+        codes << form.q2()->key(r).toString();
+    return codes;
+}
+
+// Clicks a cell of a grid as the user would.
+void clickCell(QTableView* view, int row, int column)
+{
+    const QRect r = view->visualRect(view->model()->index(row, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+int rowOf(const Tlistselparmform& form, const QString& code)
+{
+    return listedCodes(form).indexOf(code);
+}
+
+// The dialog in the state the main form leaves it in, but not modal, so a test drives it step by step.
+struct Dialog {
+    TaddSelParmsForm form;
+    explicit Dialog(TaddSelParmsForm::EditMode mode, const QString& code = QString())
+    {
+        form.prepare(mode, code);
+        form.show();
+    }
+    ButtonEdit* box(const char* name) { return child<ButtonEdit>(&form, QLatin1String(name)); }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(&form, QLatin1String(name)); }
+    bool changedPanels()
+    {
+        return child(&form, QStringLiteral("editBtnPanel"))->isVisible()
+               && !child(&form, QStringLiteral("CloseBtnPanel"))->isVisible();
+    }
+    void setFamily(const QString& code) { edit("parm_fam_cd")->setText(code); }
+};
+
+}  // namespace
+
+class TestSorrendel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { brix::db::closeAllConnections(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("object");  // empty: the window title
+        QTest::addColumn<QString>("text");
+        QTest::newRow("main title") << "main" << "" << "selectable Parameters Editor";
+        QTest::newRow("btNEW") << "main" << "btNEW" << "Add Parameter";
+        QTest::newRow("page code") << "main" << "tab0" << "Search Param Code";
+        QTest::newRow("page descriptions") << "main" << "tab1" << "Search Descriptions";
+        QTest::newRow("code label") << "main" << "lbParamCd" << "Enter partial Param Code";
+        QTest::newRow("description label") << "main" << "lbOSFdescription" << "Enter partial Description";
+        QTest::newRow("favourites") << "main" << "CBShowFavorite" << "Favorites Only";
+        QTest::newRow("family column") << "main" << "header1" << "Parameter Family";
+        QTest::newRow("code column") << "main" << "header3" << "Parm Code";
+        QTest::newRow("first family") << "main" << "parm_fam_cd_desc" << "ALL";
+        QTest::newRow("dialog title") << "dialog" << "" << "Add Selectable Parameter";
+        QTest::newRow("family label") << "dialog" << "lbparm_fam_cd_desc" << "Parameter Family";
+        QTest::newRow("code label d") << "dialog" << "lbparm_cd" << "Parameter Code";
+        QTest::newRow("unit label") << "dialog" << "lbru" << "Reporting Unit";
+        QTest::newRow("description label d") << "dialog" << "lbdescription_txt" << "Description";
+        QTest::newRow("save") << "dialog" << "btSaveReadings" << "Save ";
+        QTest::newRow("cancel") << "dialog" << "btCancel" << "Cancel";
+        QTest::newRow("close") << "dialog" << "btClose" << "CLOSE";
+        QTest::newRow("yarb title") << "yarb" << "" << "Yarb Parameters";
+        QTest::newRow("yarb select") << "yarb" << "btSelect" << "SELECT ";
+        QTest::newRow("yarb cancel") << "yarb" << "btCancel" << "CANCEL";
+        QTest::newRow("yarb columns") << "yarb" << "headers" << "Parm Code|parm_unt_tx|Description";
+        QTest::newRow("family select") << "family" << "btSelect" << "Select";
+        QTest::newRow("family cancel") << "family" << "btCancel" << "Cancel";
+        QTest::newRow("family add") << "family" << "btAddFamily" << "Add Family Code";
+        QTest::newRow("family columns") << "family" << "headers" << "Description|Family Code|SW |GW|LAKE|QW";
+    }
+    void captions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        std::unique_ptr<QWidget> w;
+        if (form == QLatin1String("main"))
+            w = std::make_unique<Tlistselparmform>();
+        else if (form == QLatin1String("dialog"))
+            w = std::make_unique<TaddSelParmsForm>();
+        else if (form == QLatin1String("yarb"))
+            w = std::make_unique<TsrchYarbParams>(program.db());
+        else
+            w = std::make_unique<Tparmfamilysrch>(program.db());
+
+        QString actual;
+        if (object.isEmpty()) {
+            actual = w->windowTitle();
+        } else if (object.startsWith(QLatin1String("tab"))) {
+            actual = child<QTabWidget>(w.get(), QStringLiteral("PageControl1"))->tabText(object.mid(3).toInt());
+        } else if (object.startsWith(QLatin1String("header"))) {
+            auto* view = w->findChild<QTableView*>();
+            QStringList captions;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                captions << view->model()->headerData(c, Qt::Horizontal).toString();
+            actual = object == QLatin1String("headers") ? captions.join(QLatin1Char('|')) : captions.value(object.mid(6).toInt());
+        } else if (auto* b = w->findChild<QAbstractButton*>(object)) {
+            actual = b->text();
+        } else if (auto* l = w->findChild<QLabel*>(object)) {
+            actual = l->text();
+        } else if (auto* c = w->findChild<QComboBox*>(object)) {
+            actual = c->itemText(0);
+        }
+        QCOMPARE(actual, text);
+    }
+
+    // Every filter lists exactly the rows its condition names; the user's text is taken literally and
+    // a family pick shows that family only, also when its description is part of another one's.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("partial code") << "ParamCd" << "0030" << "instr(d.parm_cd, '0030') > 0";
+        QTest::newRow("partial description") << "OSFdescription" << "temp" << "instr(upper(p.parm_nm), 'TEMP') > 0";
+        QTest::newRow("percent is literal") << "OSFdescription" << "%" << "instr(p.parm_nm, '%') > 0";
+        QTest::newRow("underscore is literal") << "OSFdescription" << "_" << "instr(p.parm_nm, '_') > 0";
+        QTest::newRow("family") << "family" << "TEMPERATURE" << "f.parm_fam_cd = 'airt'";
+        QTest::newRow("family ALL") << "family" << "ALL" << "1";
+    }
+    void filters()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, condition);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        // A family whose whole description is part of another's ("WATER TEMPERATURE").
+        db.exec(QStringLiteral("UPDATE FAM_CD SET parm_fam_cd_desc = 'TEMPERATURE' WHERE parm_fam_cd = 'airt'"));
+        const auto expected = db.select(
+            QStringLiteral("SELECT d.parm_cd FROM FLU_ParamCodeDictionary d JOIN FAM_CD f ON f.parm_fam_cd = d.parm_fam_cd "
+                           "JOIN parm p ON p.parm_cd = d.parm_cd WHERE d.Fixed = 0 AND %1 "
+                           "ORDER BY f.parm_fam_cd_desc, d.parm_cd")
+                .arg(condition));
+        QStringList codes;
+        for (int r = 0; r < expected.count(); ++r)
+            codes << expected.text(r, QStringLiteral("parm_cd"));
+
+        Tlistselparmform form;
+        form.show();
+        const int all = form.q2()->rowCount();
+        QVERIFY(all > 10);
+        if (control == QLatin1String("family")) {
+            auto* combo = child<QComboBox>(&form, QStringLiteral("parm_fam_cd_desc"));
+            combo->setCurrentIndex(combo->count() - 1);  // away from ALL first
+            const int i = combo->findText(typed);
+            QVERIFY(i >= 0);
+            combo->setCurrentIndex(i);
+        } else {
+            auto* edit = child<QLineEdit>(&form, control);
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed.toUpper());
+        }
+        QCOMPARE(listedCodes(form), codes);
+        if (typed != QLatin1String("ALL"))
+            QVERIFY(codes.size() < all);
+    }
+
+    // A tick is stored as it is made; "Favorites Only" then lists the ticked rows alone.
+    void favouriteTickWrittenAtOnce()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        Tlistselparmform form;
+        form.show();
+        const int all = form.q2()->rowCount();
+        auto favourite = [&](const QString& code) {
+            return db.scalar(QStringLiteral("SELECT favorite FROM FLU_ParamCodeDictionary WHERE parm_cd = :c"),
+                             {{QStringLiteral("c"), code}}).toInt();
+        };
+
+        for (const QString code : {QStringLiteral("00400"), QStringLiteral("00010")}) {
+            clickCell(form.fldParmView(), rowOf(form, code), Tlistselparmform::colFavorite);
+            QCOMPARE(favourite(code), -1);
+        }
+        auto* only = child<QCheckBox>(&form, QStringLiteral("CBShowFavorite"));
+        only->setChecked(true);
+        QCOMPARE(listedCodes(form), (QStringList{QStringLiteral("00400"), QStringLiteral("00010")}));  // PH, WATER TEMPERATURE
+
+        clickCell(form.fldParmView(), rowOf(form, QStringLiteral("00400")), Tlistselparmform::colFavorite);
+        QCOMPARE(favourite(QStringLiteral("00400")), 0);
+        only->setChecked(false);
+        QCOMPARE(form.q2()->rowCount(), all);
+    }
+
+    // New mode refuses a code that is already in the dictionary (listed or fixed), a code the national
+    // table does not know, a blank code and a missing family: one box with every message, each box
+    // concerned red with its message as hint, nothing written, the dialog still changed.
+    void checkRefusesBadInput_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("codeRed");
+        QTest::addColumn<bool>("familyRed");
+        QTest::newRow("already selectable") << "00010" << "wt"
+            << "\nParm Code \"00010\" already exists as a selectable Parameter and can't be added again!" << true << false;
+        QTest::newRow("fixed row") << " 39086 " << "alk"
+            << "\nParm Code \"39086\" already exists as a selectable Parameter and can't be added again!" << true << false;
+        QTest::newRow("unknown code") << "99999" << "wt"
+            << "\nParm Code \"99999\" is not a Yarb parameter - pick a parm cd!" << true << false;
+        QTest::newRow("blank code, no family") << "  " << ""
+            << "\nParm Code must not be blank - pick a parm cd!\nMissing Parameter family code- select a parameter family!"
+            << true << true;
+        QTest::newRow("no family") << "50280" << ""
+            << "\nMissing Parameter family code- select a parameter family!" << false << true;
+    }
+    void checkRefusesBadInput()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, family);
+        QFETCH(QString, message);
+        QFETCH(bool, codeRed);
+        QFETCH(bool, familyRed);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const QString before = dictionaryRow(db, code.trimmed());
+        const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FLU_ParamCodeDictionary")).toInt();
+
+        Dialog d(TaddSelParmsForm::newParm);
+        d.box("parm_cd")->setText(code);
+        d.setFamily(family);
+        d.edit("description_txt")->setText(QStringLiteral("edited"));
+        brixtest::MessageRecorder recorder;
+        QVERIFY(!d.form.btSaveReadingsClick());
+        QCOMPARE(recorder.texts(), QStringList{message});
+        QCOMPARE(d.box("parm_cd")->color().name() == kRed, codeRed);
+        QCOMPARE(d.box("parm_fam_cd_desc")->color().name() == kRed, familyRed);
+        if (codeRed)
+            QVERIFY(message.contains(d.box("parm_cd")->toolTip()));
+        QVERIFY(d.form.datachanged());
+        QVERIFY(d.changedPanels());
+        QCOMPARE(dictionaryRow(db, code.trimmed()), before);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FLU_ParamCodeDictionary")).toInt(), rows);
+    }
+
+    // Through the grid's button: an edit of one box alone (description included) shows Save/Cancel and
+    // is stored; the code cannot be changed in edit mode; the list stays on the row.
+    void editOneBoxSaved_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("description") << "description_txt" << "description";
+        QTest::newRow("reporting unit") << "ru" << "ReportingUnits";
+    }
+    void editOneBoxSaved()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const QString code = QStringLiteral("00300");
+        const auto before = db.select(QStringLiteral("SELECT * FROM FLU_ParamCodeDictionary WHERE parm_cd = '00300'"));
+
+        Tlistselparmform form;
+        form.show();
+        bool ran = false;
+        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [&](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            auto* dlg = static_cast<TaddSelParmsForm*>(w);
+            ran = true;
+            QCOMPARE(dlg->Editmode(), TaddSelParmsForm::editParm);
+            auto* codeBox = child<ButtonEdit>(w, QStringLiteral("parm_cd"));
+            QCOMPARE(codeBox->text(), code);
+            QVERIFY(codeBox->isReadOnly());
+            QVERIFY(!codeBox->button(0)->isEnabled());
+            QVERIFY(!dlg->datachanged());
+            QVERIFY(!form.isVisible());
+            child<QLineEdit>(w, box)->setText(QStringLiteral("  Changed text  "));
+            QVERIFY(dlg->datachanged());
+            QVERIFY(child(w, QStringLiteral("btSaveReadings"))->isVisible());
+            QVERIFY(!child(w, QStringLiteral("btClose"))->isVisible());
+            brixtest::MessageRecorder recorder;
+            click(w, QStringLiteral("btSaveReadings"));
+            QVERIFY(recorder.texts().isEmpty());
+            QVERIFY(!dlg->datachanged());
+            click(w, QStringLiteral("btClose"));
+        });
+        clickCell(form.fldParmView(), rowOf(form, code), Tlistselparmform::colShowInfo);
+        QTRY_VERIFY(ran);
+        QTRY_VERIFY(form.isVisible());
+        QCOMPARE(form.currentParmCd(), code);
+
+        const auto after = db.select(QStringLiteral("SELECT * FROM FLU_ParamCodeDictionary WHERE parm_cd = '00300'"));
+        for (const QString& c : before.columns())
+            QCOMPARE(after.text(0, c), c == column ? QStringLiteral("Changed text") : before.text(0, c));
+    }
+
+    // Cancel in edit mode asks; Yes brings the stored values back, No keeps the edit.
+    void cancelInEditMode_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void cancelInEditMode()
+    {
+        QFETCH(bool, yes);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        Dialog d(TaddSelParmsForm::editParm, QStringLiteral("00400"));
+        const QString stored = d.edit("description_txt")->text();
+        QVERIFY(!stored.isEmpty());
+        d.edit("description_txt")->setText(QStringLiteral("typed"));
+        brixtest::MessageRecorder recorder(yes ? QMessageBox::Yes : QMessageBox::No);
+        click(&d.form, QStringLiteral("btCancel"));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(d.edit("description_txt")->text(), yes ? stored : QStringLiteral("typed"));
+        QCOMPARE(d.form.datachanged(), !yes);
+        QVERIFY(d.form.isVisible());
+    }
+
+    // Every save marks the selectable parameters that have fixed values, the new one included, and only
+    // those.
+    void fixedValuesMarked_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("fxd_fg");
+        QTest::newRow("coded parameter") << "50280" << -1;
+        QTest::newRow("measured parameter") << "00059" << 0;
+    }
+    void fixedValuesMarked()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, fxd_fg);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("UPDATE FLU_ParamCodeDictionary SET fxd_fg = 0 WHERE parm_cd = '01300'"));
+
+        Dialog d(TaddSelParmsForm::newParm);
+        d.box("parm_cd")->setText(code);
+        d.setFamily(QStringLiteral("obs"));
+        brixtest::MessageRecorder recorder;
+        QVERIFY(d.form.btSaveReadingsClick());
+        QVERIFY(recorder.texts().isEmpty());
+        QCOMPARE(dictionaryRow(db, code), QStringLiteral("obs|||0|0|%1").arg(fxd_fg));
+        QCOMPARE(dictionaryRow(db, QStringLiteral("01300")).section(QLatin1Char('|'), 5), QStringLiteral("-1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FLU_ParamCodeDictionary d WHERE d.fxd_fg <> 0 AND "
+                                          "NOT EXISTS (SELECT 1 FROM fxd WHERE fxd.parm_cd = d.parm_cd)")).toInt(), 0);
+
+        // Saved once, the row is edited from then on: a second save is no duplicate.
+        QCOMPARE(d.form.Editmode(), TaddSelParmsForm::editParm);
+        QVERIFY(d.box("parm_cd")->isReadOnly());
+        d.edit("description_txt")->setText(QStringLiteral("second save"));
+        QVERIFY(d.form.btSaveReadingsClick());
+        QVERIFY(recorder.texts().isEmpty());
+        QCOMPARE(dictionaryRow(db, code), QStringLiteral("obs||second save|0|0|%1").arg(fxd_fg));
+    }
+
+    // A save that fails part way stores nothing, shows why and keeps the dialog changed; the next save
+    // after the cause is gone stores the edit.
+    void failedSaveKeepsChanges()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("UPDATE FLU_ParamCodeDictionary SET fxd_fg = 0 WHERE parm_cd = '01300'"));
+        db.execScript(QStringLiteral("CREATE TRIGGER no_flags BEFORE UPDATE OF fxd_fg ON FLU_ParamCodeDictionary "
+                                     "BEGIN SELECT RAISE(ABORT, 'flags are locked'); END;"));
+        const QString before = dictionaryRow(db, QStringLiteral("00400"));
+
+        Dialog d(TaddSelParmsForm::editParm, QStringLiteral("00400"));
+        d.edit("description_txt")->setText(QStringLiteral("new description"));
+        {
+            brixtest::MessageRecorder recorder;
+            QVERIFY(!d.form.btSaveReadingsClick());
+            QCOMPARE(recorder.messages.size(), 1);
+            QCOMPARE(recorder.messages.at(0).kind, brix::ui::MsgKind::Error);
+            QVERIFY(recorder.messages.at(0).text.contains(QLatin1String("flags are locked")));
+        }
+        QVERIFY(d.form.datachanged());
+        QVERIFY(d.changedPanels());
+        QCOMPARE(dictionaryRow(db, QStringLiteral("00400")), before);
+        QCOMPARE(dictionaryRow(db, QStringLiteral("01300")).section(QLatin1Char('|'), 5), QStringLiteral("0"));
+
+        db.execScript(QStringLiteral("DROP TRIGGER no_flags;"));
+        brixtest::MessageRecorder recorder;
+        QVERIFY(d.form.btSaveReadingsClick());
+        QVERIFY(!d.form.datachanged());
+        QCOMPARE(dictionaryRow(db, QStringLiteral("00400")).section(QLatin1Char('|'), 2, 2), QStringLiteral("new description"));
+        QCOMPARE(dictionaryRow(db, QStringLiteral("01300")).section(QLatin1Char('|'), 5), QStringLiteral("-1"));
+    }
+
+    // "Add Parameter" end to end through both pick forms. The family "carb" is part of "bcarb": the box
+    // shows the family that is saved.
+    void addThroughThePickForms()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        Tlistselparmform form;
+        form.show();
+        bool ran = false;
+        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [&](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            auto* code = child<ButtonEdit>(w, QStringLiteral("parm_cd"));
+            auto* family = child<ButtonEdit>(w, QStringLiteral("parm_fam_cd_desc"));
+            QVERIFY(!code->isReadOnly());
+            brixtest::onModal(QStringLiteral("TsrchYarbParams"), [](QWidget* s) {
+                auto guard = closeAfterwards(s);
+                QTest::keyClicks(child<QLineEdit>(s, QStringLiteral("parm_cd_srch")), QStringLiteral("5a02-8"));
+                auto* view = child<QTableView>(s, QStringLiteral("srchGrid"));
+                QCOMPARE(view->model()->rowCount(), 1);
+                QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("50280"));
+                click(s, QStringLiteral("btSelect"));
+            });
+            code->buttonClicked(0);
+            QCOMPARE(code->text(), QStringLiteral("50280"));
+            QCOMPARE(child<QLineEdit>(w, QStringLiteral("ru"))->text(), QStringLiteral("code"));
+            QCOMPARE(child<QLineEdit>(w, QStringLiteral("description_txt"))->text(), QStringLiteral("Purpose of site visit (code)"));
+
+            brixtest::onModal(QStringLiteral("Tparmfamilysrch"), [](QWidget* s) {
+                auto guard = closeAfterwards(s);
+                auto* f = static_cast<Tparmfamilysrch*>(s);
+                QTest::keyClicks(child<QLineEdit>(s, QStringLiteral("parm_fam_cd_desc")), QStringLiteral("carb"));
+                QCOMPARE(f->rows()->rowCount(), 2);  // BICARBONATE, CARBONATE
+                f->grid()->setCurrentIndex(f->rows()->index(f->rows()->findItems(QStringLiteral("carb"), Qt::MatchExactly, 1)
+                                                                .value(0)->row(), 0));
+                click(s, QStringLiteral("btSelect"));
+            });
+            family->buttonClicked(0);
+            QCOMPARE(family->text(), QStringLiteral("CARBONATE"));
+
+            brixtest::MessageRecorder recorder;
+            click(w, QStringLiteral("btSaveReadings"));
+            QVERIFY(recorder.texts().isEmpty());
+            ran = true;
+            click(w, QStringLiteral("btClose"));
+        });
+        click(&form, QStringLiteral("btNEW"));
+        QVERIFY(ran);
+        QVERIFY(form.isVisible());
+        QCOMPARE(dictionaryRow(db, QStringLiteral("50280")), QStringLiteral("carb|code|Purpose of site visit (code)|0|0|-1"));
+        QCOMPARE(form.currentParmCd(), QStringLiteral("50280"));
+    }
+
+    // Cancel in new mode leaves without confirming; nothing is written.
+    void cancelInNewModeCloses()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        TaddSelParmsForm dialog;
+        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            child<ButtonEdit>(w, QStringLiteral("parm_cd"))->setText(QStringLiteral("00059"));
+            child<QLineEdit>(w, QStringLiteral("parm_fam_cd"))->setText(QStringLiteral("obs"));
+            click(w, QStringLiteral("btCancel"));
+        });
+        QString code = QStringLiteral("untouched");
+        brixtest::MessageRecorder recorder;
+        QCOMPARE(dialog.runNew(code), 0);
+        QCOMPARE(code, QStringLiteral("untouched"));
+        QVERIFY(recorder.texts().isEmpty());
+        QCOMPARE(dictionaryRow(program.db(), QStringLiteral("00059")), QStringLiteral("(none)"));
+    }
+};
+
+QTEST_MAIN(TestSorrendel)
+#include "test_sorrendel.moc"
