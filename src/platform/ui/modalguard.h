@@ -1,6 +1,7 @@
 #pragma once
 // A form that calls a library whose form is modal hides itself for the call and shows itself again
-// afterwards, also when the call fails or throws.
+// afterwards, also when the call fails or throws. A dialog that hides itself so must have been started
+// with runModal() (modalrun.h): QDialog::exec() ends as soon as its dialog is hidden.
 
 #include <QPointer>
 #include <QWidget>

@@ -14,10 +14,10 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalrun.h"
 #include "platform/ui/modalguard.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -365,12 +365,7 @@ bool Tselectlotsform::runModal(int* index)
 {
     // exec() would end as soon as the list hides itself for an entry library's form.
     m_chosen = false;
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    show();
-    loop.exec(QEventLoop::DialogExec);
-    if (result() != QDialog::Accepted || !m_chosen)
+    if (brix::ui::runModal(*this) != QDialog::Accepted || !m_chosen)
         return false;
     if (index)
         *index = m_chosenIndex;
