@@ -86,10 +86,15 @@ QString yarb_dsn_path()
     return (brix::programFolder() + QStringLiteral("YARB.dsn")).trimmed();
 }
 
-brix::db::Connection open_local_db()
+brix::db::Connection open_db_at(const QString& path)
 {
-    QString cs = access_connection_string(local_db_path().trimmed());
+    QString cs = access_connection_string(path.trimmed());
     brix::db::Connection c = brix::db::Connection::open(cs);
     brix::db::burn(cs);
     return c;
+}
+
+brix::db::Connection open_local_db()
+{
+    return open_db_at(local_db_path());
 }

@@ -27,3 +27,5 @@ int access_db_password(QString& password);
 // Opens the local database the settings name (the calling pattern of every routine).
 namespace brix::db { class Connection; }
 brix::db::Connection open_local_db();
+// Opens the database at `path` with the system's password (a path box's connection test).
+brix::db::Connection open_db_at(const QString& path);

@@ -7,17 +7,15 @@
 
 #include "common/SplashScreenU.h"
 #include "common/conndbsrc.h"
-#include "common/entries/Yelverton.h"
+#include "common/dbpathchoosersrc.h"
 #include "platform/db/database.h"
-#include "platform/db/passwordcipher.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 
@@ -26,18 +24,6 @@ using brix::ui::MessageBox;
 namespace {
 
 const QString kSection = QStringLiteral("BRIXMAINFORM");
-
-QPixmap lamp(const QColor& c)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(c);
-    p.setPen(c.darker());
-    p.drawEllipse(1, 1, 12, 12);
-    return pm;
-}
 
 }  // namespace
 
@@ -89,9 +75,7 @@ void Tmainform::connectionCheck()
         return;
     DB6connected = ParadoxTables(ui->BRIX6DBpath->text().trimmed()).canOpen(QStringLiteral("LU_Site.DB"));
     try {
-        QString cs = access_connection_string(ui->BRIX7dbpath->text().trimmed());
-        const brix::db::Connection db = brix::db::Connection::open(cs);
-        brix::db::burn(cs);
+        const brix::db::Connection db = open_db_at(ui->BRIX7dbpath->text());
         DB7connected = db.tableExists(QStringLiteral("configure"));
     } catch (...) {
         DB7connected = false;
@@ -100,7 +84,7 @@ void Tmainform::connectionCheck()
 
 void Tmainform::setLight(QLabel* light, bool lit)
 {
-    light->setPixmap(lamp(lit ? QColor(0, 170, 0) : QColor(210, 0, 0)));
+    light->setPixmap(brix::ui::lampPixmap(lit));
     light->setProperty("lit", lit);
 }
 
@@ -124,19 +108,9 @@ void Tmainform::BRIX7dbpathPropertiesChange()
 
 void Tmainform::BRIX7dbpathPropertiesButtonClick()
 {
-    try {
-        brix::Library lib(QStringLiteral("Yelverton"), QStringLiteral("Unable to Load  Yelverton.dll"));
-        auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
-        if (!getdbfilepath) {
-            MessageBox::confirm(this, QStringLiteral("@getdbfilepath nill! "));
-            return;
-        }
-        QString path = ui->BRIX7dbpath->text().trimmed();
-        if (getdbfilepath(path) != 0)
-            ui->BRIX7dbpath->setText(path.trimmed());
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
+    QString path = ui->BRIX7dbpath->text();
+    if (choose_db_path(this, path))
+        ui->BRIX7dbpath->setText(path);
 }
 
 void Tmainform::btSaveClick()

@@ -4,37 +4,22 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
-#include "common/entries/Yelverton.h"
-#include "platform/db/passwordcipher.h"
+#include "common/dbpathchoosersrc.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QShowEvent>
 
-using brix::Library;
 using brix::db::Connection;
 using brix::db::Transaction;
 using brix::ui::MessageBox;
 
 namespace {
-
-QPixmap lamp(const QColor& c)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(c);
-    p.setPen(c.darker());
-    p.drawEllipse(1, 1, 12, 12);
-    return pm;
-}
 
 // The stored ISO text as the forms show dates; a text that is no date is shown as it stands.
 QString synchText(const QString& iso)
@@ -185,9 +170,7 @@ void TForm3::connectDb()
     ui->configuredate->setText(ui->configuredate->property("designText").toString());
     const QString path = ui->BRIXdbpath->text().trimmed();
     try {
-        QString cs = access_connection_string(path).trimmed();
-        ADOConnection2 = Connection::open(cs);
-        brix::db::burn(cs);
+        ADOConnection2 = open_db_at(path);
         // A file without a configure table is no database of ours, and not one to empty.
         const brix::db::RowSet configure = ADOConnection2.select(
             QStringLiteral("SELECT last_synch_dt FROM configure ORDER BY configure_id LIMIT 1"));
@@ -203,7 +186,7 @@ void TForm3::connectDb()
 
 void TForm3::updateControls()
 {
-    ui->dbconnectedLight->setPixmap(lamp(m_localDBconnected ? QColor(0, 160, 0) : QColor(200, 0, 0)));
+    ui->dbconnectedLight->setPixmap(brix::ui::lampPixmap(m_localDBconnected));
     ui->dbconnectedLight->setProperty("lit", m_localDBconnected);
     ui->SavebtnPanel->setVisible(m_formchanged);
 }
@@ -220,19 +203,9 @@ void TForm3::BRIXdbpathChange()
 
 void TForm3::BRIXdbpathButtonClick()
 {
-    try {
-        Library lib(QStringLiteral("Yelverton"), QStringLiteral("Unable to Load  Yelverton.dll"));
-        auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
-        if (!getdbfilepath) {
-            MessageBox::confirm(this, QStringLiteral("@getdbfilepath nill! "));
-            return;
-        }
-        QString path = ui->BRIXdbpath->text().trimmed();
-        if (getdbfilepath(path) != 0)
-            ui->BRIXdbpath->setText(path.trimmed());
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
+    QString path = ui->BRIXdbpath->text();
+    if (choose_db_path(this, path))
+        ui->BRIXdbpath->setText(path);
 }
 
 void TForm3::btSaveClick()

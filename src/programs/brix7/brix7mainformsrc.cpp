@@ -5,6 +5,7 @@
 #include "aboutformsrc.h"
 #include "backupformsrc.h"
 #include "common/conndbsrc.h"
+#include "common/dbpathchoosersrc.h"
 #include "common/entries/Abernel.h"
 #include "common/entries/Borrun.h"
 #include "common/entries/Camvet.h"
@@ -12,35 +13,20 @@
 #include "common/entries/Osmire.h"
 #include "common/entries/Quandel.h"
 #include "common/entries/Tessvik.h"
-#include "common/entries/Yelverton.h"
 #include "common/entries/Zandrick.h"
-#include "platform/db/passwordcipher.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
-#include <QPainter>
-#include <QPixmap>
 
 using brix::Library;
 using brix::ui::MessageBox;
 
 namespace {
-
-QIcon lamp(const QColor& c)
-{
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(c);
-    p.setPen(c.darker());
-    p.drawEllipse(1, 1, 12, 12);
-    return QIcon(pm);
-}
 
 }  // namespace
 
@@ -51,8 +37,8 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowContextHelpButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     ui->BRIXdbpath->addButton(QString(), QIcon(), QStringLiteral("Select the local database"));
-    ui->dbconnected->addButton(QStringLiteral("DB Connected"), lamp(QColor(0, 160, 0)));
-    ui->dbconnected->addButton(QStringLiteral("DB Disconnected"), lamp(QColor(200, 0, 0)));
+    ui->dbconnected->addButton(QStringLiteral("DB Connected"), QIcon(brix::ui::lampPixmap(true)));
+    ui->dbconnected->addButton(QStringLiteral("DB Disconnected"), QIcon(brix::ui::lampPixmap(false)));
     ui->dbconnected->setEditVisible(false);
     ui->btLotNumbers->setStyleSheet(QStringLiteral("QPushButton:disabled { color: white; background: silver; }"));
 
@@ -126,9 +112,7 @@ void TBrix7MainForm::connectDb()
     ADOConnection2.close();
     m_connectionError.clear();
     try {
-        QString cs = access_connection_string(ui->BRIXdbpath->text().trimmed()).trimmed();
-        ADOConnection2 = brix::db::Connection::open(cs);
-        brix::db::burn(cs);
+        ADOConnection2 = open_db_at(ui->BRIXdbpath->text());
         // A file that opens but holds no configure table is no BRIX database the modules could use.
         ADOConnection2.select(QStringLiteral("SELECT last_synch_dt FROM configure"));
     } catch (...) {
@@ -171,19 +155,9 @@ void TBrix7MainForm::BRIXdbpathChange()
 
 void TBrix7MainForm::BRIXdbpathButtonClick()
 {
-    try {
-        Library lib(QStringLiteral("Yelverton"), QStringLiteral("Unable to Load  Yelverton.dll"));
-        auto getdbfilepath = lib.entry<getdbfilepath_t>("getdbfilepath");
-        if (!getdbfilepath) {
-            MessageBox::confirm(this, QStringLiteral("@getdbfilepath nill! "));
-            return;
-        }
-        QString path = ui->BRIXdbpath->text().trimmed();
-        if (getdbfilepath(path) != 0)
-            ui->BRIXdbpath->setText(path.trimmed());
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
+    QString path = ui->BRIXdbpath->text();
+    if (choose_db_path(this, path))
+        ui->BRIXdbpath->setText(path);
 }
 
 void TBrix7MainForm::btSaveClick()
