@@ -14,27 +14,6 @@ using brix::ui::MessageBox;
 
 namespace {
 
-// A LIKE pattern that finds `text` anywhere, its own wildcards taken literally (ESCAPE '\').
-QString containsPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(QLatin1String("%"), QLatin1String("\\%"));
-    t.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-// A database failure inside a click is shown; the dialog stays usable.
-template <typename F>
-void guarded(F&& body)
-{
-    try {
-        body();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
 QString siteText(const QTreeWidgetItem* item)
 {
     return QStringLiteral("(%1) %2").arg(item->text(0), item->text(1));
@@ -57,14 +36,14 @@ Tsitesearchform::Tsitesearchform(const brix::db::Connection& db, const QString& 
     ui->search_tx->setText(search.trimmed());
     fillList(siteId);
 
-    connect(ui->search_tx, &QLineEdit::textChanged, this, [this] { guarded([this] { fillList(currentSiteId()); }); });
+    connect(ui->search_tx, &QLineEdit::textChanged, this, [this] { brix::guardHandler([this] { fillList(currentSiteId()); }); });
     connect(ui->site_list, &QTreeWidget::currentItemChanged, this, &Tsitesearchform::updateButtons);
     connect(ui->site_list, &QTreeWidget::itemDoubleClicked, this, &Tsitesearchform::btSelectClick);
     connect(ui->btSelect, &QPushButton::clicked, this, &Tsitesearchform::btSelectClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->btAdd, &QPushButton::clicked, this, [this] { guarded([this] { btAddClick(); }); });
-    connect(ui->btEdit, &QPushButton::clicked, this, [this] { guarded([this] { btEditClick(); }); });
-    connect(ui->btDelete, &QPushButton::clicked, this, [this] { guarded([this] { btDeleteClick(); }); });
+    connect(ui->btAdd, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btAddClick(); }); });
+    connect(ui->btEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btEditClick(); }); });
+    connect(ui->btDelete, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btDeleteClick(); }); });
     ui->search_tx->setFocus();
 }
 
@@ -80,7 +59,7 @@ void Tsitesearchform::fillList(int siteId)
         QStringLiteral("SELECT site_id, agency_cd, site_no, station_nm, FieldID FROM sitefile "
                        "WHERE :search = '' OR site_no LIKE :pattern ESCAPE '\\' OR station_nm LIKE :pattern ESCAPE '\\' "
                        "ORDER BY agency_cd, site_no, site_id"),
-        {{QStringLiteral("search"), search}, {QStringLiteral("pattern"), containsPattern(search)}});
+        {{QStringLiteral("search"), search}, {QStringLiteral("pattern"), brix::db::likeContains(search)}});
 
     ui->site_list->clear();
     QTreeWidgetItem* current = nullptr;

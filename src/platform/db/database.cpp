@@ -638,13 +638,23 @@ QString sqlQuote(const QString& text)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-QString sqlLikeQuote(const QString& text)
+QString likeEscape(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     t.replace(QLatin1String("%"), QLatin1String("\\%"));
     t.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return sqlQuote(t);
+    return t;
+}
+
+QString likeContains(const QString& text)
+{
+    return QLatin1Char('%') + likeEscape(text.trimmed()) + QLatin1Char('%');
+}
+
+QString sqlLikeQuote(const QString& text)
+{
+    return sqlQuote(likeEscape(text));
 }
 
 QString isoText(const QVariant& v)

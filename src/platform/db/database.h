@@ -138,6 +138,11 @@ QString sqlQuote(const QString& text);
 // The same for the pattern part of a LIKE condition: wildcards escaped with '\' (use ESCAPE '\').
 QString sqlLikeQuote(const QString& text);
 
+// A LIKE pattern to bind that finds the trimmed `text` anywhere, its own wildcards taken literally; the
+// condition must say ESCAPE '\'.
+QString likeEscape(const QString& text);
+QString likeContains(const QString& text);
+
 // Date-times are stored as ISO text "YYYY-MM-DD HH:MM:SS".
 QString isoText(const QVariant& v);
 

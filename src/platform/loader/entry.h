@@ -31,4 +31,18 @@ R guardEntry(R failResult, F&& body) noexcept
     }
 }
 
+// Runs an event handler's body; a failure is shown and the form stays usable.
+template <typename F>
+void guardHandler(F&& body) noexcept
+{
+    try {
+        std::forward<F>(body)();
+    } catch (...) {
+        try {
+            reportException(std::current_exception());
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace brix

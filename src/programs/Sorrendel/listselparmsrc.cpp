@@ -189,13 +189,13 @@ bool Tlistselparmform::locate(const QString& parm_cd)
 
 void Tlistselparmform::ParamCdChange()
 {
-    m_q2params[QStringLiteral("parm_cd")] = sorrendel::containsPattern(ui->ParamCd->text());
+    m_q2params[QStringLiteral("parm_cd")] = brix::db::likeContains(ui->ParamCd->text());
     reopenQ2();
 }
 
 void Tlistselparmform::OSFdescriptionChange()
 {
-    m_q2params[QStringLiteral("parm_nm")] = sorrendel::containsPattern(ui->OSFdescription->text());
+    m_q2params[QStringLiteral("parm_nm")] = brix::db::likeContains(ui->OSFdescription->text());
     reopenQ2();
 }
 
@@ -206,7 +206,7 @@ void Tlistselparmform::parm_fam_cd_descChange()
     if (m_fillingFamilies || ui->parm_fam_cd_desc->count() == 0)
         return;
     const QString text = ui->parm_fam_cd_desc->currentText().trimmed();
-    m_q2params[QStringLiteral("parm_fam_cd_desc")] = text == kAll ? QStringLiteral("%%") : sorrendel::likeEscape(text);
+    m_q2params[QStringLiteral("parm_fam_cd_desc")] = text == kAll ? QStringLiteral("%%") : brix::db::likeEscape(text);
     reopenQ2();
 }
 

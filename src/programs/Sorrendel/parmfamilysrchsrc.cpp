@@ -48,7 +48,7 @@ void Tparmfamilysrch::openQuery()
         QStringLiteral("SELECT FAM_CD.* FROM FAM_CD "
                        "WHERE IFNULL(FAM_CD.parm_fam_cd_desc, '') LIKE :parm_fam_cd_desc ESCAPE '\\' "
                        "ORDER BY FAM_CD.parm_fam_cd"),
-        {{QStringLiteral("parm_fam_cd_desc"), sorrendel::containsPattern(ui->parm_fam_cd_desc->text())}});
+        {{QStringLiteral("parm_fam_cd_desc"), brix::db::likeContains(ui->parm_fam_cd_desc->text())}});
     m_rows->removeRows(0, m_rows->rowCount());
     auto flag = [](const QVariant& v) {
         auto* item = new QStandardItem;

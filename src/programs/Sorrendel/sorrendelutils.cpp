@@ -7,20 +7,6 @@
 
 namespace sorrendel {
 
-QString likeEscape(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(QLatin1String("%"), QLatin1String("\\%"));
-    t.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return t;
-}
-
-QString containsPattern(const QString& text)
-{
-    return QLatin1Char('%') + likeEscape(text.trimmed()) + QLatin1Char('%');
-}
-
 void keepUpperCase(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {

@@ -13,10 +13,6 @@ class RowSet;
 
 namespace sorrendel {
 
-// The user's text taken literally inside a LIKE pattern (use ESCAPE '\').
-QString likeEscape(const QString& text);
-// A LIKE pattern that finds the trimmed `text` anywhere.
-QString containsPattern(const QString& text);
 
 // Whatever is typed or set shows in upper case.
 void keepUpperCase(QLineEdit* edit);

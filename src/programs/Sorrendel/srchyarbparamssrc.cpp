@@ -49,8 +49,8 @@ void TsrchYarbParams::openQuery()
                        "WHERE IFNULL(parm.parm_cd, '') LIKE :parm_cd ESCAPE '\\' "
                        "AND IFNULL(parm.parm_ds, '') LIKE :parm_ds ESCAPE '\\' "
                        "ORDER BY parm.parm_cd"),
-        {{QStringLiteral("parm_cd"), sorrendel::containsPattern(ui->parm_cd_srch->text())},
-         {QStringLiteral("parm_ds"), sorrendel::containsPattern(ui->parm_ds_srch->text())}});
+        {{QStringLiteral("parm_cd"), brix::db::likeContains(ui->parm_cd_srch->text())},
+         {QStringLiteral("parm_ds"), brix::db::likeContains(ui->parm_ds_srch->text())}});
     m_rows->removeRows(0, m_rows->rowCount());
     auto text = [](const QString& t) {
         auto* item = new QStandardItem(t.trimmed());

@@ -24,16 +24,6 @@ const QString kSensorRows = QStringLiteral(
     "LEFT JOIN parm ON lu_probe.parm_cd = parm.parm_cd "
     "WHERE lu_meter.meter_id = :meter_id ORDER BY lu_meterprobe.probe_id");
 
-template <typename F>
-void guarded(F&& body)
-{
-    try {
-        body();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
 }  // namespace
 
 TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent) : QDialog(parent), ui(new Ui::TEditMeterProbeForm)
@@ -46,10 +36,10 @@ TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent) : QDialog(parent), ui(
         connect(e, &QLineEdit::textChanged, this, &TEditMeterProbeForm::fieldChanged);
     connect(ui->meter_cm_tx, &QPlainTextEdit::textChanged, this, &TEditMeterProbeForm::fieldChanged);
     connect(ui->sensorGrid, &QTreeWidget::currentItemChanged, this, &TEditMeterProbeForm::setbuttons);
-    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { guarded([this] { btSaveReadingsClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { guarded([this] { btCancelClick(); }); });
-    connect(ui->btNEWsensor, &QPushButton::clicked, this, [this] { guarded([this] { btNEWsensorClick(); }); });
-    connect(ui->btdeletesensor, &QPushButton::clicked, this, [this] { guarded([this] { btdeletesensorClick(); }); });
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
+    connect(ui->btNEWsensor, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btNEWsensorClick(); }); });
+    connect(ui->btdeletesensor, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btdeletesensorClick(); }); });
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -57,17 +57,6 @@ const QString kSensorRows = QStringLiteral(
     "WHERE lu_meterprobe.meter_id = :meter_id "
     "ORDER BY lu_meterprobe.meter_id, FAM_CD.parm_fam_cd_sort, lu_probe.probe_id");
 
-// A failure inside a click is shown; the list stays usable.
-template <typename F>
-void guarded(F&& body)
-{
-    try {
-        body();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
 }  // namespace
 
 TMeterSrchform::TMeterSrchform(QWidget* parent)
@@ -88,14 +77,14 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
             &TMeterSrchform::currentMeterChanged);
     connect(m_qmeter, &QAbstractItemModel::modelReset, this, &TMeterSrchform::currentMeterChanged);
 
-    connect(ui->viewSel, &QTabBar::currentChanged, this, [this](int i) { guarded([&] { viewSelChange(i); }); });
-    connect(ui->btNEW, &QPushButton::clicked, this, [this] { guarded([this] { btNEWClick(); }); });
-    connect(ui->bteditMeter, &QPushButton::clicked, this, [this] { guarded([this] { bteditMeterClick(); }); });
+    connect(ui->viewSel, &QTabBar::currentChanged, this, [this](int i) { brix::guardHandler([&] { viewSelChange(i); }); });
+    connect(ui->btNEW, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btNEWClick(); }); });
+    connect(ui->bteditMeter, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bteditMeterClick(); }); });
     connect(ui->fieldmeterGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != colFavorite)
-            guarded([this] { bteditMeterClick(); });
+            brix::guardHandler([this] { bteditMeterClick(); });
     });
-    connect(ui->btDeleteMeter, &QPushButton::clicked, this, [this] { guarded([this] { btDeleteMeterClick(); }); });
+    connect(ui->btDeleteMeter, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btDeleteMeterClick(); }); });
     connect(ui->btSelectMeter, &QPushButton::clicked, this, &TMeterSrchform::btSelectMeterClick);
     connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -212,7 +201,7 @@ int TMeterSrchform::currentMeterId() const
 
 void TMeterSrchform::currentMeterChanged()
 {
-    guarded([this] { loadSensors(); });
+    brix::guardHandler([this] { loadSensors(); });
     updateButtons();
 }
 

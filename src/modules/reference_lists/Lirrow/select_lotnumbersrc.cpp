@@ -56,16 +56,6 @@ brix::Library loadEntryLibrary(const QString& lotnum_fam_cd)
     return brix::Library(qel_library_name(lotnum_fam_cd), message);
 }
 
-// A LIKE pattern that finds `text` anywhere, its own wildcards taken literally (ESCAPE '\').
-QString containsPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(QLatin1String("%"), QLatin1String("\\%"));
-    t.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 // Stored date-times shown as the forms show dates.
 class DateColumnDelegate : public QStyledItemDelegate {
 public:
@@ -144,7 +134,7 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
                            "AND (:all_families <> 0 OR lotnum_fam_cd = :lotnum_fam_cd) "
                            "AND (IFNULL(favorite, 0) = -1 OR IFNULL(favorite, 0) = :favorite) "
                            "ORDER BY lotnum_fam_cd, lotnum_exp_dt DESC, lotnum_index_va"),
-            {{QStringLiteral("parm_cd"), containsPattern(yarb_parm_cd)},
+            {{QStringLiteral("parm_cd"), brix::db::likeContains(yarb_parm_cd)},
              {QStringLiteral("all_families"), m_allFamilies ? 1 : 0},
              {QStringLiteral("lotnum_fam_cd"), m_family},
              {QStringLiteral("favorite"), m_favorite}});

@@ -54,16 +54,6 @@ QString dateText(const QVariant& v)
     return dt.isValid() ? dt.toString(QStringLiteral("MM/dd/yyyy")) : iso;
 }
 
-template <typename F>
-void guarded(F&& body)
-{
-    try {
-        body();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
 }  // namespace
 
 Tselectprobeform::Tselectprobeform(QWidget* parent)
@@ -85,12 +75,12 @@ Tselectprobeform::Tselectprobeform(QWidget* parent)
     connect(ui->probeGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Tselectprobeform::currentProbeChanged);
 
-    connect(ui->btNEW, &QPushButton::clicked, this, [this] { guarded([this] { btNEWClick(); }); });
-    connect(ui->btEdit, &QPushButton::clicked, this, [this] { guarded([this] { btEditClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] { guarded([this] { btCloseClick(); }); });
+    connect(ui->btNEW, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btNEWClick(); }); });
+    connect(ui->btEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btEditClick(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
     connect(ui->probeGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != colFavorite)
-            guarded([this] { btCloseClick(); });
+            brix::guardHandler([this] { btCloseClick(); });
     });
     connect(ui->cxButton3, &QPushButton::clicked, this, [this] {
         m_closeok = true;

@@ -14,16 +14,6 @@ using brix::ui::MessageBox;
 
 namespace {
 
-template <typename F>
-void guarded(F&& body)
-{
-    try {
-        body();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
 // Holds `flag` set for the life of the object.
 class Raise {
 public:
@@ -47,9 +37,9 @@ TEditProbeForm::TEditProbeForm(QWidget* parent) : QDialog(parent), ui(new Ui::TE
     connect(ui->probe_nm, &QLineEdit::textChanged, this, &TEditProbeForm::fieldChanged);
     connect(ui->parm_cd, &brix::ui::ButtonEdit::textChanged, this, &TEditProbeForm::fieldChanged);
     connect(ui->meth_cd, &QLineEdit::textChanged, this, &TEditProbeForm::fieldChanged);
-    connect(ui->parm_cd, &brix::ui::ButtonEdit::buttonClicked, this, [this] { guarded([this] { parmSearchClick(); }); });
-    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { guarded([this] { btSaveReadingsClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { guarded([this] { btCancelClick(); }); });
+    connect(ui->parm_cd, &brix::ui::ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { parmSearchClick(); }); });
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -99,7 +99,7 @@ void Tharvcodesrch::pageStep()
 void Tharvcodesrch::filterStep()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
-    m_pattern = prendal::containsPattern((m_labelPage ? ui->HARVParamLabel : ui->HARVParamCd)->text());
+    m_pattern = brix::db::likeContains((m_labelPage ? ui->HARVParamLabel : ui->HARVParamCd)->text());
     prendal::quietly([this] { m_model->reload(); });
     if (prendal::currentRow(ui->cxGrid1) < 0)
         prendal::goToFirstRow(ui->cxGrid1, m_model);

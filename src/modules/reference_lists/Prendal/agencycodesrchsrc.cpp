@@ -33,7 +33,7 @@ Tagencycodesrch::Tagencycodesrch(const brix::db::Connection& db, const QString& 
                                           "WHERE IFNULL(agency.agency_cd, '') LIKE :agency_cd%1 AND %2 "
                                           "ORDER BY agency.rowid")
                                .arg(prendal::likeEscape(), prendal::favoriteClause(QStringLiteral("agency.favorite"))),
-                           {{QStringLiteral("agency_cd"), prendal::containsPattern(ui->agency_cd->text())},
+                           {{QStringLiteral("agency_cd"), brix::db::likeContains(ui->agency_cd->text())},
                             {QStringLiteral("favorite"), prendal::favoriteParam(ui->CBShowFavorite->isChecked())}});
     });
     brix::ui::attachCheckColumn(ui->cxGrid1, m_model);

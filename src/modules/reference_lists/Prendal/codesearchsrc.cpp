@@ -97,8 +97,8 @@ void CodeSearchDialog::showEvent(QShowEvent* e)
 void CodeSearchDialog::pageStep()
 {
     const QString codeText = m_ui.code->text().trimmed();
-    m_namePattern = containsPattern(QString());
-    m_codePattern = containsPattern(codeText);
+    m_namePattern = brix::db::likeContains(QString());
+    m_codePattern = brix::db::likeContains(codeText);
     reopen();
     if (codeText.isEmpty() || !goToCodeText(codeText))
         goToFirstRow(m_ui.grid, m_model);
@@ -106,15 +106,15 @@ void CodeSearchDialog::pageStep()
 
 void CodeSearchDialog::codeChanged()
 {
-    m_namePattern = containsPattern(QString());
-    m_codePattern = containsPattern(m_ui.code->text());
+    m_namePattern = brix::db::likeContains(QString());
+    m_codePattern = brix::db::likeContains(m_ui.code->text());
     reopen();
 }
 
 void CodeSearchDialog::descriptionChanged()
 {
-    m_codePattern = containsPattern(QString());
-    m_namePattern = containsPattern(m_ui.description->text());
+    m_codePattern = brix::db::likeContains(QString());
+    m_namePattern = brix::db::likeContains(m_ui.description->text());
     reopen();
 }
 

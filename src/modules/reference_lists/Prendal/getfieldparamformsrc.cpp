@@ -91,7 +91,7 @@ void Tgetfieldparamform::setform_type()
         ui->parm_fam_cd_desc->setCurrentIndex(0);
     }
     m_family.clear();
-    m_codePattern = m_namePattern = prendal::containsPattern(QString());
+    m_codePattern = m_namePattern = brix::db::likeContains(QString());
     reopen(QString());
 }
 
@@ -155,13 +155,13 @@ void Tgetfieldparamform::setCodeSearch(const QString& code)
 
 void Tgetfieldparamform::codeChanged()
 {
-    m_codePattern = prendal::containsPattern(ui->ParamCd->text());
+    m_codePattern = brix::db::likeContains(ui->ParamCd->text());
     reopen(currentParm());
 }
 
 void Tgetfieldparamform::descriptionChanged()
 {
-    m_namePattern = prendal::containsPattern(ui->OSFdescription->text());
+    m_namePattern = brix::db::likeContains(ui->OSFdescription->text());
     reopen(currentParm());
 }
 

@@ -81,7 +81,7 @@ void Tloadparamsform::loadform(const QString& family, const QString& exclusions)
         ui->cbParamcode->setCurrentIndex(-1);
         ui->cbReportingUnits->setCurrentIndex(-1);
     }
-    m_parm_cd = m_r_u = prendal::containsPattern(QString());
+    m_parm_cd = m_r_u = brix::db::likeContains(QString());
     reopen();
 }
 
@@ -125,8 +125,8 @@ void Tloadparamsform::cbParamcodeChange()
         const QSignalBlocker block(ui->cbReportingUnits);
         ui->cbReportingUnits->setCurrentIndex(-1);
     }
-    m_parm_cd = prendal::containsPattern(code);
-    m_r_u = prendal::containsPattern(QString());
+    m_parm_cd = brix::db::likeContains(code);
+    m_r_u = brix::db::likeContains(QString());
     reopen();
     if (!code.isEmpty())
         prendal::goToRow(ui->fldparmGrid, m_q2,
@@ -142,8 +142,8 @@ void Tloadparamsform::cbReportingUnitsChange()
         const QSignalBlocker block(ui->cbParamcode);
         ui->cbParamcode->setCurrentIndex(-1);
     }
-    m_r_u = prendal::containsPattern(unit);
-    m_parm_cd = prendal::containsPattern(QString());
+    m_r_u = brix::db::likeContains(unit);
+    m_parm_cd = brix::db::likeContains(QString());
     reopen();
     prendal::goToRow(ui->fldparmGrid, m_q2,
                      [this, unit](int r) { return m_q2->value(r, colUnits).toString().trimmed() == unit; });

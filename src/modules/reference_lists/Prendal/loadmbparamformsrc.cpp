@@ -78,7 +78,7 @@ void TloadMBparamsform::loadform(const QString& exclusions)
         });
         ui->cbParamcode->setCurrentIndex(-1);
     }
-    m_parm_cd = prendal::containsPattern(QString());
+    m_parm_cd = brix::db::likeContains(QString());
     reopen();
 }
 
@@ -116,7 +116,7 @@ void TloadMBparamsform::cbParamcodeChange()
 {
     if (ui->cbParamcode->currentIndex() < 0)
         return;
-    m_parm_cd = prendal::containsPattern(ui->cbParamcode->currentText());
+    m_parm_cd = brix::db::likeContains(ui->cbParamcode->currentText());
     reopen();
     prendal::goToFirstRow(ui->fldparmGrid, m_q2);
 }

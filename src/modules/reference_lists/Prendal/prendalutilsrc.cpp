@@ -11,15 +11,6 @@
 
 namespace prendal {
 
-QString containsPattern(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(QLatin1String("%"), QLatin1String("\\%"));
-    t.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 QStringList exclusion_codes(const QString& list)
 {
     QStringList codes;

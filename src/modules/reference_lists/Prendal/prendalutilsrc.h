@@ -17,9 +17,6 @@ class CheckColumnModel;
 
 namespace prendal {
 
-// The LIKE pattern that finds the trimmed `text` anywhere ("%" when blank); the user's own "%", "_"
-// and "\" are taken literally, so every LIKE using it says ESCAPE '\'.
-QString containsPattern(const QString& text);
 // The SQL that follows LIKE :<param> in this library.
 inline QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
 
