@@ -38,3 +38,14 @@ function(brix_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
 endfunction()
+
+# brix_add_subdirectories(<glob>): every folder matching the glob (relative to the current one) that has
+# a CMakeLists.txt, so a new program, library or test area needs no edit elsewhere.
+function(brix_add_subdirectories pattern)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  foreach(dir ${dirs})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/dialogdriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,49 +25,8 @@ using brix::db::Params;
 
 namespace {
 
-// Plays the user on modal dialogs. A step that finds a control missing notes it and closes the dialog,
-// so a broken form fails the test instead of hanging it; pending steps die with the driver.
-class Driver : public QObject {
+class Driver : public brixtest::DialogDriver {
 public:
-    QStringList problems;
-
-    // Runs `step` once the dialog named `name` is the modal widget in front.
-    void when(const QString& name, std::function<void(QDialog*)> step, int tries = 500)
-    {
-        QTimer::singleShot(tries == 500 ? 0 : 10, this, [this, name, step, tries] {
-            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dlg && dlg->objectName() == name) {
-                step(dlg);
-            } else if (tries > 0) {
-                when(name, step, tries - 1);
-            } else {
-                problems << QStringLiteral("%1 never came up").arg(name);
-            }
-        });
-    }
-
-    template <typename T>
-    T* find(QDialog* dlg, const char* name)
-    {
-        T* w = dlg->findChild<T*>(QLatin1String(name));
-        if (!w) {
-            problems << QStringLiteral("%1 has no %2").arg(dlg->objectName(), QLatin1String(name));
-            dlg->reject();
-        }
-        return w;
-    }
-
-    void click(QDialog* dlg, const char* button)
-    {
-        if (auto* b = find<QPushButton>(dlg, button))
-            b->click();
-    }
-    void type(QDialog* dlg, const char* field, const QString& text)
-    {
-        if (auto* e = find<QLineEdit>(dlg, field))
-            e->setText(text);
-    }
-
     // Site numbers in the list, in order; the current one marked with "*".
     QStringList rows(QDialog* dlg)
     {
