@@ -9,6 +9,8 @@
 #include "platform/loader/entry.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+#include "platform/ui/modalrun.h"
 
 using brix::db::Params;
 using brix::ui::MessageBox;
@@ -65,7 +67,7 @@ TaddSelParmsForm::~TaddSelParmsForm()
 int TaddSelParmsForm::runNew(QString& parm_cd)
 {
     prepare(newParm);
-    if (exec() != QDialog::Accepted)
+    if (brix::ui::runModal(*this) != QDialog::Accepted)
         return 0;
     parm_cd = ui->parm_cd->text().trimmed();
     return -1;
@@ -74,7 +76,7 @@ int TaddSelParmsForm::runNew(QString& parm_cd)
 int TaddSelParmsForm::runEdit(const QString& parm_cd)
 {
     prepare(editParm, parm_cd);
-    return exec() == QDialog::Accepted ? -1 : 0;
+    return brix::ui::runModal(*this) == QDialog::Accepted ? -1 : 0;
 }
 
 void TaddSelParmsForm::prepare(EditMode mode, const QString& parm_cd)
@@ -167,15 +169,19 @@ void TaddSelParmsForm::paintBox(QWidget* box, bool bad, const QString& hint)
     box->setToolTip(hint);
 }
 
-// The code is picked, or typed in new mode only; the pick form opens over this dialog, which cannot be
-// hidden while it runs modally (hiding would end it).
+// The code is picked, or typed in new mode only; the dialog hides while the pick form is up.
 void TaddSelParmsForm::parm_cdButtonClick()
 {
     if (m_editmode != newParm || m_formloading)
         return;
     try {
         QString code;
-        if (pick_yarb_parm(this, m_db, code) != -1)
+        int picked = 0;
+        {
+            brix::ui::HideWhileModal hidden(this);
+            picked = pick_yarb_parm(this, m_db, code);
+        }
+        if (picked != -1)
             return;
         code = code.trimmed();
         const brix::db::RowSet rows = m_db.select(
@@ -197,7 +203,12 @@ void TaddSelParmsForm::parm_fam_cd_descButtonClick()
         return;
     try {
         QString family;
-        if (pick_parm_family(this, m_db, family) != -1)
+        int picked = 0;
+        {
+            brix::ui::HideWhileModal hidden(this);
+            picked = pick_parm_family(this, m_db, family);
+        }
+        if (picked != -1)
             return;
         // The family exactly as picked: a code that is part of other codes ("carb", "bcarb") must show its
         // own description, the one that is saved with it.

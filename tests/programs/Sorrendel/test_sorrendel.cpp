@@ -479,8 +479,10 @@ private slots:
             auto* code = child<ButtonEdit>(w, QStringLiteral("parm_cd"));
             auto* family = child<ButtonEdit>(w, QStringLiteral("parm_fam_cd_desc"));
             QVERIFY(!code->isReadOnly());
-            brixtest::onModal(QStringLiteral("TsrchYarbParams"), [](QWidget* s) {
+            bool dialogHiddenDuringPick = false;
+            brixtest::onModal(QStringLiteral("TsrchYarbParams"), [&dialogHiddenDuringPick, w](QWidget* s) {
                 auto guard = closeAfterwards(s);
+                dialogHiddenDuringPick = !w->isVisible();
                 QTest::keyClicks(child<QLineEdit>(s, QStringLiteral("parm_cd_srch")), QStringLiteral("5a02-8"));
                 auto* view = child<QTableView>(s, QStringLiteral("srchGrid"));
                 QCOMPARE(view->model()->rowCount(), 1);
@@ -488,6 +490,8 @@ private slots:
                 click(s, QStringLiteral("btSelect"));
             });
             code->buttonClicked(0);
+            QVERIFY(dialogHiddenDuringPick);
+            QVERIFY(w->isVisible());  // shown again, and still waiting for its own Save or Cancel
             QCOMPARE(code->text(), QStringLiteral("50280"));
             QCOMPARE(child<QLineEdit>(w, QStringLiteral("ru"))->text(), QStringLiteral("code"));
             QCOMPARE(child<QLineEdit>(w, QStringLiteral("description_txt"))->text(), QStringLiteral("Purpose of site visit (code)"));
