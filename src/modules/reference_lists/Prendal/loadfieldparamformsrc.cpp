@@ -108,12 +108,7 @@ void Tloadparamsform::goToPair(const QString& parm_cd, const QString& meth_cd)
 
 bool Tloadparamsform::currentPair(QString& parm_cd, QString& meth_cd) const
 {
-    const int row = prendal::currentRow(ui->fldparmGrid);
-    if (row < 0)
-        return false;
-    parm_cd = m_q2->value(row, colParm).toString().trimmed();
-    meth_cd = m_q2->value(row, colMeth).toString().trimmed();
-    return true;
+    return prendal::currentPair(ui->fldparmGrid, m_q2, colParm, colMeth, parm_cd, meth_cd);
 }
 
 void Tloadparamsform::cbParamcodeChange()

@@ -148,4 +148,15 @@ bool quietly(const std::function<void()>& body)
     }
 }
 
+bool currentPair(const QTableView* view, const brix::ui::CheckColumnModel* model, int colParm, int colMeth,
+                 QString& parm_cd, QString& meth_cd)
+{
+    const int row = currentRow(view);
+    if (row < 0)
+        return false;
+    parm_cd = model->value(row, colParm).toString().trimmed();
+    meth_cd = model->value(row, colMeth).toString().trimmed();
+    return true;
+}
+
 }  // namespace prendal

@@ -61,6 +61,10 @@ bool goToRow(QTableView* view, const brix::ui::CheckColumnModel* model, const st
 void goToFirstRow(QTableView* view, const brix::ui::CheckColumnModel* model);
 // The current row of `view`, -1 when there is none.
 int currentRow(const QTableView* view);
+
+// The trimmed parameter and method codes of the view's current row; false when no row is current.
+bool currentPair(const QTableView* view, const brix::ui::CheckColumnModel* model, int colParm, int colMeth,
+                 QString& parm_cd, QString& meth_cd);
 // The trimmed text of `column` in `row`.
 QString cellText(const brix::ui::CheckColumnModel* model, int row, const QString& column);
 
