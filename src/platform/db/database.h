@@ -31,6 +31,14 @@ private:
     int m_code;
 };
 
+// The database ended an open transaction by itself (a full disk, an I/O error): everything the step
+// wrote since its BEGIN is gone and nothing more may be written in its name. A caller that skips a bad
+// row and goes on must let this one through: the step as a whole has failed.
+class TransactionLost : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // The original's connection string: "Provider=...;Data Source=<path>;...;Jet OLEDB:Database Password="pw";"
 // Keys compare without regard to case; a value may be quoted with " or ' (the quote doubled inside).
 struct ConnectionString {
