@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/passwordcipher.h"
+#include "support/failvfs.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
 
 using namespace brix::db;
 
@@ -189,6 +192,29 @@ private slots:
         makeDb(QStringLiteral("cache.db")).exec(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
         const Connection c = Connection::openFile(path(QStringLiteral("cache.db")), QStringLiteral("pw-1"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("second"));
+    }
+
+    // The test disk itself: a keyed file opened while it is armed gets SQLITE_FULL, nothing reaches the
+    // file, and once healed the same file takes writes again.
+    void failingDiskOnKeyedFile()
+    {
+        makeDb(QStringLiteral("full.db"));
+        brixtest::FailingDisk disk;
+        Connection c = Connection::openFile(path(QStringLiteral("full.db")), QStringLiteral("pw-1"));
+        disk.failWriteCallsAfter(0);
+        try {
+            c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('refused')"));
+            QFAIL("a write on a full disk succeeded");
+        } catch (const DbError& e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_FULL);
+        }
+        QVERIFY(disk.failedWrites() > 0);
+        disk.heal();
+        c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('stored')"));
+        c.close();
+        closeAllConnections();
+        const Connection again = Connection::openFile(path(QStringLiteral("full.db")), QStringLiteral("pw-1"));
+        QCOMPARE(again.scalar(QStringLiteral("SELECT group_concat(name) FROM t")).toString(), QStringLiteral("stored"));
     }
 
     void literals_data()

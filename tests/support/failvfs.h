@@ -1,0 +1,35 @@
+#pragma once
+// A disk that fills up on command, under the database layer: every SQLCipher file opened while a
+// FailingDisk lives is reached through a file layer that forwards to the ordinary one and, once armed,
+// answers writes with SQLITE_FULL, as a full volume does.
+//
+// Only handles opened after construction go through it: the constructor drops the cached keyed
+// handles (brix::db::closeAllConnections()), so a test must not keep a Connection from before. One
+// FailingDisk at a time per process.
+
+#include <QtGlobal>
+
+namespace brixtest {
+
+class FailingDisk {
+public:
+    FailingDisk();
+    ~FailingDisk();  // heals, drops the cached handles and restores the ordinary file layer
+
+    // The volume has `bytes` of free space left from now on. A write that makes a file longer takes
+    // from it, and a write that does not fit fails with nothing written; deleting or shortening a file
+    // gives its space back (a rolled-back journal frees what it held, as on a real volume).
+    void failWritesAfter(qint64 bytes);
+    // The next `calls` writes succeed, every write after them fails, whatever its size.
+    void failWriteCallsAfter(int calls);
+    // Writes succeed again.
+    void heal();
+
+    // Writes refused since construction.
+    int failedWrites() const;
+
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+};
+
+}  // namespace brixtest
