@@ -1,0 +1,139 @@
+// Long work on a worker thread: the GUI thread keeps going, the window names the step, Cancel stops
+// only where the job allows it, and failures come back as results.
+
+#include "platform/db/database.h"
+#include "platform/ui/jobrunner.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+using brix::ui::JobContext;
+using brix::ui::JobOptions;
+using brix::ui::JobResult;
+using brix::ui::runJob;
+
+namespace {
+QDialog* jobWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(brix::ui::kJobWindowName) && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+}  // namespace
+
+class TestJobRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void guiKeepsRunningAndStepIsShown()
+    {
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        tick.start(10);
+
+        QString seenStep;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (QDialog* w = jobWindow())
+                seenStep = w->findChild<QLabel*>(QStringLiteral("jobStep"))->text();
+        });
+        look.start(20);
+
+        std::atomic<bool> onWorker{false};
+        const JobResult r = runJob(nullptr, {QStringLiteral("Working"), QStringLiteral("Starting")}, [&](JobContext& ctx) {
+            onWorker = QThread::currentThread() != qApp->thread();
+            ctx.setStep(QStringLiteral("Reading lots"));
+            QThread::msleep(600);
+        });
+        QVERIFY(r.ok);
+        QVERIFY(onWorker);
+        QCOMPARE(seenStep, QStringLiteral("Reading lots"));
+        // 600 ms of work at one tick each 10 ms: the loop ran all along, not once at the end.
+        QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+        QVERIFY(!jobWindow());
+    }
+
+    void cancelStopsAtTheNextSafePoint()
+    {
+        QTimer::singleShot(300, this, [] {
+            QDialog* w = jobWindow();
+            QVERIFY(w);
+            w->findChild<QPushButton*>(QStringLiteral("jobCancel"))->click();
+        });
+        QStringList done;
+        JobOptions o{QStringLiteral("Import"), QString(), true};
+        const JobResult r = runJob(nullptr, o, [&](JobContext& ctx) {
+            for (int step = 1; step <= 50; ++step) {
+                ctx.checkCancel();
+                ctx.setStep(QStringLiteral("Step %1").arg(step));
+                QThread::msleep(40);
+                done << QString::number(step);  // a step, once begun, runs to its end
+            }
+        });
+        QVERIFY(r.cancelled);
+        QVERIFY(!r.ok);
+        QVERIFY(done.size() > 2 && done.size() < 50);
+    }
+
+    void escapeAndCloseDoNotStopAJobThatCannotStop()
+    {
+        QTimer::singleShot(250, this, [] {
+            QDialog* w = jobWindow();
+            QVERIFY(w);
+            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("jobCancel")));
+            QTest::keyClick(w, Qt::Key_Escape);
+            w->close();
+        });
+        const JobResult r = runJob(nullptr, {QStringLiteral("Upload")}, [&](JobContext& ctx) {
+            QThread::msleep(500);
+            ctx.checkCancel();
+        });
+        QVERIFY(r.ok);
+    }
+
+    void failuresComeBackAsResults_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("database") << 0 << QStringLiteral("The disk is full.");
+        QTest::newRow("standard") << 1 << QStringLiteral("bad value");
+        QTest::newRow("unknown") << 2 << QStringLiteral("An unexpected error ended the work.");
+    }
+    void failuresComeBackAsResults()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext&) {
+            if (kind == 0)
+                throw brix::db::DbError(QStringLiteral("The disk is full."));
+            if (kind == 1)
+                throw std::runtime_error("bad value");
+            throw 42;
+        });
+        QVERIFY(!r.ok);
+        QVERIFY(!r.cancelled);
+        QCOMPARE(r.error, message);
+    }
+
+    void onGuiRunsOnTheGuiThread()
+    {
+        bool onGui = false;
+        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext& ctx) {
+            ctx.onGui([&] { onGui = QThread::currentThread() == qApp->thread(); });
+        });
+        QVERIFY(r.ok);
+        QVERIFY(onGui);
+    }
+};
+
+QTEST_MAIN(TestJobRunner)
+#include "test_jobrunner.moc"
