@@ -1,31 +1,71 @@
 #include "platform/ini/inifile.h"
 
+#include "platform/text/cp1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace brix {
 namespace {
 
-QStringList readLines(const QString& path, bool* ok)
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// One line as the file holds it: its bytes without the line end, and the line end itself ("\r\n",
+// "\n", or nothing for a last line without one). A line the write does not change goes back
+// byte for byte, whatever its bytes are.
+struct Line {
+    QByteArray bytes;
+    QByteArray end;
+};
+
+// The file's lines. Settings files are Windows-1252 like every file the system reads; only a file
+// that starts with a UTF-8 byte-order mark (saved so by an editor) is read and written as UTF-8.
+struct Lines {
+    std::vector<Line> lines;
+    QByteArray bom;
+    bool utf8() const { return !bom.isEmpty(); }
+    QString decode(const QByteArray& b) const { return utf8() ? QString::fromUtf8(b) : text::fromCp1252(b); }
+};
+
+Lines readLines(const QString& path, bool* ok)
 {
+    Lines out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *ok = false;
-        return {};
+        return out;
+    }
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *ok = false;
+        return out;
     }
     *ok = true;
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    if (data.startsWith(kUtf8Bom)) {
+        out.bom = kUtf8Bom;
+        data.remove(0, kUtf8Bom.size());
+    }
+    qsizetype from = 0;
+    while (from < data.size()) {
+        const qsizetype nl = data.indexOf('\n', from);
+        Line l;
+        if (nl < 0) {
+            l.bytes = data.mid(from);
+            from = data.size();
+        } else {
+            const bool crlf = nl > from && data.at(nl - 1) == '\r';
+            l.bytes = data.mid(from, nl - from - (crlf ? 1 : 0));
+            l.end = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            from = nl + 1;
+        }
+        out.lines.push_back(std::move(l));
+    }
+    return out;
 }
 
 bool sectionHeader(const QString& line, QString* name)
@@ -39,15 +79,17 @@ bool sectionHeader(const QString& line, QString* name)
 
 // Index of the key's line within the section, -1 when absent; *sectionEnd is the index after its last
 // line (or -1 when the section is absent).
-int findKey(const QStringList& lines, const QString& section, const QString& key, int* sectionStart, int* sectionEnd)
+int findKey(const Lines& file, const QString& section, const QString& key, int* sectionStart, int* sectionEnd)
 {
     *sectionStart = -1;
     *sectionEnd = -1;
     bool inSection = false;
     int found = -1;
-    for (int i = 0; i < lines.size(); ++i) {
+    const int n = int(file.lines.size());
+    for (int i = 0; i < n; ++i) {
+        const QString line = file.decode(file.lines[i].bytes);
         QString name;
-        if (sectionHeader(lines.at(i), &name)) {
+        if (sectionHeader(line, &name)) {
             if (inSection) {
                 *sectionEnd = i;
                 return found;
@@ -60,13 +102,26 @@ int findKey(const QStringList& lines, const QString& section, const QString& key
         }
         if (!inSection || found >= 0)
             continue;
-        const int eq = lines.at(i).indexOf(QLatin1Char('='));
-        if (eq > 0 && lines.at(i).left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             found = i;
     }
     if (inSection)
-        *sectionEnd = lines.size();
+        *sectionEnd = n;
     return found;
+}
+
+// The line end a new line at `at` takes: that of the nearest line above with one, else the file's first,
+// else "\n".
+QByteArray lineEndFor(const Lines& file, int at)
+{
+    for (int i = std::min(at, int(file.lines.size())) - 1; i >= 0; --i)
+        if (!file.lines[i].end.isEmpty())
+            return file.lines[i].end;
+    for (const Line& l : file.lines)
+        if (!l.end.isEmpty())
+            return l.end;
+    return QByteArrayLiteral("\n");
 }
 
 }  // namespace
@@ -76,15 +131,15 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     bool ok = false;
-    const QStringList lines = readLines(m_path, &ok);
+    const Lines file = readLines(m_path, &ok);
     if (!ok)
         return def;
     int start = 0, end = 0;
-    const int i = findKey(lines, section, key, &start, &end);
+    const int i = findKey(file, section, key, &start, &end);
     if (i < 0)
         return def;
-    const QString& line = lines.at(i);
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    const QByteArray& bytes = file.lines[i].bytes;
+    return file.decode(bytes.mid(bytes.indexOf('=') + 1));
 }
 
 bool IniFile::canRead() const
@@ -97,42 +152,68 @@ bool IniFile::canRead() const
 bool IniFile::sectionExists(const QString& section) const
 {
     bool ok = false;
-    const QStringList lines = readLines(m_path, &ok);
+    const Lines file = readLines(m_path, &ok);
     int start = 0, end = 0;
-    findKey(lines, section, QString(), &start, &end);
+    findKey(file, section, QString(), &start, &end);
     return start >= 0;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const
 {
-    if (key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\n'))
-        || section.contains(QLatin1Char(']')) || section.contains(QLatin1Char('\n')))
+    auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+    if (key.contains(QLatin1Char('=')) || breaks(key) || breaks(value) || section.contains(QLatin1Char(']'))
+        || breaks(section))
         throw std::runtime_error("A setting cannot hold a line break, and its name cannot hold '=' or ']'.");
     bool ok = false;
-    QStringList lines = readLines(m_path, &ok);
+    Lines file = readLines(m_path, &ok);
     if (!ok && QFile::exists(m_path))
         throw std::runtime_error(QStringLiteral("The settings file %1 cannot be read.").arg(m_path).toStdString());
+
+    auto encode = [&file](const QString& text) {
+        if (file.utf8())
+            return text.toUtf8();
+        bool lossless = true;
+        const QByteArray bytes = text::toCp1252(text, &lossless);
+        if (!lossless)
+            throw std::runtime_error(QStringLiteral("\"%1\" holds characters the settings file cannot store; it was not saved.")
+                                         .arg(text)
+                                         .toStdString());
+        return bytes;
+    };
+    const QByteArray valueBytes = encode(value);
+
     int start = 0, end = 0;
-    const int i = findKey(lines, section, key, &start, &end);
-    const QString entry = key + QLatin1Char('=') + value;
+    const int i = findKey(file, section, key, &start, &end);
     if (i >= 0) {
-        // The key keeps the spelling the file has.
-        lines[i] = lines.at(i).left(lines.at(i).indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+        // The key keeps the spelling and spacing the file has.
+        Line& l = file.lines[size_t(i)];
+        l.bytes = l.bytes.left(l.bytes.indexOf('=') + 1) + valueBytes;
     } else if (start >= 0) {
         int at = end;  // after the section's last non-blank line
-        while (at > start + 1 && lines.at(at - 1).trimmed().isEmpty())
+        while (at > start + 1 && file.decode(file.lines[size_t(at - 1)].bytes).trimmed().isEmpty())
             --at;
-        lines.insert(at, entry);
+        const QByteArray eol = lineEndFor(file, at);
+        if (file.lines[size_t(at - 1)].end.isEmpty())
+            file.lines[size_t(at - 1)].end = eol;
+        file.lines.insert(file.lines.begin() + at, Line{encode(key) + '=' + valueBytes, eol});
     } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        const int n = int(file.lines.size());
+        const QByteArray eol = lineEndFor(file, n);
+        if (n > 0 && file.lines.back().end.isEmpty())
+            file.lines.back().end = eol;
+        if (n > 0 && !file.decode(file.lines.back().bytes).trimmed().isEmpty())
+            file.lines.push_back(Line{QByteArray(), eol});
+        file.lines.push_back(Line{'[' + encode(section) + ']', eol});
+        file.lines.push_back(Line{encode(key) + '=' + valueBytes, eol});
     }
+
+    QByteArray out = file.bom;
+    for (const Line& l : file.lines)
+        out += l.bytes + l.end;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, f.errorString()).toStdString());
-    f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!f.commit())
+    if (f.write(out) != out.size() || !f.commit())
         throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, f.errorString()).toStdString());
 }
 

@@ -58,6 +58,71 @@ private slots:
         QCOMPARE(fresh.readString("S", "K"), QStringLiteral("v"));
     }
 
+    // Settings files are Windows-1252. A write changes the one line it must and leaves every other byte
+    // alone: text in 1252, bytes that are no valid text at all, comments, odd spacing, both line ends.
+    void writeKeepsOtherLinesByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        // "Comment=Grüße 25°C" in 1252, and a line with bytes that are invalid UTF-8 (a lone continuation
+        // byte, a cut-off sequence, an overlong form, the undefined 1252 byte 0x81).
+        const QByteArray grusse("Comment=Gr\xfc\xdf" "e 25\xb0" "C");
+        const QByteArray junk("Junk=\x80\xc3(\xe2\x82 \xc0\xaf \x81\xff");
+        const QByteArray head = "; Z\xe4hler \x93quoted\x94\r\n[Paths]\r\n" + grusse + "\r\n  odd  =  spacing  \n" + junk
+                                + "\r\n";
+        QTest::newRow("existing key, CR LF kept")
+            << head + "BRIXDBPath=/old.accdb\r\n\r\n[Other]\nX=\xe9\n"
+            << "paths" << "brixdbpath" << "/data/Gr\u00fc\u00dfe.accdb"
+            << head + "BRIXDBPath=/data/Gr\xfc\xdf" "e.accdb\r\n\r\n[Other]\nX=\xe9\n";
+        QTest::newRow("new key takes its neighbour's line end")
+            << head + "\r\n[Other]\nX=\xe9\n"
+            << "Paths" << "New" << "\u00b5S/cm"
+            << head + "New=\xb5S/cm\r\n\r\n[Other]\nX=\xe9\n";
+        QTest::newRow("new section after a last line without line end")
+            << head + "Last=\xe9"
+            << "Added" << "K" << "v"
+            << head + "Last=\xe9\r\n\r\n[Added]\r\nK=v\r\n";
+        QTest::newRow("key spelt with other spacing keeps it")
+            << head << "Paths" << "ODD" << "x"
+            << "; Z\xe4hler \x93quoted\x94\r\n[Paths]\r\n" + grusse + "\r\n  odd  =x\n" + junk + "\r\n";
+    }
+    void writeKeepsOtherLinesByteForByte()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        const QString path = write("cp.ini", before);
+        const IniFile ini(path);
+        ini.writeString(section, key, value);
+        QCOMPARE(read(path), after);
+        QCOMPARE(ini.readString(section, key), value);
+        QCOMPARE(ini.readString("paths", "comment"), QStringLiteral("Gr\u00fc\u00dfe 25\u00b0C"));
+        QCOMPARE(ini.readString("Paths", "Junk"), QStringLiteral("\u20ac\u00c3(\u00e2\u201a \u00c0\u00af \u0081\u00ff"));
+    }
+
+    void textTheFileCannotHoldIsRefused()
+    {
+        const QString path = write("d.ini", "[S]\nK=old\n");
+        // A character Windows-1252 has no byte for would come back as '?': refused, nothing written.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, IniFile(path).writeString("S", "K", QStringLiteral("/data/\u6e56.accdb")));
+        QCOMPARE(read(path), QByteArray("[S]\nK=old\n"));
+    }
+
+    // A file an editor saved as UTF-8 announces it with a byte-order mark; it stays UTF-8.
+    void fileMarkedUtf8StaysUtf8()
+    {
+        const QString path = write("e.ini", "\xEF\xBB\xBF[S]\r\nA=Gr\xC3\xBC\xC3\x9F" "e\r\n");
+        const IniFile ini(path);
+        QCOMPARE(ini.readString("S", "A"), QStringLiteral("Gr\u00fc\u00dfe"));
+        ini.writeString("S", "B", QStringLiteral("25\u00b0C"));
+        QCOMPARE(read(path), QByteArray("\xEF\xBB\xBF[S]\r\nA=Gr\xC3\xBC\xC3\x9F" "e\r\nB=25\xC2\xB0" "C\r\n"));
+    }
+
     void writeFailuresLeaveTheFileWhole()
     {
         const IniFile ini(dir.filePath("folder2.ini"));
