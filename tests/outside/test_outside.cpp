@@ -12,7 +12,53 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using brix::db::Connection;
+
+namespace {
+
+// Makes a folder read-only for this process as a volume or share mounted read-only would be. Root
+// writes through file modes, so as root the folder is bind-mounted read-only in a mount namespace of
+// the test's own, which goes when the process ends; as anyone else taking away the write bits is enough.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : m_path(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0) {
+            m_chmod = true;
+            for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+                ::chmod(QFile::encodeName(f.filePath()).constData(), 0444);
+            m_ok = ::chmod(m_path.constData(), 0555) == 0;
+            return;
+        }
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return;
+        m_mounted = true;
+        m_ok = ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_chmod)
+            ::chmod(m_path.constData(), 0755);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_path;
+    bool m_ok = false;
+    bool m_mounted = false;
+    bool m_chmod = false;
+};
+
+}  // namespace
 
 class TestOutside : public QObject {
     Q_OBJECT
@@ -75,6 +121,49 @@ private slots:
             QCOMPARE(boxes.messages.size(), 1);
             QVERIFY(boxes.messages.first().text.contains(QStringLiteral("newer version")));
         }
+    }
+
+    // A database on a read-only volume that is already at the newest version opens as it is.
+    void updateDbLeavesAReadOnlyDatabaseThatIsUpToDate()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const int logRows = program.db().scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt();
+        brix::db::closeAllConnections();
+        const QByteArray before = brixtest::fileBytes(program.dbPath());
+        {
+            ReadOnlyFolder readOnly(program.folder());
+            if (!readOnly.ok())
+                QSKIP("this machine does not let the test make a folder read-only");
+            QVERIFY(!QFile(program.file(QStringLiteral("probe"))).open(QIODevice::WriteOnly));
+            brixtest::MessageRecorder boxes;
+            QVERIFY(program.makeDatabase());
+            QVERIFY(boxes.messages.isEmpty());
+            QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt(), logRows);
+            brix::db::closeAllConnections();
+        }
+        QCOMPARE(brixtest::fileBytes(program.dbPath()), before);
+    }
+
+    // The password is deciphered from the settings; a setting that gives none is named, and no file is
+    // left where the default database belongs.
+    void updateDbNamesAnEmptyPasswordSetting_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::newRow("empty") << "[BRIXDATABASE]\nCipherText=\n";
+        QTest::newRow("not a cipher text") << "[BRIXDATABASE]\nCipherText=***\n";
+    }
+    void updateDbNamesAnEmptyPasswordSetting()
+    {
+        QFETCH(QString, ini);
+        brixtest::TempProgram program;
+        program.writeIni(ini);
+        brixtest::MessageRecorder boxes;
+        QVERIFY(!program.makeDatabase());
+        QVERIFY(!QFile::exists(program.dbPath()));
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY2(boxes.messages.first().text.contains(QStringLiteral("CipherText")), qPrintable(boxes.messages.first().text));
+        QVERIFY(!boxes.messages.first().text.contains(QStringLiteral("not an error")));
     }
 
     void getPathRemembersPerKey()

@@ -18,6 +18,16 @@ BRIX_ENTRY int update_db()
         const bool mayCreate = path == defaultPath;
         QString password;
         access_db_password(password);
+        if (password.isEmpty()) {
+            // Only the settings can be mended here; say which one.
+            const QString message = QStringLiteral("The database password setting gives no password: [BRIXDATABASE] "
+                                                   "CipherText in %1 is empty or not a cipher text. The database %2 "
+                                                   "was neither made nor opened.")
+                                        .arg(settings_file_name(), path);
+            std::fprintf(stderr, "update_db: %s\n", qPrintable(message));
+            brix::ui::MessageBox::warning(QApplication::activeWindow(), message);
+            return 0;
+        }
         const UpgradeResult r = upgrade_database(path, password, mayCreate, schema_steps());
         brix::db::burn(password);
         if (r.ok)

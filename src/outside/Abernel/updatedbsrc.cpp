@@ -45,18 +45,30 @@ UpgradeResult upgrade_database(const QString& path, const QString& password, boo
 {
     UpgradeResult r;
     const int known = steps.isEmpty() ? 0 : steps.last().number;
+    if (password.isEmpty()) {
+        // An empty key would make or open a database without encryption, which no part of the system
+        // can open with the real password afterwards.
+        r.message = QStringLiteral("The database password is empty, so the database %1 was neither made nor "
+                                   "opened.")
+                        .arg(path);
+        return r;
+    }
     Connection db;
+    bool creating = false;
     try {
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             if (!mayCreate) {
                 r.message = QStringLiteral("The database file %1 does not exist.").arg(path);
                 return r;
             }
+            creating = true;
             db = Connection::createFile(path, password);
             r.created = true;
         } else {
             db = Connection::openFile(path, password);
         }
+        // Read outside any transaction: a database on a read-only volume or share that is already up
+        // to date must open without a write lock ever being asked for.
         r.fromVersion = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
         r.toVersion = r.fromVersion;
         if (r.fromVersion > known) {
@@ -69,11 +81,15 @@ UpgradeResult upgrade_database(const QString& path, const QString& password, boo
             return r;
         }
         for (const SchemaStep& s : steps) {
+            if (s.number <= r.toVersion)
+                continue;
             Transaction t(db);
             // Read again inside the transaction: another program may have upgraded meanwhile.
             const int current = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-            if (s.number <= current)
+            if (s.number <= current) {
+                r.toVersion = current;
                 continue;
+            }
             db.execScript(s.sql);
             db.exec(QStringLiteral("INSERT INTO updates_log (version, ver_short, vdate, Comments) "
                                    "VALUES (:version, :short, :vdate, :comments)"),
@@ -88,11 +104,13 @@ UpgradeResult upgrade_database(const QString& path, const QString& password, boo
         r.ok = true;
     } catch (const DbError& e) {
         r.message = e.message();
-        if (r.created) {
-            // A new file that did not get its schema would be taken for a working database later.
+        if (creating) {
+            // A new file that did not get its schema, or a file left by a make that failed half-way, would
+            // be taken for a working database later. Nothing stood at the path before this call.
             db.close();
             brix::db::closeAllConnections();
             QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
         }
     }
     return r;
