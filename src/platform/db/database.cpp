@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/unicodecase.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -183,6 +184,7 @@ sqlite3* openKeyed(const QString& path, const QString& password, bool create)
         sqlite3_close_v2(db);
         throw DbError(msg, rc);
     }
+    useUnicodeCase(db, path);  // text compares without regard to case beyond A to Z
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
     return db;
