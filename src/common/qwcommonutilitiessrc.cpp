@@ -39,19 +39,26 @@ QString readingsTable(Readings kind)
     return kind == Readings::Surface ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
 }
 
-// The usable readings of one family of the parent's log. The values are stored as text; one that is
-// not a number cannot take part in a statistic.
-std::vector<double> usableReadings(const Connection& db, Readings kind, int qw_sample_id, const QString& parm)
+struct Reading {
+    double value;
+    QString text;  // as stored, trimmed
+};
+
+// The usable readings of one family of the parent's log, ordered by value. The values are stored as
+// text and compare as numbers (9 before 10); an empty text is no value, and one that is not a number
+// cannot take part in a statistic.
+std::vector<Reading> usableReadings(const Connection& db, Readings kind, int qw_sample_id, const QString& parm)
 {
     const QString p = familyColumn(parm);
     const QString t = readingsTable(kind);
     const RowSet rows = db.select(
         QStringLiteral("SELECT %1.%2_va AS va FROM %1 INNER JOIN qw_subsample ON %1.qw_subsample_id = "
-                       "qw_subsample.qw_subsample_id WHERE qw_subsample.qw_sample_id = :id AND %1.%2_va IS NOT "
-                       "NULL AND %1.use_calc_fg <> 0")
+                       "qw_subsample.qw_subsample_id WHERE qw_subsample.qw_sample_id = :id AND "
+                       "NULLIF(TRIM(%1.%2_va), '') IS NOT NULL AND %1.use_calc_fg <> 0 "
+                       "ORDER BY CAST(TRIM(%1.%2_va) AS REAL), %1.%1_id")
             .arg(t, p),
         {{QStringLiteral("id"), qw_sample_id}});
-    std::vector<double> values;
+    std::vector<Reading> values;
     values.reserve(rows.count());
     for (int r = 0; r < rows.count(); ++r) {
         const QVariant v = rows.value(r, 0);
@@ -62,14 +69,23 @@ std::vector<double> usableReadings(const Connection& db, Readings kind, int qw_s
             continue;
         }
         if (std::isfinite(d))
-            values.push_back(d);
+            values.push_back({d, v.toString().trimmed()});
     }
     return values;
 }
 
+std::vector<double> numbersOf(const std::vector<Reading>& readings)
+{
+    std::vector<double> numbers;
+    numbers.reserve(readings.size());
+    for (const Reading& r : readings)
+        numbers.push_back(r.value);
+    return numbers;
+}
+
 bool average(Readings kind, int qw_sample_id, const QString& parm, QString& result)
 {
-    const std::vector<double> values = usableReadings(open_local_db(), kind, qw_sample_id, parm);
+    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), kind, qw_sample_id, parm));
     if (values.empty())
         return false;
     double sum = 0;
@@ -84,7 +100,7 @@ bool average(Readings kind, int qw_sample_id, const QString& parm, QString& resu
 
 bool median(Readings kind, int qw_sample_id, const QString& parm, QString& result)
 {
-    const std::vector<double> values = usableReadings(open_local_db(), kind, qw_sample_id, parm);
+    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), kind, qw_sample_id, parm));
     if (values.empty())
         return false;
     QString text;
@@ -103,6 +119,26 @@ void setSubsampleColumn(int qw_subsample_id, const QString& parm, const QString&
                           {QStringLiteral("id"), qw_subsample_id}});
 }
 
+// The readings table of a parent by its sample type; false for kinds without a log of their own (lake
+// samples, reading samples) and for a sample that does not exist.
+bool readingsOfParent(const Connection& db, int qw_sample_id, Readings* kind)
+{
+    const QVariant type = db.scalar(QStringLiteral("SELECT qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = :id"),
+                                    {{QStringLiteral("id"), qw_sample_id}});
+    if (!type.isValid() || type.isNull())
+        return false;
+    switch (type.toInt()) {
+    case 1:
+        *kind = Readings::Surface;
+        return true;
+    case 2:
+        *kind = Readings::Ground;
+        return true;
+    default:
+        return false;
+    }
+}
+
 using Statistic = bool (*)(Readings, int, const QString&, QString&);
 
 // Both statistics walk the same way: the parent's kind decides the readings table; each family's value
@@ -111,21 +147,9 @@ void updateStatistics(int qw_sample_id, Statistic statistic, const QString& suff
 {
     const Connection db = open_local_db();
     Transaction tx(db);
-    const QVariant type = db.scalar(QStringLiteral("SELECT qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = :id"),
-                                    {{QStringLiteral("id"), qw_sample_id}});
-    if (!type.isValid() || type.isNull())
-        return;
     Readings kind;
-    switch (type.toInt()) {
-    case 1:
-        kind = Readings::Surface;
-        break;
-    case 2:
-        kind = Readings::Ground;
-        break;
-    default:
-        return;  // lake samples and reading samples carry no log of their own
-    }
+    if (!readingsOfParent(db, qw_sample_id, &kind))
+        return;
     const QVariant subsample = db.scalar(
         QStringLiteral("SELECT qw_subsample_id FROM qw_subsample WHERE qw_sample_id = :id ORDER BY qw_subsample_id"),
         {{QStringLiteral("id"), qw_sample_id}});
@@ -207,6 +231,18 @@ bool subsample_median_sw(int qw_sample_id, const QString& parm, QString& result)
 bool subsample_median_gw(int qw_sample_id, const QString& parm, QString& result)
 {
     return median(Readings::Ground, qw_sample_id, parm, result);
+}
+
+QStringList subsample_point_values(int qw_sample_id, const QString& parm)
+{
+    const Connection db = open_local_db();
+    Readings kind;
+    if (!readingsOfParent(db, qw_sample_id, &kind))
+        return {};
+    QStringList texts;
+    for (const Reading& r : usableReadings(db, kind, qw_sample_id, parm))
+        texts << r.text;
+    return texts;
 }
 
 void set_subsample_avg(int qw_subsample_id, const QString& parm, const QString& value)

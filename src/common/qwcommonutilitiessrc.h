@@ -10,6 +10,7 @@
 // around allowed); any other text is refused with a DbError before any SQL is built from it.
 
 #include <QString>
+#include <QStringList>
 
 // A sample whose ProcessStatus is above 1 goes back to 2 ("updated"); a new sample (1) stays new.
 // Returns 0 in every case.
@@ -30,6 +31,11 @@ bool subsample_average_gw(int qw_sample_id, const QString& parm, QString& result
 // The median of the same readings, as general number text ("100.5").
 bool subsample_median_sw(int qw_sample_id, const QString& parm, QString& result);
 bool subsample_median_gw(int qw_sample_id, const QString& parm, QString& result);
+
+// The same usable readings of the parent's log as listed beside a median or an average: their stored
+// texts (trimmed), ordered by value, so "9" comes before "10" and "100". A reading with an empty text
+// has no value and is not listed. Empty for a parent without a log of its own.
+QStringList subsample_point_values(int qw_sample_id, const QString& parm);
 
 // Sets <parm>_avg_va (<parm>_median_va) of one subsample row to the trimmed value; an empty value
 // empties the column.

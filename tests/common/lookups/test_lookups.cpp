@@ -1,8 +1,10 @@
-// Code-table and fixed-value look-ups, the quick-list picker and the check column that writes ticks
-// at once.
+// Code-table and fixed-value look-ups, the quick-list picker, the check column that writes ticks at
+// once, and the readings of a subsample log taken by value.
 
+#include "common/MathFunctionsSrc.h"
 #include "common/getcodesrc.h"
 #include "common/looklistfunctionsrc.h"
+#include "common/qwcommonutilitiessrc.h"
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
 
@@ -85,7 +87,7 @@ private slots:
             DELETE FROM fxd WHERE parm_cd IN ('99001', '99002');
             INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES
                 ('99001', '50', '  Fifty  '), ('99001', '10', 'Ten'), ('99001', 'A1', 'Letter code'),
-                ('99002', '50.0', 'Fifty as decimal'), ('99002', '"q"', 'Quoted');
+                ('99002', '50.0', 'Fifty as decimal'), ('99002', '"q"', 'Quoted'), ('99002', '7', 'Überlauf');
         )"));
     }
 
@@ -238,8 +240,43 @@ private slots:
         QVERIFY(get_fxd_value(QStringLiteral("99002"), QStringLiteral("Quoted"), va));
         QCOMPARE(va, QStringLiteral("\"q\""));
         va = kUnchanged;
+        QVERIFY(get_fxd_value(QStringLiteral("99002"), QStringLiteral("üBERLAUF"), va));
+        QCOMPARE(va, QStringLiteral("7"));
+        va = kUnchanged;
         QVERIFY(!get_fxd_value(QStringLiteral("99002"), QStringLiteral("Ten"), va));
         QCOMPARE(va, kUnchanged);
+    }
+
+    // Readings are kept as text but taken by value: 9 before 10 and 100, and an empty reading is no
+    // value, so it neither lists nor pulls the median or the average towards 0. Readings not marked for
+    // the statistics and those of the other kind of log stay out.
+    void readingsByValue()
+    {
+        const auto id = [&](const QString& sql) {
+            m_db.exec(sql);
+            return m_db.lastInsertId();
+        };
+        const qlonglong parent = id(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd) VALUES (2)"));
+        const qlonglong log = id(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (%1)").arg(parent));
+        for (const char* va : {"100", "", "9", "  ", " 10", "abc"})
+            m_db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, use_calc_fg, ph_va) VALUES (:log, -1, :va)"),
+                      {{QStringLiteral("log"), log}, {QStringLiteral("va"), QString::fromLatin1(va)}});
+        m_db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, use_calc_fg, ph_va) VALUES (:log, 0, '1')"),
+                  {{QStringLiteral("log"), log}});
+        m_db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, use_calc_fg, ph_va) VALUES (:log, -1, '2')"),
+                  {{QStringLiteral("log"), log}});
+
+        QCOMPARE(subsample_point_values(int(parent), QStringLiteral("ph")), (QStringList{"9", "10", "100"}));
+        QString median, average;
+        QVERIFY(subsample_median_gw(int(parent), QStringLiteral("PH "), median));
+        QCOMPARE(median, QStringLiteral("10"));
+        QVERIFY(subsample_average_gw(int(parent), QStringLiteral("ph"), average));
+        QCOMPARE(average, format_sig_figs(119.0 / 3));
+        QCOMPARE(subsample_point_values(int(parent), QStringLiteral("sc")), QStringList{});
+
+        const qlonglong lake = id(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd) VALUES (5)"));
+        QCOMPARE(subsample_point_values(int(lake), QStringLiteral("ph")), QStringList{});
+        QVERIFY_THROWS_EXCEPTION(brix::db::DbError, subsample_point_values(int(parent), QStringLiteral("ph_va; --")));
     }
 
     void mediumEnvQaFlag_data()

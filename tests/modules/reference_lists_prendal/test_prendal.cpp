@@ -495,6 +495,26 @@ private slots:
         QCOMPARE(codes, (QStringList{"L", "M", "S"}));
         QCOMPARE(code, QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
     }
+
+    // Fixed values are numbers kept as text: the search lists them by value, an empty one first, and its
+    // name box finds a name whatever the case of its letters, umlauts included.
+    void fixedValuesByNumber()
+    {
+        m_db.execScript(QStringLiteral(
+            "INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '50', 'Fifty'), ('99990', '4010', 'Far'), "
+            "('99990', '10', 'Zürich'), ('99990', ' 20', 'Twenty'), ('99990', '', 'None'), ('99990', '9', 'ZÜRICHSEE');"));
+        QStringList listed, found;
+        drive(QStringLiteral("Tfxdparmsrchform"), [&](QDialog* dlg) {
+            auto* grid = child<QTableView>(dlg, "cxGrid1");
+            listed = columnTexts(grid, QStringLiteral("Code"));
+            child<QLineEdit>(dlg, "code_desc")->setText(QStringLiteral("zürich"));
+            found = columnTexts(grid, QStringLiteral("Description"));
+        });
+        QString va, nm;
+        QCOMPARE(call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99990"), va, nm, QString()), 0);
+        QCOMPARE(listed, (QStringList{"", "9", "10", "20", "50", "4010"}));
+        QCOMPARE(found, (QStringList{"ZÜRICHSEE", "Zürich"}));
+    }
 };
 
 QTEST_MAIN(TestPrendal)

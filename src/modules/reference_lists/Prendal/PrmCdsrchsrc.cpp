@@ -45,13 +45,15 @@ brix::db::RowSet Tfxdparmsrchform::readRows(const brix::db::Params& filters) con
 {
     brix::db::Params params = filters;
     params.insert(QStringLiteral("parm_cd"), m_parm_cd);
+    // Fixed values are numbers kept as text: they list by value (4 before 10), an empty one first as no
+    // value.
     return m_db.select(
         QStringLiteral("SELECT fxd.fxd_nm AS fxd_nm, fxd.fxd_va AS fxd_va, fxd.favorite AS favorite, "
                        "fxd.parm_cd AS parm_cd, parm.parm_nm AS parm_nm, fxd.rowid AS row_key "
                        "FROM fxd LEFT JOIN parm ON fxd.parm_cd = parm.parm_cd "
                        "WHERE fxd.parm_cd = :parm_cd AND IFNULL(fxd.fxd_va, '') LIKE :fxd_va%1 "
                        "AND IFNULL(fxd.fxd_nm, '') LIKE :fxd_nm%1 AND %2 "
-                       "ORDER BY fxd.fxd_va, fxd.rowid")
+                       "ORDER BY CAST(NULLIF(TRIM(fxd.fxd_va), '') AS REAL), fxd.fxd_va, fxd.rowid")
             .arg(prendal::likeEscape(), prendal::favoriteClause(QStringLiteral("fxd.favorite"))),
         params);
 }
