@@ -102,6 +102,12 @@ private slots:
         QTest::newRow("gw_level") << "gw_level" << "WLSAMPLEINDEX" << "INSERT INTO gw_level (site_id) VALUES (1)";
         QTest::newRow("LU_ZELLASR") << "LU_ZELLASR" << "ASRIndex" << "INSERT INTO LU_ZELLASR (qw_sample_id) VALUES (1)";
         QTest::newRow("sitefile") << "sitefile" << "site_id" << "INSERT INTO sitefile (site_no) VALUES ('x')";
+        QTest::newRow("qw_subsample_gw") << "qw_subsample_gw" << "qw_subsample_gw_id"
+                                         << "INSERT INTO qw_subsample_gw (qw_subsample_id) VALUES (1)";
+        // Buffer rows copied from another sample carry everything but this index, so it must be handed out.
+        QTest::newRow("qw_sample_fldparm_ph_rdngs")
+            << "qw_sample_fldparm_ph_rdngs" << "ph_cal_index"
+            << "INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc) VALUES (1, 'alkphcal', 1)";
     }
     void idsAreNeverHandedOutTwice()
     {
@@ -116,6 +122,137 @@ private slots:
         db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(table, key), {{QStringLiteral("id"), first}});
         db.exec(insert);
         QVERIFY(db.lastInsertId() > first);
+    }
+
+    // Rows written at schema 5 come through the later steps whole: the readings' ids and texts, the
+    // other readings of a well purge (stored as numbers then) as text, the buffer rows' indexes.
+    void upgradeFromVersion5KeepsRowsAndValues()
+    {
+        brixtest::TempProgram program;
+        QList<SchemaStep> upToFive;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= 5)
+                upToFive << s;
+        QCOMPARE(upToFive.size(), 5);
+        UpgradeResult r = upgrade_database(program.dbPath(), password(), true, upToFive);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        {
+            const Connection old = program.db();
+            old.execScript(QStringLiteral(
+                "INSERT INTO qw_subsample_gw (qw_subsample_gw_id, qw_subsample_id, qw_sample_id, use_calc_fg, ph_va, wt_va,"
+                " chl_va, othr_1_va, othr_2_va, othr_3_va, othr_4_va, othr_5_va, Gwsamplingpointdesc) VALUES"
+                " (4, 1, 20, -1, '7.50', '12.0', 3.5, 7.0, 7.25, 'dry', NULL, -0.125, 'tap'),"
+                " (9, 1, 21, 0, '7.40', NULL, NULL, 120, NULL, NULL, 0.1, NULL, NULL);"
+                "INSERT INTO qw_subsample_gw (qw_subsample_gw_id, qw_subsample_id) VALUES (15, 1);"
+                "DELETE FROM qw_subsample_gw WHERE qw_subsample_gw_id = 15;"
+                "INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, ph_cal_index)"
+                " VALUES (20, 'alkphcal', 1, '4.00', 40), (20, 'alkphcal', 2, '7.00', 41), (20, 'alkphcal', 3, '10.00', NULL),"
+                " (21, 'alkphcal', 1, '4.01', 40), (21, 'alkphcal', 2, '7.01', 41);"
+                "INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES"
+                " (20, 'phfldparm1', '00400', '7.50'), (20, '', '00010', '12.0');"));
+        }
+        brix::db::closeAllConnections();
+
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), schema_steps().last().number);
+
+        const auto gw = db.select(QStringLiteral(
+            "SELECT qw_subsample_gw_id, qw_sample_id, use_calc_fg, ph_va, wt_va, chl_va, othr_1_va, othr_2_va, othr_3_va,"
+            " othr_4_va, othr_5_va, typeof(othr_1_va) AS t1, Gwsamplingpointdesc FROM qw_subsample_gw ORDER BY 1"));
+        QCOMPARE(gw.count(), 2);
+        const QStringList expected[] = {
+            {"4", "20", "-1", "7.50", "12.0", "3.5", "7", "7.25", "dry", "", "-0.125", "text", "tap"},
+            {"9", "21", "0", "7.40", "", "", "120", "", "", "0.1", "", "text", ""},
+        };
+        for (int row = 0; row < 2; ++row) {
+            QStringList got;
+            for (int c = 0; c < gw.columns().size(); ++c)
+                got << (gw.value(row, c).isNull() ? QString() : gw.value(row, c).toString());
+            QCOMPARE(got, expected[row]);
+        }
+        db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id) VALUES (1)"));
+        QVERIFY(db.lastInsertId() > 15);
+
+        // Rows keep their index; where two shared one the first keeps it; every row has its own.
+        const auto ph = db.select(QStringLiteral("SELECT qw_sample_id, TableLoc, table_va, ph_cal_index "
+                                                 "FROM qw_sample_fldparm_ph_rdngs ORDER BY qw_sample_id, TableLoc"));
+        QCOMPARE(ph.count(), 5);
+        QStringList tables;
+        QSet<qlonglong> indexes;
+        for (int i = 0; i < ph.count(); ++i) {
+            tables << ph.text(i, QStringLiteral("table_va"));
+            QVERIFY(!ph.value(i, QStringLiteral("ph_cal_index")).isNull());
+            indexes.insert(ph.value(i, QStringLiteral("ph_cal_index")).toLongLong());
+        }
+        QCOMPARE(tables, QStringList({"4.00", "7.00", "10.00", "4.01", "7.01"}));
+        QCOMPARE(indexes.size(), 5);
+        QCOMPARE(ph.value(0, QStringLiteral("ph_cal_index")).toInt(), 40);
+        QCOMPARE(ph.value(1, QStringLiteral("ph_cal_index")).toInt(), 41);
+
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(fld_va, '|') FROM (SELECT fld_va FROM qw_sample_fldparm "
+                                          "WHERE qw_sample_id = 20 ORDER BY qwsample_fldparm_id)"))
+                     .toString(),
+                 QStringLiteral("7.50|12.0"));
+    }
+
+    // A database made new and one brought up from schema 5 with rows in it end with the same tables,
+    // columns and indexes.
+    void freshAndUpgradedSchemasAgree()
+    {
+        auto schemaOf = [](const Connection& db) {
+            QStringList lines;
+            const auto rs = db.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                                     "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name"));
+            for (int i = 0; i < rs.count(); ++i)
+                lines << QStringList{rs.text(i, QStringLiteral("type")), rs.text(i, QStringLiteral("name")),
+                                     rs.text(i, QStringLiteral("tbl_name")), rs.text(i, QStringLiteral("sql"))}
+                             .join(QLatin1Char('|'));
+            return lines;
+        };
+        QStringList fresh;
+        {
+            brixtest::TempProgram program;
+            QVERIFY(program.makeDatabase());
+            fresh = schemaOf(program.db());
+        }
+        brixtest::TempProgram program;
+        QList<SchemaStep> upToFive;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= 5)
+                upToFive << s;
+        QVERIFY(upgrade_database(program.dbPath(), password(), true, upToFive).ok);
+        program.db().execScript(QStringLiteral(
+            "INSERT INTO qw_subsample_gw (qw_subsample_id, othr_1_va) VALUES (1, 2.5);"
+            "INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc) VALUES (1, 'alkphcal', 1);"));
+        brix::db::closeAllConnections();
+        QVERIFY(program.makeDatabase());
+        const QStringList upgraded = schemaOf(program.db());
+        QVERIFY(fresh.size() > 100);
+        QCOMPARE(upgraded, fresh);
+    }
+
+    // The readings of a well purge and of a cross section share their columns' meaning, and their type.
+    void readingColumnsHaveOneTypeInBothLogs()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        auto types = [&](const QString& table) {
+            QHash<QString, QString> t;
+            const auto rs = db.select(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+            for (int i = 0; i < rs.count(); ++i)
+                t.insert(rs.text(i, QStringLiteral("name")), rs.text(i, QStringLiteral("type")));
+            return t;
+        };
+        const auto gw = types(QStringLiteral("qw_subsample_gw"));
+        const auto sw = types(QStringLiteral("qw_subsample_sw"));
+        for (const char* column : {"ph_va", "sc_va", "do_va", "wt_va", "tur_va", "othr_1_va", "othr_2_va", "othr_3_va",
+                                   "othr_4_va", "othr_5_va"}) {
+            const QString c = QLatin1String(column);
+            QCOMPARE(gw.value(c), QStringLiteral("TEXT"));
+            QCOMPARE(sw.value(c), QStringLiteral("TEXT"));
+        }
     }
 
     void oneFieldResultPerSampleAndLocation()
