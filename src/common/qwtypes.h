@@ -1,6 +1,6 @@
 #pragma once
-// Small types that the sample forms, the shared units and the widgets pass between them. Both are one
-// byte wide, as they travel across library entries.
+// Small types that the sample forms and the shared units pass between them. Both are one byte wide,
+// as they travel across library entries.
 
 #include <cstdint>
 

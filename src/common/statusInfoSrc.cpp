@@ -2,7 +2,8 @@
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
-#include "platform/ui/statusbutton.h"
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ using brix::db::Params;
 using brix::db::RowSet;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStatus, "brix.common.status")
 
 Params idParam(int qw_sample_id)
 {
@@ -166,11 +169,13 @@ StatusCodeType update_asr_status(int qw_sample_id, QStringList& messages)
                 try {
                     db.exec(QStringLiteral("UPDATE LU_ZELLASR SET error_status_cd = :s WHERE ASRIndex = :a"),
                             {{QStringLiteral("s"), int(w.status)}, {QStringLiteral("a"), w.asrIndex}});
-                } catch (const DbError&) {
+                } catch (const DbError& e) {
+                    qCWarning(lcStatus) << "status of lab request" << w.asrIndex << "not stored:" << e.message();
                 }
             }
             tx.commit();
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            qCWarning(lcStatus) << "lab request statuses of sample" << qw_sample_id << "not stored:" << e.message();
         }
     }
     return result;
@@ -196,12 +201,70 @@ StatusCodeType get_asr_status(int qw_sample_id, QStringList& messages)
     return incomplete ? MSIncomplete : MSComplete;
 }
 
-void show_status_button(brix::ui::StatusButton* edit, StatusCodeType status)
+QwStatusButton::QwStatusButton(QWidget* parent) : brix::ui::StatusButton(parent)
+{
+    static const char* const buttonHints[GlyphCount] = {"", "", "", "Complete", "Check Unstarted"};
+    for (int i = 0; i < GlyphCount; ++i)
+        addGlyph(status_glyph(StatusCodeType(i)), QString::fromLatin1(buttonHints[i]));
+    setButtonVisible(MSUnstarted, true);
+}
+
+void QwStatusButton::showStatus(StatusCodeType status)
+{
+    if (showGlyph(int(status)) && status != MSNull)
+        setHint(status_hint(status));
+}
+
+StatusCodeType QwStatusButton::status() const
+{
+    const int v = value();
+    return v >= 0 ? StatusCodeType(v) : MSUnstarted;
+}
+
+QString status_hint(StatusCodeType status)
+{
+    switch (status) {
+    case MSError:
+        return QStringLiteral("ERROR! - press button for more info");
+    case MSIncomplete:
+        return QStringLiteral("INCOMPLETE ENTRY- press button for more info");
+    case MSComplete:
+        return QStringLiteral("VALID ENTRY");
+    case MSUnstarted:
+        return QStringLiteral("UNSTARTED");
+    case MSNull:
+        break;
+    }
+    return QString();
+}
+
+brix::ui::StatusGlyph status_glyph(StatusCodeType status)
+{
+    using brix::ui::StatusGlyph;
+    switch (status) {
+    case MSError:
+        return StatusGlyph::Cross;
+    case MSNull:
+        return StatusGlyph::Dash;  // nothing to say
+    case MSIncomplete:
+        return StatusGlyph::Warning;
+    case MSComplete:
+        return StatusGlyph::Tick;
+    case MSUnstarted:
+        break;
+    }
+    return StatusGlyph::Ring;
+}
+
+void show_status_button(QwStatusButton* edit, StatusCodeType status)
 {
     if (!edit)
         return;
     try {
         edit->showStatus(status);
+    } catch (const std::exception& e) {
+        qCWarning(lcStatus) << "status" << int(status) << "not shown:" << e.what();
     } catch (...) {
+        qCWarning(lcStatus) << "status" << int(status) << "not shown";
     }
 }

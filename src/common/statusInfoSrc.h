@@ -5,11 +5,10 @@
 // A query error in a check reaches the caller as brix::db::DbError.
 
 #include "common/qwtypes.h"
+#include "platform/ui/statusbutton.h"
 
 #include <QString>
 #include <QStringList>
-
-namespace brix::ui { class StatusButton; }
 
 // MSComplete, or MSError after adding "QW SAMPLE NOT FOUND!", or the blank start date and/or missing
 // site lines.
@@ -39,6 +38,36 @@ StatusCodeType update_asr_status(int qw_sample_id, QStringList& messages);
 // else MSIncomplete when a stored status is 2; else MSComplete.
 StatusCodeType get_asr_status(int qw_sample_id, QStringList& messages);
 
-// Shows `status` on the button (see StatusButton::showStatus); nothing without a button. Errors are
+// The status button of the sample forms: one glyph button per StatusCodeType, added in the order of
+// the values, so that a button's index is the status it stands for. Buttons 3 and 4 carry their own
+// hints ("Complete", "Check Unstarted"). Until a status is shown, it reads as unstarted and shows so.
+//
+// Usable in Qt Designer as a promoted QWidget (header "common/statusInfoSrc.h"). It declares no
+// Q_OBJECT on purpose: its meta-object stays the one StatusButton has in the shared platform library,
+// so findChild and qobject_cast find it from every library that links this unit.
+class QwStatusButton : public brix::ui::StatusButton {
+public:
+    static constexpr int GlyphCount = 5;
+
+    explicit QwStatusButton(QWidget* parent = nullptr);
+
+    // Shows `status`: the edit value becomes the status, only its glyph shows, hints are switched on and
+    // the hint becomes status_hint(status). MSNull keeps the hint as it was. A value outside the five
+    // shows no glyph and leaves the hint alone.
+    void showStatus(StatusCodeType status);
+
+    // The status the edit value holds; an empty value, or one that is not among the five, reads as
+    // MSUnstarted (nothing entered yet).
+    StatusCodeType status() const;
+};
+
+// What a status says to the user on its button: "ERROR! - press button for more info", ...; empty for
+// MSNull, which keeps the hint it finds, and for a value outside the five.
+QString status_hint(StatusCodeType status);
+
+// The glyph a status shows.
+brix::ui::StatusGlyph status_glyph(StatusCodeType status);
+
+// Shows `status` on the button (see QwStatusButton::showStatus); nothing without a button. Errors are
 // ignored.
-void show_status_button(brix::ui::StatusButton* edit, StatusCodeType status);
+void show_status_button(QwStatusButton* edit, StatusCodeType status);

@@ -10,7 +10,7 @@ namespace brix::ui {
 namespace {
 
 // Draws one glyph into a square of `size` pixels.
-QPixmap drawGlyph(StatusCodeType status, int size)
+QPixmap drawGlyph(StatusGlyph glyph, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -20,8 +20,8 @@ QPixmap drawGlyph(StatusCodeType status, int size)
     const QRectF disc(1.5, 1.5, 13, 13);
     QPen white(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 
-    switch (status) {
-    case MSError:  // red disc with a white cross
+    switch (glyph) {
+    case StatusGlyph::Cross:  // red disc with a white cross
         p.setPen(QPen(QColor(0x90, 0x00, 0x00), 1.0));
         p.setBrush(QColor(0xD8, 0x1E, 0x1E));
         p.drawEllipse(disc);
@@ -29,14 +29,14 @@ QPixmap drawGlyph(StatusCodeType status, int size)
         p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
         p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
         break;
-    case MSNull:  // grey disc with a dash: nothing to say
+    case StatusGlyph::Dash:  // grey disc with a dash
         p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1.0));
         p.setBrush(QColor(0xB4, 0xB4, 0xB4));
         p.drawEllipse(disc);
         p.setPen(white);
         p.drawLine(QPointF(5.0, 8.0), QPointF(11.0, 8.0));
         break;
-    case MSIncomplete: {  // amber triangle with an exclamation mark
+    case StatusGlyph::Warning: {  // amber triangle with an exclamation mark
         QPainterPath tri;
         tri.moveTo(8.0, 1.0);
         tri.lineTo(15.0, 14.5);
@@ -50,14 +50,14 @@ QPixmap drawGlyph(StatusCodeType status, int size)
         p.drawPoint(QPointF(8.0, 12.2));
         break;
     }
-    case MSComplete:  // green disc with a white tick
+    case StatusGlyph::Tick:  // green disc with a white tick
         p.setPen(QPen(QColor(0x10, 0x60, 0x10), 1.0));
         p.setBrush(QColor(0x2E, 0xA0, 0x3A));
         p.drawEllipse(disc);
         p.setPen(white);
         p.drawPolyline(QPolygonF({QPointF(4.5, 8.2), QPointF(7.0, 10.7), QPointF(11.5, 5.5)}));
         break;
-    case MSUnstarted:  // blue ring, empty inside
+    case StatusGlyph::Ring:  // blue ring, empty inside
         p.setPen(QPen(QColor(0x2A, 0x5C, 0xAA), 2.0));
         p.setBrush(QColor(0xF4, 0xF8, 0xFF));
         p.drawEllipse(QRectF(2.0, 2.0, 12, 12));
@@ -75,70 +75,51 @@ StatusButton::StatusButton(QWidget* parent) : ButtonEdit(parent)
 {
     setEditVisible(false);
     setReadOnly(true);
-    // Only buttons 3 and 4 were given hints of their own.
-    static const char* const buttonHints[GlyphCount] = {"", "", "", "Complete", "Check Unstarted"};
-    for (int i = 0; i < GlyphCount; ++i) {
-        addButton(QString(), glyph(StatusCodeType(i)), QString::fromLatin1(buttonHints[i]));
-        button(i)->setAutoRaise(true);  // no border
-        button(i)->installEventFilter(this);
-    }
-    // Until a status is shown, it reads as unstarted and shows so.
-    for (int i = 0; i < GlyphCount; ++i)
-        setButtonVisible(i, i == MSUnstarted);
 }
 
-void StatusButton::showStatus(StatusCodeType status)
+int StatusButton::addGlyph(StatusGlyph g, const QString& buttonHint)
 {
-    setText(QString::number(int(status)));
-    for (int i = 0; i < GlyphCount; ++i)
-        setButtonVisible(i, false);
-    if (int(status) >= GlyphCount)
-        return;
-    setButtonVisible(status, true);
-    m_showHint = true;
-    if (status != MSNull)
-        setHint(statusHint(status));
+    const int index = addButton(QString(), glyph(g), buttonHint);
+    button(index)->setAutoRaise(true);  // no border
+    button(index)->installEventFilter(this);
+    setButtonVisible(index, false);
+    return index;
 }
 
-StatusCodeType StatusButton::status() const
+bool StatusButton::showGlyph(int index)
+{
+    setText(QString::number(index));
+    for (int i = 0; i < buttonCount(); ++i)
+        setButtonVisible(i, false);
+    if (index < 0 || index >= buttonCount())
+        return false;
+    setButtonVisible(index, true);
+    m_showHint = true;
+    return true;
+}
+
+int StatusButton::value() const
 {
     bool ok = false;
     const int v = text().trimmed().toInt(&ok);
-    return ok && v >= 0 && v < GlyphCount ? StatusCodeType(v) : MSUnstarted;
+    return ok && v >= 0 && v < buttonCount() ? v : -1;
 }
 
 int StatusButton::shownGlyph() const
 {
-    for (int i = 0; i < GlyphCount; ++i)
+    for (int i = 0; i < buttonCount(); ++i)
         if (isButtonVisible(i))
             return i;
     return -1;
 }
 
-QString StatusButton::statusHint(StatusCodeType status)
+QIcon StatusButton::glyph(StatusGlyph g)
 {
-    switch (status) {
-    case MSError:
-        return QStringLiteral("ERROR! - press button for more info");
-    case MSIncomplete:
-        return QStringLiteral("INCOMPLETE ENTRY- press button for more info");
-    case MSComplete:
-        return QStringLiteral("VALID ENTRY");
-    case MSUnstarted:
-        return QStringLiteral("UNSTARTED");
-    case MSNull:
-        break;
-    }
-    return QString();
-}
-
-QIcon StatusButton::glyph(StatusCodeType status)
-{
-    if (int(status) >= GlyphCount)
+    if (int(g) >= StatusGlyphCount)
         return QIcon();
     QIcon icon;
-    icon.addPixmap(drawGlyph(status, 16));
-    icon.addPixmap(drawGlyph(status, 32));
+    icon.addPixmap(drawGlyph(g, 16));
+    icon.addPixmap(drawGlyph(g, 32));
     return icon;
 }
 

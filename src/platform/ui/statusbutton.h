@@ -1,22 +1,33 @@
 #pragma once
-// The status indicator of the sample forms: a button edit showing buttons only, without border, with
-// one glyph button per StatusCodeType (the button's index is the status value). Exactly one glyph shows
-// at a time; its edit value holds the status as a number. Pressing the glyph emits buttonClicked(index);
-// forms show their findings from there.
+// An indicator that shows one drawn glyph out of several: a button edit showing buttons only, each
+// glyph button without border. Exactly one glyph shows at a time; the edit value holds the index of the
+// glyph button shown, as a number. Pressing the glyph emits buttonClicked(index).
 //
-// The widget's hint is what a status says to the user ("VALID ENTRY", "UNSTARTED", ...); forms usually
-// put their own findings there afterwards. Buttons 3 and 4 carry their own hints ("Complete",
-// "Check Unstarted"), which show over the widget's hint while the pointer is on them.
+// The widget's hint says what the shown glyph means to the user; it can be switched off as a whole.
+// A glyph button may carry a hint of its own, which shows over the widget's hint while the pointer is
+// on it.
 //
-// Usable in Qt Designer as a promoted QWidget (header "platform/ui/statusbutton.h").
+// What each glyph button stands for is the caller's business: a subclass adds the glyphs in the order
+// of its own values, so that an index is one of its values.
 
-#include "common/qwtypes.h"
 #include "platform/ui/buttonedit.h"
 
 #include <QIcon>
 #include <QString>
 
+#include <cstdint>
+
 namespace brix::ui {
+
+// The glyphs this widget draws (no image files).
+enum class StatusGlyph : std::uint8_t {
+    Cross,    // red disc with a white cross
+    Dash,     // grey disc with a dash
+    Warning,  // amber triangle with an exclamation mark
+    Tick,     // green disc with a white tick
+    Ring,     // blue ring, empty inside
+};
+inline constexpr int StatusGlyphCount = 5;
 
 class StatusButton : public ButtonEdit {
     Q_OBJECT
@@ -24,18 +35,17 @@ class StatusButton : public ButtonEdit {
     Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
 
 public:
-    static constexpr int GlyphCount = 5;
-
     explicit StatusButton(QWidget* parent = nullptr);
 
-    // Shows `status`: the edit value becomes the status, only its glyph shows, hints are switched on and
-    // the hint becomes the status's text. MSNull keeps the hint as it was. A value outside the five
-    // shows no glyph and leaves the hint alone.
-    void showStatus(StatusCodeType status);
+    // Adds a glyph button, hidden, with its own hint; returns its index (0 for the first).
+    int addGlyph(StatusGlyph glyph, const QString& buttonHint = QString());
 
-    // The status the edit value holds; an empty value, or one that is not among the five, reads as
-    // MSUnstarted (nothing entered yet).
-    StatusCodeType status() const;
+    // The edit value becomes `index` and only that glyph shows; hints are switched on. An index that is
+    // no glyph button hides every glyph and leaves the hints alone. True when a glyph shows.
+    bool showGlyph(int index);
+
+    // The edit value as a glyph button's index; -1 when it is empty or no such index.
+    int value() const;
 
     // Index of the glyph that shows, -1 when none does.
     int shownGlyph() const;
@@ -45,10 +55,8 @@ public:
     bool showHint() const { return m_showHint; }
     void setShowHint(bool on) { m_showHint = on; }
 
-    // The hint showStatus gives a status; empty for MSNull, which keeps the hint it finds.
-    static QString statusHint(StatusCodeType status);
-    // The glyph of a status, drawn here (no image files); a null icon outside the five.
-    static QIcon glyph(StatusCodeType status);
+    // The glyph drawn as an icon (16 and 32 pixels).
+    static QIcon glyph(StatusGlyph glyph);
 
 protected:
     bool event(QEvent* e) override;

@@ -2,7 +2,6 @@
 
 #include "common/statusInfoSrc.h"
 #include "platform/db/database.h"
-#include "platform/ui/statusbutton.h"
 #include "support/brixtest.h"
 
 #include "ui_statusprobe.h"
@@ -14,7 +13,6 @@
 
 using brix::db::DbError;
 using brix::db::Params;
-using brix::ui::StatusButton;
 
 Q_DECLARE_METATYPE(StatusCodeType)
 
@@ -375,7 +373,7 @@ private slots:
     {
         QFETCH(StatusCodeType, status);
         QFETCH(QString, hint);
-        StatusButton button;
+        QwStatusButton button;
         button.show();
         button.setHint("previous findings");
         button.setShowHint(false);
@@ -384,7 +382,7 @@ private slots:
         button.setHint("previous findings");
         show_status_button(&button, status);
         QCOMPARE(button.shownGlyph(), int(status));
-        for (int i = 0; i < StatusButton::GlyphCount; ++i)
+        for (int i = 0; i < QwStatusButton::GlyphCount; ++i)
             QCOMPARE(button.button(i)->isVisible(), i == int(status));
         QCOMPARE(button.text(), QString::number(int(status)));
         QCOMPARE(button.status(), status);
@@ -397,7 +395,7 @@ private slots:
     {
         show_status_button(nullptr, MSError);  // no button: nothing happens
 
-        StatusButton button;
+        QwStatusButton button;
         QCOMPARE(button.shownGlyph(), int(MSUnstarted));  // a fresh button reads as unstarted
         QCOMPARE(button.status(), MSUnstarted);
         QCOMPARE(button.button(3)->toolTip(), QString("Complete"));
@@ -416,8 +414,8 @@ private slots:
 
         // Five different glyphs, drawn without image files.
         QList<QImage> images;
-        for (int i = 0; i < StatusButton::GlyphCount; ++i) {
-            const QImage img = StatusButton::glyph(StatusCodeType(i)).pixmap(16, 16).toImage();
+        for (int i = 0; i < QwStatusButton::GlyphCount; ++i) {
+            const QImage img = button.button(i)->icon().pixmap(16, 16).toImage();
             QVERIFY(!img.isNull());
             QVERIFY2(!images.contains(img), qPrintable(QString("glyph %1 repeats another").arg(i)));
             images << img;
@@ -431,11 +429,11 @@ private slots:
         Ui::StatusProbe ui;
         ui.setupUi(&form);
         form.show();
-        auto* button = form.findChild<StatusButton*>("btasr_status");
+        auto* button = form.findChild<QwStatusButton*>("btasr_status");
         QVERIFY(button);
         QCOMPARE(button->hint(), QString("no check yet"));
         show_status_button(button, MSIncomplete);
-        QSignalSpy clicked(button, &StatusButton::buttonClicked);
+        QSignalSpy clicked(button, &QwStatusButton::buttonClicked);
         QTest::mouseClick(button->button(MSIncomplete), Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.at(0).at(0).toInt(), int(MSIncomplete));

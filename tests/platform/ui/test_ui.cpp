@@ -4,6 +4,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/statusbutton.h"
 #include "support/brixtest.h"
 
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
+using brix::ui::StatusButton;
+using brix::ui::StatusGlyph;
 
 class TestUi : public QObject {
     Q_OBJECT
@@ -52,6 +55,55 @@ private slots:
         e.setColor(QColor(brix::ui::winColor(brix::ui::colors::LightYellow)));
         QCOMPARE(e.color(), QColor(255, 255, 128));  // $0080FFFF is blue-green-red
         QCOMPARE(QColor(brix::ui::winColor(brix::ui::colors::Orange)), QColor(255, 128, 64));
+    }
+
+    // A status indicator knows only its glyph buttons: the caller's values are their indices.
+    void statusButton()
+    {
+        StatusButton b;
+        b.show();
+        QCOMPARE(b.addGlyph(StatusGlyph::Tick), 0);
+        QCOMPARE(b.addGlyph(StatusGlyph::Cross, QStringLiteral("own hint")), 1);
+        QCOMPARE(b.button(1)->toolTip(), QStringLiteral("own hint"));
+        QCOMPARE(b.shownGlyph(), -1);  // added hidden
+        QCOMPARE(b.value(), -1);
+        QVERIFY(!b.lineEdit()->isVisible());  // buttons only
+
+        QSignalSpy clicks(&b, &StatusButton::buttonClicked);
+        b.setShowHint(false);
+        QVERIFY(b.showGlyph(1));
+        QCOMPARE(b.shownGlyph(), 1);
+        QVERIFY(!b.button(0)->isVisible());
+        QCOMPARE(b.text(), QStringLiteral("1"));
+        QCOMPARE(b.value(), 1);
+        QVERIFY(b.showHint());
+        QTest::mouseClick(b.button(1), Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().first().toInt(), 1);
+
+        // No such button: nothing shows, and hints stay as they are.
+        b.setShowHint(false);
+        QVERIFY(!b.showGlyph(2));
+        QCOMPARE(b.shownGlyph(), -1);
+        QCOMPARE(b.value(), -1);
+        QVERIFY(!b.showHint());
+        QVERIFY(!b.showGlyph(-1));
+        QCOMPARE(b.shownGlyph(), -1);
+
+        b.setText(QStringLiteral(" 0 "));  // a value written by the form itself
+        QCOMPARE(b.value(), 0);
+        b.setText(QStringLiteral("x"));
+        QCOMPARE(b.value(), -1);
+
+        // Every glyph drawn, and no two alike.
+        QList<QImage> images;
+        for (int i = 0; i < brix::ui::StatusGlyphCount; ++i) {
+            const QImage img = StatusButton::glyph(StatusGlyph(i)).pixmap(16, 16).toImage();
+            QVERIFY(!img.isNull());
+            QVERIFY2(!images.contains(img), qPrintable(QStringLiteral("glyph %1 repeats another").arg(i)));
+            images << img;
+        }
+        QVERIFY(StatusButton::glyph(StatusGlyph(brix::ui::StatusGlyphCount)).isNull());
     }
 
     void singleInstance()
