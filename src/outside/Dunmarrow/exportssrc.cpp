@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <type_traits>
+
 // -1 when a template was chosen (its qw_parm_map_id then in the int); 0 on Cancel or when no template
 // fits, the int untouched.
 BRIX_ENTRY int get_parameter_template(uint8_t gw, uint8_t sw, uint8_t lake, int* qw_parm_map_id)
@@ -40,3 +42,6 @@ BRIX_ENTRY int get_parameter_template(uint8_t gw, uint8_t sw, uint8_t lake, int*
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&get_parameter_template), get_parameter_template_t>);

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -49,3 +50,8 @@ BRIX_ENTRY int pickTime(int x, int y, double* value)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&NumberPad), NumberPad_t>);
+static_assert(std::is_same_v<decltype(&BugNumberPad), BugNumberPad_t>);
+static_assert(std::is_same_v<decltype(&pickTime), pickTime_t>);

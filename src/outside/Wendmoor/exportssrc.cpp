@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 BRIX_ENTRY int get_qwcal_cm(int qw_sample_id)
 {
     return brix::guardEntry(0, [&] {
@@ -26,3 +28,6 @@ BRIX_ENTRY int get_qwcal_cm(int qw_sample_id)
         return form.exec() == QDialog::Accepted ? -1 : 0;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&get_qwcal_cm), get_qwcal_cm_t>);

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 const QString kSection = QStringLiteral("Yelverton");
@@ -99,3 +101,7 @@ BRIX_ENTRY int get_path(const QString& key, QString& path)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&getdbfilepath), getdbfilepath_t>);
+static_assert(std::is_same_v<decltype(&get_path), get_path_t>);

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 // -1 when a site was chosen (its key then in *site_id); 0 on Cancel, *site_id untouched. The texts are
 // read, never changed: the first starts the search, the second is the caller's current station.
 BRIX_ENTRY int sitesearch_full(QString& search1, QString& search2, int* site_id)
@@ -24,3 +26,6 @@ BRIX_ENTRY int sitesearch_full(QString& search1, QString& search2, int* site_id)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&sitesearch_full), sitesearch_full_t>);

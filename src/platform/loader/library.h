@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace brix {
 
@@ -35,9 +36,13 @@ public:
 
     // The entry, or nullptr when the library has none by that name.
     void* symbol(const char* entryName) const;
+    // The entry as the function type its library's entry header declares (`get_lot_t`, ...), or
+    // nullptr. The library's exportssrc.cpp asserts that its entries have those types.
     template <typename Fn>
     Fn entry(const char* entryName) const
     {
+        static_assert(std::is_pointer_v<Fn> && std::is_function_v<std::remove_pointer_t<Fn>>,
+                      "an entry is looked up as a pointer to a function");
         return reinterpret_cast<Fn>(symbol(entryName));
     }
 

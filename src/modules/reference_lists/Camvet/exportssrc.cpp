@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 // -1 when closed with CLOSE, else 0.
 BRIX_ENTRY int show_field_meters()
 {
@@ -31,3 +33,7 @@ BRIX_ENTRY int select_qwfield_meter(const QString& parm_fam_cd, int* meter_id)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&show_field_meters), show_field_meters_t>);
+static_assert(std::is_same_v<decltype(&select_qwfield_meter), select_qwfield_meter_t>);

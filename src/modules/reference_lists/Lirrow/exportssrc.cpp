@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 BRIX_ENTRY int get_lot(const QString& lotnum_fam_cd, const QString& parm_cd, int* lotnum_index_va)
 {
     return brix::guardEntry(0, [&] {
@@ -20,3 +22,6 @@ BRIX_ENTRY int get_lot(const QString& lotnum_fam_cd, const QString& parm_cd, int
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&get_lot), get_lot_t>);

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 // -1 and the chosen probe in *probe_id when closed with SELECT Sensor; 0 otherwise, *probe_id untouched.
 BRIX_ENTRY int get_meter_probe(int meter_id, int* probe_id)
 {
@@ -21,3 +23,6 @@ BRIX_ENTRY int get_meter_probe(int meter_id, int* probe_id)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&get_meter_probe), get_meter_probe_t>);

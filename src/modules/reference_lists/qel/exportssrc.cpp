@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <stdexcept>
+#include <type_traits>
 
 #ifndef QEL_FAMILY
 #error "QEL_FAMILY names the lot family of the library being built"
@@ -48,3 +49,7 @@ BRIX_ENTRY int add_lot_num(int* lotnum_index_va)
         return -1;
     });
 }
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&edit_lot_num), edit_lot_num_t>);
+static_assert(std::is_same_v<decltype(&add_lot_num), add_lot_num_t>);
