@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTime>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -19,6 +21,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDb, "brix.db")
 
 namespace brix::db {
 
@@ -134,6 +138,10 @@ public:
     dev_t dev;
     ino_t ino;
     int savepointDepth = 0;
+    bool stepOpen = false;  // an outermost Transaction is in scope
+    bool stepLost = false;  // ... and the database ended its transaction by itself
+    int lostCode = 0;
+    QString lostMessage;
 };
 
 namespace {
@@ -148,6 +156,52 @@ std::map<QString, std::shared_ptr<Handle>>& cache()
 QString lastError(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+std::atomic<int> g_busyMs {5000};
+
+QString busyText(const QString& path)
+{
+    return QStringLiteral("Another Brix program is writing to the database %1; try again in a moment.").arg(path);
+}
+
+QString lossText(const Handle& h, int rc, const QString& detail)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full: nothing of this step was stored.");
+    case SQLITE_IOERR:
+        return QStringLiteral("The disk failed while the database %1 was written (%2): nothing of this step was stored.")
+            .arg(h.path, detail);
+    case SQLITE_NOMEM:
+        return QStringLiteral("The computer ran out of memory: nothing of this step was stored.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The database %1 is damaged (%2): nothing of this step was stored.").arg(h.path, detail);
+    default:
+        return QStringLiteral("The database %1 broke off the step (%2): nothing of this step was stored.").arg(h.path, detail);
+    }
+}
+
+// After a failure inside a step: SQLite rolls the whole transaction back by itself on some errors, and
+// it says so only through autocommit mode. Marks the step lost; true when it is.
+bool noteLoss(Handle& h, int rc, const QString& detail)
+{
+    if (h.stepOpen && !h.stepLost && sqlite3_get_autocommit(h.db)) {
+        h.stepLost = true;
+        h.lostCode = rc;
+        h.lostMessage = lossText(h, rc, detail);
+    }
+    return h.stepLost;
+}
+
+[[noreturn]] void fail(Handle& h, int rc, const QString& message, const QString& detail)
+{
+    if (noteLoss(h, rc, detail))
+        throw TransactionLost(h.lostMessage, h.lostCode);
+    if ((rc & 0xff) == SQLITE_BUSY)
+        throw DbError(busyText(h.path), rc);
+    throw DbError(message, rc);
 }
 
 // Pinned so that a later library version never reads our files with other defaults.
@@ -166,6 +220,9 @@ sqlite3* openKeyed(const QString& path, const QString& password, bool create)
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg), rc);
     }
+    // Before the first read: a program that starts while another one writes waits for it.
+    sqlite3_busy_timeout(db, g_busyMs.load());
+    sqlite3_extended_result_codes(db, 1);
     const QByteArray key = password.toUtf8();
     rc = sqlite3_key(db, key.constData(), key.size());
     if (rc == SQLITE_OK)
@@ -178,15 +235,14 @@ sqlite3* openKeyed(const QString& path, const QString& password, bool create)
     // A wrong key is not reported by keying, only by the first read: read at once.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = rc == SQLITE_NOTADB
+        const QString msg = (rc & 0xff) == SQLITE_NOTADB
             ? QStringLiteral("The file %1 is not a Brix database, or its password is wrong.").arg(path)
-            : QStringLiteral("The database %1 cannot be read: %2").arg(path, lastError(db));
+            : (rc & 0xff) == SQLITE_BUSY ? busyText(path)
+                                         : QStringLiteral("The database %1 cannot be read: %2").arg(path, lastError(db));
         sqlite3_close_v2(db);
         throw DbError(msg, rc);
     }
     useUnicodeCase(db, path);  // text compares without regard to case beyond A to Z
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_extended_result_codes(db, 1);
     return db;
 }
 
@@ -205,6 +261,9 @@ void checkFile(const QString& path, struct stat* st)
         throw DbError(QStringLiteral("The database file %1 does not exist.").arg(path), SQLITE_CANTOPEN);
     if (S_ISDIR(st->st_mode))
         throw DbError(QStringLiteral("%1 is a folder, not a database file.").arg(path), SQLITE_CANTOPEN);
+    // SQLite would take an empty file for a new database and let the first write build one in it.
+    if (S_ISREG(st->st_mode) && st->st_size == 0)
+        throw DbError(QStringLiteral("The file %1 is empty; it is not a Brix database.").arg(path), SQLITE_NOTADB);
 }
 
 // ----- binding and reading
@@ -277,13 +336,15 @@ QVariant columnValue(sqlite3_stmt* st, int c)
 
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql, const Params& params) : m_db(db)
+    Statement(Handle& h, const QString& sql, const Params& params) : m_h(h)
     {
         const QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &m_st, &tail);
-        if (rc != SQLITE_OK)
-            throw DbError(QStringLiteral("%1\n%2").arg(lastError(db), sql), rc);
+        const int rc = sqlite3_prepare_v2(h.db, text.constData(), text.size(), &m_st, &tail);
+        if (rc != SQLITE_OK) {
+            const QString detail = lastError(h.db);
+            fail(h, rc, QStringLiteral("%1\n%2").arg(detail, sql), detail);
+        }
         if (!m_st)
             throw DbError(QStringLiteral("Empty statement: %1").arg(sql));
         if (tail && *tail) {
@@ -332,12 +393,13 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(lastError(m_db), rc);
+        const QString detail = lastError(m_h.db);
+        fail(m_h, rc, detail, detail);
     }
     sqlite3_stmt* get() const { return m_st; }
 
 private:
-    sqlite3* m_db;
+    Handle& m_h;
     sqlite3_stmt* m_st = nullptr;
 };
 
@@ -366,16 +428,32 @@ std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bo
             c.erase(it);
         }
     }
-    sqlite3* db = openKeyed(path, password, create);
+    // Nothing was at the path before: a database that could not be made leaves nothing behind, not
+    // even the empty file that opening creates (it would pass for a database later).
+    auto discardNew = [&path] {
+        const QByteArray native = QFile::encodeName(path);
+        ::unlink(native.constData());
+        ::unlink((native + "-journal").constData());
+    };
+    sqlite3* db = nullptr;
+    try {
+        db = openKeyed(path, password, create);
+    } catch (...) {
+        if (create)
+            discardNew();
+        throw;
+    }
     if (create) {
         // Writing the first page makes the file; read its identity afterwards.
         char* err = nullptr;
-        if (sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE brix_init(x); DROP TABLE brix_init;", nullptr,
-                         nullptr, &err) != SQLITE_OK) {
+        const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE brix_init(x); DROP TABLE brix_init;",
+                                    nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : "");
             sqlite3_free(err);
             sqlite3_close_v2(db);
-            throw DbError(QStringLiteral("The database %1 cannot be created: %2").arg(path, msg));
+            discardNew();
+            throw DbError(QStringLiteral("The database %1 cannot be created: %2").arg(path, msg), rc);
         }
         ::stat(QFile::encodeName(path).constData(), &st);
     }
@@ -417,9 +495,18 @@ sqlite3* Connection::raw() const
     return m_handle->db;
 }
 
+Handle& Connection::use() const
+{
+    if (!m_handle)
+        throw DbError(QStringLiteral("The database is not connected."));
+    if (m_handle->stepLost)
+        throw TransactionLost(m_handle->lostMessage, m_handle->lostCode);
+    return *m_handle;
+}
+
 RowSet Connection::select(const QString& sql, const Params& params) const
 {
-    Statement st(raw(), sql, params);
+    Statement st(use(), sql, params);
     QStringList columns;
     const int n = sqlite3_column_count(st.get());
     for (int c = 0; c < n; ++c)
@@ -436,7 +523,7 @@ RowSet Connection::select(const QString& sql, const Params& params) const
 
 int Connection::exec(const QString& sql, const Params& params) const
 {
-    Statement st(raw(), sql, params);
+    Statement st(use(), sql, params);
     while (st.step()) {
     }
     return sqlite3_changes(raw());
@@ -444,18 +531,19 @@ int Connection::exec(const QString& sql, const Params& params) const
 
 void Connection::execScript(const QString& sql) const
 {
+    Handle& h = use();
     char* err = nullptr;
-    const int rc = sqlite3_exec(raw(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(h.db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError(msg, rc);
+        fail(h, rc, msg, msg);
     }
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params) const
 {
-    Statement st(raw(), sql, params);
+    Statement st(use(), sql, params);
     if (!st.step())
         return QVariant();
     return columnValue(st.get(), 0);
@@ -497,39 +585,60 @@ QString Connection::checkedTable(const QString& table) const
 
 Transaction::Transaction(const Connection& c) : m_conn(c)
 {
-    if (m_conn.inTransaction()) {
-        m_savepoint = QStringLiteral("brix_sp_%1").arg(++m_conn.m_handle->savepointDepth);
-        m_conn.execScript(QStringLiteral("SAVEPOINT %1;").arg(m_savepoint));
+    Handle& h = m_conn.use();
+    if (h.stepOpen || !sqlite3_get_autocommit(h.db)) {
+        const QString name = QStringLiteral("brix_sp_%1").arg(h.savepointDepth + 1);
+        m_conn.execScript(QStringLiteral("SAVEPOINT %1;").arg(name));
+        m_savepoint = name;
+        ++h.savepointDepth;
     } else {
         m_conn.execScript(QStringLiteral("BEGIN IMMEDIATE;"));
+        h.stepOpen = true;
+        h.stepLost = false;
+        h.savepointDepth = 0;
     }
 }
 
 Transaction::~Transaction()
 {
+    Handle& h = *m_conn.m_handle;
+    if (!m_savepoint.isEmpty()) {
+        if (m_done)
+            return;
+        // A lost step has no savepoint left to roll back to.
+        if (!h.stepLost) {
+            const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint).toUtf8();
+            const int rc = sqlite3_exec(h.db, sql.constData(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK && !noteLoss(h, rc, lastError(h.db)))
+                qCWarning(lcDb) << "rolling back a savepoint failed:" << lastError(h.db);
+        }
+        --h.savepointDepth;
+        return;
+    }
     if (m_done)
         return;
-    try {
-        if (m_savepoint.isEmpty()) {
-            m_conn.execScript(QStringLiteral("ROLLBACK;"));
-        } else {
-            m_conn.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_savepoint));
-            --m_conn.m_handle->savepointDepth;
-        }
-    } catch (...) {
-        // A rollback that fails leaves SQLite to roll back itself when the statement ends.
+    if (!h.stepLost && !sqlite3_get_autocommit(h.db)) {
+        if (sqlite3_exec(h.db, "ROLLBACK;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qCWarning(lcDb) << "rolling back a transaction failed:" << lastError(h.db);
     }
+    h.stepOpen = false;
+    h.stepLost = false;
+    h.lostCode = 0;
+    h.lostMessage.clear();
+    h.savepointDepth = 0;
 }
 
 void Transaction::commit()
 {
     if (m_done)
         return;
+    Handle& h = m_conn.use();
     if (m_savepoint.isEmpty()) {
         m_conn.execScript(QStringLiteral("COMMIT;"));
+        h.stepOpen = false;
     } else {
         m_conn.execScript(QStringLiteral("RELEASE %1;").arg(m_savepoint));
-        --m_conn.m_handle->savepointDepth;
+        --h.savepointDepth;
     }
     m_done = true;
 }
@@ -539,8 +648,9 @@ void Transaction::commit()
 
 void backupTo(const Connection& source, const QString& path, const QString& password)
 {
-    sqlite3* src = source.raw();
-    if (sqlite3_get_autocommit(src) == 0)
+    const Handle& h = source.use();
+    sqlite3* src = h.db;
+    if (h.stepOpen || sqlite3_get_autocommit(src) == 0)
         throw DbError(QStringLiteral("The database is in the middle of a change and cannot be backed up now."));
     if (path.trimmed().isEmpty())
         throw DbError(QStringLiteral("No backup file is named."));
@@ -573,10 +683,11 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
     QString msg;
     if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main")) {
         // Another program writing the database holds it only briefly: wait for it a few seconds.
+        const int maxWaits = g_busyMs.load() / 50;
         int waits = 0;
         do {
             rc = sqlite3_backup_step(b, -1);
-            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waits++ < 100)
+            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waits++ < maxWaits)
                 sqlite3_sleep(50);
             else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 break;
@@ -585,8 +696,7 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
         if (rc == SQLITE_DONE)
             rc = finished;
         if (rc != SQLITE_OK)
-            msg = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("the database stayed locked")
-                                                           : lastError(dest);
+            msg = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? busyText(source.path()) : lastError(dest);
     } else {
         rc = sqlite3_errcode(dest);
         msg = lastError(dest);
@@ -608,6 +718,14 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
 }
 
 // ---------------------------------------------------------------------------------------------------
+
+void setBusyTimeout(int milliseconds)
+{
+    g_busyMs = qMax(0, milliseconds);
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    for (const auto& entry : cache())
+        sqlite3_busy_timeout(entry.second->db, g_busyMs.load());
+}
 
 void closeAllConnections()
 {

@@ -79,8 +79,9 @@ class Connection {
 public:
     Connection() = default;
 
-    // Opens the database a connection string names. A missing file, a folder, a file that is not a
-    // database or a wrong password throw DbError at once; nothing is ever created here.
+    // Opens the database a connection string names. A missing file, a folder, an empty file, a file
+    // that is not a database or a wrong password throw DbError at once; nothing is ever created or
+    // written here. While another program writes the file, opening waits for it (setBusyTimeout).
     static Connection open(const QString& connectionString);
     static Connection openFile(const QString& path, const QString& password);
     // Makes a new, empty encrypted database; refuses when anything exists at the path.
@@ -108,12 +109,18 @@ public:
 
 private:
     friend class Transaction;
+    friend void backupTo(const Connection& source, const QString& path, const QString& password);
     explicit Connection(std::shared_ptr<Handle> h) : m_handle(std::move(h)) {}
+    Handle& use() const;  // the handle for a statement; TransactionLost while its step is lost
     std::shared_ptr<Handle> m_handle;
 };
 
 // One save = one transaction. Rolls back unless commit() was called. Nested use becomes a savepoint,
 // so a routine that runs inside a caller's transaction joins it.
+//
+// When the database ends the outermost transaction by itself (a full disk, an I/O error), the failing
+// statement throws TransactionLost, and so does every later statement on that database, every nested
+// Transaction and commit() until the outermost Transaction is gone: nothing of the step is stored.
 class Transaction {
 public:
     explicit Transaction(const Connection& c);
@@ -132,6 +139,10 @@ private:
 // cipher settings, through SQLite's online backup: the copy holds every committed row. Refuses when
 // anything exists at the path or while `source` is inside a transaction; a copy that fails is removed.
 void backupTo(const Connection& source, const QString& path, const QString& password);
+
+// How long a statement, and opening a database, waits while another program writes the file before
+// DbError says so (milliseconds; 5000 unless set). Applies to every handle, open or opened later.
+void setBusyTimeout(int milliseconds);
 
 // Drops every cached handle (tests; a tool that replaces a database file).
 void closeAllConnections();

@@ -7,11 +7,16 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 using namespace brix::db;
 
@@ -124,6 +129,76 @@ private slots:
         QVERIFY(!errorOf([&] { Connection::createFile(path(QStringLiteral("good.db")), QStringLiteral("x")); }).isEmpty());
     }
 
+    // SQLite takes an empty file for an empty database; opening one would let the first write build a
+    // schema into whatever file that was. It is refused and left exactly as it was.
+    void emptyFileIsNoDatabase()
+    {
+        const QString file = path(QStringLiteral("empty.accdb"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QDateTime stamp(QDate(2020, 1, 2), QTime(3, 4, 5));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        f.close();
+
+        const QString direct = errorOf([&] { Connection::openFile(file, QStringLiteral("pw-1")); });
+        QVERIFY2(direct.contains(QStringLiteral("is empty")), qPrintable(direct));
+        const QString viaString = errorOf([&] {
+            Connection::open(QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=pw-1;").arg(file))
+                .exec(QStringLiteral("CREATE TABLE x (a)"));
+        });
+        QVERIFY2(viaString.contains(QStringLiteral("is empty")), qPrintable(viaString));
+        QCOMPARE(QFileInfo(file).size(), 0);
+        QCOMPARE(QFileInfo(file).lastModified(), stamp);
+        QCOMPARE(cachedConnectionCount(), 0);
+    }
+
+    // A program that starts while another one writes the database waits for it; when the other one
+    // takes too long, the message says what is going on.
+    void busyDatabaseIsWaitedFor_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("writer finishes") << 800 << 5000 << true;
+        QTest::newRow("writer takes too long") << 1500 << 200 << false;
+    }
+    void busyDatabaseIsWaitedFor()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(int, timeoutMs);
+        QFETCH(bool, waits);
+        const QString file = path(QStringLiteral("busy-%1.db").arg(QTest::currentDataTag()));
+        makeDb(QFileInfo(file).fileName());
+        setBusyTimeout(timeoutMs);
+        auto restore = qScopeGuard([] { setBusyTimeout(5000); });
+        // Open before the other program starts, and kept: a write on it waits as well.
+        const Connection early = Connection::openFile(file, QStringLiteral("pw-1"));
+        closeAllConnections();
+
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--hold-write-lock"), file, QStringLiteral("pw-1"), QString::number(holdMs)});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("locked"));
+
+        const QString opening = errorOf([&] {
+            const Connection fresh = Connection::openFile(file, QStringLiteral("pw-1"));
+            // The other program's row is there: the open waited for its commit.
+            QCOMPARE(fresh.scalar(QStringLiteral("SELECT count(*) FROM t WHERE name = 'other program'")).toInt(), 1);
+        });
+        const QString writing = errorOf([&] { early.exec(QStringLiteral("INSERT INTO t (name) VALUES ('mine')")); });
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        if (waits) {
+            QVERIFY2(opening.isEmpty(), qPrintable(opening));
+            QVERIFY2(writing.isEmpty(), qPrintable(writing));
+        } else {
+            for (const QString& e : {opening, writing})
+                QVERIFY2(e.startsWith(QStringLiteral("Another Brix program is writing to the database")) && e.contains(file),
+                         qPrintable(e));
+        }
+    }
+
     // The cipher settings are pinned: the stock command-line tool reads our file with the same
     // explicit settings, so no later default can lock the data away.
     void cipherSettingsPinned()
@@ -194,13 +269,14 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("second"));
     }
 
-    // The test disk itself: a keyed file opened while it is armed gets SQLITE_FULL, nothing reaches the
-    // file, and once healed the same file takes writes again.
-    void failingDiskOnKeyedFile()
+    // A keyed file opened while the disk is full gets SQLITE_FULL, nothing reaches the file, and once
+    // there is room the same file takes writes again. A database that cannot be made leaves nothing
+    // behind: an empty file at the path would block every later attempt.
+    void fullDiskOutsideAStep()
     {
-        makeDb(QStringLiteral("full.db"));
+        makeDb(QStringLiteral("armed.db"));
         brixtest::FailingDisk disk;
-        Connection c = Connection::openFile(path(QStringLiteral("full.db")), QStringLiteral("pw-1"));
+        Connection c = Connection::openFile(path(QStringLiteral("armed.db")), QStringLiteral("pw-1"));
         disk.failWriteCallsAfter(0);
         try {
             c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('refused')"));
@@ -209,12 +285,98 @@ private slots:
             QCOMPARE(e.code() & 0xff, SQLITE_FULL);
         }
         QVERIFY(disk.failedWrites() > 0);
+        const QString newFile = path(QStringLiteral("never.db"));
+        QVERIFY(!errorOf([&] { Connection::createFile(newFile, QStringLiteral("pw-1")); }).isEmpty());
+        QVERIFY(!QFileInfo::exists(newFile));
+        QVERIFY(!QFileInfo::exists(newFile + QStringLiteral("-journal")));
         disk.heal();
         c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('stored')"));
         c.close();
         closeAllConnections();
-        const Connection again = Connection::openFile(path(QStringLiteral("full.db")), QStringLiteral("pw-1"));
+        const Connection again = Connection::openFile(path(QStringLiteral("armed.db")), QStringLiteral("pw-1"));
         QCOMPARE(again.scalar(QStringLiteral("SELECT group_concat(name) FROM t")).toString(), QStringLiteral("stored"));
+    }
+
+    // A step writes many rows, each in a savepoint of its own, skipping a row that fails as callers
+    // do. When the disk fills up the database ends the whole transaction by itself: the step must
+    // then fail as a whole, with nothing of it stored and nothing more written in its name.
+    void fullDiskLosesTheWholeStep_data()
+    {
+        QTest::addColumn<int>("cachePages");
+        QTest::addColumn<bool>("midStep");
+        // A small page cache spills to the file while the step runs; a large one writes at COMMIT.
+        QTest::newRow("while writing") << 10 << true;
+        QTest::newRow("at commit") << 2000 << false;
+    }
+    void fullDiskLosesTheWholeStep()
+    {
+        QFETCH(int, cachePages);
+        QFETCH(bool, midStep);
+        const QString file = QStringLiteral("step-%1.db").arg(QTest::currentDataTag());
+        makeDb(file);
+        brixtest::FailingDisk disk;
+        Connection c = Connection::openFile(path(file), QStringLiteral("pw-1"));
+        c.execScript(QStringLiteral("PRAGMA cache_size = %1;").arg(cachePages));
+        const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (:n)");
+        const QString text(200, QLatin1Char('w'));
+        disk.failWritesAfter(100000);
+
+        int stored = 0;
+        int skipped = 0;
+        bool lost = false;
+        QString error;
+        {
+            Transaction step(c);
+            try {
+                for (int i = 0; i < 3000; ++i) {
+                    try {
+                        Transaction row(c);
+                        c.exec(insert, {{"n", text}});
+                        row.commit();
+                        ++stored;
+                    } catch (const TransactionLost&) {
+                        throw;
+                    } catch (const DbError&) {
+                        ++skipped;
+                    }
+                }
+                step.commit();
+            } catch (const TransactionLost& e) {
+                lost = true;
+                error = e.message();
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+            QVERIFY2(lost, qPrintable(error));
+            QCOMPARE(skipped, 0);
+            QCOMPARE(midStep, stored < 3000);
+            // Inside the step's scope nothing more runs in its name.
+            QVERIFY_THROWS_EXCEPTION(TransactionLost, c.exec(insert, {{"n", QStringLiteral("late")}}));
+            QVERIFY_THROWS_EXCEPTION(TransactionLost, Transaction{c});
+            QVERIFY_THROWS_EXCEPTION(TransactionLost, step.commit());
+            QVERIFY_THROWS_EXCEPTION(TransactionLost, backupTo(c, path(file + QStringLiteral(".copy")), QStringLiteral("pw-1")));
+            QVERIFY(!QFileInfo::exists(path(file + QStringLiteral(".copy"))));
+            QVERIFY(!c.inTransaction());
+        }
+        QVERIFY2(error.contains(QStringLiteral("disk is full")) && error.contains(QStringLiteral("nothing of this step")),
+                 qPrintable(error));
+
+        // The connection works normally again once the step is gone, savepoints included.
+        disk.heal();
+        {
+            Transaction step(c);
+            {
+                Transaction row(c);
+                c.exec(insert, {{"n", QStringLiteral("after")}});
+                row.commit();
+            }
+            step.commit();
+        }
+        c.close();
+        closeAllConnections();
+        const Connection again = Connection::openFile(path(file), QStringLiteral("pw-1"));
+        QCOMPARE(again.scalar(QStringLiteral("SELECT group_concat(name) FROM t")).toString(), QStringLiteral("after"));
+        QCOMPARE(again.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     void literals_data()
@@ -241,5 +403,32 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDb)
+// Run as `test_platform_db --hold-write-lock <file> <password> <ms>`: another program that writes the
+// database and holds it exclusively for a while, as a writer does during its commit.
+static int holdWriteLock(const QString& file, const QString& password, int ms)
+{
+    try {
+        const Connection c = Connection::openFile(file, password);
+        c.execScript(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO t (name) VALUES ('other program');"));
+        std::fputs("locked\n", stdout);
+        std::fflush(stdout);
+        QThread::msleep(ms);
+        c.execScript(QStringLiteral("COMMIT;"));
+        return 0;
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--hold-write-lock") == 0)
+        return holdWriteLock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    QCoreApplication app(argc, argv);
+    TestDb tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "test_db.moc"
