@@ -5,6 +5,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/process.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -33,25 +34,41 @@ QString settings_file_name()
     return brix::programFolder() + name + QStringLiteral(".ini");
 }
 
+QString resolve_db_path(const QString& path)
+{
+    const QString text = path.trimmed();
+    if (text.startsWith(QLatin1Char('/')))
+        return text;
+    const QString folder = brix::programFolder();
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    const QString folderPart = text.left(slash + 1);
+    if (!folderPart.isEmpty() && folderPart != QLatin1String("./"))
+        return QDir::cleanPath(folder + text);
+    const QString name = text.mid(slash + 1);
+    const QString kept = folder + name;
+    const QString lower = folder + name.toLower();
+    if (lower != kept && !QFileInfo::exists(kept) && QFileInfo::exists(lower))
+        return lower;
+    return kept;
+}
+
 QString local_db_path()
 {
+    const QString unreadable = QDir::current().absoluteFilePath(QStringLiteral("brix7_db.accdb"));
     try {
-        const QString folder = brix::programFolder();
         const brix::IniFile ini(settings_file_name());
-        // A settings file that is there but cannot be read must not send the user to the default
-        // database as if nothing had been set.
         if (!ini.canRead())
-            return QStringLiteral("./brix7_db.accdb");
-        const QString value = ini.readString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
-                                              folder + QStringLiteral("brix7_db.accdb"));
-        const int slash = value.lastIndexOf(QLatin1Char('/'));
-        const QString folderPart = value.left(slash + 1);
-        if (folderPart.isEmpty() || folderPart == QLatin1String("./"))
-            return folder + value.mid(slash + 1).toLower();
-        return value;
+            return unreadable;
+        return resolve_db_path(ini.readString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
+                                              brix::programFolder() + QStringLiteral("brix7_db.accdb")));
     } catch (...) {
-        return QStringLiteral("./brix7_db.accdb");
+        return unreadable;
     }
+}
+
+void set_local_db_path(const QString& path)
+{
+    brix::IniFile(settings_file_name()).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"), path);
 }
 
 QString db_cipher_phrase()
@@ -88,7 +105,7 @@ QString yarb_dsn_path()
 
 brix::db::Connection open_db_at(const QString& path)
 {
-    QString cs = access_connection_string(path.trimmed());
+    QString cs = access_connection_string(resolve_db_path(path));
     brix::db::Connection c = brix::db::Connection::open(cs);
     brix::db::burn(cs);
     return c;

@@ -117,7 +117,7 @@ void Tmainform::btSaveClick()
 {
     try {
         const brix::IniFile ini(FIniFileName);
-        ini.writeString(kSection, QStringLiteral("BRIXDBPath"), ui->BRIX7dbpath->text());
+        set_local_db_path(ui->BRIX7dbpath->text());
         ini.writeString(kSection, QStringLiteral("BRIX6DBPath"), ui->BRIX6DBpath->text());
     } catch (const std::exception& e) {
         // Not saved: the edits stay, so the user can try again or cancel.

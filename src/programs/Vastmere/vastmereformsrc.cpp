@@ -5,7 +5,6 @@
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
 #include "common/dbpathchoosersrc.h"
-#include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
@@ -141,14 +140,19 @@ void TForm3::changeEvent(QEvent* e)
 
 void TForm3::closeEvent(QCloseEvent* e)
 {
+    // The path box is saved on the way out, edited or not; closing does not fail over the settings
+    // file, except where an edit would be lost unsaid.
+    try {
+        set_local_db_path(ui->BRIXdbpath->text());
+    } catch (const std::exception& err) {
+        if (m_formchanged) {
+            MessageBox::error(this, QString::fromUtf8(err.what()));
+            e->ignore();
+            return;
+        }
+    }
     ADOConnection2.close();
     m_connectedPath.clear();
-    try {
-        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
-                                                ui->BRIXdbpath->text());
-    } catch (...) {
-        // Closing must not fail over the settings file.
-    }
     QWidget::closeEvent(e);
 }
 
@@ -168,7 +172,7 @@ void TForm3::connectDb()
     m_connectedPath.clear();
     m_connectionError.clear();
     ui->configuredate->setText(ui->configuredate->property("designText").toString());
-    const QString path = ui->BRIXdbpath->text().trimmed();
+    const QString path = resolve_db_path(ui->BRIXdbpath->text());
     try {
         ADOConnection2 = open_db_at(path);
         // A file without a configure table is no database of ours, and not one to empty.
@@ -211,8 +215,7 @@ void TForm3::BRIXdbpathButtonClick()
 void TForm3::btSaveClick()
 {
     try {
-        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
-                                                ui->BRIXdbpath->text());
+        set_local_db_path(ui->BRIXdbpath->text());
     } catch (...) {
         // Not saved: the edit stays, so the user can try again or cancel.
         brix::reportException(std::current_exception());
@@ -234,7 +237,7 @@ void TForm3::btCancelClick()
 
 void TForm3::cxButton1Click()
 {
-    const QString shown = ui->BRIXdbpath->text().trimmed();
+    const QString shown = resolve_db_path(ui->BRIXdbpath->text());
     if (!m_localDBconnected || m_connectedPath != shown) {
         connectDb();
         updateControls();

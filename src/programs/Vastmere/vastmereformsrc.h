@@ -26,6 +26,8 @@ public:
     bool formchanged() const { return m_formchanged; }
     // Why the database did not open (empty while connected).
     QString connectionError() const { return m_connectionError; }
+    // The file the lamp's connection has open (empty while disconnected).
+    QString connectedPath() const { return ADOConnection2.isOpen() ? ADOConnection2.path() : QString(); }
     QString iniFileName() const { return FIniFileName; }
 
 protected:

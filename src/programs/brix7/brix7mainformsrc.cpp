@@ -14,7 +14,6 @@
 #include "common/entries/Quandel.h"
 #include "common/entries/Tessvik.h"
 #include "common/entries/Zandrick.h"
-#include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/ui/lamp.h"
@@ -94,8 +93,12 @@ void TBrix7MainForm::changeEvent(QEvent* e)
 
 void TBrix7MainForm::closeEvent(QCloseEvent* e)
 {
+    // The path box is saved on the way out, edited or not.
+    if (!writePath()) {
+        e->ignore();
+        return;
+    }
     ADOConnection2.close();
-    writePath();
     QMainWindow::closeEvent(e);
 }
 
@@ -136,14 +139,18 @@ void TBrix7MainForm::updateControls()
     ui->CloseBtnPanel->setVisible(!m_formchanged);
 }
 
-void TBrix7MainForm::writePath()
+bool TBrix7MainForm::writePath()
 {
     try {
-        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
-                                                ui->BRIXdbpath->text());
-    } catch (...) {
-        // Closing must not fail over the settings file.
+        set_local_db_path(ui->BRIXdbpath->text());
+    } catch (const std::exception& e) {
+        // Closing does not fail over the settings file, except where an edit would be lost unsaid.
+        if (!m_formchanged)
+            return true;
+        MessageBox::error(this, QString::fromUtf8(e.what()));
+        return false;
     }
+    return true;
 }
 
 void TBrix7MainForm::BRIXdbpathChange()
@@ -163,8 +170,7 @@ void TBrix7MainForm::BRIXdbpathButtonClick()
 void TBrix7MainForm::btSaveClick()
 {
     try {
-        brix::IniFile(FIniFileName).writeString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
-                                                ui->BRIXdbpath->text());
+        set_local_db_path(ui->BRIXdbpath->text());
     } catch (const std::exception& e) {
         // Not saved: the edit stays, so the user can try again or cancel.
         MessageBox::error(this, QString::fromUtf8(e.what()));
@@ -181,8 +187,22 @@ void TBrix7MainForm::btCancelClick()
     updateControls();
 }
 
+bool TBrix7MainForm::settleEdit()
+{
+    if (!m_formchanged)
+        return true;
+    // Everything started from here works on the saved database, and the form reloads the saved path
+    // when it shows again: an unsaved edit would be gone without a word.
+    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return false;
+    btCancelClick();
+    return true;
+}
+
 void TBrix7MainForm::btbackupClick()
 {
+    if (!settleEdit())
+        return;
     std::exception_ptr error;
     {
         brix::ui::HideWhileModal guard(this);
@@ -199,6 +219,8 @@ void TBrix7MainForm::btbackupClick()
 
 void TBrix7MainForm::About1Click()
 {
+    if (!settleEdit())
+        return;
     std::exception_ptr error;
     {
         brix::ui::HideWhileModal guard(this);
@@ -229,6 +251,8 @@ void TBrix7MainForm::About1Click()
 void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(void*)>& invoke,
                                 const std::function<void()>& before, const std::function<void()>& after)
 {
+    if (!settleEdit())
+        return;
     std::exception_ptr error;
     {
         brix::ui::HideWhileModal guard(this);

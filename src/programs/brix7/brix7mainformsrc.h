@@ -22,6 +22,8 @@ public:
     bool formchanged() const { return m_formchanged; }
     // Why the database did not open (empty while connected).
     QString connectionError() const { return m_connectionError; }
+    // The file the lamp's connection has open (empty while disconnected).
+    QString connectedPath() const { return ADOConnection2.isOpen() ? ADOConnection2.path() : QString(); }
     QString iniFileName() const { return FIniFileName; }
 
 protected:
@@ -54,7 +56,11 @@ private:
     void FormShow();
     void connectDb();
     void updateControls();
-    void writePath();
+    // Saves the path box; false (the user told) when an unsaved edit could not be saved.
+    bool writePath();
+    // Before anything that works on the saved database: true when no edit is pending, or the user let
+    // it go ("Cancel Changes?"); false keeps the edit and nothing is started.
+    bool settleEdit();
     // Loads the library, calls the entry once through `invoke` and frees it; the form is hidden for the
     // call and shown again afterwards, also when the load fails.
     void callModule(const ModuleCall& m, const std::function<void(void*)>& invoke,

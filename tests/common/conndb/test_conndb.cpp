@@ -29,26 +29,55 @@ class TestConnDb : public QObject {
     }
 
 private slots:
+    // A relative value lies below the program folder and keeps its case (Linux names are case-sensitive);
+    // only where the earlier rules' lower-case spelling is the file that is there is that file taken.
     void localDbPath_data()
     {
-        QTest::addColumn<QString>("ini");       // "<none>": no settings file
-        QTest::addColumn<QString>("expected");  // "@" stands for the program folder
-        QTest::newRow("no settings file") << "<none>" << "@brix7_db.accdb";
-        QTest::newRow("no key") << "[BRIXMAINFORM]\nOther=1\n" << "@brix7_db.accdb";
-        QTest::newRow("./ mixed case") << "[BRIXMAINFORM]\nBRIXDBPath=./My_DB.ACCDB\n" << "@my_db.accdb";
-        QTest::newRow("bare file name") << "[brixmainform]\nbrixdbpath=Field.ACCDB\n" << "@field.accdb";
-        QTest::newRow("empty value") << "[BRIXMAINFORM]\nBRIXDBPath=\n" << "@";
-        QTest::newRow("full path keeps case") << "[BRIXMAINFORM]\nBRIXDBPath=/Data/Field/BRIX.accdb\n" << "/Data/Field/BRIX.accdb";
-        QTest::newRow("other relative folder") << "[BRIXMAINFORM]\nBRIXDBPath=sub/DB.accdb\n" << "sub/DB.accdb";
+        QTest::addColumn<QString>("ini");       // "<none>": no settings file; "<folder>": one that cannot be read
+        QTest::addColumn<QStringList>("files");  // made in the program folder first
+        QTest::addColumn<QString>("expected");  // "@" stands for the program folder, "%" for the working folder
+        QTest::newRow("no settings file") << "<none>" << QStringList() << "@brix7_db.accdb";
+        QTest::newRow("no key") << "[BRIXMAINFORM]\nOther=1\n" << QStringList() << "@brix7_db.accdb";
+        QTest::newRow("empty value") << "[BRIXMAINFORM]\nBRIXDBPath=\n" << QStringList() << "@";
+        QTest::newRow("bare name") << "[brixmainform]\nbrixdbpath=Field.ACCDB\n" << QStringList{"Field.ACCDB"}
+                                   << "@Field.ACCDB";
+        QTest::newRow("bare name, no file yet") << "[BRIXMAINFORM]\nBRIXDBPath=Field.ACCDB\n" << QStringList()
+                                                << "@Field.ACCDB";
+        QTest::newRow("bare name with blanks") << "[BRIXMAINFORM]\nBRIXDBPath=  Field.ACCDB \n"
+                                               << QStringList{"Field.ACCDB"} << "@Field.ACCDB";
+        QTest::newRow("./ mixed case") << "[BRIXMAINFORM]\nBRIXDBPath=./My_DB.ACCDB\n" << QStringList{"My_DB.ACCDB"}
+                                       << "@My_DB.ACCDB";
+        QTest::newRow("./ name whose file is lower case") << "[BRIXMAINFORM]\nBRIXDBPath=./My_DB.ACCDB\n"
+                                                          << QStringList{"my_db.accdb"} << "@my_db.accdb";
+        QTest::newRow("both spellings there") << "[BRIXMAINFORM]\nBRIXDBPath=Field.ACCDB\n"
+                                              << QStringList{"field.accdb", "Field.ACCDB"} << "@Field.ACCDB";
+        QTest::newRow("other relative folder") << "[BRIXMAINFORM]\nBRIXDBPath=sub/DB.accdb\n" << QStringList{"sub/DB.accdb"}
+                                               << "@sub/DB.accdb";
+        QTest::newRow("full path keeps case") << "[BRIXMAINFORM]\nBRIXDBPath=/Data/Field/BRIX.accdb\n" << QStringList()
+                                              << "/Data/Field/BRIX.accdb";
+        QTest::newRow("unreadable settings file") << "<folder>" << QStringList{"brix7_db.accdb"} << "%brix7_db.accdb";
     }
     void localDbPath()
     {
         QFETCH(QString, ini);
+        QFETCH(QStringList, files);
         QFETCH(QString, expected);
         brixtest::TempProgram program;
-        if (ini != QLatin1String("<none>"))
+        for (const QString& name : files) {
+            QDir().mkpath(QFileInfo(program.file(name)).path());
+            QFile f(program.file(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (ini == QLatin1String("<folder>"))
+            QDir().mkpath(program.iniPath());
+        else if (ini != QLatin1String("<none>"))
             program.writeIni(ini);
-        QCOMPARE(local_db_path(), expected.replace(QLatin1Char('@'), program.folder()));
+        expected.replace(QLatin1Char('@'), program.folder());
+        expected.replace(QLatin1Char('%'), QDir::currentPath() + QLatin1Char('/'));
+        QCOMPARE(local_db_path(), expected);
+        // The path box's reading of the same text gives the same file.
+        if (ini.contains(QLatin1String("BRIXDBPath="), Qt::CaseInsensitive))
+            QCOMPARE(resolve_db_path(ini.section(QLatin1Char('='), 1).section(QLatin1Char('\n'), 0, 0)), expected);
     }
 
     void settingsFileOfTheProgram_data()

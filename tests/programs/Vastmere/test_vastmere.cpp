@@ -6,6 +6,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -204,6 +205,69 @@ private slots:
         Tool t;
         QVERIFY(t.lit());
         QCOMPARE(t.date(), shown);
+    }
+
+    // A name typed in the box is the file the lamp shows, the one emptied, the one saved and the one the
+    // next start opens: below the program folder, in the case it was typed.
+    void typedPathIsOneFile_data()
+    {
+        QTest::addColumn<QString>("typed");  // "@" stands for the program folder
+        QTest::addColumn<QString>("file");   // where the database lies, below the program folder
+        QTest::newRow("bare name") << "Field.ACCDB" << "Field.ACCDB";
+        QTest::newRow("./ name") << "./Field.ACCDB" << "Field.ACCDB";
+        QTest::newRow("sub folder") << "sub/Field.ACCDB" << "sub/Field.ACCDB";
+        QTest::newRow("mixed case") << "./fIELD.AccDb" << "fIELD.AccDb";
+        QTest::newRow("absolute") << "@sub/Field.ACCDB" << "sub/Field.ACCDB";
+    }
+    void typedPathIsOneFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        brixtest::TempProgram program(QStringLiteral("Vastmere"));
+        QVERIFY(program.makeDatabase());
+        fillEmptiedTables(program.db());
+        const QString expected = program.file(file);
+        QDir().mkpath(QFileInfo(expected).path());
+        brix::db::closeAllConnections();
+        QVERIFY(QFile::copy(program.dbPath(), expected));
+        typed.replace(QLatin1Char('@'), program.folder());
+
+        {
+            Tool t;
+            t.path()->setText(typed);
+            QVERIFY2(t.lit(), qPrintable(t.form.connectionError()));
+            QCOMPARE(t.form.connectedPath(), expected);
+            QTest::mouseClick(t.form.findChild<QPushButton*>(QStringLiteral("btSave")), Qt::LeftButton);
+            QCOMPARE(local_db_path(), expected);
+
+            brixtest::MessageRecorder rec(QMessageBox::Yes);
+            t.empty();
+            QCOMPARE(rec.messages.size(), 2);
+            QVERIFY2(rec.messages[0].text.contains(expected), qPrintable(rec.messages[0].text));
+        }
+        QCOMPARE(counts(openFile(expected)).value(QStringLiteral("sitefile")), 0);
+        QCOMPARE(counts(openFile(program.dbPath())).value(QStringLiteral("sitefile")), 1);  // the other one untouched
+
+        Tool next;
+        QVERIFY(next.lit());
+        QCOMPARE(next.form.connectedPath(), expected);
+    }
+
+    // Closing saves the box; when an edit cannot be saved, the user is told and the tool stays open.
+    void closingWhenTheEditCannotBeSaved()
+    {
+        brixtest::TempProgram program(QStringLiteral("Vastmere"));
+        QVERIFY(program.makeDatabase());
+        Tool t;
+        const QString typed = QStringLiteral("/data/\u6e56.accdb");  // no Windows-1252 byte for it
+        t.path()->setText(typed);
+        brixtest::MessageRecorder rec;
+        t.form.close();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().kind, brix::ui::MsgKind::Error);
+        QVERIFY(t.form.isVisible());
+        QCOMPARE(t.path()->text(), typed);
+        QVERIFY(!program.readIni().contains(QStringLiteral("accdb")));
     }
 
     // A database that does not open is never emptied, and nothing is made in its place.

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -122,6 +123,126 @@ private slots:
             QVERIFY(!l.form.isVisible());
         }
         QVERIFY(program.readIni().contains(QStringLiteral("BRIXDBPath=./Edited.accdb")));
+    }
+
+    // A name typed in the box is one file for the lamp, for the saved setting and for every module: below
+    // the program folder (never the working folder), in the case it was typed.
+    void typedPathIsOneFile_data()
+    {
+        QTest::addColumn<QString>("typed");  // "@" stands for the program folder
+        QTest::addColumn<QString>("file");   // where the database lies, below the program folder
+        QTest::newRow("bare name") << "Field.ACCDB" << "Field.ACCDB";
+        QTest::newRow("./ name") << "./Field.ACCDB" << "Field.ACCDB";
+        QTest::newRow("sub folder") << "sub/Field.ACCDB" << "sub/Field.ACCDB";
+        QTest::newRow("mixed case") << "./fIELD.AccDb" << "fIELD.AccDb";
+        QTest::newRow("with blanks") << "  Field.ACCDB " << "Field.ACCDB";
+        QTest::newRow("absolute") << "@sub/Field.ACCDB" << "sub/Field.ACCDB";
+    }
+    void typedPathIsOneFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const QString expected = program.file(file);
+        QDir().mkpath(QFileInfo(expected).path());
+        brix::db::closeAllConnections();
+        QVERIFY(QFile::rename(program.dbPath(), expected));
+        typed.replace(QLatin1Char('@'), program.folder());
+
+        Launcher l;
+        l.path()->setText(typed);
+        QVERIFY2(l.showsConnected(), qPrintable(l.form.connectionError()));
+        QCOMPARE(l.form.connectedPath(), expected);
+        QTest::mouseClick(l.button("btSave"), Qt::LeftButton);
+        QVERIFY(l.modulesEnabled());
+        QCOMPARE(local_db_path(), expected);
+        QCOMPARE(open_local_db().path(), expected);
+        QVERIFY(brixtest::callEntry(QStringLiteral("Abernel"), "update_db") != 0);  // a library opens it too
+
+        // Shown again, the form reads the saved setting and stays on the same file.
+        l.form.hide();
+        l.form.show();
+        QVERIFY(l.showsConnected());
+        QCOMPARE(l.form.connectedPath(), expected);
+    }
+
+    // Whatever works on the saved database asks first while an edit is unsaved: No keeps the edit and
+    // starts nothing, Yes lets the edit go and goes on.
+    void unsavedEditAsksBeforeLeaving()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        const QString typed = program.file(QStringLiteral("typed.accdb"));
+        l.path()->setText(typed);
+        QVERIFY(l.editing());
+        int abouts = 0;
+        auto answerAbout = [&] {
+            brixtest::onModal(QStringLiteral("Taboutform"), [&](QWidget* w) {
+                ++abouts;
+                qobject_cast<QDialog*>(w)->reject();
+            });
+        };
+        answerAbout();  // waits for the one about box the Yes below lets open
+
+        brixtest::MessageRecorder rec(QMessageBox::No);
+        l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(rec.messages.first().kind, brix::ui::MsgKind::Confirmation);
+        QCOMPARE(abouts, 0);
+        QCOMPARE(l.path()->text(), typed);
+        QVERIFY(l.editing());
+
+        rec.setAnswer(QMessageBox::Yes);
+        l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(abouts, 1);
+        QCOMPARE(l.path()->text(), program.dbPath());
+        QVERIFY(!l.editing());
+        QVERIFY(l.showsConnected());
+
+        // With nothing edited nothing is asked.
+        answerAbout();
+        l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(abouts, 2);
+    }
+
+    // Closing saves the box; when an edit cannot be saved, the user is told and the form stays open
+    // with the edit.
+    void closingWhenTheEditCannotBeSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("iniIsFolder");
+        QTest::newRow("settings file is a folder") << "/data/edited.accdb" << true;
+        QTest::newRow("name the settings file cannot hold") << QStringLiteral("/data/\u6e56.accdb") << false;
+    }
+    void closingWhenTheEditCannotBeSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, iniIsFolder);
+        brixtest::TempProgram program;
+        QTemporaryDir elsewhere;  // the fallback of an unreadable settings file lies in the working folder
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        auto restore = qScopeGuard([&] { QDir::setCurrent(cwd); });
+        if (iniIsFolder)
+            QDir().mkpath(program.iniPath());
+        Launcher l;
+        l.path()->setText(typed);
+        brixtest::MessageRecorder rec;
+        QTest::mouseClick(l.button("btClose"), Qt::LeftButton);
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages.first().kind, brix::ui::MsgKind::Error);
+        QVERIFY(l.form.isVisible());
+        QCOMPARE(l.path()->text(), typed);
+        QVERIFY(l.editing());
+
+        // Once the edit is let go, closing goes through.
+        QTest::mouseClick(l.button("btCancel"), Qt::LeftButton);
+        QTest::mouseClick(l.button("btClose"), Qt::LeftButton);
+        QVERIFY(!l.form.isVisible());
+        QCOMPARE(rec.messages.size(), 1);
     }
 
     void badDatabasesShowDisconnected_data()
