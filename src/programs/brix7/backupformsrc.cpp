@@ -8,10 +8,18 @@
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QStyle>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using brix::ui::MessageBox;
 
@@ -23,6 +31,26 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString below(const QString& target, const QString& folder)
 {
     return QDir::cleanPath(target + folder);
+}
+
+// Gives the finished copy its final name, never over a file that is there. Empty, or why it cannot.
+QString moveIntoPlace(const QString& from, const QString& to)
+{
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    int err = ::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace rename (some removable and network volumes). The folder
+        // was made by this backup a moment ago, so looking first is enough.
+        struct stat st {};
+        if (::lstat(t.constData(), &st) == 0)
+            err = EEXIST;
+        else
+            err = ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
+    }
+    if (err == 0)
+        return QString();
+    return QStringLiteral("The finished copy cannot be named %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(err)));
 }
 
 }  // namespace
@@ -99,7 +127,7 @@ bool TBackupForm::backup()
 {
     m_backupDir.clear();
     m_lastBackupFile.clear();
-    const QString source = QFileInfo(local_db_path().trimmed()).absoluteFilePath();
+    const QString source = QFileInfo(local_db_path()).absoluteFilePath();
     const QString d = target();
     const QString stamp = timeStamp(now());
     const QString backupDir = backupRoot() + QLatin1Char('/') + stamp;
@@ -131,35 +159,47 @@ bool TBackupForm::backup()
                                + QStringLiteral(": it already exists (a backup was made in this same second)."));
         return false;
     }
+
+    // Before the folder is made: a backup that cannot be made leaves no empty folder that looks like one.
+    const qint64 free = freeBytes ? freeBytes(d) : -1;
+    if (size > free) {
+        MessageBox::error(this, QStringLiteral("Not enough space on  the Drive!") + kCrLf + folder + kCrLf
+                                    + QStringLiteral("  size of data = ") + QString::number(size)
+                                    + QStringLiteral(" bytes") + kCrLf + backupDir
+                                    + QStringLiteral(" free space  = ") + QString::number(free)
+                                    + QStringLiteral(" bytes") + kCrLf + kCrLf + QStringLiteral("BACKUP NOT MADE!"));
+        return false;
+    }
+
     if (!QDir().mkdir(folder)) {
         failed(targetFile, QStringLiteral("Cannot create directory ") + folder);
         return false;
     }
     m_backupDir = backupDir;
 
-    const qint64 free = freeBytes ? freeBytes(d) : -1;
-    if (size > free) {
-        MessageBox::error(this, QStringLiteral("Not enough space on  the Drive!") + kCrLf + folder + kCrLf
-                                    + QStringLiteral("  size of data = ") + QString::number(size)
-                                    + QStringLiteral(" bytes") + kCrLf + m_backupDir
-                                    + QStringLiteral(" free space  = ") + QString::number(free)
-                                    + QStringLiteral(" bytes") + kCrLf + kCrLf + QStringLiteral("BACKUP NOT MADE!"));
-        return false;
-    }
-
+    // The copy is written under a name of its own and takes the database's name only once it is whole
+    // and opens with the password: a backup cut off part-way (a full disk, a pulled drive, a killed
+    // program) never leaves a file under the database's name that could be taken for a backup.
+    const QString partial = targetFile + QStringLiteral(".part");
     QString password;
+    QString error;
     try {
         brix::db::Connection db = open_local_db();
         access_db_password(password);
-        brix::db::backupTo(db, targetFile, password);
+        brix::db::backupTo(db, partial, password);  // reopens the finished copy with the password
         brix::db::burn(password);
+        error = moveIntoPlace(partial, targetFile);
     } catch (const brix::db::DbError& e) {
-        brix::db::burn(password);
-        failed(targetFile, e.message());
-        return false;
+        error = e.message();
     } catch (const std::exception& e) {
-        brix::db::burn(password);
-        failed(targetFile, QString::fromUtf8(e.what()));
+        error = QString::fromUtf8(e.what());
+    }
+    brix::db::burn(password);
+    if (!error.isEmpty()) {
+        QFile::remove(partial);
+        QDir().rmdir(folder);  // only while empty: nothing but our own copy is ever removed
+        m_backupDir.clear();
+        failed(targetFile, error);
         return false;
     }
     m_lastBackupFile = targetFile;

@@ -5,14 +5,22 @@
 #include "brix7mainformsrc.h"
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/process.h"
 #include "support/brixtest.h"
+#include "support/failvfs.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -158,7 +166,89 @@ private slots:
                              + QStringLiteral("/BRIX_BACKUPS/07042024143005 free space  = %1 bytes").arg(size - 1)
                              + kCrLf + kCrLf + QStringLiteral("BACKUP NOT MADE!")});
         QCOMPARE(messages.messages.first().kind, MsgKind::Error);
-        QVERIFY(QDir(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(folder));  // no empty folder that looks like a backup
+        QVERIFY(form.BACKUPDIR().isEmpty());
+    }
+
+    // The disk fills up half-way through the copy: the user is told, and neither a partial file nor the
+    // time-stamped folder is left behind.
+    void failedCopyLeavesNothing()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir target;
+        const qint64 size = QFileInfo(program.dbPath()).size();
+        brixtest::MessageRecorder messages;
+        {
+            brixtest::FailingDisk disk;
+            disk.failWritesAfter(size / 2);
+            TBackupForm form;
+            form.now = [] { return kJuly4; };
+            form.setTarget(target.path());
+            form.bb_allClick();
+            QVERIFY(disk.failedWrites() > 0);
+            QVERIFY(form.lastBackupFile().isEmpty());
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Backup failed - database not backed up ") + kCrLf
+                                 + backupFile(target.path(), QStringLiteral("07042024143005"))),
+                 qPrintable(text));
+        QCOMPARE(QDir(target.filePath(QStringLiteral("BRIX_BACKUPS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A backup killed part-way through a big copy: nothing carries the database's name, so nothing can
+    // later be opened as if it were the backup.
+    void killedBackupLeavesNoFileUnderTheFinalName()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        // About 40 MB: a copy that takes a while.
+        program.db().execScript(QStringLiteral(
+            "CREATE TABLE bulk (b BLOB);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+            "INSERT INTO bulk SELECT randomblob(10000) FROM n;"));
+        brix::db::closeAllConnections();
+        QTemporaryDir target;
+        const QString backups = target.filePath(QStringLiteral("BRIX_BACKUPS"));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--backup-child"), program.folder(), target.path()});
+        QVERIFY(child.waitForStarted());
+        // Kill it once the copy has written a good part of the file, whatever the file is called.
+        bool killed = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!killed && child.state() == QProcess::Running && clock.elapsed() < 60000) {
+            QDirIterator it(backups, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileInfo().size() > 1024 * 1024) {
+                    ::kill(pid_t(child.processId()), SIGKILL);
+                    killed = true;
+                    break;
+                }
+            }
+            if (!killed)
+                QThread::usleep(500);
+        }
+        child.waitForFinished(10000);
+        if (!killed)
+            QSKIP("the copy ended before it could be cut off");
+
+        QStringList left;
+        QDirIterator it(backups, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << it.next();
+        QVERIFY(!left.isEmpty());  // it was cut off mid-copy
+        for (const QString& f : left)
+            QVERIFY2(QFileInfo(f).fileName() != QLatin1String("brix7_db.accdb"), qPrintable(f));
     }
 
     void unusableTarget_data()
@@ -301,5 +391,25 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackup)
+// "--backup-child <program folder> <target>": one backup from the launcher's form, in a process the
+// test can kill.
+int backupChild(const QStringList& args)
+{
+    brix::setProgramFilePathForTesting(args.at(2) + QStringLiteral("brix7"));
+    brixtest::MessageRecorder messages;
+    TBackupForm form;
+    form.setTarget(args.at(3));
+    form.bb_allClick();
+    return form.lastBackupFile().isEmpty() ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--backup-child") && app.arguments().size() == 4)
+        return backupChild(app.arguments());
+    TestBackup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_backup.moc"
