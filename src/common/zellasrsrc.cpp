@@ -32,12 +32,17 @@ QString field(const QString& line, int n, int width)
 
 // Replaces the rows of one request in a list table. `columns` are the item columns after ASRIndex;
 // `items` the used slots' trimmed fields. The old rows go and the new ones come in one transaction;
-// an item that cannot be stored is left out and the others are kept.
+// an item that cannot be stored is left out and the others are kept. When the database ends the
+// transaction by itself (a full disk), nothing is stored: inside a caller's transaction that one is gone
+// too, and TransactionLost tells the caller so; on its own the call returns false.
 bool replaceListRows(const QString& tablename, int asrIndex, const QStringList& columns,
                      const QList<QStringList>& items)
 {
+    Connection db;
+    bool callersTransaction = false;
     try {
-        Connection db = open_local_db();
+        db = open_local_db();
+        callersTransaction = db.inTransaction();
         const QString table = db.checkedTable(tablename);
         QStringList names{QStringLiteral("ASRIndex")};
         QStringList placeholders{QStringLiteral(":asr")};
@@ -59,13 +64,25 @@ bool replaceListRows(const QString& tablename, int asrIndex, const QStringList& 
                 Transaction row(db);
                 db.exec(insert, p);
                 row.commit();
-            } catch (const brix::db::DbError&) {
+            } catch (const brix::db::TransactionLost&) {
+                throw;
+            } catch (const brix::db::DbError& e) {
+                // An item's failure that ended the transaction is no bad item: a next item would be
+                // stored on its own.
+                if (!db.inTransaction())
+                    throw brix::db::TransactionLost(e.message(), e.code());
                 all = false;
             }
         }
         tr.commit();
         return all;
-    } catch (const brix::db::DbError&) {
+    } catch (const brix::db::TransactionLost&) {
+        if (callersTransaction)
+            throw;
+        return false;
+    } catch (const brix::db::DbError& e) {
+        if (callersTransaction && db.isOpen() && !db.inTransaction())
+            throw brix::db::TransactionLost(e.message(), e.code());
         return false;
     }
 }

@@ -96,7 +96,9 @@ public:
 
     // Replace the rows of `tablename` (a list table of the local database) that carry `asrIndex` by the
     // used slots of one list, texts trimmed, in one transaction. False when the old rows could not be
-    // removed (nothing changed then) or an item could not be stored (that item is left out).
+    // removed (nothing changed then) or an item could not be stored (that item is left out). Called
+    // inside a transaction of the caller's that the database ends by itself (a full disk), it throws
+    // brix::db::TransactionLost: nothing of the caller's transaction is stored, and nothing may go on.
     bool SaveASRLabScheduleListtoTable(const QString& tablename, int asrIndex) const;
     bool SaveASRLabCodeListtoTable(const QString& tablename, int asrIndex) const;
     bool SaveASRContainerListtoTable(const QString& tablename, int asrIndex) const;

@@ -4,12 +4,18 @@
 #include "common/zellasrsrc.h"
 #include "platform/text/numtext.h"
 
+#include <QLoggingCategory>
 #include <QSet>
+
+#include <optional>
 
 using brix::db::DbError;
 using brix::db::Params;
 using brix::db::RowSet;
 using brix::db::Transaction;
+using brix::db::TransactionLost;
+
+Q_LOGGING_CATEGORY(lcImport, "brix.quelbrand")
 
 namespace {
 
@@ -62,6 +68,82 @@ const struct {
     {"DissolvedOxygen", "DOParamCode", "DOMethodCode", "DOProbeID"},
     {"Turbidity", "TurParamCode", "TurMethodCode", nullptr},
     {"BarometricPressure", "BPParamCode", "BPMethodCode", nullptr},
+};
+
+// What each step carries, for the text of a step that failed as a whole.
+const char* const kStepNames[] = {"sites",         "proposals",   "lab codes", "lab schedules",
+                                  "collectors",    "projects",    "user codes", "lots",
+                                  "lab-request templates", "meters", "favourite marks"};
+
+// The new rows of one table by their match key, for the length of one step: the key columns of the
+// new tables have no index, and a look-up that reads the whole table per old row makes a step's time
+// grow with the square of its rows. The keys are copied into an indexed table of the connection's own
+// (temporary, held in memory), so they compare exactly as the key columns do (NOCASE, as every text
+// column), a key names its first row as "ORDER BY rowid LIMIT 1" does, and a key added inside a row's
+// savepoint goes when that row is rolled back. A row without a key (NULL) matches nothing.
+class KeyIndex {
+public:
+    KeyIndex(const brix::db::Connection& db, const QString& table, const QStringList& columns)
+        : m_db(db), m_table(QStringLiteral("quelbrand_keys_") + table)
+    {
+        QStringList keys, defs, where, params;
+        for (int i = 0; i < columns.size(); ++i) {
+            keys << QStringLiteral("k%1").arg(i);
+            defs << QStringLiteral("k%1 TEXT COLLATE NOCASE").arg(i);
+            where << QStringLiteral("k%1 = :k%1").arg(i);
+            params << QStringLiteral(":k%1").arg(i);
+        }
+        QStringList notNull;
+        for (const QString& c : columns)
+            notNull << c + QStringLiteral(" IS NOT NULL");
+        drop();
+        m_db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2, rid INTEGER)").arg(m_table, defs.join(QStringLiteral(", "))));
+        m_db.exec(QStringLiteral("CREATE INDEX temp.%1_ix ON %1 (%2, rid)").arg(m_table, keys.join(QStringLiteral(", "))));
+        m_db.exec(QStringLiteral("INSERT INTO temp.%1 SELECT %2, rowid FROM main.%3 WHERE %4")
+                      .arg(m_table, columns.join(QStringLiteral(", ")), table, notNull.join(QStringLiteral(" AND "))));
+        m_find = QStringLiteral("SELECT rid FROM temp.%1 WHERE %2 ORDER BY rid LIMIT 1").arg(m_table, where.join(QStringLiteral(" AND ")));
+        m_add = QStringLiteral("INSERT INTO temp.%1 VALUES (%2, :rid)").arg(m_table, params.join(QStringLiteral(", ")));
+    }
+    ~KeyIndex()
+    {
+        try {
+            drop();
+        } catch (const DbError& e) {
+            // Made inside the step's transaction, it went with a transaction that was rolled back; one
+            // left over is dropped by the next step that makes it.
+            qCDebug(lcImport) << "the look-up table" << m_table << "was not dropped:" << e.message();
+        }
+    }
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
+
+    std::optional<qint64> find(const QStringList& values) const
+    {
+        const QVariant rowid = m_db.scalar(m_find, params(values));
+        return rowid.isValid() ? std::optional<qint64>(rowid.toLongLong()) : std::nullopt;
+    }
+    // Call inside the savepoint that wrote the row.
+    void add(const QStringList& values, qint64 rowid) const
+    {
+        Params p = params(values);
+        p.insert(QStringLiteral("rid"), rowid);
+        m_db.exec(m_add, p);
+    }
+
+private:
+    static Params params(const QStringList& values)
+    {
+        Params p;
+        for (int i = 0; i < values.size(); ++i)
+            p.insert(QStringLiteral("k%1").arg(i), values.at(i));
+        return p;
+    }
+    void drop() const { m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m_table)); }
+
+    brix::db::Connection m_db;
+    QString m_table;
+    QString m_find;
+    QString m_add;
 };
 
 const char* const kTemplateTexts[] = {"Description",      "UserCode",        "DistContactEmail", "DistContactPhone",
@@ -118,11 +200,48 @@ bool TBrix6Import::inRow(const QString& table, const std::function<void()>& work
         work();
         row.commit();
         return true;
-    } catch (const DbError&) {
+    } catch (const TransactionLost& e) {
+        throw stepLost(e);
+    } catch (const DbError& e) {
+        // When the database ends the step's transaction itself, the row's failure is all it reports; a
+        // next row would then start a transaction of its own and be stored by itself.
+        if (!m_db.inTransaction())
+            throw stepLost(e);
     } catch (const OldValueError&) {
     }
     countSkipped(table);
     return false;
+}
+
+void TBrix6Import::commitStep(Transaction& tr)
+{
+    try {
+        tr.commit();
+    } catch (const DbError& e) {
+        throw stepLost(e);  // the transaction is rolled back as `tr` goes
+    }
+}
+
+TransactionLost TBrix6Import::stepLost(const DbError& cause) const
+{
+    qCWarning(lcImport) << "step" << m_step << "lost its transaction:" << cause.message();
+    QString why;
+    switch (cause.code() & 0xff) {  // the primary result code of SQLite
+    case 13:                        // SQLITE_FULL
+        why = QStringLiteral("the disk is full");
+        break;
+    case 10:  // SQLITE_IOERR
+        why = QStringLiteral("the database file could not be written (%1)").arg(cause.message().section(QLatin1Char('\n'), 0, 0));
+        break;
+    default:
+        why = QStringLiteral("the database ended its changes (%1)").arg(cause.message().section(QLatin1Char('\n'), 0, 0));
+        break;
+    }
+    const QString step = m_step == 0 ? QStringLiteral("The import of the sites")
+                                     : QStringLiteral("Step %1 of %2 (%3)").arg(m_step).arg(kSteps).arg(QString::fromLatin1(kStepNames[m_step]));
+    return TransactionLost(QStringLiteral("%1 stopped: %2: nothing of this step was stored. The steps before it are kept.")
+                               .arg(step, why),
+                           cause.code());
 }
 
 void TBrix6Import::doPause()
@@ -133,20 +252,27 @@ void TBrix6Import::doPause()
 
 void TBrix6Import::run()
 {
-    importSites();
     const std::function<void()> steps[] = {
+        [this] { importSites(); },
         [this] { importProposals(); },    [this] { importLabCodes(); },  [this] { importLabSchedules(); },
         [this] { importCollectors(); },   [this] { importProjects(); },  [this] { importUserCodes(); },
         [this] { importLotNumbers(); },   [this] { importTemplates(); }, [this] { importMeters(); },
         [this] { importFavorites(); },
     };
-    for (int n = 1; n <= 10; ++n) {
-        if (beforeStep)
+    for (int n = 0; n <= 10; ++n) {
+        if (n >= 1 && beforeStep)
             beforeStep(n);
         if (n >= 4)
             doPause();
-        steps[n - 1]();
-        if (n <= 2)
+        // Rows left out of a step that stored nothing are no news.
+        const QMap<QString, int> skippedBefore = m_skipped;
+        try {
+            steps[n]();
+        } catch (const TransactionLost&) {
+            m_skipped = skippedBefore;
+            throw;
+        }
+        if (n == 1 || n == 2)
             doPause();
     }
 }
@@ -156,6 +282,7 @@ void TBrix6Import::run()
 
 void TBrix6Import::importSites()
 {
+    m_step = 0;
     const OldTable old = readOld(S("LU_Site.DB"), {S("StationNumber"), S("StationName"), S("FieldId"),
                                                    S("Groundwater"), S("SurfaceWater")});
     Transaction tr(m_db);
@@ -163,17 +290,22 @@ void TBrix6Import::importSites()
     const RowSet ids = m_db.select(S("SELECT site_id FROM sitefile"));
     for (int i = 0; i < ids.count(); ++i)
         used.insert(ids.value(i, 0).toLongLong());
+    KeyIndex numbers(m_db, S("sitefile"), {S("site_no")});
+    // The smallest free id only grows as sites are added: the search for the next one starts here.
+    qint64 freeFrom = 0;
 
     for (int r = 0; r < old.rows.count(); ++r) {
         const QString siteNo = oldvalue::text(old.rows, r, S("StationNumber"));
         if (siteNo.isEmpty())
             continue;
-        if (m_db.scalar(S("SELECT 1 FROM sitefile WHERE site_no = :no"), {{S("no"), siteNo}}).isValid())
+        if (numbers.find({siteNo}))
             continue;  // an existing site keeps its row and gets no defaults
         // The water-level tables are needed from the first new site on; a missing one ends the run.
         if (!m_gwLoaded) {
             m_gwOld = readOld(S("groundwaterfile.DB"), {S("Sitenumber"), S("C243"), S("C238"), S("C239"), S("C244"),
                                                         S("C247"), S("C276")});
+            for (int i = m_gwOld.rows.count() - 1; i >= 0; --i)
+                m_gwRowOfSite.insert(oldvalue::text(m_gwOld.rows, i, S("Sitenumber")), i);
             const OldTable master = readOld(S("FLU_HARV_PARAMCODES"), {S("HARVPARAMCODE")});
             const OldTable detail = readOld(S("FLU_HARV_PARAMCODES_DETAIL"), {S("HARVPARAMCODE"), S("Label"), S("HARVCODE")});
             QSet<QString> items;
@@ -189,9 +321,9 @@ void TBrix6Import::importSites()
             m_harvCodes.rows = RowSet({S("HARVPARAMCODE"), S("Label"), S("HARVCODE")}, joined);
             m_gwLoaded = true;
         }
-        qint64 id = 0;
-        while (used.contains(id))
-            ++id;
+        while (used.contains(freeFrom))
+            ++freeFrom;
+        const qint64 id = freeFrom;
         const bool ok = inRow(old.name, [&] {
             m_db.exec(S("INSERT INTO sitefile (site_id, agency_cd, site_no, station_nm, FieldID, gw_fg, sw_fg) "
                         "VALUES (:id, 'Wuzo', :no, :nm, :field, :gw, :sw)"),
@@ -201,20 +333,18 @@ void TBrix6Import::importSites()
                        {S("field"), oldvalue::text(old.rows, r, S("FieldId"))},
                        {S("gw"), oldvalue::flag(old.rows, r, S("Groundwater"))},
                        {S("sw"), oldvalue::flag(old.rows, r, S("SurfaceWater"))}});
+            numbers.add({siteNo}, id);
             siteDefaults(id, siteNo);
         });
         if (ok)
             used.insert(id);
     }
-    tr.commit();
+    commitStep(tr);
 }
 
 void TBrix6Import::siteDefaults(qint64 siteId, const QString& siteNo)
 {
-    int oldRow = -1;
-    for (int r = 0; r < m_gwOld.rows.count() && oldRow < 0; ++r)
-        if (oldvalue::text(m_gwOld.rows, r, S("Sitenumber")) == siteNo)
-            oldRow = r;
+    const int oldRow = m_gwRowOfSite.value(siteNo, -1);
     if (oldRow < 0)
         return;
     for (const char* item : kGwItems) {
@@ -261,47 +391,46 @@ void TBrix6Import::siteDefaults(qint64 siteId, const QString& siteNo)
 void TBrix6Import::listStep(const ListStep& s)
 {
     const OldTable old = readOld(s.oldTable, s.oldColumns);
-    QStringList where;
-    for (int i = 0; i < s.matchNew.size(); ++i)
-        where << QStringLiteral("%1 = :m%2").arg(s.matchNew.at(i)).arg(i);
     QStringList names, placeholders, sets;
     for (int i = 0; i < s.columns.size(); ++i) {
         names << s.columns.at(i).name;
         placeholders << QStringLiteral(":c%1").arg(i);
         sets << QStringLiteral("%1 = :c%2").arg(s.columns.at(i).name).arg(i);
     }
-    const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                             .arg(s.newTable, where.join(QStringLiteral(" AND ")));
     const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid").arg(s.newTable, sets.join(QStringLiteral(", ")));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(s.newTable, names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 
     Transaction tr(m_db);
+    KeyIndex rows(m_db, s.newTable, s.matchNew);
     for (int r = 0; r < old.rows.count(); ++r) {
         inRow(old.name, [&] {
-            Params match;
-            for (int i = 0; i < s.matchOld.size(); ++i)
-                match.insert(QStringLiteral("m%1").arg(i), oldvalue::text(old.rows, r, s.matchOld.at(i)));
+            QStringList key;
+            for (const QString& c : s.matchOld)
+                key << oldvalue::text(old.rows, r, c);
             Params values;
             for (int i = 0; i < s.columns.size(); ++i)
                 values.insert(QStringLiteral("c%1").arg(i), s.columns.at(i).value(old.rows, r));
-            QVariant rowid = m_db.scalar(find, match);
-            if (rowid.isValid()) {
+            qint64 rowid = -1;
+            if (const std::optional<qint64> found = rows.find(key)) {
+                rowid = *found;
                 values.insert(S("rowid"), rowid);
                 m_db.exec(update, values);
             } else {
                 m_db.exec(insert, values);
                 rowid = m_db.lastInsertId();
+                rows.add(key, rowid);
             }
             if (s.after)
-                s.after(old.rows, r, rowid.toLongLong());
+                s.after(old.rows, r, rowid);
         });
     }
-    tr.commit();
+    commitStep(tr);
 }
 
 void TBrix6Import::importProposals()
 {
+    m_step = 1;
     listStep({S("LU_ZELLProposal"), S("LU_ZELLProposal"), {S("Proposal")}, {S("Proposal")},
               {S("Proposal"), S("ContactName"), S("ContactEmail"), S("Hide")},
               {{S("Proposal"), textOf(S("Proposal"))},
@@ -313,6 +442,7 @@ void TBrix6Import::importProposals()
 
 void TBrix6Import::importLabCodes()
 {
+    m_step = 2;
     listStep({S("LU_LabCode"), S("LU_ASR_LabCode"), {S("LabCode")}, {S("LabCode")}, {S("LabCode"), S("Description")},
               {{S("LabCode"), textOf(S("LabCode"))}, {S("Description"), textOf(S("Description"))}},
               {}});
@@ -320,6 +450,7 @@ void TBrix6Import::importLabCodes()
 
 void TBrix6Import::importLabSchedules()
 {
+    m_step = 3;
     listStep({S("LU_LabSchedule"), S("LU_ASR_LabSchedule"), {S("lab_sched")}, {S("LabSchedule")},
               {S("LabSchedule"), S("Description")},
               {{S("lab_sched"), textOf(S("LabSchedule"))}, {S("Description"), textOf(S("Description"))}},
@@ -328,6 +459,7 @@ void TBrix6Import::importLabSchedules()
 
 void TBrix6Import::importCollectors()
 {
+    m_step = 4;
     listStep({S("LU_collectedby"), S("LU_collectedby"), {S("collectedby")}, {S("CollectedBy")},
               {S("CollectedBy"), S("Phone"), S("Misc")},
               {{S("collectedby"), textOf(S("CollectedBy"))}, {S("Phone"), textOf(S("Phone"))}, {S("Misc"), textOf(S("Misc"))}},
@@ -336,6 +468,7 @@ void TBrix6Import::importCollectors()
 
 void TBrix6Import::importProjects()
 {
+    m_step = 5;
     listStep({S("LU_Project"), S("LU_Project"), {S("Account")}, {S("Account")},
               {S("Account"), S("Name"), S("Chief"), S("Hide")},
               {{S("Name"), textOf(S("Name"))},
@@ -347,6 +480,7 @@ void TBrix6Import::importProjects()
 
 void TBrix6Import::importUserCodes()
 {
+    m_step = 6;
     listStep({S("LU_UserCode"), S("LU_UserCode"), {S("UserCode"), S("ContactEmail")}, {S("UserCode"), S("ContactEmail")},
               {S("UserCode"), S("ContactEmail"), S("PhoneNumber"), S("Description"), S("Hide")},
               {{S("UserCode"), textOf(S("UserCode"))},
@@ -359,20 +493,31 @@ void TBrix6Import::importUserCodes()
 
 void TBrix6Import::importLotNumbers()
 {
+    m_step = 7;
     auto typeCode = [](const RowSet& rows, int r) {
         return QVariant(mapLotType(oldvalue::text(rows, r, S("LotType"))).lot_num_ty_cd);
     };
     // The lot list and the lot forms file a lot by its family and type and list only lots with a
-    // parameter code: an imported lot takes the family and type its type code has among the lot types
-    // (an unknown type is an "Other" lot), and an empty parameter code unless it has one already.
-    auto complete = [this](const RowSet& rows, int r, qint64 rowid) {
+    // parameter code. A lot that lacks them is completed from its type among the lot types (its own
+    // type code when it has one, else the imported one; an unknown type is an "Other" lot) and gets an
+    // empty parameter code unless it has one already. What a lot has is kept: an import run again must
+    // not undo the edits made to a lot since.
+    QHash<QString, RowSet> types;  // by exact type code, read once each
+    auto complete = [this, &types](const RowSet& rows, int r, qint64 rowid) {
         const TLotTypeMapping m = mapLotType(oldvalue::text(rows, r, S("LotType")));
         if (!m.cond_std_ty_cd.isEmpty())
             m_db.exec(S("UPDATE LU_LotNumber SET cond_std_ty_cd = :k WHERE rowid = :rowid"),
                       {{S("k"), m.cond_std_ty_cd}, {S("rowid"), rowid}});
-        const RowSet type = m_db.select(S("SELECT lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, parm_cd, meth_cd "
-                                          "FROM lotnum_ty_cd WHERE lotnum_ty_cd = :code COLLATE BINARY LIMIT 1"),
-                                        {{S("code"), m.lot_num_ty_cd}});
+        const QString own = m_db.scalar(S("SELECT lotnum_ty_cd FROM LU_LotNumber WHERE rowid = :rowid"), {{S("rowid"), rowid}})
+                                .toString()
+                                .trimmed();
+        const QString code = own.isEmpty() ? m.lot_num_ty_cd : own;
+        auto known = types.constFind(code);
+        if (known == types.constEnd())
+            known = types.insert(code, m_db.select(S("SELECT lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, parm_cd, meth_cd "
+                                                     "FROM lotnum_ty_cd WHERE lotnum_ty_cd = :code COLLATE BINARY LIMIT 1"),
+                                                   {{S("code"), code}}));
+        const RowSet& type = *known;
         Params p{{S("rowid"), rowid}};
         if (type.isEmpty()) {
             p.insert(S("ty"), S("OTHER"));
@@ -388,7 +533,10 @@ void TBrix6Import::importLotNumbers()
             const QString meth = type.text(0, S("meth_cd")).trimmed();
             p.insert(S("meth"), meth.isEmpty() ? QVariant() : QVariant(meth));
         }
-        m_db.exec(S("UPDATE LU_LotNumber SET lotnum_ty_cd = :ty, lotnum_fam_cd = :fam, lotnum_ty_nm = :nm, "
+        m_db.exec(S("UPDATE LU_LotNumber SET "
+                    "lotnum_ty_cd = CASE WHEN TRIM(IFNULL(lotnum_ty_cd, '')) = '' THEN :ty ELSE lotnum_ty_cd END, "
+                    "lotnum_fam_cd = CASE WHEN TRIM(IFNULL(lotnum_fam_cd, '')) = '' THEN :fam ELSE lotnum_fam_cd END, "
+                    "lotnum_ty_nm = CASE WHEN TRIM(IFNULL(lotnum_ty_nm, '')) = '' THEN :nm ELSE lotnum_ty_nm END, "
                     "meth_cd = CASE WHEN parm_cd IS NULL THEN :meth ELSE meth_cd END, "
                     "parm_cd = COALESCE(parm_cd, :parm) WHERE rowid = :rowid"),
                   p);
@@ -412,40 +560,47 @@ void TBrix6Import::importLotNumbers()
 
 void TBrix6Import::importTemplates()
 {
+    m_step = 8;
     QStringList columns{S("TEMPLATEID"), S("LabSchedules"), S("LabCodes"), S("Bottles")};
     for (const char* c : kTemplateTexts)
         columns << QString::fromLatin1(c);
     const OldTable old = readOld(S("LU_TEMPLATE_ZELLASR"), columns);
 
-    Transaction tr(m_db);
     // A template's rows share its name; its requests are all taken at its first row.
-    QSet<QString> done;
+    QStringList order;
+    QHash<QString, QList<int>> rowsOf;
     for (int r = 0; r < old.rows.count(); ++r) {
         const QString t = oldvalue::text(old.rows, r, S("TEMPLATEID"));
-        if (done.contains(t))
-            continue;
-        done.insert(t);
+        auto it = rowsOf.find(t);
+        if (it == rowsOf.end()) {
+            order << t;
+            it = rowsOf.insert(t, {});
+        }
+        it->append(r);
+    }
+
+    Transaction tr(m_db);
+    KeyIndex templates(m_db, S("LU_ZELLASR_TEMPLATEID"), {S("TEMPLATEID")});
+    for (const QString& t : order) {
         qint64 templateId = -1;
         const bool ok = inRow(old.name, [&] {
-            const QVariant id = m_db.scalar(
-                S("SELECT template_id FROM LU_ZELLASR_TEMPLATEID WHERE TEMPLATEID = :t ORDER BY template_id LIMIT 1"),
-                {{S("t"), t}});
-            if (id.isValid()) {
+            if (const std::optional<qint64> id = templates.find({t})) {
                 m_db.exec(S("UPDATE LU_ZELLASR_TEMPLATEID SET TEMPLATEID = :t WHERE template_id = :id"),
-                          {{S("t"), t}, {S("id"), id}});
-                templateId = id.toLongLong();
+                          {{S("t"), t}, {S("id"), *id}});
+                templateId = *id;
             } else {
                 m_db.exec(S("INSERT INTO LU_ZELLASR_TEMPLATEID (TEMPLATEID) VALUES (:t)"), {{S("t"), t}});
                 templateId = m_db.lastInsertId();
+                templates.add({t}, templateId);
             }
         });
         if (ok)
-            templateRequests(old, t, templateId);
+            templateRequests(old, rowsOf.value(t), templateId);
     }
-    tr.commit();
+    commitStep(tr);
 }
 
-void TBrix6Import::templateRequests(const OldTable& old, const QString& t, qint64 templateId)
+void TBrix6Import::templateRequests(const OldTable& old, const QList<int>& rows, qint64 templateId)
 {
     QStringList names{S("template_id")};
     QStringList placeholders{S(":template_id")};
@@ -456,9 +611,7 @@ void TBrix6Import::templateRequests(const OldTable& old, const QString& t, qint6
     const QString insert = QStringLiteral("INSERT INTO LU_ZELLASR (%1) VALUES (%2)")
                                .arg(names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 
-    for (int r = 0; r < old.rows.count(); ++r) {
-        if (oldvalue::text(old.rows, r, S("TEMPLATEID")) != t)
-            continue;
+    for (int r : rows) {
         inRow(old.name, [&] {
             const QString description = oldvalue::text(old.rows, r, S("Description"));
             if (m_db.scalar(S("SELECT 1 FROM LU_ZELLASR WHERE template_id = :id AND Description = :d"),
@@ -489,6 +642,7 @@ void TBrix6Import::templateRequests(const OldTable& old, const QString& t, qint6
 
 void TBrix6Import::importMeters()
 {
+    m_step = 9;
     QStringList columns{S("WNum"), S("Make")};
     for (const auto& s : kSensors) {
         columns << QString::fromLatin1(s.flag) << QString::fromLatin1(s.parm) << QString::fromLatin1(s.meth);
@@ -498,14 +652,16 @@ void TBrix6Import::importMeters()
     const OldTable old = readOld(S("LU_Meters"), columns);
 
     Transaction tr(m_db);
+    KeyIndex meters(m_db, S("lu_meter"), {S("meter_ser_no")});
     for (int r = 0; r < old.rows.count(); ++r) {
         const QString serial = oldvalue::text(old.rows, r, S("WNum"));
-        if (m_db.scalar(S("SELECT 1 FROM lu_meter WHERE meter_ser_no = :no"), {{S("no"), serial}}).isValid())
+        if (meters.find({serial}))
             continue;  // a meter already there is skipped whole, probes included
         inRow(old.name, [&] {
             m_db.exec(S("INSERT INTO lu_meter (meter_ser_no, meter_model_no) VALUES (:no, :model)"),
                       {{S("no"), serial}, {S("model"), oldvalue::text(old.rows, r, S("Make"))}});
             const qint64 meterId = m_db.lastInsertId();
+            meters.add({serial}, meterId);
             for (const auto& s : kSensors) {
                 if (oldvalue::flag(old.rows, r, QString::fromLatin1(s.flag)) == 0)
                     continue;
@@ -515,7 +671,7 @@ void TBrix6Import::importMeters()
             }
         });
     }
-    tr.commit();
+    commitStep(tr);
 }
 
 void TBrix6Import::attachProbe(qint64 meterId, const QString& parm, const QString& meth, const QString& probeNo)
@@ -552,13 +708,14 @@ void TBrix6Import::attachProbe(qint64 meterId, const QString& parm, const QStrin
 
 void TBrix6Import::importFavorites()
 {
+    m_step = 10;
     const OldTable favs = readOld(S("FLU_parameterdb"), {S("Paramid"), S("paramcode"), S("Favorite")});
     Transaction tr(m_db);
     for (const auto& l : kFavoriteLists)
         codeFavorites(favs, QString::fromLatin1(l.table), QString::fromLatin1(l.listId));
     for (const char* code : kFavoriteCodedParameters)
         fixedValueFavorites(favs, QString::fromLatin1(code));
-    tr.commit();
+    commitStep(tr);
 }
 
 void TBrix6Import::codeFavorites(const OldTable& favs, const QString& table, const QString& listId)

@@ -5,13 +5,19 @@
 //
 // Each step runs in one transaction; each old row in a savepoint of its own, so a row that cannot be
 // read or written is left out (and counted) while the step goes on. Anything else that fails (a table
-// or column missing) ends the run at that step; the steps before it stay. Running it again adds nothing
-// twice: rows are matched first and written again.
+// or column missing) ends the run at that step; the steps before it stay. A step is stored whole or not
+// at all: when the database ends the step's transaction by itself (a full disk, an I/O error) the run
+// stops there with brix::db::TransactionLost, whose message says why and that nothing of the step was
+// stored. Running it again adds nothing twice: rows are matched first and written again.
+//
+// Each step reads its old table once and finds the new rows it matches through keys read once per
+// step, so its time grows with its rows and not with their square.
 
 #include "oldtablesrc.h"
 
 #include "platform/db/database.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 
@@ -75,11 +81,16 @@ private:
     OldTable readOld(const QString& table, const QStringList& columns);
     void countSkipped(const QString& table, int n = 1);
     // Runs `work` in a savepoint; a failure rolls it back and counts the row. False when it failed.
+    // A failure that took the step's transaction with it is no bad row: it ends the step (stepLost).
     bool inRow(const QString& table, const std::function<void()>& work);
+    // Commits the step's transaction; a commit that fails leaves nothing of the step (stepLost).
+    void commitStep(brix::db::Transaction& tr);
+    // The failure that ends the current step, for a database failure that left nothing of it.
+    brix::db::TransactionLost stepLost(const brix::db::DbError& cause) const;
     void doPause();
 
     void siteDefaults(qint64 siteId, const QString& siteNo);
-    void templateRequests(const OldTable& old, const QString& t, qint64 templateId);
+    void templateRequests(const OldTable& old, const QList<int>& rows, qint64 templateId);
     void attachProbe(qint64 meterId, const QString& parm, const QString& meth, const QString& probeNo);
     void codeFavorites(const OldTable& favs, const QString& table, const QString& listId);
     void fixedValueFavorites(const OldTable& favs, const QString& parmCd);
@@ -87,9 +98,11 @@ private:
     OldTableSource& m_old;
     brix::db::Connection m_db;
     QMap<QString, int> m_skipped;
+    int m_step = 0;  // the step running (0: the sites), for the failure text
 
     // Read once, when a new site first needs them.
     bool m_gwLoaded = false;
     OldTable m_gwOld;
+    QHash<QString, int> m_gwRowOfSite;  // the first old row of each site number
     OldTable m_harvCodes;
 };

@@ -15,6 +15,9 @@
 #include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -30,12 +33,13 @@ const QString kSection = QStringLiteral("BRIXMAINFORM");
 Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent), ui(new Ui::Tmainform)
 {
     ui->setupUi(this);
-    // The old folder's glyph button does nothing; the current database's opens the path chooser.
+    // The old folder's glyph button opens a folder chooser; the current database's the path chooser.
     ui->BRIX6DBpath->addButton(QString());
     ui->BRIX7dbpath->addButton(QString());
 
     connect(ui->BRIX6DBpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
     connect(ui->BRIX7dbpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
+    connect(ui->BRIX6DBpath, &brix::ui::ButtonEdit::buttonClicked, this, &Tmainform::BRIX6DBpathPropertiesButtonClick);
     connect(ui->BRIX7dbpath, &brix::ui::ButtonEdit::buttonClicked, this, &Tmainform::BRIX7dbpathPropertiesButtonClick);
     connect(ui->btImport, &QPushButton::clicked, this, &Tmainform::btImportClick);
     connect(ui->btSave, &QPushButton::clicked, this, &Tmainform::btSaveClick);
@@ -61,7 +65,7 @@ void Tmainform::FormCreate()
     FIniFileName = settings_file_name();
     ui->BRIX7dbpath->setText(local_db_path().trimmed());
     ui->BRIX6DBpath->setText(brix::IniFile(FIniFileName)
-                                 .readString(kSection, QStringLiteral("BRIX6DBPath"), QString::fromLatin1(kDefaultBrix6Path))
+                                 .readString(kSection, QStringLiteral("BRIX6DBPath"), defaultBrix6Path())
                                  .trimmed());
     m_formchanged = false;
     formloading = false;
@@ -104,6 +108,25 @@ void Tmainform::BRIX7dbpathPropertiesChange()
     m_formchanged = true;
     connectionCheck();
     formUpdate();
+}
+
+QString Tmainform::defaultBrix6Path()
+{
+    return QDir::homePath();
+}
+
+void Tmainform::BRIX6DBpathPropertiesButtonClick()
+{
+    const QString current = ui->BRIX6DBpath->text().trimmed();
+    QFileDialog dlg(this, QStringLiteral("Select the BRIX 6 database folder"),
+                    !current.isEmpty() && QFileInfo(current).isDir() ? current : defaultBrix6Path());
+    dlg.setObjectName(QStringLiteral("BRIX6DBpathChooser"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    ui->BRIX6DBpath->setText(QDir::cleanPath(dlg.selectedFiles().constFirst()));
 }
 
 void Tmainform::BRIX7dbpathPropertiesButtonClick()

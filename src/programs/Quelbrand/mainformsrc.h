@@ -15,7 +15,8 @@ class Tmainform : public QMainWindow {
     Q_OBJECT
 
 public:
-    static constexpr const char* kDefaultBrix6Path = "c:\\program files\\obx\\brix6\\database";
+    // The old folder until one is saved: the user's home folder.
+    static QString defaultBrix6Path();
 
     explicit Tmainform(QWidget* parent = nullptr);
     ~Tmainform() override;
@@ -30,6 +31,8 @@ public:
 
 public slots:
     void FormCreate();
+    // Opens a folder chooser; the folder chosen goes into the box.
+    void BRIX6DBpathPropertiesButtonClick();
     void BRIX7dbpathPropertiesButtonClick();
     void BRIX7dbpathPropertiesChange();
     void btImportClick();

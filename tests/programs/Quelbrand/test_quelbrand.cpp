@@ -11,8 +11,11 @@
 #include "platform/db/database.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
+#include "support/failvfs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -437,6 +440,120 @@ private slots:
         QVERIFY(count(db, "SELECT count(*) FROM lotnum_fam_cd WHERE lotnum_fam_cd = :f AND lotnum_fam_vld_fg <> 0", {{"f", family}}) == 1);
     }
 
+    // A lot filed by hand since the last import keeps its type, family and name; what it lacks is
+    // taken from its own type when it has one, else from the imported one.
+    void lotImportKeepsWhatALotHas_data()
+    {
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QVariant>("family");
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("edited lot") << QVariant("TUR_STD") << QVariant("TUR_STD") << QVariant("My standard")
+                                    << QStringList{"TUR_STD", "TUR_STD", "My standard"};
+        QTest::newRow("type only") << QVariant("SC500") << QVariant() << QVariant(" ")
+                                   << QStringList{"SC500", "SC_STD", "500 uS/cm standard"};
+        QTest::newRow("nothing") << QVariant() << QVariant() << QVariant() << QStringList{"PH_BUF", "PH_BUF", "pH buffer"};
+    }
+    void lotImportKeepsWhatALotHas()
+    {
+        QFETCH(QVariant, type);
+        QFETCH(QVariant, family);
+        QFETCH(QVariant, name);
+        QFETCH(QStringList, after);
+
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        MemoryOldTables old = memoryTables({{QStringLiteral("LU_LotNumber"),
+                                             {{QStringLiteral("LOT-5"), 7.0, QString(), QStringLiteral("buffer"), QVariant(),
+                                               QVariant(), QStringLiteral("pH"), false}}}});
+        TBrix6Import(old).importLotNumbers();
+        db.exec(QStringLiteral("UPDATE LU_LotNumber SET lotnum_ty_cd = :t, lotnum_fam_cd = :f, lotnum_ty_nm = :n"),
+                {{"t", type}, {"f", family}, {"n", name}});
+        TBrix6Import(old).importLotNumbers();
+
+        const brix::db::RowSet lot = db.select(QStringLiteral("SELECT * FROM LU_LotNumber"));
+        QCOMPARE(lot.count(), 1);
+        QCOMPARE((QStringList{lot.text(0, "lotnum_ty_cd"), lot.text(0, "lotnum_fam_cd"), lot.text(0, "lotnum_ty_nm")}), after);
+        QCOMPARE(lot.text(0, "lot_num_ty_cd"), QStringLiteral("PH_BUF"));  // the import's own column is written again
+    }
+
+    // A step is stored whole or not at all: a disk that fills up while it runs leaves nothing of it,
+    // the steps before it stay, and the failure says so. `free` is the space left when the step starts.
+    void fullDiskStoresNothingOfTheStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("free");
+        QTest::addColumn<QStringList>("tables");
+
+        const QStringList lots{"LU_LotNumber"};
+        const QStringList requests{"LU_ZELLASR_TEMPLATEID", "LU_ZELLASR", "ZELLASR_SCHED", "ZELLASR_LABCODE", "ZELLASR_CONTAINER"};
+        QTest::newRow("lots, at once") << 7 << 0 << lots;
+        QTest::newRow("lots, midway") << 7 << 40000 << lots;
+        QTest::newRow("lab requests, early") << 8 << 8000 << requests;
+        QTest::newRow("lab requests, midway") << 8 << 40000 << requests;
+        QTest::newRow("lab requests, late") << 8 << 100000 << requests;
+    }
+    void fullDiskStoresNothingOfTheStep()
+    {
+        QFETCH(int, step);
+        QFETCH(int, free);
+        QFETCH(QStringList, tables);
+
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QList<QVariantList> lotRows, templateRows;
+        for (int i = 0; i < 1500; ++i)
+            lotRows << QVariantList{QStringLiteral("LOT-%1").arg(i), 7.0, QStringLiteral("Y%1").arg(i), QStringLiteral("buffer %1").arg(i),
+                                    QVariant(), QVariant(), QStringLiteral("pH"), false};
+        QStringList schedules, labcodes, bottles;
+        for (int i = 1; i <= 20; ++i) {
+            schedules << sep(QStringLiteral("S%1").arg(i), QStringLiteral("schedule %1").arg(i));
+            labcodes << sep(QStringLiteral("L%1").arg(i), QStringLiteral("A"), QStringLiteral("lab code %1").arg(i));
+            bottles << sep(QStringLiteral("B%1").arg(i), QStringLiteral("%1").arg(i));
+        }
+        for (int i = 0; i < 120; ++i)
+            templateRows << templateRow(QStringLiteral("T%1").arg(i / 4), QStringLiteral("request %1").arg(i), packed(schedules),
+                                        packed(labcodes), packed(bottles));
+        MemoryOldTables old = memoryTables({{QStringLiteral("LU_ZELLProposal"), {{QStringLiteral("P-1"), QStringLiteral("Ann"), QString(), false}}},
+                                            {QStringLiteral("LU_LotNumber"), lotRows},
+                                            {QStringLiteral("LU_TEMPLATE_ZELLASR"), templateRows}});
+
+        brixtest::FailingDisk disk;
+        Connection db = program.db();
+        // A small page cache writes the step's pages out while it runs, as a large import does.
+        db.exec(QStringLiteral("PRAGMA cache_size = 20"));
+        TBrix6Import import(old);
+        import.beforeStep = [&](int n) {
+            if (n == step)
+                disk.failWritesAfter(free);
+        };
+        QString failure;
+        try {
+            import.run();
+        } catch (const brix::db::TransactionLost& e) {
+            failure = e.message();
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("not a lost step: ") + QString::fromUtf8(e.what());
+        }
+        disk.heal();
+        QVERIFY2(disk.failedWrites() > 0, "the disk never filled up");
+
+        for (const QString& t : tables)
+            QVERIFY2(count(db, QStringLiteral("SELECT count(*) FROM %1").arg(t)) == 0, qPrintable(t));
+        QVERIFY2(failure.startsWith(QStringLiteral("Step %1 of 11").arg(step)), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("the disk is full: nothing of this step was stored")), qPrintable(failure));
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLProposal WHERE Proposal = 'P-1'"), 1);
+        QVERIFY(!db.inTransaction());
+        // The disk has room again: the same import now stores the step whole.
+        TBrix6Import again(old);
+        again.run();
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_LotNumber"), 1500);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR"), 120);
+        QCOMPARE(count(db, "SELECT count(*) FROM ZELLASR_CONTAINER"), 120 * 20);
+    }
+
     void siteIds_data()
     {
         QTest::addColumn<QList<int>>("existing");
@@ -641,6 +758,43 @@ private slots:
         form.edit("BRIX7dbpath")->setText(program.file(QStringLiteral("missing.accdb")));
         QVERIFY(!form.lit("db7connectedLight"));
         QVERIFY(!QFile::exists(program.file(QStringLiteral("missing.accdb"))));
+    }
+
+    void formOldFolderButtonChoosesAFolder()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir old;
+        QVERIFY(Brix6Folder().write(old.path()));
+
+        Form form;
+        // Nothing saved yet: the user's home folder.
+        QCOMPARE(form.edit("BRIX6DBpath")->text(), QDir::homePath());
+        QVERIFY(!form.editing());
+
+        // Cancelled: nothing changes.
+        QString shownAt;
+        brixtest::onModal(QStringLiteral("BRIX6DBpathChooser"), [&](QWidget* w) {
+            shownAt = static_cast<QFileDialog*>(w)->directory().absolutePath();
+            QMetaObject::invokeMethod(w, "reject");
+        });
+        form.edit("BRIX6DBpath")->button(0)->click();
+        QCOMPARE(shownAt, QDir::homePath());
+        QCOMPARE(form.edit("BRIX6DBpath")->text(), QDir::homePath());
+        QVERIFY(!form.editing());
+
+        brixtest::onModal(QStringLiteral("BRIX6DBpathChooser"), [&](QWidget* w) {
+            auto* dlg = static_cast<QFileDialog*>(w);
+            QVERIFY(dlg->fileMode() == QFileDialog::Directory);
+            dlg->setDirectory(old.path());
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        form.edit("BRIX6DBpath")->button(0)->click();
+        QCOMPARE(form.edit("BRIX6DBpath")->text(), QDir(old.path()).absolutePath());
+        QVERIFY(form.lit("db6connectedLight"));
+        QVERIFY(form.editing());
+        QTest::mouseClick(form.button("btSave"), Qt::LeftButton);
+        QVERIFY(program.readIni().contains(QStringLiteral("BRIX6DBPath=") + QDir(old.path()).absolutePath()));
     }
 
     void formMissingTableEndsTheImport()
