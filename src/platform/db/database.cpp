@@ -3,17 +3,20 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTime>
 
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -403,6 +406,28 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
+// A worker thread (long work on the job runner) gets handles of its own: a transaction on the GUI
+// thread's handle must never take in a worker's statements, nor the other way round. They are closed
+// when the thread ends.
+QString threadTag()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return QString();
+    return QStringLiteral("\nthread ") + QString::number(quintptr(QThread::currentThreadId()), 16);
+}
+
+struct WorkerHandles {
+    std::vector<QString> keys;
+    ~WorkerHandles()
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        for (const QString& k : keys)
+            cache().erase(k);
+    }
+};
+thread_local WorkerHandles t_workerHandles;
+
 std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bool create)
 {
     struct stat st {};
@@ -415,7 +440,7 @@ std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bo
         checkFile(path, &st);
     }
     const QString canonical = create ? QFileInfo(path).absoluteFilePath() : QFileInfo(path).canonicalFilePath();
-    const QString key = cacheKey(canonical, password);
+    const QString key = cacheKey(canonical, password) + threadTag();
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     auto& c = cache();
@@ -458,7 +483,10 @@ std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bo
         ::stat(QFile::encodeName(path).constData(), &st);
     }
     auto h = std::make_shared<Handle>(db, canonical, st.st_dev, st.st_ino);
-    c[create ? cacheKey(QFileInfo(path).canonicalFilePath(), password) : key] = h;
+    const QString storedKey = create ? cacheKey(QFileInfo(path).canonicalFilePath(), password) + threadTag() : key;
+    c[storedKey] = h;
+    if (!threadTag().isEmpty())
+        t_workerHandles.keys.push_back(storedKey);
     return h;
 }
 

@@ -2,6 +2,7 @@
 // only where the job allows it, and failures come back as results.
 
 #include "platform/db/database.h"
+#include "support/brixtest.h"
 #include "platform/ui/jobrunner.h"
 
 #include <QApplication>
@@ -122,6 +123,29 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(!r.cancelled);
         QCOMPARE(r.error, message);
+    }
+
+    void workerHasItsOwnDatabaseHandle()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const brix::db::Connection gui = program.db();
+        const int before = brix::db::cachedConnectionCount();
+        sqlite3* workerRaw = nullptr;
+        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext&) {
+            const brix::db::Connection db = program.db();
+            workerRaw = db.raw();
+            // The worker's transaction does not open one on the GUI thread's handle.
+            brix::db::Transaction t(db);
+            db.exec(QStringLiteral("INSERT INTO scratch DEFAULT VALUES"));
+            if (gui.inTransaction())
+                throw std::runtime_error("the GUI handle joined the worker's transaction");
+            t.commit();
+        });
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(workerRaw && workerRaw != gui.raw());
+        // The worker's handle went with its thread.
+        QCOMPARE(brix::db::cachedConnectionCount(), before);
     }
 
     void onGuiRunsOnTheGuiThread()
