@@ -2,12 +2,16 @@
 
 #include "platform/singleinstance.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
 #include "support/brixtest.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -115,6 +119,59 @@ private slots:
         QVERIFY(!second.acquired());
         brix::SingleInstance other(QStringLiteral("Sorrendel"), dir.path());
         QVERIFY(other.acquired());
+    }
+
+    // A list keeps the user's row through a reload, also when rows come and go around it.
+    void gridKeepsTheRowThroughAReload()
+    {
+        QList<QVector<QVariant>> rows{{1, QStringLiteral("A"), 0}, {2, QStringLiteral("B"), 0}, {3, QStringLiteral("C"), -1}};
+        brix::ui::CheckColumnModel model(2, 0);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setReader([&] { return brix::db::RowSet({QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("fav")}, rows); });
+        model.reload();
+        QTableView view;
+        view.setModel(&model);
+        brix::ui::arrangeColumns(&view, &model, {{QStringLiteral("nm"), QStringLiteral("Name")}, {QStringLiteral("fav"), QStringLiteral("Favorite")}});
+        QVERIFY(view.isColumnHidden(0));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(brix::ui::currentRow(&view), -1);
+
+        QVERIFY(brix::ui::goToRow(&view, [&](int r) { return model.key(r).toInt() == 2; }));
+        QCOMPARE(view.currentIndex().column(), 1);  // the first visible column
+        rows.prepend({0, QStringLiteral("0"), 0});
+        brix::ui::reloadKeepingRow(&view, 0, [&] { model.reload(); });
+        QCOMPARE(model.key(brix::ui::currentRow(&view)).toInt(), 2);
+
+        rows.removeAt(2);  // the current row is gone: the first row is current
+        brix::ui::reloadKeepingRow(&view, 0, [&] { model.reload(); });
+        QCOMPARE(brix::ui::currentRow(&view), 0);
+
+        brix::ui::reloadAtKey(&view, 0, QVariant(qint64(3)), [&] { model.reload(); });
+        QCOMPARE(model.key(brix::ui::currentRow(&view)).toInt(), 3);
+        QVERIFY(model.isChecked(brix::ui::currentRow(&view)));
+    }
+
+    void upperCaseValidator_data()
+    {
+        QTest::addColumn<bool>("digitsOnly");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("state");
+        QTest::newRow("letters") << false << QStringLiteral("zürich 7") << QStringLiteral("ZÜRICH 7") << int(QValidator::Acceptable);
+        QTest::newRow("digits") << true << QStringLiteral("00400") << QStringLiteral("00400") << int(QValidator::Acceptable);
+        QTest::newRow("letter in digits") << true << QStringLiteral("004a") << QStringLiteral("004A") << int(QValidator::Invalid);
+        QTest::newRow("empty") << true << QString() << QString() << int(QValidator::Acceptable);
+    }
+    void upperCaseValidator()
+    {
+        QFETCH(bool, digitsOnly);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, state);
+        brix::ui::UpperCaseValidator v(nullptr, digitsOnly);
+        int pos = 0;
+        QCOMPARE(int(v.validate(typed, pos)), state);
+        QCOMPARE(typed, shown);
     }
 };
 
