@@ -134,7 +134,10 @@ QString RowSet::text(int row, const QString& column) const
 
 class Handle {
 public:
-    Handle(sqlite3* db, QString path, dev_t dev, ino_t ino) : db(db), path(std::move(path)), dev(dev), ino(ino) {}
+    Handle(sqlite3* handle, QString file, dev_t device, ino_t inode)
+        : db(handle), path(std::move(file)), dev(device), ino(inode)
+    {
+    }
     ~Handle() { sqlite3_close_v2(db); }
     sqlite3* db;
     QString path;

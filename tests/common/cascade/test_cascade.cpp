@@ -273,7 +273,7 @@ private slots:
         const Connection db = program.db();
         const qlonglong parent = ins(db, QStringLiteral("qw_sample"), {{QStringLiteral("qw_samp_ty_cd"), type}});
         QVariantMap head{{QStringLiteral("qw_sample_id"), parent}};
-        for (const QString& f : {"ph", "sc", "do", "wt", "tur"}) {
+        for (const char* f : {"ph", "sc", "do", "wt", "tur"}) {
             head[f + QStringLiteral("_avg_va")] = QStringLiteral("stale");
             head[f + QStringLiteral("_median_va")] = QStringLiteral("stale");
         }
@@ -438,7 +438,7 @@ private slots:
         const Connection db = program.db();
         const SampleRows a = groundWaterSampleWithPurgeLog(db, 11);
         const SampleRows b = groundWaterSampleWithPurgeLog(db, 22);
-        for (const QString& t : {"qw_sample_fldparm_ph_rdngs", "qw_sample_fldparm_alk_t", "qw_sample_cal_cm",
+        for (const char* t : {"qw_sample_fldparm_ph_rdngs", "qw_sample_fldparm_alk_t", "qw_sample_cal_cm",
                                  "qw_sample_yarbpomvist", "ZELLASR_SCHED", "ZELLASR_CONTAINER", "qw_subsample_gw"})
             QVERIFY2(a.rows.value(t) > 0, qPrintable(t));
         QCOMPARE(a.rows.value(QStringLiteral("qw_sample")), 3);
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
         db.exec(QStringLiteral("DELETE FROM FLU_PARM_FAM WHERE parm_cd IN ('00400', '00410', '99999')"));
-        for (const QString& f : {"ph", "alk"}) {
+        for (const char* f : {"ph", "alk"}) {
             db.exec(QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd) SELECT :f WHERE NOT EXISTS "
                                    "(SELECT 1 FROM FAM_CD WHERE parm_fam_cd = :f)"),
                     {{"f", f}});

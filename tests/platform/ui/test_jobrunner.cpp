@@ -94,7 +94,7 @@ private slots:
             QTest::keyClick(w, Qt::Key_Escape);
             w->close();
         });
-        const JobResult r = runJob(nullptr, {QStringLiteral("Upload")}, [&](JobContext& ctx) {
+        const JobResult r = runJob(nullptr, {QStringLiteral("Upload"), QString()}, [&](JobContext& ctx) {
             QThread::msleep(500);
             ctx.checkCancel();
         });
@@ -113,7 +113,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, message);
-        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext&) {
+        const JobResult r = runJob(nullptr, {QStringLiteral("x"), QString()}, [&](JobContext&) {
             if (kind == 0)
                 throw brix::db::DbError(QStringLiteral("The disk is full."));
             if (kind == 1)
@@ -132,7 +132,7 @@ private slots:
         const brix::db::Connection gui = program.db();
         const int before = brix::db::cachedConnectionCount();
         sqlite3* workerRaw = nullptr;
-        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext&) {
+        const JobResult r = runJob(nullptr, {QStringLiteral("x"), QString()}, [&](JobContext&) {
             const brix::db::Connection db = program.db();
             workerRaw = db.raw();
             // The worker's transaction does not open one on the GUI thread's handle.
@@ -151,7 +151,7 @@ private slots:
     void onGuiRunsOnTheGuiThread()
     {
         bool onGui = false;
-        const JobResult r = runJob(nullptr, {QStringLiteral("x")}, [&](JobContext& ctx) {
+        const JobResult r = runJob(nullptr, {QStringLiteral("x"), QString()}, [&](JobContext& ctx) {
             ctx.onGui([&] { onGui = QThread::currentThread() == qApp->thread(); });
         });
         QVERIFY(r.ok);

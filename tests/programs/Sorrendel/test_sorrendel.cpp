@@ -249,7 +249,7 @@ private slots:
                              {{QStringLiteral("c"), code}}).toInt();
         };
 
-        for (const QString code : {QStringLiteral("00400"), QStringLiteral("00010")}) {
+        for (const QString& code : {QStringLiteral("00400"), QStringLiteral("00010")}) {
             clickCell(form.fldParmView(), rowOf(form, code), Tlistselparmform::colFavorite);
             QCOMPARE(favourite(code), -1);
         }
@@ -481,7 +481,7 @@ private slots:
             QVERIFY(!code->isReadOnly());
             bool dialogHiddenDuringPick = false;
             brixtest::onModal(QStringLiteral("TsrchYarbParams"), [&dialogHiddenDuringPick, w](QWidget* s) {
-                auto guard = closeAfterwards(s);
+                auto closer = closeAfterwards(s);
                 dialogHiddenDuringPick = !w->isVisible();
                 QTest::keyClicks(child<QLineEdit>(s, QStringLiteral("parm_cd_srch")), QStringLiteral("5a02-8"));
                 auto* view = child<QTableView>(s, QStringLiteral("srchGrid"));
@@ -497,7 +497,7 @@ private slots:
             QCOMPARE(child<QLineEdit>(w, QStringLiteral("description_txt"))->text(), QStringLiteral("Purpose of site visit (code)"));
 
             brixtest::onModal(QStringLiteral("Tparmfamilysrch"), [](QWidget* s) {
-                auto guard = closeAfterwards(s);
+                auto closer = closeAfterwards(s);
                 auto* f = static_cast<Tparmfamilysrch*>(s);
                 QTest::keyClicks(child<QLineEdit>(s, QStringLiteral("parm_fam_cd_desc")), QStringLiteral("carb"));
                 QCOMPARE(f->rows()->rowCount(), 2);  // BICARBONATE, CARBONATE
