@@ -1,0 +1,7 @@
+#pragma once
+// Norrath: the project pick-list of the lab requests.
+#include <QString>
+
+// -1 when the user chose a project: its trimmed name, account and chief are then in the three texts;
+// 0 otherwise, the texts untouched.
+using get_ProjectInfo_15_t = int (*)(QString& name, QString& account, QString& chief);
