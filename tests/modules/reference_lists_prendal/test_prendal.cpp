@@ -1,5 +1,6 @@
 // The parameter pickers and code searches, loaded by the names their callers spell and driven through
-// their controls on the modal dialog in front, on a fresh database made by the upgrade entry.
+// their controls on the modal dialog in front, on a fresh database made by the upgrade entry. Each test
+// lists rows it made itself, so that a change of the shipped reference rows does not move it.
 
 #include "common/entries/Prendal.h"
 #include "platform/db/database.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,29 @@ const QStringList kEntries{QStringLiteral("load_param"),          QStringLiteral
                            QStringLiteral("get_field_parm_cd"),   QStringLiteral("samp_cd_srch_full"),
                            QStringLiteral("parametersearch_full"), QStringLiteral("Harv_parametersearch_full"),
                            QStringLiteral("agencysearch_full")};
+
+// Two families of parameters of the test's own: "zz" with four parameters, and "zzb", whose code
+// contains "zz", with two; 91009 has no method at all and 91004 one invalid method.
+const char* const kFamilies =
+    "INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc_short, parm_fam_cd_desc, parm_fam_cd_sort) "
+    "  VALUES ('zz', 'ZZ', 'ZED TESTS', 998), ('zzb', 'ZZB', 'ZED TESTS B', 999);"
+    "INSERT INTO meth (meth_cd, meth_nm) VALUES ('ZM01', 'Zed method one'), "
+    "  ('ZM02', 'Zed method two, a longer name'), ('ZM03', 'Zed method three');"
+    "INSERT INTO parm (parm_cd, parm_nm, parm_unt_tx, parm_seq_nu) VALUES ('91001', 'ZED LEVEL ONE', 'mg/L', 1), "
+    "  ('91002', 'ZED SATURATION', '% sat', 2), ('91003', 'ZED LEVEL THREE', 'mg/L', 3), "
+    "  ('91004', 'ZED DEPTH', 'ft', 4), ('91005', 'ZED B LEVEL', 'mg/L', 5), ('91009', 'ZED NO METHOD', 'ft', 9);"
+    "INSERT INTO FLU_ParamCodeDictionary (parm_cd, parm_fam_cd, ReportingUnits, description) VALUES "
+    "  ('91001', 'zz', 'mg/L', 'Zed one'), ('91002', 'zz', '% saturatn', 'Zed two'), ('91003', 'zz', 'mg/L', 'Zed three'), "
+    "  ('91004', 'zz', 'ft', 'Zed four'), ('91005', 'zzb', 'mg/L', 'Zed five'), ('91009', 'zzb', 'ft', 'Zed none');"
+    "INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('91001', 'ZM01', 'Y'), ('91001', 'ZM02', 'Y'), "
+    "  ('91002', 'ZM01', 'Y'), ('91003', 'ZM01', 'Y'), ('91004', 'ZM02', 'Y'), ('91004', 'ZM03', 'N'), ('91005', 'ZM01', 'Y');";
+
+// The microbiology definitions, the test's own only: 91001/ZM03 is no valid pair.
+const char* const kMicrobiology =
+    "DELETE FROM FLU_MicroBioParamCodes;"
+    "UPDATE FLU_ParamCodeDictionary SET parm_fam_cd = 'mb' WHERE parm_cd IN ('91001', '91002', '91003');"
+    "INSERT INTO FLU_MicroBioParamCodes (Paramcode, MethodCode, favorite) VALUES ('91001', 'ZM01', 0), "
+    "  ('91001', 'ZM02', -1), ('91002', 'ZM01', 0), ('91003', 'ZM01', -1), ('91001', 'ZM03', -1);";
 
 // Calls one entry of the library loaded as "Prendal.dll".
 template <typename Fn, typename... Args>
@@ -99,7 +124,7 @@ bool clickCell(QTableView* grid, const QString& keyCaption, const QString& key, 
     const QModelIndex index = grid->model()->index(r, c);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    QTest::qWait(20);  // the list is filtered again once the click has been handled
+    QCoreApplication::processEvents();  // the list is filtered again once the click has been handled
     return true;
 }
 
@@ -120,6 +145,54 @@ QStringList distinct(const QStringList& list)
     return out;
 }
 
+// The columns of a grid that cannot be read whole: a header or a value wider than its column, or a
+// column out of the grid's sight.
+QStringList unreadableColumns(const QTableView* grid)
+{
+    QStringList cut;
+    const QHeaderView* header = grid->horizontalHeader();
+    int right = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        int wanted = header->sectionSizeHint(c);
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            wanted = qMax(wanted, grid->sizeHintForIndex(grid->model()->index(r, c)).width());
+        if (header->sectionSize(c) < wanted)
+            cut << caption;
+        right = qMax(right, header->sectionViewportPosition(c) + header->sectionSize(c));
+    }
+    if (right > grid->viewport()->width())
+        cut << QStringLiteral("(wider than the grid)");
+    return cut;
+}
+
+// One search opened the way its caller opens it; what the entry hands back goes to `out`.
+int openSearch(const QString& which, QString& out)
+{
+    QString second;
+    if (which == QLatin1String("family"))
+        return call<load_param_t>("load_param", QStringLiteral("zz"), out, second, QString());
+    if (which == QLatin1String("all families"))
+        return call<load_param_t>("load_param", QString(), out, second, QString());
+    if (which == QLatin1String("microbiology"))
+        return call<load_microbug_param_t>("load_microbug_param", out, second, QString());
+    if (which == QLatin1String("code table"))
+        return call<samp_cd_srch_full_t>("samp_cd_srch_full", QStringLiteral("medium_cd"), out);
+    if (which == QLatin1String("fixed values"))
+        return call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99990"), out, second, QString());
+    if (which == QLatin1String("site inventory")) {
+        QString code = QStringLiteral("Z99");
+        const int result = call<Harv_parametersearch_full_t>("Harv_parametersearch_full", QStringLiteral("Zed item"),
+                                                             QString(), code);
+        if (code != QLatin1String("Z99"))
+            out = code;
+        return result;
+    }
+    return call<agencysearch_full_t>("agencysearch_full", QStringLiteral("Agency Code"), out);
+}
+
 }  // namespace
 
 class TestPrendal : public QObject {
@@ -128,10 +201,7 @@ class TestPrendal : public QObject {
     std::unique_ptr<brixtest::TempProgram> m_program;
     Connection m_db;
 
-    int favorite(const QString& sql)
-    {
-        return m_db.scalar(sql).toInt();
-    }
+    int favorite(const QString& sql) { return m_db.scalar(sql).toInt(); }
 
 private slots:
     void init()
@@ -140,6 +210,7 @@ private slots:
         m_program = std::make_unique<brixtest::TempProgram>();
         QVERIFY(m_program->makeDatabase());
         m_db = m_program->db();
+        m_db.execScript(QString::fromLatin1(kFamilies));
     }
     void cleanup()
     {
@@ -162,6 +233,84 @@ private slots:
             QVERIFY2(lib.symbol(entry.toLatin1().constData()), qPrintable(entry));
     }
 
+    // What every search window does: it opens centred over its caller's window with the first row
+    // current, the focus in its search box and every column readable; Enter and a double click choose
+    // the current row, Escape leaves with nothing chosen.
+    void windowConventions_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("searchBox");
+        QTest::addColumn<QString>("chosen");  // the caption of the column the entry hands back
+        QTest::newRow("family") << "family" << "Tloadparamsform" << "fldparmGrid" << "cbParamcode" << "P Code";
+        QTest::newRow("microbiology") << "microbiology" << "TloadMBparamsform" << "fldparmGrid" << "cbParamcode" << "P Code";
+        QTest::newRow("all families") << "all families" << "Tgetfieldparamform" << "qparmGrid" << "ParamCd" << "P Code";
+        QTest::newRow("code table") << "code table" << "Tsamcdsrchform" << "cxGrid1" << "fxd_va" << "Code";
+        QTest::newRow("fixed values") << "fixed values" << "Tfxdparmsrchform" << "cxGrid1" << "fxd_va" << "Code";
+        QTest::newRow("site inventory") << "site inventory" << "Tharvcodesrch" << "cxGrid1" << "HARVParamCd" << "Label";
+        QTest::newRow("agency") << "agency" << "Tagencycodesrch" << "cxGrid1" << "agency_cd" << "Agency";
+    }
+    void windowConventions()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QFETCH(QString, searchBox);
+        QFETCH(QString, chosen);
+        m_db.execScript(QString::fromLatin1(kMicrobiology));
+        m_db.execScript(QStringLiteral(
+            "INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '1', 'Zed fixed value one'), ('99990', '2', 'Two');"
+            "INSERT INTO FLU_HARV_PARAMCODES (HARVPARAMCODE) VALUES ('Z99');"
+            "INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES ('Z99', 'A', 'ZED FIRST LABEL'), "
+            "  ('Z99', 'B', 'ZED SECOND LABEL');"
+            "UPDATE agency SET favorite = -1;"));
+
+        QWidget caller;
+        caller.setWindowTitle(QStringLiteral("caller"));
+        caller.setGeometry(40, 60, 500, 400);
+        caller.show();
+        QApplication::setActiveWindow(&caller);
+        QVERIFY(QTest::qWaitForWindowActive(&caller));
+
+        QString focus, firstRow, current;
+        QStringList cut;
+        QPoint offCentre;
+        drive(form, [&](QDialog* dlg) {
+            auto* view = child<QTableView>(dlg, qPrintable(grid));
+            focus = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
+            current = QString::number(view->currentIndex().row());
+            firstRow = view->model()->index(0, columnOf(view, chosen)).data().toString().trimmed();
+            cut = unreadableColumns(view);
+            offCentre = dlg->frameGeometry().center() - caller.frameGeometry().center();
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        QString out = QStringLiteral("kept");
+        QCOMPARE(openSearch(search, out), 0);
+        QCOMPARE(out, QStringLiteral("kept"));
+        QCOMPARE(focus, searchBox);
+        QCOMPARE(current, QStringLiteral("0"));
+        QVERIFY(!firstRow.isEmpty());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QVERIFY2(offCentre.manhattanLength() <= 24, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+
+        drive(form, [](QDialog* dlg) { QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); });
+        out = QStringLiteral("kept");
+        QCOMPARE(openSearch(search, out), -1);
+        QCOMPARE(out, firstRow);
+
+        drive(form, [&](QDialog* dlg) {
+            auto* view = child<QTableView>(dlg, qPrintable(grid));
+            const QRect cell = view->visualRect(view->model()->index(0, columnOf(view, chosen)));
+            // A double click as the window system delivers it: a click, then the second press.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        out = QStringLiteral("kept");
+        QCOMPARE(openSearch(search, out), -1);
+        QCOMPARE(out, firstRow);
+    }
+
     // The exclusion list leaves its codes out of the code box and out of the list; only digits and
     // commas count, and nothing of it reaches the SQL text.
     void exclusionList_data()
@@ -169,15 +318,15 @@ private slots:
         QTest::addColumn<QString>("exclusions");
         QTest::addColumn<QStringList>("codes");  // the family's codes left, in dictionary order
 
-        const QStringList all{"39086", "29802", "00419", "29813"};
+        const QStringList all{"91001", "91002", "91003", "91004"};
         QTest::newRow("empty") << "" << all;
-        QTest::newRow("one code") << "29802" << QStringList{"39086", "00419", "29813"};
-        QTest::newRow("two codes") << "29802,00419" << QStringList{"39086", "29813"};
-        QTest::newRow("blanks ignored") << " 29802 , 00419 " << QStringList{"39086", "29813"};
-        QTest::newRow("letters ignored") << "2980x2,abc" << QStringList{"39086", "00419", "29813"};
-        QTest::newRow("empty groups") << ",29813," << QStringList{"39086", "29802", "00419"};
+        QTest::newRow("one code") << "91002" << QStringList{"91001", "91003", "91004"};
+        QTest::newRow("two codes") << "91002,91003" << QStringList{"91001", "91004"};
+        QTest::newRow("blanks ignored") << " 91002 , 91003 " << QStringList{"91001", "91004"};
+        QTest::newRow("letters ignored") << "9100x2,abc" << QStringList{"91001", "91003", "91004"};
+        QTest::newRow("empty groups") << ",91004," << QStringList{"91001", "91002", "91003"};
         QTest::newRow("SQL text") << "\"; DROP TABLE parm; --" << all;
-        QTest::newRow("every code") << "39086,29802,00419,29813" << QStringList{};
+        QTest::newRow("every code") << "91001,91002,91003,91004" << QStringList{};
     }
     void exclusionList()
     {
@@ -195,9 +344,9 @@ private slots:
             child<QPushButton>(dlg, "btCancel")->click();
         });
         QString parm = QStringLiteral("in"), meth = QStringLiteral("put");
-        QCOMPARE(call<load_param_t>("load_param", QStringLiteral("alk"), parm, meth, exclusions), 0);
+        QCOMPARE(call<load_param_t>("load_param", QStringLiteral("zz"), parm, meth, exclusions), 0);
 
-        QCOMPARE(title, QStringLiteral("alk parameters"));
+        QCOMPARE(title, QStringLiteral("zz parameters"));
         QCOMPARE(boxCodes, codes);
         QStringList sorted = codes;
         sorted.sort();
@@ -207,69 +356,69 @@ private slots:
         QVERIFY(m_db.tableExists(QStringLiteral("parm")));
     }
 
-    // The family picker opens on the caller's pair; a reporting unit empties the code box and the other
-    // way round; Select hands back the current pair.
+    // The family picker opens on the caller's pair and lists valid pairs only; a reporting unit empties
+    // the code box and the other way round; Select hands back the current pair.
     void familyPicker()
     {
         QString startPair, afterUnit, afterCode;
-        QStringList unitRows;
+        QStringList listed, unitRows;
         drive(QStringLiteral("Tloadparamsform"), [&](QDialog* dlg) {
             auto* grid = child<QTableView>(dlg, "fldparmGrid");
             auto* codes = child<QComboBox>(dlg, "cbParamcode");
             auto* units = child<QComboBox>(dlg, "cbReportingUnits");
             startPair = currentText(grid, QStringLiteral("P Code")) + "/" + currentText(grid, QStringLiteral("Method"));
-            codes->setCurrentIndex(codes->findText(QStringLiteral("00300")));
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                listed << grid->model()->index(r, columnOf(grid, "P Code")).data().toString() + "/"
+                              + grid->model()->index(r, columnOf(grid, "Method")).data().toString();
+            codes->setCurrentIndex(codes->findText(QStringLiteral("91004")));
             units->setCurrentIndex(units->findText(QStringLiteral("% saturatn")));
             unitRows = distinct(columnTexts(grid, QStringLiteral("P Code")));
             afterUnit = QString::number(codes->currentIndex());
-            codes->setCurrentIndex(codes->findText(QStringLiteral("00300")));
+            codes->setCurrentIndex(codes->findText(QStringLiteral("91001")));
             afterCode = QString::number(units->currentIndex()) + " " + currentText(grid, QStringLiteral("P Code"));
             child<QPushButton>(dlg, "btSelect")->click();
         });
-        QString parm = QStringLiteral("00301"), meth = QStringLiteral("AMPER");
-        QCOMPARE(call<load_param_t>("load_param", QStringLiteral(" do "), parm, meth, QString()), -1);
-        QCOMPARE(startPair, QStringLiteral("00301/AMPER"));
-        QCOMPARE(unitRows, QStringList{"00301"});
+        QString parm = QStringLiteral("91001"), meth = QStringLiteral("ZM02");
+        QCOMPARE(call<load_param_t>("load_param", QStringLiteral(" zz "), parm, meth, QString()), -1);
+        QCOMPARE(startPair, QStringLiteral("91001/ZM02"));
+        QCOMPARE(listed, (QStringList{"91001/ZM01", "91001/ZM02", "91002/ZM01", "91003/ZM01", "91004/ZM02"}));
+        QCOMPARE(unitRows, QStringList{"91002"});
         QCOMPARE(afterUnit, QStringLiteral("-1"));
-        QCOMPARE(afterCode, QStringLiteral("-1 00300"));
-        QCOMPARE(parm, QStringLiteral("00300"));
-        QCOMPARE(meth, QStringLiteral("AMPER"));
+        QCOMPARE(afterCode, QStringLiteral("-1 91001"));
+        QCOMPARE(parm, QStringLiteral("91001"));
+        QCOMPARE(meth, QStringLiteral("ZM01"));
     }
 
-    // The picker over every family: a family lists its own parameters only, and Select hands back a
-    // method of the chosen parameter, or none when it has none.
+    // The picker over every family: a family lists its own parameters only (not those of a family whose
+    // code contains it), and Select hands back a method of the chosen parameter, or none when it has none.
     void allFamiliesPicker()
     {
-        m_db.exec(QStringLiteral("INSERT INTO parm (parm_cd, parm_nm, parm_seq_nu) VALUES ('99998', 'No method', 9998)"));
-        m_db.exec(QStringLiteral("INSERT INTO FLU_ParamCodeDictionary (parm_cd, parm_fam_cd, description) "
-                                 "VALUES ('99998', 'obs', 'No method')"));
-
-        QString startPair, startMethodOf;
-        QStringList carbonates;
+        QString startPair;
+        QStringList family;
         drive(QStringLiteral("Tgetfieldparamform"), [&](QDialog* dlg) {
             auto* parms = child<QTableView>(dlg, "qparmGrid");
             auto* meths = child<QTableView>(dlg, "qmethGrid");
-            auto* family = child<QComboBox>(dlg, "parm_fam_cd_desc");
+            auto* families = child<QComboBox>(dlg, "parm_fam_cd_desc");
             startPair = currentText(parms, QStringLiteral("P Code")) + "/" + currentText(meths, QStringLiteral("method Code"));
-            family->setCurrentIndex(family->findText(QStringLiteral("CARBONATE")));
-            carbonates = columnTexts(parms, QStringLiteral("P Code"));
-            parms->setCurrentIndex(parms->model()->index(columnTexts(parms, QStringLiteral("P Code")).indexOf("63788"), 0));
+            families->setCurrentIndex(families->findText(QStringLiteral("ZED TESTS")));
+            family = columnTexts(parms, QStringLiteral("P Code"));
+            parms->setCurrentIndex(parms->model()->index(family.indexOf("91004"), 0));
             child<QPushButton>(dlg, "btSelect")->click();
         });
-        QString parm = QStringLiteral("00300"), meth = QStringLiteral("WINKL");
+        QString parm = QStringLiteral("91001"), meth = QStringLiteral("ZM02");
         QCOMPARE(call<load_param_t>("load_param", QString(), parm, meth, QString()), -1);
-        QCOMPARE(startPair, QStringLiteral("00300/WINKL"));
-        QCOMPARE(carbonates, (QStringList{"00447", "00452", "29798", "63788"}));
-        QCOMPARE(parm, QStringLiteral("63788"));
-        QCOMPARE(meth, m_db.scalar(QStringLiteral("SELECT MIN(meth_cd) FROM parm_meth WHERE parm_cd = '63788'")).toString());
+        QCOMPARE(startPair, QStringLiteral("91001/ZM02"));
+        QCOMPARE(family, (QStringList{"91001", "91002", "91003", "91004"}));
+        QCOMPARE(parm, QStringLiteral("91004"));
+        QCOMPARE(meth, QStringLiteral("ZM02"));
 
         drive(QStringLiteral("Tgetfieldparamform"), [&](QDialog* dlg) {
-            child<QLineEdit>(dlg, "ParamCd")->setText(QStringLiteral("99998"));
+            child<QLineEdit>(dlg, "ParamCd")->setText(QStringLiteral("91009"));
             child<QPushButton>(dlg, "btSelect")->click();
         });
-        meth = QStringLiteral("WINKL");
+        meth = QStringLiteral("ZM01");
         QCOMPARE(call<get_field_parm_cd_t>("get_field_parm_cd", parm, meth), -1);
-        QCOMPARE(parm, QStringLiteral("99998"));
+        QCOMPARE(parm, QStringLiteral("91009"));
         QCOMPARE(meth, QString());
     }
 
@@ -278,9 +427,7 @@ private slots:
     // keeps the favourites, Select hands back the pair. Cancel leaves the caller's texts alone.
     void microbiologyPicker()
     {
-        m_db.exec(QStringLiteral("UPDATE FLU_MicroBioParamCodes SET favorite = 0 WHERE Paramcode IN ('31501', '31625')"));
-        m_db.exec(QStringLiteral("INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('31649', 'MFTC1', 'N')"));
-        m_db.exec(QStringLiteral("INSERT INTO FLU_MicroBioParamCodes (Paramcode, MethodCode, favorite) VALUES ('31649', 'MFTC1', -1)"));
+        m_db.execScript(QString::fromLatin1(kMicrobiology));
 
         QString startPair, title;
         QStringList atStart, boxCodes, byCode, favoritesOnly;
@@ -292,33 +439,33 @@ private slots:
             startPair = currentText(grid, QStringLiteral("P Code")) + "/" + currentText(grid, QStringLiteral("Method"));
             atStart = columnTexts(grid, QStringLiteral("P Code"));
             boxCodes = comboItems(codes);
-            codes->setCurrentIndex(codes->findText(QStringLiteral("31501")));
+            codes->setCurrentIndex(codes->findText(QStringLiteral("91002")));
             byCode = columnTexts(grid, QStringLiteral("P Code"));
-            clickCell(grid, QStringLiteral("P Code"), QStringLiteral("31501"), QStringLiteral("Favorite"));
+            clickCell(grid, QStringLiteral("P Code"), QStringLiteral("91002"), QStringLiteral("Favorite"));
             openAfterTick = dlg->isVisible();
             child<QCheckBox>(dlg, "CBShowFavorite")->setChecked(true);
             favoritesOnly = columnTexts(grid, QStringLiteral("P Code"));
             child<QPushButton>(dlg, "btSelect")->click();
         });
-        QString parm = QStringLiteral("31633"), meth = QStringLiteral("MFEC1");
-        QCOMPARE(call<load_microbug_param_t>("load_microbug_param", parm, meth, QStringLiteral("50468")), -1);
+        QString parm = QStringLiteral("91001"), meth = QStringLiteral("ZM02");
+        QCOMPARE(call<load_microbug_param_t>("load_microbug_param", parm, meth, QStringLiteral("91003")), -1);
 
         QCOMPARE(title, QStringLiteral("mb parameters"));
-        QCOMPARE(startPair, QStringLiteral("31633/MFEC1"));
+        QCOMPARE(startPair, QStringLiteral("91001/ZM02"));
         // Every valid pair, favourite or not; the invalid pair and the excluded code are not offered.
-        QCOMPARE(atStart, (QStringList{"31501", "31625", "31633", "31649", "50569"}));
-        QVERIFY(!boxCodes.contains("50468"));
-        QCOMPARE(byCode, QStringList{"31501"});
+        QCOMPARE(atStart, (QStringList{"91001", "91001", "91002"}));
+        QVERIFY(!boxCodes.contains("91003"));
+        QCOMPARE(byCode, QStringList{"91002"});
         QVERIFY(openAfterTick);
-        QCOMPARE(favorite("SELECT favorite FROM FLU_MicroBioParamCodes WHERE Paramcode = '31501'"), -1);
-        QCOMPARE(favoritesOnly, QStringList{"31501"});
-        QCOMPARE(parm, QStringLiteral("31501"));
-        QCOMPARE(meth, QStringLiteral("MFTC1"));
+        QCOMPARE(favorite("SELECT favorite FROM FLU_MicroBioParamCodes WHERE Paramcode = '91002'"), -1);
+        QCOMPARE(favoritesOnly, QStringList{"91002"});
+        QCOMPARE(parm, QStringLiteral("91002"));
+        QCOMPARE(meth, QStringLiteral("ZM01"));
 
         drive(QStringLiteral("TloadMBparamsform"), [&](QDialog* dlg) { child<QPushButton>(dlg, "btCancel")->click(); });
         QCOMPARE(call<load_microbug_param_t>("load_microbug_param", parm, meth, QString()), 0);
-        QCOMPARE(parm, QStringLiteral("31501"));
-        QCOMPARE(meth, QStringLiteral("MFTC1"));
+        QCOMPARE(parm, QStringLiteral("91002"));
+        QCOMPARE(meth, QStringLiteral("ZM01"));
     }
 
     // Titles of the code-table search by field; rows in the table's sort order. A field that names no
@@ -327,21 +474,23 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("firstCodes");
-        QTest::newRow("medium_cd") << "medium_cd" << "Sample Medium" << "WS,WG,WW";
-        QTest::newRow("anl_src_cd") << "anl_src_cd" << "Analysis Source" << "";
-        QTest::newRow("anl_stat_cd") << "anl_stat_cd" << "Analysis Status" << "";
-        QTest::newRow("hyd_cond_cd") << "hyd_cond_cd" << "Hydrologic Condition" << "";
-        QTest::newRow("samp_type_cd") << "samp_type_cd" << "Sample Type" << "";
-        QTest::newRow("hyd_event_cd") << "hyd_event_cd" << "Hydrologic Event" << "";
-        QTest::newRow("proto_org_cd") << "proto_org_cd" << "Agencies" << "";
-        QTest::newRow("tz_cd keeps the form's title") << "tz_cd" << "Site Locator" << "EST,EDT,CST";
+        QTest::newRow("medium_cd") << "medium_cd" << "Sample Medium";
+        QTest::newRow("anl_src_cd") << "anl_src_cd" << "Analysis Source";
+        QTest::newRow("anl_stat_cd") << "anl_stat_cd" << "Analysis Status";
+        QTest::newRow("hyd_cond_cd") << "hyd_cond_cd" << "Hydrologic Condition";
+        QTest::newRow("samp_type_cd") << "samp_type_cd" << "Sample Type";
+        QTest::newRow("hyd_event_cd") << "hyd_event_cd" << "Hydrologic Event";
+        QTest::newRow("proto_org_cd") << "proto_org_cd" << "Agencies";
+        QTest::newRow("tz_cd keeps the form's title") << "tz_cd" << "Site Locator";
     }
     void codeSearchCaptions()
     {
         QFETCH(QString, field);
         QFETCH(QString, caption);
-        QFETCH(QString, firstCodes);
+        const QString p = field.left(field.indexOf(QLatin1String("_cd")));
+        m_db.execScript(QStringLiteral("DELETE FROM %1_cd; INSERT INTO %1_cd (%1_cd, %1_nm, %1_srt_nu) "
+                                       "VALUES ('ZC', 'Zed C', 1), ('ZA', 'Zed A', 2), ('ZB', 'Zed B', 3);")
+                            .arg(p));
 
         QString title;
         QStringList codes;
@@ -353,9 +502,7 @@ private slots:
         QString value = QStringLiteral("kept");
         QCOMPARE(call<samp_cd_srch_full_t>("samp_cd_srch_full", field, value), 0);
         QCOMPARE(title, caption);
-        QVERIFY2(!codes.isEmpty(), "every code table ships rows");
-        if (!firstCodes.isEmpty())
-            QCOMPARE(codes.mid(0, 3).join(','), firstCodes);
+        QCOMPARE(codes, (QStringList{"ZC", "ZA", "ZB"}));
         QCOMPARE(value, QStringLiteral("kept"));
     }
     void codeSearchRefusesUnknownField()
@@ -376,10 +523,14 @@ private slots:
     // on a code chooses it.
     void codeSearch()
     {
+        m_db.execScript(QStringLiteral(
+            "DELETE FROM medium_cd; INSERT INTO medium_cd (medium_cd, medium_nm, medium_srt_nu) VALUES "
+            "('WS', 'Surface water', 1), ('WG', 'Ground water', 2), ('WSQ', 'Surface water quality control', 3), "
+            "('WGQ', 'Ground water quality control', 4), ('OAQ', 'Blank, quality control', 5);"));
         m_program->writeIni(QStringLiteral("[ParameterSearch]\nShowFavorites=false\nsearchdefault=1\n"));
 
         int startPage = -1;
-        QString startCode, typed;
+        QString startCode, typed, focusAfterPage;
         QStringList containing, percent, favoritesOnly;
         bool openAfterTick = false;
         drive(QStringLiteral("Tsamcdsrchform"), [&](QDialog* dlg) {
@@ -388,6 +539,7 @@ private slots:
             startPage = pages->currentIndex();
             startCode = currentText(grid, QStringLiteral("Code"));
             pages->setCurrentIndex(0);
+            focusAfterPage = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
             auto* code = child<QLineEdit>(dlg, "fxd_va");
             QTest::keyClicks(code, QStringLiteral("q"));
             typed = code->text();
@@ -406,6 +558,7 @@ private slots:
 
         QCOMPARE(startPage, 1);
         QCOMPARE(startCode, QStringLiteral("WG"));
+        QCOMPARE(focusAfterPage, QStringLiteral("fxd_va"));
         QCOMPARE(typed, QStringLiteral("Q"));
         QCOMPARE(containing, (QStringList{"WSQ", "WGQ", "OAQ"}));
         QCOMPARE(percent, QStringList{});
@@ -426,6 +579,20 @@ private slots:
         QCOMPARE(call<samp_cd_srch_full_t>("samp_cd_srch_full", QStringLiteral("medium_cd"), value), -1);
         QCOMPARE(listed, QStringList{"WGQ"});
         QCOMPARE(value, QStringLiteral("WGQ"));
+    }
+
+    // Settings that cannot be written do not keep the user's choice from the caller, and the log says
+    // what was lost.
+    void unwritableSettingsAreLogged()
+    {
+        m_db.execScript(QStringLiteral("INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '7', 'Seven');"));
+        // The settings file stands for a file in a folder that is not there: it cannot be written.
+        QVERIFY(QFile::link(m_program->folder() + QStringLiteral("missing/brix7.ini"), m_program->iniPath()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("search settings of.*ParameterSearch.*failed")));
+        drive(QStringLiteral("Tfxdparmsrchform"), [&](QDialog* dlg) { child<QPushButton>(dlg, "btSelect")->click(); });
+        QString va, nm;
+        QCOMPARE(call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99990"), va, nm, QString()), -1);
+        QCOMPARE(va, QStringLiteral("7"));
     }
 
     // "Favorites Only" keeps the rows whose flag is set, whatever true was written as; unticked it lists
@@ -467,6 +634,12 @@ private slots:
     // search lists the codes of the item it is given and returns the chosen code's label.
     void fixedValueAndSiteInventorySearches()
     {
+        m_db.execScript(QStringLiteral(
+            "INSERT INTO parm (parm_cd, parm_nm) VALUES ('99991', 'Zed weather');"
+            "INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99991', '1', 'Clear'), ('99991', '2', 'Overcast');"
+            "INSERT INTO FLU_HARV_PARAMCODES (HARVPARAMCODE) VALUES ('Z99'), ('Z98');"
+            "INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES "
+            "  ('Z99', 'S', 'ZED C LEVEL'), ('Z99', 'L', 'ZED A LEVEL'), ('Z99', 'M', 'ZED B LEVEL'), ('Z98', 'X', 'OTHER ITEM');"));
         QString title;
         drive(QStringLiteral("Tfxdparmsrchform"), [&](QDialog* dlg) {
             title = dlg->windowTitle();
@@ -476,24 +649,24 @@ private slots:
             child<QPushButton>(dlg, "btSelect")->click();
         });
         QString va, nm;
-        QCOMPARE(call<parametersearch_full_t>("parametersearch_full", QStringLiteral("00041"), va, nm, QString()), -1);
-        QCOMPARE(title, QStringLiteral("00041 Weather"));
+        QCOMPARE(call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99991"), va, nm, QString()), -1);
+        QCOMPARE(title, QStringLiteral("99991 Zed weather"));
         QCOMPARE(va, QStringLiteral("2"));
         QCOMPARE(nm, QStringLiteral("Overcast"));
 
         QStringList codes;
         drive(QStringLiteral("Tharvcodesrch"), [&](QDialog* dlg) {
             auto* grid = child<QTableView>(dlg, "cxGrid1");
-            codes = columnTexts(grid, QStringLiteral("HARVCODE"));
+            codes = columnTexts(grid, QStringLiteral("Code"));
             grid->setCurrentIndex(grid->model()->index(codes.indexOf(QStringLiteral("M")), 0));
             child<QPushButton>(dlg, "btOK")->click();
         });
-        QString code = QStringLiteral("243");
-        QCOMPARE(call<Harv_parametersearch_full_t>("Harv_parametersearch_full", QStringLiteral("Water level reference"),
+        QString code = QStringLiteral("Z99");
+        QCOMPARE(call<Harv_parametersearch_full_t>("Harv_parametersearch_full", QStringLiteral("Zed item"),
                                                    QStringLiteral("ignored"), code),
                  -1);
         QCOMPARE(codes, (QStringList{"L", "M", "S"}));
-        QCOMPARE(code, QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+        QCOMPARE(code, QStringLiteral("ZED B LEVEL"));
     }
 
     // Fixed values are numbers kept as text: the search lists them by value, an empty one first, and its

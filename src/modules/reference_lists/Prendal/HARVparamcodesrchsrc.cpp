@@ -3,6 +3,7 @@
 #include "ui_HARVparamcodesrchsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 #include <QShowEvent>
 
@@ -16,15 +17,15 @@ enum { colCode = 0, colLabel = 1, colFavorite = 2, colMethod = 3, colKey = 4 };
 
 Tharvcodesrch::Tharvcodesrch(const brix::db::Connection& db, const QString& param_cd, const QString& caption,
                              QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tharvcodesrch), m_db(db), m_model(new CheckColumnModel(colFavorite, colKey, this)),
+    : QDialog(parent), ui(std::make_unique<Ui::Tharvcodesrch>()), m_db(db), m_model(new CheckColumnModel(colFavorite, colKey, this)),
       m_param_cd(param_cd)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (!caption.trimmed().isEmpty())
         setWindowTitle(caption);
-    ui->HARVParamCd->setValidator(new prendal::UpperCaseValidator(true, ui->HARVParamCd));
-    ui->HARVParamLabel->setValidator(new prendal::UpperCaseValidator(false, ui->HARVParamLabel));
+    ui->HARVParamCd->setValidator(new brix::ui::UpperCaseValidator(ui->HARVParamCd, true));
+    ui->HARVParamLabel->setValidator(new brix::ui::UpperCaseValidator(ui->HARVParamLabel));
 
     m_model->setMessageParent(this);
     const brix::db::Connection conn = m_db;
@@ -46,10 +47,11 @@ Tharvcodesrch::Tharvcodesrch(const brix::db::Connection& db, const QString& para
     });
     brix::ui::attachCheckColumn(ui->cxGrid1, m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->cxGrid1, m_model,
-                                {{QStringLiteral("HARVCODE"), QStringLiteral("HARVCODE")},
-                                 {QStringLiteral("Label"), QStringLiteral("Label")},
-                                 {QStringLiteral("Favorite"), QStringLiteral("Favorite")}});
+        brix::ui::arrangeColumns(ui->cxGrid1, m_model,
+                                 {{QStringLiteral("HARVCODE"), QStringLiteral("Code")},
+                                  {QStringLiteral("Label"), QStringLiteral("Label")},
+                                  {QStringLiteral("Favorite"), QStringLiteral("Favorite")}});
+        ui->btOK->setEnabled(m_model->rowCount() > 0);
     });
 
     connect(ui->HARVParamCd, &QLineEdit::textChanged, this, &Tharvcodesrch::filterStep);
@@ -64,13 +66,10 @@ Tharvcodesrch::Tharvcodesrch(const brix::db::Connection& db, const QString& para
     });
 
     prendal::quietly([this] { m_model->reload(); });
-    prendal::goToFirstRow(ui->cxGrid1, m_model);
+    brix::ui::goToFirstRow(ui->cxGrid1);
 }
 
-Tharvcodesrch::~Tharvcodesrch()
-{
-    delete ui;
-}
+Tharvcodesrch::~Tharvcodesrch() = default;
 
 void Tharvcodesrch::showEvent(QShowEvent* e)
 {
@@ -78,7 +77,6 @@ void Tharvcodesrch::showEvent(QShowEvent* e)
     if (m_shown || e->spontaneous())
         return;
     m_shown = true;
-    prendal::centreOnScreen(this);
     const prendal::SearchSettings settings = prendal::readSearchSettings(kSection, ui->PageControl1->count());
     {
         const QSignalBlocker blockBox(ui->CBShowFavorite);
@@ -101,13 +99,13 @@ void Tharvcodesrch::filterStep()
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     m_pattern = brix::db::likeContains((m_labelPage ? ui->HARVParamLabel : ui->HARVParamCd)->text());
     prendal::quietly([this] { m_model->reload(); });
-    if (prendal::currentRow(ui->cxGrid1) < 0)
-        prendal::goToFirstRow(ui->cxGrid1, m_model);
+    if (brix::ui::currentRow(ui->cxGrid1) < 0)
+        brix::ui::goToFirstRow(ui->cxGrid1);
 }
 
 void Tharvcodesrch::okClick()
 {
-    const int row = prendal::currentRow(ui->cxGrid1);
+    const int row = brix::ui::currentRow(ui->cxGrid1);
     if (row < 0)
         return;  // nothing listed: there is nothing to choose
     m_param_cd = m_model->value(row, colCode).toString().trimmed();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tharvcodesrch;
 }
@@ -34,7 +36,7 @@ private:
     void filterStep();
     void okClick();
 
-    Ui::Tharvcodesrch* ui;
+    std::unique_ptr<Ui::Tharvcodesrch> ui;
     brix::db::Connection m_db;
     brix::ui::CheckColumnModel* m_model;
     QString m_param_cd;

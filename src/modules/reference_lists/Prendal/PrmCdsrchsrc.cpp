@@ -3,6 +3,7 @@
 #include "ui_PrmCdsrchsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 using brix::ui::CheckColumnModel;
 
@@ -13,7 +14,7 @@ enum { colName = 0, colCode = 1, colFavorite = 2, colParm = 3, colParmName = 4, 
 
 Tfxdparmsrchform::Tfxdparmsrchform(const brix::db::Connection& db, const QString& parm_cd, const QString& value,
                                    QWidget* parent)
-    : CodeSearchDialog(db, value, parent), ui(new Ui::Tfxdparmsrchform), m_parm_cd(parm_cd.trimmed())
+    : CodeSearchDialog(db, value, parent), ui(std::make_unique<Ui::Tfxdparmsrchform>()), m_parm_cd(parm_cd.trimmed())
 {
     ui->setupUi(this);
     const brix::db::Connection conn = m_db;
@@ -36,10 +37,7 @@ Tfxdparmsrchform::Tfxdparmsrchform(const brix::db::Connection& db, const QString
     setWindowTitle(m_parm_cd + QLatin1Char(' ') + name);
 }
 
-Tfxdparmsrchform::~Tfxdparmsrchform()
-{
-    delete ui;
-}
+Tfxdparmsrchform::~Tfxdparmsrchform() = default;
 
 brix::db::RowSet Tfxdparmsrchform::readRows(const brix::db::Params& filters) const
 {
@@ -65,7 +63,7 @@ bool Tfxdparmsrchform::goToCodeText(const QString& codeText)
     const double wanted = codeText.toDouble(&ok);
     if (!ok)
         return false;
-    return prendal::goToRow(ui->cxGrid1, m_model, [this, wanted](int row) {
+    return brix::ui::goToRow(ui->cxGrid1, [this, wanted](int row) {
         bool isNumber = false;
         const double v = m_model->value(row, colCode).toString().trimmed().toDouble(&isNumber);
         return isNumber && v == wanted;

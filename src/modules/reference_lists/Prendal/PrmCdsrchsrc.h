@@ -3,6 +3,8 @@
 
 #include "codesearchsrc.h"
 
+#include <memory>
+
 namespace Ui {
 class Tfxdparmsrchform;
 }
@@ -26,7 +28,7 @@ protected:
     void storeChoice(int row) override;
 
 private:
-    Ui::Tfxdparmsrchform* ui;
+    std::unique_ptr<Ui::Tfxdparmsrchform> ui;
     QString m_parm_cd;
     QString m_st_fxd_va;
     QString m_st_fxd_nm;

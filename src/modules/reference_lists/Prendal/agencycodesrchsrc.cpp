@@ -3,6 +3,7 @@
 #include "ui_agencycodesrchsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 #include <QShowEvent>
 
@@ -15,7 +16,7 @@ enum { colAgency = 0, colFavorite = 1, colKey = 2 };
 
 Tagencycodesrch::Tagencycodesrch(const brix::db::Connection& db, const QString& caption, const QString& current,
                                  QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tagencycodesrch), m_db(db), m_model(new CheckColumnModel(colFavorite, colKey, this)),
+    : QDialog(parent), ui(std::make_unique<Ui::Tagencycodesrch>()), m_db(db), m_model(new CheckColumnModel(colFavorite, colKey, this)),
       m_current(current.trimmed())
 {
     ui->setupUi(this);
@@ -38,9 +39,10 @@ Tagencycodesrch::Tagencycodesrch(const brix::db::Connection& db, const QString& 
     });
     brix::ui::attachCheckColumn(ui->cxGrid1, m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->cxGrid1, m_model,
-                                {{QStringLiteral("agency_cd"), QStringLiteral("Agency")},
-                                 {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+        brix::ui::arrangeColumns(ui->cxGrid1, m_model,
+                                 {{QStringLiteral("agency_cd"), QStringLiteral("Agency")},
+                                  {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+        ui->btOK->setEnabled(m_model->rowCount() > 0);
     });
 
     connect(ui->agency_cd, &QLineEdit::textChanged, this, &Tagencycodesrch::filterStep);
@@ -56,10 +58,7 @@ Tagencycodesrch::Tagencycodesrch(const brix::db::Connection& db, const QString& 
     filterStep();
 }
 
-Tagencycodesrch::~Tagencycodesrch()
-{
-    delete ui;
-}
+Tagencycodesrch::~Tagencycodesrch() = default;
 
 void Tagencycodesrch::showEvent(QShowEvent* e)
 {
@@ -67,10 +66,9 @@ void Tagencycodesrch::showEvent(QShowEvent* e)
     if (m_shown || e->spontaneous())
         return;
     m_shown = true;
-    prendal::centreOnScreen(this);
     filterStep();
     if (!m_current.isEmpty())
-        prendal::goToRow(ui->cxGrid1, m_model, [this](int row) {
+        brix::ui::goToRow(ui->cxGrid1, [this](int row) {
             return m_model->value(row, colAgency).toString().trimmed().compare(m_current, Qt::CaseInsensitive) == 0;
         });
     ui->agency_cd->setFocus();
@@ -78,19 +76,13 @@ void Tagencycodesrch::showEvent(QShowEvent* e)
 
 void Tagencycodesrch::filterStep()
 {
-    const int row = prendal::currentRow(ui->cxGrid1);
-    const QString agency = row < 0 ? QString() : m_model->value(row, colAgency).toString().trimmed();
-    prendal::quietly([this] { m_model->reload(); });
-    const bool back = row >= 0 && prendal::goToRow(ui->cxGrid1, m_model, [this, agency](int r) {
-        return m_model->value(r, colAgency).toString().trimmed() == agency;
-    });
-    if (!back)
-        prendal::goToFirstRow(ui->cxGrid1, m_model);
+    prendal::quietly(
+        [this] { brix::ui::reloadKeepingRow(ui->cxGrid1, colKey, [this] { m_model->reload(); }); });
 }
 
 void Tagencycodesrch::okClick()
 {
-    const int row = prendal::currentRow(ui->cxGrid1);
+    const int row = brix::ui::currentRow(ui->cxGrid1);
     if (row < 0)
         return;  // nothing listed: there is nothing to choose
     m_agency = m_model->value(row, colAgency).toString().trimmed();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tagencycodesrch;
 }
@@ -30,7 +32,7 @@ private:
     void okClick();
     void cancelClick();
 
-    Ui::Tagencycodesrch* ui;
+    std::unique_ptr<Ui::Tagencycodesrch> ui;
     brix::db::Connection m_db;
     brix::ui::CheckColumnModel* m_model;
     QString m_current;

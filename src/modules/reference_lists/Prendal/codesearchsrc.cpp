@@ -1,6 +1,7 @@
 #include "codesearchsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,8 +29,8 @@ void CodeSearchDialog::wire(const Controls& controls, const QList<QPair<QString,
 {
     m_ui = controls;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_ui.code->setValidator(new UpperCaseValidator(codeDigitsOnly, m_ui.code));
-    m_ui.description->setValidator(new UpperCaseValidator(false, m_ui.description));
+    m_ui.code->setValidator(new brix::ui::UpperCaseValidator(m_ui.code, codeDigitsOnly));
+    m_ui.description->setValidator(new brix::ui::UpperCaseValidator(m_ui.description));
 
     m_model = new CheckColumnModel(checkColumn, keyColumn, this);
     m_model->setMessageParent(this);
@@ -41,11 +42,17 @@ void CodeSearchDialog::wire(const Controls& controls, const QList<QPair<QString,
                          {QStringLiteral("favorite"), favoriteParam(m_favoritesOnly)}});
     });
     connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this, captions] { arrangeColumns(m_ui.grid, m_model, captions); });
+            [this, captions] {
+        brix::ui::arrangeColumns(m_ui.grid, m_model, captions);
+        m_ui.select->setEnabled(m_model->rowCount() > 0);
+    });
 
     connect(m_ui.code, &QLineEdit::textChanged, this, &CodeSearchDialog::codeChanged);
     connect(m_ui.description, &QLineEdit::textChanged, this, &CodeSearchDialog::descriptionChanged);
-    connect(m_ui.pages, &QTabWidget::currentChanged, this, &CodeSearchDialog::pageStep);
+    connect(m_ui.pages, &QTabWidget::currentChanged, this, [this] {
+        pageStep();
+        focusSearch();
+    });
     connect(m_ui.favorites, &QCheckBox::toggled, this, &CodeSearchDialog::favoritesStep);
     // A tick is stored at once; the list is then filtered again, after the click has been handled.
     connect(m_model, &CheckColumnModel::checkWritten, this, &CodeSearchDialog::favoritesStep, Qt::QueuedConnection);
@@ -63,13 +70,13 @@ void CodeSearchDialog::wire(const Controls& controls, const QList<QPair<QString,
 void CodeSearchDialog::reopen()
 {
     quietly([this] { m_model->reload(); });
-    if (currentRow(m_ui.grid) < 0)
-        goToFirstRow(m_ui.grid, m_model);
+    if (brix::ui::currentRow(m_ui.grid) < 0)
+        brix::ui::goToFirstRow(m_ui.grid);
 }
 
 bool CodeSearchDialog::goToCode(const QString& code)
 {
-    return goToRow(m_ui.grid, m_model, [this, code](int row) {
+    return brix::ui::goToRow(m_ui.grid, [this, code](int row) {
         return cellText(m_model, row, QStringLiteral("fxd_va")).compare(code, Qt::CaseInsensitive) == 0;
     });
 }
@@ -91,6 +98,11 @@ void CodeSearchDialog::showEvent(QShowEvent* e)
     pageStep();
     if (!m_startValue.isEmpty())
         goToCode(m_startValue);
+    focusSearch();
+}
+
+void CodeSearchDialog::focusSearch()
+{
     (m_ui.pages->currentIndex() == 0 ? m_ui.code : m_ui.description)->setFocus();
 }
 
@@ -101,7 +113,7 @@ void CodeSearchDialog::pageStep()
     m_codePattern = brix::db::likeContains(codeText);
     reopen();
     if (codeText.isEmpty() || !goToCodeText(codeText))
-        goToFirstRow(m_ui.grid, m_model);
+        brix::ui::goToFirstRow(m_ui.grid);
 }
 
 void CodeSearchDialog::codeChanged()
@@ -120,17 +132,17 @@ void CodeSearchDialog::descriptionChanged()
 
 void CodeSearchDialog::favoritesStep()
 {
-    const int row = currentRow(m_ui.grid);
+    const int row = brix::ui::currentRow(m_ui.grid);
     const QString code = row < 0 ? QString() : cellText(m_model, row, QStringLiteral("fxd_va"));
     m_favoritesOnly = m_ui.favorites->isChecked();
     reopen();
     if (row < 0 || !goToCode(code))
-        goToFirstRow(m_ui.grid, m_model);
+        brix::ui::goToFirstRow(m_ui.grid);
 }
 
 void CodeSearchDialog::selectClick()
 {
-    const int row = currentRow(m_ui.grid);
+    const int row = brix::ui::currentRow(m_ui.grid);
     if (row < 0)
         return;  // nothing listed: there is nothing to choose
     storeChoice(row);

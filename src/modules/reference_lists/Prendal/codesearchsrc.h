@@ -11,6 +11,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 
 namespace prendal {
 
@@ -67,6 +68,7 @@ private:
     void selectClick();
     void cancelClick();
     bool goToCode(const QString& code);
+    void focusSearch();
 
     QString m_startValue;
     QString m_codePattern = QStringLiteral("%%");

@@ -13,138 +13,148 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Prendal.h"
 #include "platform/loader/entry.h"
+#include "windowsrc.h"
 
 #include <QApplication>
 
+#include <memory>
+
+using brix::db::Connection;
+
 namespace {
 
-template <typename Form>
-bool showModal(Form& form)
+// One search as every entry runs it: `make` builds and prepares the form over the local database;
+// it is shown modally over the caller's window; on Select or OK `take` copies the choice to the
+// caller's outputs (false when there is nothing to take) and the entry gives -1.
+template <typename Make, typename Take>
+int runSearch(Make&& make, Take&& take)
 {
-    form.setWindowModality(Qt::ApplicationModal);
-    return form.exec() == QDialog::Accepted;
+    return brix::guardEntry(0, [&] {
+        QWidget* parent = QApplication::activeWindow();
+        const auto form = make(open_local_db(), parent);
+        form->setWindowModality(Qt::ApplicationModal);
+        reflists::placeWindow(form.get(), parent);
+        return form->exec() == QDialog::Accepted && take(*form) ? -1 : 0;
+    });
+}
+
+// The pair of the picker's current row into the caller's texts.
+bool takePair(const prendal::PairPickerDialog& form, QString& parm_cd, QString& meth_cd)
+{
+    QString parm, meth;
+    if (!form.currentPair(parm, meth))
+        return false;
+    parm_cd = parm;
+    meth_cd = meth;
+    return true;
+}
+
+bool takeFieldPair(const Tgetfieldparamform& form, QString& parm_cd, QString& meth_cd)
+{
+    parm_cd = form.parm_cd();
+    meth_cd = form.meth_cd();
+    return true;
+}
+
+// The picker over every family, with the exclusion list stored and, when `parm_cd` is not blank, the
+// caller's pair current.
+std::unique_ptr<Tgetfieldparamform> allFamiliesPicker(const Connection& db, QWidget* parent, const QString& exclusions,
+                                                      const QString& parm_cd, const QString& meth_cd, bool searchCode)
+{
+    auto form = std::make_unique<Tgetfieldparamform>(db, parent);
+    form->setform_type();
+    form->loadform(exclusions);
+    if (!parm_cd.trimmed().isEmpty()) {
+        if (searchCode)
+            form->setCodeSearch(parm_cd);
+        form->goToPair(parm_cd, meth_cd);
+    }
+    return form;
 }
 
 }  // namespace
 
 BRIX_ENTRY int load_param(const QString& paramfamily, QString& parm_cd, QString& meth_cd, const QString& exclude_params)
 {
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        const QString family = paramfamily.trimmed();
-        if (family.isEmpty()) {
-            Tgetfieldparamform form(db, QApplication::activeWindow());
-            form.setform_type();
-            form.loadform(exclude_params);
-            form.goToPair(parm_cd, meth_cd);
-            if (!showModal(form))
-                return 0;
-            parm_cd = form.parm_cd();
-            meth_cd = form.meth_cd();
-            return -1;
-        }
-        Tloadparamsform form(db, QApplication::activeWindow());
-        form.loadform(family, exclude_params);
-        if (!parm_cd.trimmed().isEmpty())
-            form.goToPair(parm_cd, meth_cd);
-        if (!showModal(form))
-            return 0;
-        QString parm, meth;
-        if (!form.currentPair(parm, meth))
-            return 0;
-        parm_cd = parm;
-        meth_cd = meth;
-        return -1;
-    });
+    const QString family = paramfamily.trimmed();
+    if (family.isEmpty())
+        return runSearch(
+            [&](const Connection& db, QWidget* parent) {
+                return allFamiliesPicker(db, parent, exclude_params, parm_cd, meth_cd, false);
+            },
+            [&](const Tgetfieldparamform& form) { return takeFieldPair(form, parm_cd, meth_cd); });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) {
+            auto form = std::make_unique<Tloadparamsform>(db, parent);
+            form->loadform(family, exclude_params);
+            if (!parm_cd.trimmed().isEmpty())
+                form->goToPair(parm_cd, meth_cd);
+            return form;
+        },
+        [&](const Tloadparamsform& form) { return takePair(form, parm_cd, meth_cd); });
 }
 
 BRIX_ENTRY int load_microbug_param(QString& parm_cd, QString& meth_cd, const QString& exclude_params)
 {
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        TloadMBparamsform form(db, QApplication::activeWindow());
-        form.loadform(exclude_params);
-        if (!parm_cd.trimmed().isEmpty())
-            form.goToPair(parm_cd, meth_cd);
-        if (!showModal(form))
-            return 0;
-        QString parm, meth;
-        if (!form.currentPair(parm, meth))
-            return 0;
-        parm_cd = parm;
-        meth_cd = meth;
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) {
+            auto form = std::make_unique<TloadMBparamsform>(db, parent);
+            form->loadform(exclude_params);
+            if (!parm_cd.trimmed().isEmpty())
+                form->goToPair(parm_cd, meth_cd);
+            return form;
+        },
+        [&](const TloadMBparamsform& form) { return takePair(form, parm_cd, meth_cd); });
 }
 
 BRIX_ENTRY int get_field_parm_cd(QString& parm_cd, QString& meth_cd)
 {
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        Tgetfieldparamform form(db, QApplication::activeWindow());
-        form.setform_type();
-        form.loadform(QString());
-        if (!parm_cd.trimmed().isEmpty()) {
-            form.setCodeSearch(parm_cd);
-            form.goToPair(parm_cd, meth_cd);
-        }
-        if (!showModal(form))
-            return 0;
-        parm_cd = form.parm_cd();
-        meth_cd = form.meth_cd();
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) { return allFamiliesPicker(db, parent, QString(), parm_cd, meth_cd, true); },
+        [&](const Tgetfieldparamform& form) { return takeFieldPair(form, parm_cd, meth_cd); });
 }
 
 BRIX_ENTRY int samp_cd_srch_full(const QString& field_name, QString& value)
 {
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        Tsamcdsrchform form(db, field_name, value, QApplication::activeWindow());
-        if (!showModal(form))
-            return 0;
-        value = form.out_va();
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) { return std::make_unique<Tsamcdsrchform>(db, field_name, value, parent); },
+        [&](const Tsamcdsrchform& form) {
+            value = form.out_va();
+            return true;
+        });
 }
 
 BRIX_ENTRY int parametersearch_full(const QString& parm_cd, QString& fxd_va, QString& fxd_nm, const QString& unused)
 {
     Q_UNUSED(unused);
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        Tfxdparmsrchform form(db, parm_cd, fxd_va, QApplication::activeWindow());
-        if (!showModal(form))
-            return 0;
-        fxd_va = form.st_fxd_va();
-        fxd_nm = form.st_fxd_nm();
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) { return std::make_unique<Tfxdparmsrchform>(db, parm_cd, fxd_va, parent); },
+        [&](const Tfxdparmsrchform& form) {
+            fxd_va = form.st_fxd_va();
+            fxd_nm = form.st_fxd_nm();
+            return true;
+        });
 }
 
 BRIX_ENTRY int Harv_parametersearch_full(const QString& caption, const QString& current, QString& code)
 {
     Q_UNUSED(current);
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        Tharvcodesrch form(db, code, caption, QApplication::activeWindow());
-        if (!showModal(form))
-            return 0;
-        code = form.param_label();
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) { return std::make_unique<Tharvcodesrch>(db, code, caption, parent); },
+        [&](const Tharvcodesrch& form) {
+            code = form.param_label();
+            return true;
+        });
 }
 
 BRIX_ENTRY int agencysearch_full(const QString& caption, QString& agency_cd)
 {
-    return brix::guardEntry(0, [&] {
-        const brix::db::Connection db = open_local_db();
-        Tagencycodesrch form(db, caption, agency_cd, QApplication::activeWindow());
-        if (!showModal(form))
-            return 0;
-        agency_cd = form.agency();
-        return -1;
-    });
+    return runSearch(
+        [&](const Connection& db, QWidget* parent) { return std::make_unique<Tagencycodesrch>(db, caption, agency_cd, parent); },
+        [&](const Tagencycodesrch& form) {
+            agency_cd = form.agency();
+            return true;
+        });
 }
 
 // The entry types above must stay the ones callers are built against.

@@ -3,6 +3,7 @@
 #include "ui_getfieldparamformsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 #include <QItemSelectionModel>
 
@@ -17,13 +18,13 @@ enum { mCode = 0, mName = 1 };
 }  // namespace
 
 Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tgetfieldparamform), m_db(db), m_qparm(new CheckColumnModel(-1, pCode, this)),
+    : QDialog(parent), ui(std::make_unique<Ui::Tgetfieldparamform>()), m_db(db), m_qparm(new CheckColumnModel(-1, pCode, this)),
       m_qmeth(new CheckColumnModel(-1, mCode, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->ParamCd->setValidator(new prendal::UpperCaseValidator(true, ui->ParamCd));
-    ui->OSFdescription->setValidator(new prendal::UpperCaseValidator(false, ui->OSFdescription));
+    ui->ParamCd->setValidator(new brix::ui::UpperCaseValidator(ui->ParamCd, true));
+    ui->OSFdescription->setValidator(new brix::ui::UpperCaseValidator(ui->OSFdescription));
     ui->qparmGrid->setModel(m_qparm);
     ui->qmethGrid->setModel(m_qmeth);
 
@@ -50,12 +51,12 @@ Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* 
                            {{QStringLiteral("parm_cd"), m_methodsOf}});
     });
     connect(m_qparm, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->qparmGrid, m_qparm,
+        brix::ui::arrangeColumns(ui->qparmGrid, m_qparm,
                                 {{QStringLiteral("parm_cd"), QStringLiteral("P Code")},
                                  {QStringLiteral("Description"), QStringLiteral("Description")}});
     });
     connect(m_qmeth, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->qmethGrid, m_qmeth,
+        brix::ui::arrangeColumns(ui->qmethGrid, m_qmeth,
                                 {{QStringLiteral("meth_cd"), QStringLiteral("method Code")},
                                  {QStringLiteral("meth_nm"), QStringLiteral("Method Description")}});
     });
@@ -67,12 +68,17 @@ Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* 
     connect(ui->parm_fam_cd_desc, &QComboBox::currentIndexChanged, this, &Tgetfieldparamform::family_change);
     connect(ui->btSelect, &QPushButton::clicked, this, &Tgetfieldparamform::btSelectClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->qparmGrid, &QAbstractItemView::doubleClicked, this, &Tgetfieldparamform::btSelectClick);
+    connect(ui->qmethGrid, &QAbstractItemView::doubleClicked, this, &Tgetfieldparamform::btSelectClick);
+    // An empty list has nothing to choose: Select waits for a parameter.
+    connect(m_qparm, &QAbstractItemModel::modelReset, this, [this] { ui->btSelect->setEnabled(m_qparm->rowCount() > 0); });
+    // The page shown is the search the user types into.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { (page == 0 ? ui->ParamCd : ui->OSFdescription)->setFocus(); });
+    ui->ParamCd->setFocus();
 }
 
-Tgetfieldparamform::~Tgetfieldparamform()
-{
-    delete ui;
-}
+Tgetfieldparamform::~Tgetfieldparamform() = default;
 
 void Tgetfieldparamform::setform_type()
 {
@@ -103,7 +109,7 @@ void Tgetfieldparamform::loadform(const QString& exclusions)
 
 QString Tgetfieldparamform::currentParm() const
 {
-    const int row = prendal::currentRow(ui->qparmGrid);
+    const int row = brix::ui::currentRow(ui->qparmGrid);
     return row < 0 ? QString() : m_qparm->value(row, pCode).toString().trimmed();
 }
 
@@ -112,11 +118,11 @@ void Tgetfieldparamform::reopen(const QString& parm_cd)
 {
     if (!prendal::quietly([this] { m_qparm->reload(); }))
         m_qparm->setRows({});
-    const bool back = !parm_cd.isEmpty() && prendal::goToRow(ui->qparmGrid, m_qparm, [this, parm_cd](int r) {
+    const bool back = !parm_cd.isEmpty() && brix::ui::goToRow(ui->qparmGrid, [this, parm_cd](int r) {
         return m_qparm->value(r, pCode).toString().trimmed().compare(parm_cd, Qt::CaseInsensitive) == 0;
     });
     if (!back)
-        prendal::goToFirstRow(ui->qparmGrid, m_qparm);
+        brix::ui::goToFirstRow(ui->qparmGrid);
     openMethods(QString());
 }
 
@@ -129,11 +135,11 @@ void Tgetfieldparamform::openMethods(const QString& meth_cd)
         if (parm.isEmpty() || !prendal::quietly([this] { m_qmeth->reload(); }))
             m_qmeth->setRows({});
     }
-    const bool found = !meth_cd.isEmpty() && prendal::goToRow(ui->qmethGrid, m_qmeth, [this, meth_cd](int r) {
+    const bool found = !meth_cd.isEmpty() && brix::ui::goToRow(ui->qmethGrid, [this, meth_cd](int r) {
         return m_qmeth->value(r, mCode).toString().trimmed().compare(meth_cd, Qt::CaseInsensitive) == 0;
     });
-    if (!found && prendal::currentRow(ui->qmethGrid) < 0)
-        prendal::goToFirstRow(ui->qmethGrid, m_qmeth);
+    if (!found && brix::ui::currentRow(ui->qmethGrid) < 0)
+        brix::ui::goToFirstRow(ui->qmethGrid);
 }
 
 void Tgetfieldparamform::goToPair(const QString& parm_cd, const QString& meth_cd)
@@ -141,7 +147,7 @@ void Tgetfieldparamform::goToPair(const QString& parm_cd, const QString& meth_cd
     const QString parm = parm_cd.trimmed();
     if (parm.isEmpty())
         return;
-    prendal::goToRow(ui->qparmGrid, m_qparm, [this, parm](int r) {
+    brix::ui::goToRow(ui->qparmGrid, [this, parm](int r) {
         return m_qparm->value(r, pCode).toString().trimmed().compare(parm, Qt::CaseInsensitive) == 0;
     });
     openMethods(meth_cd.trimmed());
@@ -185,12 +191,12 @@ void Tgetfieldparamform::family_change()
 
 void Tgetfieldparamform::btSelectClick()
 {
-    const int row = prendal::currentRow(ui->qparmGrid);
+    const int row = brix::ui::currentRow(ui->qparmGrid);
     if (row < 0)
         return;  // nothing listed: there is nothing to choose
     m_parm_cd = m_qparm->value(row, pCode).toString().trimmed();
     // The method list shows only the methods of the current parameter.
-    const int methRow = m_methodsOf.compare(m_parm_cd, Qt::CaseInsensitive) == 0 ? prendal::currentRow(ui->qmethGrid) : -1;
+    const int methRow = m_methodsOf.compare(m_parm_cd, Qt::CaseInsensitive) == 0 ? brix::ui::currentRow(ui->qmethGrid) : -1;
     m_meth_cd = methRow < 0 ? QString() : m_qmeth->value(methRow, mCode).toString().trimmed();
     accept();
 }

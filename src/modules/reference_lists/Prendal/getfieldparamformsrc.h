@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tgetfieldparamform;
 }
@@ -42,7 +44,7 @@ private:
     void btSelectClick();
     QString currentParm() const;
 
-    Ui::Tgetfieldparamform* ui;
+    std::unique_ptr<Ui::Tgetfieldparamform> ui;
     brix::db::Connection m_db;
     brix::ui::CheckColumnModel* m_qparm;
     brix::ui::CheckColumnModel* m_qmeth;

@@ -5,7 +5,6 @@
 #include "platform/ui/checkcolumn.h"
 
 using brix::db::Params;
-using brix::ui::CheckColumnModel;
 
 namespace {
 // Columns of the list; it has no tick column.
@@ -13,11 +12,9 @@ enum { colInfo = 0, colParm = 1, colMeth = 2, colUnits = 3, colKey = 4 };
 }  // namespace
 
 Tloadparamsform::Tloadparamsform(const brix::db::Connection& db, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tloadparamsform), m_db(db), m_q2(new CheckColumnModel(-1, colKey, this))
+    : PairPickerDialog(db, -1, colKey, parent), ui(std::make_unique<Ui::Tloadparamsform>())
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->fldparmGrid->setModel(m_q2);
     m_q2->setReader([this] {
         Params params{{QStringLiteral("parm_fam_cd"), paramfamily},
                       {QStringLiteral("r_u"), m_r_u},
@@ -37,23 +34,17 @@ Tloadparamsform::Tloadparamsform(const brix::db::Connection& db, QWidget* parent
                 .arg(prendal::likeEscape(), excluded),
             params);
     });
-    connect(m_q2, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->fldparmGrid, m_q2,
-                                {{QStringLiteral("meth_info"), QStringLiteral("Description")},
-                                 {QStringLiteral("parm_cd"), QStringLiteral("P Code")},
-                                 {QStringLiteral("meth_cd"), QStringLiteral("Method")},
-                                 {QStringLiteral("ReportingUnits"), QStringLiteral("Units")}});
-    });
+    wire(ui->fldparmGrid, ui->btSelect, ui->btCancel,
+         {{QStringLiteral("meth_info"), QStringLiteral("Description")},
+          {QStringLiteral("parm_cd"), QStringLiteral("P Code")},
+          {QStringLiteral("meth_cd"), QStringLiteral("Method")},
+          {QStringLiteral("ReportingUnits"), QStringLiteral("Units")}});
     connect(ui->cbParamcode, &QComboBox::currentIndexChanged, this, &Tloadparamsform::cbParamcodeChange);
     connect(ui->cbReportingUnits, &QComboBox::currentIndexChanged, this, &Tloadparamsform::cbReportingUnitsChange);
-    connect(ui->btSelect, &QPushButton::clicked, this, &Tloadparamsform::btSelectClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui->cbParamcode->setFocus();
 }
 
-Tloadparamsform::~Tloadparamsform()
-{
-    delete ui;
-}
+Tloadparamsform::~Tloadparamsform() = default;
 
 void Tloadparamsform::loadform(const QString& family, const QString& exclusions)
 {
@@ -85,32 +76,6 @@ void Tloadparamsform::loadform(const QString& family, const QString& exclusions)
     reopen();
 }
 
-void Tloadparamsform::reopen()
-{
-    // A list that cannot be read shows nothing rather than rows of another filter.
-    if (!prendal::quietly([this] { m_q2->reload(); }))
-        m_q2->setRows({});
-    prendal::goToFirstRow(ui->fldparmGrid, m_q2);
-}
-
-void Tloadparamsform::goToPair(const QString& parm_cd, const QString& meth_cd)
-{
-    const QString parm = parm_cd.trimmed();
-    const QString meth = meth_cd.trimmed();
-    auto same = [this](int row, int column, const QString& text) {
-        return m_q2->value(row, column).toString().trimmed().compare(text, Qt::CaseInsensitive) == 0;
-    };
-    if (prendal::goToRow(ui->fldparmGrid, m_q2, [&](int r) { return same(r, colParm, parm) && same(r, colMeth, meth); }))
-        return;
-    if (!prendal::goToRow(ui->fldparmGrid, m_q2, [&](int r) { return same(r, colParm, parm); }))
-        prendal::goToFirstRow(ui->fldparmGrid, m_q2);
-}
-
-bool Tloadparamsform::currentPair(QString& parm_cd, QString& meth_cd) const
-{
-    return prendal::currentPair(ui->fldparmGrid, m_q2, colParm, colMeth, parm_cd, meth_cd);
-}
-
 void Tloadparamsform::cbParamcodeChange()
 {
     if (ui->cbParamcode->currentIndex() < 0)
@@ -124,8 +89,7 @@ void Tloadparamsform::cbParamcodeChange()
     m_r_u = brix::db::likeContains(QString());
     reopen();
     if (!code.isEmpty())
-        prendal::goToRow(ui->fldparmGrid, m_q2,
-                         [this, code](int r) { return m_q2->value(r, colParm).toString().trimmed() == code; });
+        goToText(colParm, code);
 }
 
 void Tloadparamsform::cbReportingUnitsChange()
@@ -140,13 +104,5 @@ void Tloadparamsform::cbReportingUnitsChange()
     m_r_u = brix::db::likeContains(unit);
     m_parm_cd = brix::db::likeContains(QString());
     reopen();
-    prendal::goToRow(ui->fldparmGrid, m_q2,
-                     [this, unit](int r) { return m_q2->value(r, colUnits).toString().trimmed() == unit; });
-}
-
-void Tloadparamsform::btSelectClick()
-{
-    if (prendal::currentRow(ui->fldparmGrid) < 0)
-        return;  // nothing listed: there is nothing to choose
-    accept();
+    goToText(colUnits, unit);
 }

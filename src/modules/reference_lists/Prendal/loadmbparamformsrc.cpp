@@ -3,6 +3,7 @@
 #include "ui_loadmbparamformsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 using brix::db::Params;
 using brix::ui::CheckColumnModel;
@@ -13,10 +14,9 @@ enum { colInfo = 0, colParm = 1, colMeth = 2, colFavorite = 3, colParmMethIndex 
 }  // namespace
 
 TloadMBparamsform::TloadMBparamsform(const brix::db::Connection& db, QWidget* parent)
-    : QDialog(parent), ui(new Ui::TloadMBparamsform), m_db(db), m_q2(new CheckColumnModel(colFavorite, colKey, this))
+    : PairPickerDialog(db, colFavorite, colKey, parent), ui(std::make_unique<Ui::TloadMBparamsform>())
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_q2->setMessageParent(this);
     const brix::db::Connection conn = m_db;
     m_q2->setWriter(CheckColumnModel::updateWriter([conn] { return conn; }, QStringLiteral("FLU_MicroBioParamCodes"),
@@ -36,26 +36,19 @@ TloadMBparamsform::TloadMBparamsform(const brix::db::Connection& db, QWidget* pa
                 .arg(prendal::likeEscape(), prendal::favoriteClause(QStringLiteral("mb.favorite")), excluded),
             params);
     });
-    brix::ui::attachCheckColumn(ui->fldparmGrid, m_q2);
-    connect(m_q2, &QAbstractItemModel::modelReset, this, [this] {
-        prendal::arrangeColumns(ui->fldparmGrid, m_q2,
-                                {{QStringLiteral("meth_info"), QStringLiteral("Description")},
-                                 {QStringLiteral("Paramcode"), QStringLiteral("P Code")},
-                                 {QStringLiteral("MethodCode"), QStringLiteral("Method")},
-                                 {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
-    });
+    wire(ui->fldparmGrid, ui->btSelect, ui->btCancel,
+         {{QStringLiteral("meth_info"), QStringLiteral("Description")},
+          {QStringLiteral("Paramcode"), QStringLiteral("P Code")},
+          {QStringLiteral("MethodCode"), QStringLiteral("Method")},
+          {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
     connect(ui->cbParamcode, &QComboBox::currentIndexChanged, this, &TloadMBparamsform::cbParamcodeChange);
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &TloadMBparamsform::favoritesStep);
     // A tick is stored at once; the list is then filtered again, after the click has been handled.
     connect(m_q2, &CheckColumnModel::checkWritten, this, &TloadMBparamsform::favoritesStep, Qt::QueuedConnection);
-    connect(ui->btSelect, &QPushButton::clicked, this, &TloadMBparamsform::btSelectClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui->cbParamcode->setFocus();
 }
 
-TloadMBparamsform::~TloadMBparamsform()
-{
-    delete ui;
-}
+TloadMBparamsform::~TloadMBparamsform() = default;
 
 void TloadMBparamsform::loadform(const QString& exclusions)
 {
@@ -82,38 +75,13 @@ void TloadMBparamsform::loadform(const QString& exclusions)
     reopen();
 }
 
-void TloadMBparamsform::reopen()
-{
-    if (!prendal::quietly([this] { m_q2->reload(); }))
-        m_q2->setRows({});
-    if (prendal::currentRow(ui->fldparmGrid) < 0)
-        prendal::goToFirstRow(ui->fldparmGrid, m_q2);
-}
-
-void TloadMBparamsform::goToPair(const QString& parm_cd, const QString& meth_cd)
-{
-    const QString parm = parm_cd.trimmed();
-    const QString meth = meth_cd.trimmed();
-    const bool found = prendal::goToRow(ui->fldparmGrid, m_q2, [&](int r) {
-        return m_q2->value(r, colParm).toString().trimmed().compare(parm, Qt::CaseInsensitive) == 0
-               && m_q2->value(r, colMeth).toString().trimmed().compare(meth, Qt::CaseInsensitive) == 0;
-    });
-    if (!found)
-        prendal::goToFirstRow(ui->fldparmGrid, m_q2);
-}
-
-bool TloadMBparamsform::currentPair(QString& parm_cd, QString& meth_cd) const
-{
-    return prendal::currentPair(ui->fldparmGrid, m_q2, colParm, colMeth, parm_cd, meth_cd);
-}
-
 void TloadMBparamsform::cbParamcodeChange()
 {
     if (ui->cbParamcode->currentIndex() < 0)
         return;
     m_parm_cd = brix::db::likeContains(ui->cbParamcode->currentText());
     reopen();
-    prendal::goToFirstRow(ui->fldparmGrid, m_q2);
+    brix::ui::goToFirstRow(ui->fldparmGrid);
 }
 
 void TloadMBparamsform::favoritesStep()
@@ -123,11 +91,4 @@ void TloadMBparamsform::favoritesStep()
     reopen();
     if (had)
         goToPair(parm, meth);
-}
-
-void TloadMBparamsform::btSelectClick()
-{
-    if (prendal::currentRow(ui->fldparmGrid) < 0)
-        return;  // nothing listed: there is nothing to choose
-    accept();
 }

@@ -1,15 +1,15 @@
 #pragma once
 // The microbiology picker: a parameter and method pair of the microbiology definitions.
 
-#include "prendalutilsrc.h"
+#include "pairpickersrc.h"
 
-#include <QDialog>
+#include <memory>
 
 namespace Ui {
 class TloadMBparamsform;
 }
 
-class TloadMBparamsform : public QDialog {
+class TloadMBparamsform : public prendal::PairPickerDialog {
     Q_OBJECT
 
 public:
@@ -19,22 +19,12 @@ public:
     // Lists every valid pair of the definitions, favourites or not ("Favorites Only" starts cleared);
     // the codes of the exclusion list are left out of the code box and of the list.
     void loadform(const QString& exclusions);
-    // Makes the pair current (else the first row).
-    void goToPair(const QString& parm_cd, const QString& meth_cd);
-    // The pair of the current row; false when the list is empty.
-    bool currentPair(QString& parm_cd, QString& meth_cd) const;
-
-    brix::ui::CheckColumnModel* q2() const { return m_q2; }
 
 private:
-    void reopen();
     void cbParamcodeChange();
     void favoritesStep();
-    void btSelectClick();
 
-    Ui::TloadMBparamsform* ui;
-    brix::db::Connection m_db;
-    brix::ui::CheckColumnModel* m_q2;
+    std::unique_ptr<Ui::TloadMBparamsform> ui;
     QString paramfamily = QStringLiteral("mb");
     QString exclude_params;
     QString m_parm_cd = QStringLiteral("%%");

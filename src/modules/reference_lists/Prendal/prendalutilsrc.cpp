@@ -2,12 +2,8 @@
 
 #include "common/conndbsrc.h"
 #include "platform/ini/inifile.h"
+#include "platform/logging.h"
 #include "platform/ui/checkcolumn.h"
-
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QScreen>
-#include <QTableView>
 
 namespace prendal {
 
@@ -45,17 +41,6 @@ QString favoriteClause(const QString& column)
     return QStringLiteral("(IFNULL(%1, 0) <> 0 OR IFNULL(%1, 0) = :favorite)").arg(column);
 }
 
-QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
-{
-    Q_UNUSED(pos);
-    input = input.toUpper();
-    if (m_digitsOnly)
-        for (const QChar c : input)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return Invalid;
-    return Acceptable;
-}
-
 SearchSettings readSearchSettings(const QString& section, int pages)
 {
     const brix::IniFile ini(settings_file_name());
@@ -78,64 +63,14 @@ void writeSearchSettings(const QString& section, const SearchSettings& settings)
                         settings.showFavorites ? QStringLiteral("true") : QStringLiteral("false"));
         ini.writeString(section, QStringLiteral("searchdefault"), QString::number(settings.page));
     } catch (...) {
+        qCWarning(brix::log::modules()) << "remembering the search settings of" << section << "failed:"
+                                        << brix::log::currentExceptionText();
     }
-}
-
-bool goToRow(QTableView* view, const brix::ui::CheckColumnModel* model, const std::function<bool(int row)>& match)
-{
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (!match(r))
-            continue;
-        int column = 0;
-        while (column < model->columnCount() && view->isColumnHidden(column))
-            ++column;
-        const QModelIndex index = model->index(r, column);
-        view->setCurrentIndex(index);
-        view->scrollTo(index);
-        return true;
-    }
-    return false;
-}
-
-void goToFirstRow(QTableView* view, const brix::ui::CheckColumnModel* model)
-{
-    goToRow(view, model, [](int) { return true; });
-}
-
-int currentRow(const QTableView* view)
-{
-    const QModelIndex index = view->currentIndex();
-    return index.isValid() ? index.row() : -1;
 }
 
 QString cellText(const brix::ui::CheckColumnModel* model, int row, const QString& column)
 {
     return model->value(row, model->columnIndex(column)).toString().trimmed();
-}
-
-void arrangeColumns(QTableView* view, brix::ui::CheckColumnModel* model,
-                    const QList<QPair<QString, QString>>& captions)
-{
-    for (int c = 0; c < model->columnCount(); ++c)
-        view->setColumnHidden(c, true);
-    for (const auto& [name, caption] : captions) {
-        const int c = model->columnIndex(name);
-        if (c < 0)
-            continue;
-        model->setHeaderData(c, Qt::Horizontal, caption);
-        view->setColumnHidden(c, false);
-    }
-    view->horizontalHeader()->setStretchLastSection(true);
-}
-
-void centreOnScreen(QWidget* w)
-{
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect r = w->frameGeometry();
-    r.moveCenter(screen->availableGeometry().center());
-    w->move(r.topLeft());
 }
 
 bool quietly(const std::function<void()>& body)
@@ -144,19 +79,10 @@ bool quietly(const std::function<void()>& body)
         body();
         return true;
     } catch (...) {
+        qCWarning(brix::log::modules()) << "reading a list failed, it keeps what it showed:"
+                                        << brix::log::currentExceptionText();
         return false;
     }
-}
-
-bool currentPair(const QTableView* view, const brix::ui::CheckColumnModel* model, int colParm, int colMeth,
-                 QString& parm_cd, QString& meth_cd)
-{
-    const int row = currentRow(view);
-    if (row < 0)
-        return false;
-    parm_cd = model->value(row, colParm).toString().trimmed();
-    meth_cd = model->value(row, colMeth).toString().trimmed();
-    return true;
 }
 
 }  // namespace prendal

@@ -1,15 +1,12 @@
 #pragma once
 // What the pickers and searches of this library share: search patterns, the exclusion list, the
-// favourites filter, upper-case search boxes, the two search settings and grid positioning.
+// favourites filter, the two search settings and quiet reads of a list.
 
 #include "platform/db/database.h"
 
 #include <QStringList>
-#include <QValidator>
 
 #include <functional>
-
-class QTableView;
 
 namespace brix::ui {
 class CheckColumnModel;
@@ -32,19 +29,6 @@ QString exclusion_clause(const QString& column, const QString& list, brix::db::P
 QString favoriteClause(const QString& column);
 inline int favoriteParam(bool favoritesOnly) { return favoritesOnly ? -1 : 0; }
 
-// Search boxes that turn what is typed into upper case; `digitsOnly` also refuses all but 0-9.
-class UpperCaseValidator : public QValidator {
-public:
-    explicit UpperCaseValidator(bool digitsOnly, QObject* parent = nullptr)
-        : QValidator(parent), m_digitsOnly(digitsOnly)
-    {
-    }
-    State validate(QString& input, int& pos) const override;
-
-private:
-    bool m_digitsOnly;
-};
-
 // The two settings of a search, kept in the host program's settings file under `section`.
 struct SearchSettings {
     bool showFavorites = false;
@@ -52,32 +36,14 @@ struct SearchSettings {
 };
 // `pages`: how many pages the search has; a page that is no number or out of range gives page 0.
 SearchSettings readSearchSettings(const QString& section, int pages);
-// Failing to remember the settings is no reason to lose the user's choice: it is not reported.
+// Failing to remember the settings is no reason to lose the user's choice: it is logged, not shown.
 void writeSearchSettings(const QString& section, const SearchSettings& settings);
 
-// Makes the first row of `model` for which `match` holds current in `view`; false when none does.
-bool goToRow(QTableView* view, const brix::ui::CheckColumnModel* model, const std::function<bool(int row)>& match);
-// The first row (when there is one).
-void goToFirstRow(QTableView* view, const brix::ui::CheckColumnModel* model);
-// The current row of `view`, -1 when there is none.
-int currentRow(const QTableView* view);
-
-// The trimmed parameter and method codes of the view's current row; false when no row is current.
-bool currentPair(const QTableView* view, const brix::ui::CheckColumnModel* model, int colParm, int colMeth,
-                 QString& parm_cd, QString& meth_cd);
 // The trimmed text of `column` in `row`.
 QString cellText(const brix::ui::CheckColumnModel* model, int row, const QString& column);
 
-// Shows only the columns named in `captions` (name -> caption); the query puts them in the order shown.
-// Run again after every full read: a header forgets hidden sections when its model is reset.
-void arrangeColumns(QTableView* view, brix::ui::CheckColumnModel* model,
-                    const QList<QPair<QString, QString>>& captions);
-
-// Puts a search form in the middle of the screen it is on.
-void centreOnScreen(QWidget* w);
-
 // Database errors while a list is filtered, read again or positioned are not shown: the list keeps
-// what it showed before. Returns false when `body` failed.
+// what it showed before, and the log keeps the error. Returns false when `body` failed.
 bool quietly(const std::function<void()>& body);
 
 }  // namespace prendal

@@ -3,6 +3,7 @@
 #include "ui_sampCdsrchsrc.h"
 
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 
 using brix::db::DbError;
 using brix::ui::CheckColumnModel;
@@ -45,7 +46,7 @@ QString Tsamcdsrchform::knownPrefix(const QString& fieldName)
 Tsamcdsrchform::Tsamcdsrchform(const brix::db::Connection& db, const QString& fieldName, const QString& value,
                                QWidget* parent)
     : CodeSearchDialog(db, value, parent), m_parm_cd(fieldName), m_prefix(knownPrefix(fieldName)),
-      m_table(m_db.checkedTable(m_prefix + QStringLiteral("_cd"))), ui(new Ui::Tsamcdsrchform)
+      m_table(m_db.checkedTable(m_prefix + QStringLiteral("_cd"))), ui(std::make_unique<Ui::Tsamcdsrchform>())
 {
     ui->setupUi(this);
     const QString caption = captionFor(fieldName);
@@ -62,10 +63,7 @@ Tsamcdsrchform::Tsamcdsrchform(const brix::db::Connection& db, const QString& fi
                                         QStringLiteral("rowid")));
 }
 
-Tsamcdsrchform::~Tsamcdsrchform()
-{
-    delete ui;
-}
+Tsamcdsrchform::~Tsamcdsrchform() = default;
 
 brix::db::RowSet Tsamcdsrchform::readRows(const brix::db::Params& filters) const
 {
@@ -81,7 +79,7 @@ brix::db::RowSet Tsamcdsrchform::readRows(const brix::db::Params& filters) const
 
 bool Tsamcdsrchform::goToCodeText(const QString& codeText)
 {
-    return prendal::goToRow(ui->cxGrid1, m_model, [this, codeText](int row) {
+    return brix::ui::goToRow(ui->cxGrid1, [this, codeText](int row) {
         return m_model->value(row, colCode).toString().trimmed().startsWith(codeText, Qt::CaseInsensitive);
     });
 }

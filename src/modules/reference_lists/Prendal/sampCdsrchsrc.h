@@ -3,6 +3,8 @@
 
 #include "codesearchsrc.h"
 
+#include <memory>
+
 namespace Ui {
 class Tsamcdsrchform;
 }
@@ -37,6 +39,6 @@ private:
     QString m_parm_cd;  // the field name asked for
     QString m_prefix;
     QString m_table;  // its code table, as the database spells it
-    Ui::Tsamcdsrchform* ui;
+    std::unique_ptr<Ui::Tsamcdsrchform> ui;
     QString m_out_va;
 };
