@@ -2,9 +2,9 @@
 
 #include "common/conndbsrc.h"
 #include "common/zellasrsrc.h"
+#include "platform/logging.h"
 #include "platform/text/numtext.h"
 
-#include <QLoggingCategory>
 #include <QSet>
 
 #include <optional>
@@ -14,8 +14,6 @@ using brix::db::Params;
 using brix::db::RowSet;
 using brix::db::Transaction;
 using brix::db::TransactionLost;
-
-Q_LOGGING_CATEGORY(lcImport, "brix.quelbrand")
 
 namespace {
 
@@ -111,7 +109,7 @@ public:
         } catch (const DbError& e) {
             // Made inside the step's transaction, it went with a transaction that was rolled back; one
             // left over is dropped by the next step that makes it.
-            qCDebug(lcImport) << "the look-up table" << m_table << "was not dropped:" << e.message();
+            qCDebug(brix::log::programs()) << "the look-up table" << m_table << "was not dropped:" << e.message();
         }
     }
     KeyIndex(const KeyIndex&) = delete;
@@ -207,7 +205,9 @@ bool TBrix6Import::inRow(const QString& table, const std::function<void()>& work
         // next row would then start a transaction of its own and be stored by itself.
         if (!m_db.inTransaction())
             throw stepLost(e);
-    } catch (const OldValueError&) {
+        qCWarning(brix::log::programs()) << "a row of" << table << "was left out:" << e.message();
+    } catch (const OldValueError& e) {
+        qCWarning(brix::log::programs()) << "a row of" << table << "was left out:" << e.what();
     }
     countSkipped(table);
     return false;
@@ -224,7 +224,7 @@ void TBrix6Import::commitStep(Transaction& tr)
 
 TransactionLost TBrix6Import::stepLost(const DbError& cause) const
 {
-    qCWarning(lcImport) << "step" << m_step << "lost its transaction:" << cause.message();
+    qCWarning(brix::log::programs()) << "step" << m_step << "lost its transaction:" << cause.message();
     QString why;
     switch (cause.code() & 0xff) {  // the primary result code of SQLite
     case 13:                        // SQLITE_FULL
@@ -244,12 +244,6 @@ TransactionLost TBrix6Import::stepLost(const DbError& cause) const
                            cause.code());
 }
 
-void TBrix6Import::doPause()
-{
-    if (pause)
-        pause();
-}
-
 void TBrix6Import::run()
 {
     const std::function<void()> steps[] = {
@@ -262,8 +256,6 @@ void TBrix6Import::run()
     for (int n = 0; n <= 10; ++n) {
         if (n >= 1 && beforeStep)
             beforeStep(n);
-        if (n >= 4)
-            doPause();
         // Rows left out of a step that stored nothing are no news.
         const QMap<QString, int> skippedBefore = m_skipped;
         try {
@@ -272,8 +264,6 @@ void TBrix6Import::run()
             m_skipped = skippedBefore;
             throw;
         }
-        if (n == 1 || n == 2)
-            doPause();
     }
 }
 

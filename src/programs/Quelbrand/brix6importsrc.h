@@ -36,10 +36,9 @@ public:
     // Works on the local database (open_local_db), where the lab-request lists are stored too.
     explicit TBrix6Import(OldTableSource& old);
 
-    // Called before each of steps 1 to 10 with its number.
+    // Called before each of steps 1 to 10 with its number. An exception it throws ends the run before
+    // that step begins: the steps before it are stored whole, nothing of it or after it.
     std::function<void(int step)> beforeStep;
-    // The pauses that let the user read the progress (none when empty).
-    std::function<void()> pause;
 
     // Sites, then steps 1 to 10. Throws on an error outside one row.
     void run();
@@ -87,7 +86,6 @@ private:
     void commitStep(brix::db::Transaction& tr);
     // The failure that ends the current step, for a database failure that left nothing of it.
     brix::db::TransactionLost stepLost(const brix::db::DbError& cause) const;
-    void doPause();
 
     void siteDefaults(qint64 siteId, const QString& siteNo);
     void templateRequests(const OldTable& old, const QList<int>& rows, qint64 templateId);

@@ -10,17 +10,16 @@
 #include "common/dbpathchoosersrc.h"
 #include "platform/db/database.h"
 #include "platform/ini/inifile.h"
-#include "platform/loader/entry.h"
-#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/ui/jobrunner.h"
 #include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QThread>
 
 using brix::ui::MessageBox;
 
@@ -28,14 +27,44 @@ namespace {
 
 const QString kSection = QStringLiteral("BRIXMAINFORM");
 
+QString stepText(int step)
+{
+    return QStringLiteral("Step %1 of %2").arg(step).arg(TBrix6Import::kSteps);
+}
+
+// The rows the import left out, per old table, as the user is told of them; empty when there are none.
+QString skippedText(const QMap<QString, int>& skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    QStringList lines;
+    int total = 0;
+    for (auto it = skipped.constBegin(); it != skipped.constEnd(); ++it) {
+        lines << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+        total += it.value();
+    }
+    return QStringLiteral("%1 row(s) of the BRIX 6 tables could not be read or written and were left out:\n\n%2")
+        .arg(total)
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
-Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent), ui(new Ui::Tmainform)
+Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tmainform>())
 {
     ui->setupUi(this);
+    // A main window of its own: no "?" button, and it can be minimised and maximised like one.
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     // The old folder's glyph button opens a folder chooser; the current database's the path chooser.
-    ui->BRIX6DBpath->addButton(QString());
-    ui->BRIX7dbpath->addButton(QString());
+    // Both are reached by Tab too, each right after its box.
+    for (brix::ui::ButtonEdit* box : {ui->BRIX6DBpath, ui->BRIX7dbpath}) {
+        box->addButton(QString());
+        box->button(0)->setFocusPolicy(Qt::StrongFocus);
+    }
+    setTabOrder(ui->BRIX6DBpath->lineEdit(), ui->BRIX6DBpath->button(0));
+    setTabOrder(ui->BRIX6DBpath->button(0), ui->BRIX7dbpath->lineEdit());
+    setTabOrder(ui->BRIX7dbpath->lineEdit(), ui->BRIX7dbpath->button(0));
+    setTabOrder(ui->BRIX7dbpath->button(0), ui->btImport);
 
     connect(ui->BRIX6DBpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
     connect(ui->BRIX7dbpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
@@ -46,17 +75,27 @@ Tmainform::Tmainform(QWidget* parent) : QMainWindow(parent), ui(new Ui::Tmainfor
     connect(ui->btCancel, &QPushButton::clicked, this, &Tmainform::btCancelClick);
     connect(ui->btClose, &QPushButton::clicked, this, &Tmainform::btCloseClick);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = geometry();
-        r.moveCenter(screen->availableGeometry().center());
-        setGeometry(r);
-    }
     FormCreate();
+    brix::ui::centreOver(this, parent);
+    // Nothing here grows downwards: more height would only be an empty band.
+    setMaximumHeight(height());
 }
 
-Tmainform::~Tmainform()
+Tmainform::~Tmainform() = default;
+
+QSize Tmainform::sizeHint() const
 {
-    delete ui;
+    QSize s = QDialog::sizeHint();
+    if (!ui->BRIX6DBpath)
+        return s;
+    int wider = 0;
+    for (const brix::ui::ButtonEdit* box : {ui->BRIX6DBpath, ui->BRIX7dbpath}) {
+        const QLineEdit* edit = box->lineEdit();
+        const QFontMetrics fm(edit->font());
+        wider = qMax(wider, fm.horizontalAdvance(box->text()) + 4 * fm.averageCharWidth() - edit->sizeHint().width());
+    }
+    s.rwidth() += qMax(0, wider);
+    return s;
 }
 
 void Tmainform::FormCreate()
@@ -82,6 +121,8 @@ void Tmainform::connectionCheck()
         const brix::db::Connection db = open_db_at(ui->BRIX7dbpath->text());
         DB7connected = db.tableExists(QStringLiteral("configure"));
     } catch (...) {
+        // The red light is the answer; the log keeps why.
+        qCInfo(brix::log::programs()) << "the current database did not open:" << brix::log::currentExceptionText();
         DB7connected = false;
     }
 }
@@ -99,6 +140,9 @@ void Tmainform::formUpdate()
     setLight(ui->db7connectedLight, DB7connected);
     ui->SavebtnPanel->setVisible(m_formchanged);
     ui->CloseBtnPanel->setVisible(!m_formchanged);
+    // Enter saves an edit; with nothing to save it runs the import, this form's one task.
+    ui->btSave->setDefault(m_formchanged);
+    ui->btImport->setDefault(!m_formchanged);
 }
 
 void Tmainform::BRIX7dbpathPropertiesChange()
@@ -161,59 +205,85 @@ void Tmainform::btCloseClick()
     close();
 }
 
-void Tmainform::pauseNow() const
+bool Tmainform::mayDropEdit()
 {
-    if (m_pauseMs > 0)
-        QThread::msleep(m_pauseMs);
+    return !m_formchanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
+}
+
+void Tmainform::reject()
+{
+    if (!m_formchanged) {
+        close();
+        return;
+    }
+    if (mayDropEdit())
+        btCancelClick();
+}
+
+void Tmainform::closeEvent(QCloseEvent* e)
+{
+    if (!mayDropEdit()) {
+        e->ignore();
+        return;
+    }
+    // Not QDialog's own handling, which would send the close through reject() (Escape) again.
+    e->accept();
 }
 
 void Tmainform::btImportClick()
 {
-    std::exception_ptr error;
     m_lastSkipped.clear();
-    show_splash(kImportSplashDesign);
-    pauseNow();
-    hide();
-    try {
-        const auto progress = [](int step) {
-            update_splash(QStringLiteral("Step %1 of %2").arg(step).arg(TBrix6Import::kSteps),
-                          double(step) / TBrix6Import::kSteps);
-        };
-        ParadoxTables old(ui->BRIX6DBpath->text().trimmed());
-        TBrix6Import import(old);
-        import.beforeStep = progress;
-        import.pause = [this] { pauseNow(); };
-        try {
-            import.run();
-        } catch (...) {
-            m_lastSkipped = import.skipped();
-            throw;
-        }
-        m_lastSkipped = import.skipped();
-        progress(TBrix6Import::kSteps);
-        connectionCheck();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    hide_splash();
-    show();
-    if (error) {
-        formUpdate();
-        brix::reportException(error);
+    const QString folder = ui->BRIX6DBpath->text().trimmed();
+    QMap<QString, int> skipped;
+    int stoppedBefore = 0;
+    // The work runs on a thread of its own with a handle of its own to the current database; the form
+    // stays up behind the progress window and is only touched again once the work has ended.
+    const brix::ui::JobResult result = brix::ui::runJob(
+        this, {kImportSplashDesign.caption, kImportSplashDesign.label, true}, [&](brix::ui::JobContext& job) {
+            job.setProgress(0, TBrix6Import::kSteps);
+            ParadoxTables old(folder);
+            TBrix6Import import(old);
+            import.beforeStep = [&](int step) {
+                // Each step is stored whole or not at all, so between two steps is where it may stop.
+                if (job.cancelRequested()) {
+                    stoppedBefore = step;
+                    job.checkCancel();
+                }
+                job.setStep(stepText(step));
+                job.setProgress(step, TBrix6Import::kSteps);
+            };
+            try {
+                import.run();
+            } catch (...) {
+                skipped = import.skipped();
+                throw;
+            }
+            skipped = import.skipped();
+            job.setStep(stepText(TBrix6Import::kSteps));
+            job.setProgress(TBrix6Import::kSteps, TBrix6Import::kSteps);
+        });
+    m_lastSkipped = skipped;
+    // The last step: the lights show the databases as the import left them.
+    connectionCheck();
+    formUpdate();
+
+    if (!result.error.isEmpty()) {
+        MessageBox::error(this, result.error);
         return;
     }
-    if (!m_lastSkipped.isEmpty()) {
-        QStringList lines;
-        int total = 0;
-        for (auto it = m_lastSkipped.constBegin(); it != m_lastSkipped.constEnd(); ++it) {
-            lines << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
-            total += it.value();
-        }
-        MessageBox::warning(this, QStringLiteral("%1 row(s) of the BRIX 6 tables could not be read or written and were "
-                                                 "left out:\n\n%2")
-                                      .arg(total)
-                                      .arg(lines.join(QLatin1Char('\n'))));
+    const QString leftOut = skippedText(m_lastSkipped);
+    if (result.cancelled) {
+        QString text = QStringLiteral("The import was stopped before step %1 of %2. The steps before it are stored.")
+                           .arg(stoppedBefore)
+                           .arg(TBrix6Import::kSteps);
+        if (!leftOut.isEmpty())
+            MessageBox::warning(this, text + QStringLiteral("\n\n") + leftOut);
+        else
+            MessageBox::information(this, text);
+        return;
     }
+    if (!leftOut.isEmpty())
+        MessageBox::warning(this, leftOut);
     MessageBox::information(this, QStringLiteral("BRIX 6 configuration transfered!"));
     close();
 }

@@ -2,8 +2,10 @@
 // The import's main form: the folder of the previous version's tables, the current database, a light
 // for each, and the button that runs the import.
 
-#include <QMainWindow>
+#include <QDialog>
 #include <QMap>
+
+#include <memory>
 
 namespace Ui {
 class Tmainform;
@@ -11,7 +13,7 @@ class Tmainform;
 
 class QLabel;
 
-class Tmainform : public QMainWindow {
+class Tmainform : public QDialog {
     Q_OBJECT
 
 public:
@@ -24,10 +26,12 @@ public:
     bool db6connected() const { return DB6connected; }
     bool db7connected() const { return DB7connected; }
     bool formchanged() const { return m_formchanged; }
-    // The pauses that let the user read the progress (800 ms; tests set 0).
-    void setPauseMs(int ms) { m_pauseMs = ms; }
     // Rows of the old tables the last import left out, per table.
     const QMap<QString, int>& lastSkipped() const { return m_lastSkipped; }
+
+    // Wide enough for both paths as they are, so that neither opens cut off (a window opens at most
+    // two thirds of the screen wide).
+    QSize sizeHint() const override;
 
 public slots:
     void FormCreate();
@@ -40,18 +44,24 @@ public slots:
     void btCancelClick();
     void btCloseClick();
 
+    // Escape: Cancel while a path edit is unsaved, else CLOSE.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void connectionCheck();
     void formUpdate();
-    void pauseNow() const;
+    // Whether an unsaved path edit may go: asks "Cancel Changes?" when there is one.
+    bool mayDropEdit();
     static void setLight(QLabel* light, bool lit);
 
-    Ui::Tmainform* ui;
+    std::unique_ptr<Ui::Tmainform> ui;
     QString FIniFileName;
     bool m_formchanged = false;
     bool formloading = false;
     bool DB7connected = false;
     bool DB6connected = false;
-    int m_pauseMs = 800;
     QMap<QString, int> m_lastSkipped;
 };

@@ -1,5 +1,6 @@
 #include "oldtablesrc.h"
 
+#include "platform/logging.h"
 #include "platform/text/numtext.h"
 
 #include <QDate>
@@ -37,6 +38,8 @@ bool OldTableSource::canOpen(const QString& name)
         read(name);
         return true;
     } catch (...) {
+        // The caller shows the answer (a red light); the log keeps why.
+        qCInfo(brix::log::programs()) << "the BRIX 6 table" << name << "did not open:" << brix::log::currentExceptionText();
         return false;
     }
 }

@@ -9,6 +9,8 @@ extern "C" {
 
 #include <QFile>
 
+#include <cstdio>
+
 namespace pxfixture {
 
 namespace {
@@ -69,9 +71,17 @@ bool writeTable(const QString& folder, const QString& table, const QList<Column>
         fields[i].px_fdc = 0;
         hasMemo = hasMemo || columns.at(i).kind == Kind::Memo;
     }
-    const QString path = folder + QLatin1Char('/') + table + QStringLiteral(".DB");
-    if (PX_create_file(doc, fields, int(columns.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) < 0) {
+    // pxlib seeks and reads back the file for every record it adds; on a file in memory that costs
+    // nothing, on disk a table of thousands of rows takes seconds. The bytes go to disk at the end.
+    QByteArray image(qsizetype(64 * 1024) + qsizetype(rows.size()) * 2 * (columns.size() * 64 + 64), '\0');
+    FILE* fp = fmemopen(image.data(), size_t(image.size()), "w+");
+    if (!fp) {
         PX_delete(doc);
+        return false;
+    }
+    if (PX_create_fp(doc, fields, int(columns.size()), fp, pxfFileTypNonIndexDB) < 0) {
+        PX_delete(doc);
+        std::fclose(fp);
         return false;
     }
     PX_set_parameter(doc, "codepage", "1252");
@@ -80,6 +90,7 @@ bool writeTable(const QString& folder, const QString& table, const QList<Column>
         if (PX_set_blob_file(doc, QFile::encodeName(mb).constData()) < 0) {
             PX_close(doc);
             PX_delete(doc);
+            std::fclose(fp);
             return false;
         }
     }
@@ -128,7 +139,14 @@ bool writeTable(const QString& folder, const QString& table, const QList<Column>
     }
     PX_close(doc);
     PX_delete(doc);
-    return ok;
+    std::fflush(fp);
+    std::fseek(fp, 0, SEEK_END);
+    const long length = std::ftell(fp);
+    std::fclose(fp);
+    if (length <= 0 || length >= image.size())
+        return false;  // the image was too small for the table
+    QFile out(folder + QLatin1Char('/') + table + QStringLiteral(".DB"));
+    return ok && out.open(QIODevice::WriteOnly) && out.write(image.constData(), length) == length;
 }
 
 const QMap<QString, QList<Column>>& layouts()

@@ -10,14 +10,20 @@
 #include "common/zellasrsrc.h"
 #include "platform/db/database.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/jobrunner.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -178,17 +184,59 @@ QMap<QString, int> rowCounts(const Connection& db)
 
 struct Form {
     Tmainform form;
-    Form()
-    {
-        form.setPauseMs(0);
-        form.show();
-    }
+    Form() { form.show(); }
     brix::ui::ButtonEdit* edit(const char* name) { return form.findChild<brix::ui::ButtonEdit*>(QLatin1String(name)); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
     bool lit(const char* light) { return form.findChild<QWidget*>(QLatin1String(light))->property("lit").toBool(); }
     bool editing() { return form.findChild<QWidget*>(QStringLiteral("SavebtnPanel"))->isVisible()
                             && !form.findChild<QWidget*>(QStringLiteral("CloseBtnPanel"))->isVisible(); }
 };
+
+// The full folder with `sites` more sites (each with its water-level row) and `lots` more lots: an
+// import that takes a while, mostly in the sites and in step 7.
+Brix6Folder largeFolder(int sites, int lots)
+{
+    Brix6Folder f = fullFolder();
+    for (int i = 0; i < sites; ++i) {
+        const QString no = QStringLiteral("%1").arg(500000 + i);
+        f.rows[QStringLiteral("LU_Site")] << QVariantList{no, QStringLiteral("Site %1").arg(i), QStringLiteral("F%1").arg(i),
+                                                          i % 2 == 0, i % 2 != 0};
+        f.rows[QStringLiteral("groundwaterfile")] << QVariantList{no, QString(), QStringLiteral("Static")};
+    }
+    for (int i = 0; i < lots; ++i)
+        f.rows[QStringLiteral("LU_LotNumber")] << QVariantList{QStringLiteral("BIG-%1").arg(i), 7.0, QString(),
+                                                               QStringLiteral("lot %1").arg(i), QVariant(), QVariant(),
+                                                               QStringLiteral("pH"), false};
+    return f;
+}
+
+// A program folder with a fresh database whose saved old folder is `old`, for the form's tests.
+struct Saved {
+    brixtest::TempProgram program{QStringLiteral("Quelbrand")};
+    QTemporaryDir old;
+    // Writes `tables` into the old folder (nothing when null) and saves it as the old folder.
+    bool make(const Brix6Folder* tables = nullptr)
+    {
+        if (!program.makeDatabase() || (tables && !tables->write(old.path())))
+            return false;
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+        return true;
+    }
+};
+
+// The progress window of a job under way, or null.
+QDialog* jobWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(brix::ui::kJobWindowName) && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+QString jobStep(QDialog* w)
+{
+    return w->findChild<QLabel*>(QStringLiteral("jobStep"))->text();
+}
 
 }  // namespace
 
@@ -699,13 +747,10 @@ private slots:
 
     void formRunsTheImportOnTheSavedPaths()
     {
-        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
-        QTemporaryDir old;
+        Saved saved;
         Brix6Folder f = fullFolder();
         f.rows[QStringLiteral("FLU_parameterdb")] << QVariantList{QStringLiteral("71999"), QStringLiteral("ten"), true};
-        QVERIFY(f.write(old.path()));
-        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+        QVERIFY(saved.make(&f));
 
         brixtest::MessageRecorder boxes;
         Form form;
@@ -713,7 +758,7 @@ private slots:
         QVERIFY(form.lit("db6connectedLight"));
         QVERIFY(form.lit("db7connectedLight"));
         QVERIFY(form.button("btImport")->isEnabled());
-        QCOMPARE(form.button("btImport")->text(), QStringLiteral("IMPORT BRIX6 CONFIGURATION  TO BRIX7"));
+        QCOMPARE(form.button("btImport")->text().remove(QLatin1Char('&')), QStringLiteral("IMPORT BRIX6 CONFIGURATION  TO BRIX7"));
 
         QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
         QCOMPARE(boxes.messages.size(), 2);
@@ -721,7 +766,7 @@ private slots:
         QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("FLU_parameterdb: 1")));
         QCOMPARE(boxes.messages.at(1).text, QStringLiteral("BRIX 6 configuration transfered!"));
         QVERIFY(!form.form.isVisible());
-        QCOMPARE(count(program.db(), "SELECT count(*) FROM sitefile"), 3);
+        QCOMPARE(count(saved.program.db(), "SELECT count(*) FROM sitefile"), 3);
     }
 
     void formEditsWaitForSave()
@@ -799,13 +844,10 @@ private slots:
 
     void formMissingTableEndsTheImport()
     {
-        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
-        QTemporaryDir old;
+        Saved saved;
         Brix6Folder f = fullFolder();
         f.omit.insert(QStringLiteral("LU_Meters"));
-        QVERIFY(f.write(old.path()));
-        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
+        QVERIFY(saved.make(&f));
 
         brixtest::MessageRecorder boxes;
         Form form;
@@ -815,9 +857,165 @@ private slots:
         QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("LU_Meters")));
         QVERIFY(form.form.isVisible());
         // The steps before stay; the ones after did not run.
-        Connection db = program.db();
+        Connection db = saved.program.db();
         QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 2);
         QCOMPARE(count(db, "SELECT favorite FROM medium_cd WHERE medium_cd = 'WG'"), 0);
+    }
+
+    // ----- the import as the user runs it
+
+    // The import runs beside the GUI thread: the window keeps repainting and names the step.
+    void importKeepsTheWindowResponsive()
+    {
+        Saved saved;
+        const Brix6Folder large = largeFolder(2000, 3000);
+        QVERIFY(saved.make(&large));
+
+        brixtest::MessageRecorder boxes;
+        Form form;
+        QVERIFY(form.button("btImport")->isEnabled());
+        int ticks = 0;
+        QString title;
+        QSet<QString> steps;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (QDialog* w = jobWindow()) {
+                title = w->windowTitle();
+                steps.insert(jobStep(w));
+            }
+        });
+        QElapsedTimer clock;
+        tick.start(10);
+        clock.start();
+        QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+        const qint64 ms = clock.elapsed();
+        tick.stop();
+
+        // One tick each 10 ms: the loop ran all along, not once at the end.
+        QVERIFY2(ticks >= 20 && ticks > ms / 40, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(ms)));
+        QCOMPARE(title, QStringLiteral("UPDATE BRIX7"));
+        QVERIFY2(steps.contains(QStringLiteral("Step 7 of 11")), qPrintable(QStringList(steps.values()).join(QLatin1Char('|'))));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("BRIX 6 configuration transfered!")});
+        QCOMPARE(count(saved.program.db(), "SELECT count(*) FROM sitefile"), 2003);
+        QCOMPARE(count(saved.program.db(), "SELECT count(*) FROM LU_LotNumber"), 3002);
+    }
+
+    // Cancel stops between two steps: the step under way is stored whole, nothing of the next.
+    void cancelStopsBetweenSteps()
+    {
+        Saved saved;
+        const Brix6Folder large = largeFolder(0, 6000);
+        QVERIFY(saved.make(&large));
+
+        brixtest::MessageRecorder boxes;
+        Form form;
+        QString cancelledAt;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            QDialog* w = jobWindow();
+            if (!w || !cancelledAt.isEmpty() || jobStep(w) != QLatin1String("Step 7 of 11"))
+                return;
+            cancelledAt = jobStep(w);
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("jobCancel")), Qt::LeftButton);
+        });
+        look.start(5);
+        QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+        look.stop();
+        QCOMPARE(cancelledAt, QStringLiteral("Step 7 of 11"));
+
+        Connection db = saved.program.db();
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 3);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLProposal"), 2);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_LotNumber"), 6002);
+        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 0);
+        QCOMPARE(count(db, "SELECT count(*) FROM lu_meter"), 0);
+        QCOMPARE(count(db, "SELECT favorite FROM medium_cd WHERE medium_cd = 'WG'"), 0);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The import was stopped before step 8 of 11. The steps before it are stored.")});
+        // The form stays, ready to run the import again.
+        QVERIFY(form.form.isVisible());
+        QVERIFY(form.button("btImport")->isEnabled());
+    }
+
+    // ----- the form's keyboard and its protection of an edit
+
+    void leavingAChangedFormAsks_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("escape");  // else the close box
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("editing");
+
+        QTest::newRow("Escape, No keeps the edit") << true << true << false << true << true << true;
+        QTest::newRow("Escape, Yes brings back the saved paths") << true << true << true << true << true << false;
+        QTest::newRow("close box, No keeps the edit") << true << false << false << true << true << true;
+        QTest::newRow("close box, Yes closes unsaved") << true << false << true << true << false << false;
+        QTest::newRow("Escape unchanged closes") << false << true << true << false << false << false;
+    }
+    void leavingAChangedFormAsks()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, escape);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, open);
+        QFETCH(bool, editing);
+
+        Saved saved;
+        QVERIFY(saved.make());
+        QTemporaryDir other;
+
+        brixtest::MessageRecorder boxes(yes ? QMessageBox::Ok : QMessageBox::No);
+        Form form;
+        if (edited)
+            form.edit("BRIX6DBpath")->setText(other.path());
+        if (escape)
+            QTest::keyClick(form.edit("BRIX6DBpath")->lineEdit(), Qt::Key_Escape);
+        else
+            form.form.close();
+
+        QCOMPARE(boxes.texts(), asked ? QStringList{QStringLiteral("Cancel Changes?")} : QStringList());
+        QCOMPARE(form.form.isVisible(), open);
+        if (open) {
+            QCOMPARE(form.editing(), editing);
+            QCOMPARE(form.edit("BRIX6DBpath")->text(), editing ? other.path() : saved.old.path());
+        }
+        QVERIFY(!saved.program.readIni().contains(other.path()));
+    }
+
+    void enterSavesAnEdit()
+    {
+        Saved saved;
+        QVERIFY(saved.make());
+        QTemporaryDir other;
+
+        Form form;
+        form.edit("BRIX6DBpath")->setText(other.path());
+        QTest::keyClick(form.edit("BRIX6DBpath")->lineEdit(), Qt::Key_Return);
+        QVERIFY(!form.editing());
+        QVERIFY(saved.program.readIni().contains(QStringLiteral("BRIX6DBPath=") + other.path()));
+    }
+
+    void opensWideEnoughForItsPaths()
+    {
+        brixtest::TempProgram program(QStringLiteral("Quelbrand"));
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir old;
+        const QString deep = old.filePath(QStringLiteral("a rather long folder name for the old tables/and one more level below it"));
+        QVERIFY(QDir().mkpath(deep));
+        program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(deep));
+
+        Form form;
+        // A window opens at most two thirds of the screen wide; a path longer than that scrolls.
+        const bool widest = form.form.width() >= form.form.screen()->availableGeometry().width() * 2 / 3;
+        for (const char* box : {"BRIX6DBpath", "BRIX7dbpath"}) {
+            const QLineEdit* e = form.edit(box)->lineEdit();
+            QVERIFY2(widest || e->width() > e->fontMetrics().horizontalAdvance(e->text()),
+                     qPrintable(QStringLiteral("%1: %2 pixels for %3").arg(box).arg(e->width()).arg(e->text())));
+        }
     }
 };
 
