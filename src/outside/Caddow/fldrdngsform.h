@@ -1,0 +1,61 @@
+#pragma once
+// The field-readings list of a sample: every location of the sample's parameter map that holds a field
+// result, with the value and remark stored there. A row opens its family's form through the
+// parameter-family dispatcher; a value can also be entered or corrected here directly.
+
+#include "common/qwtypes.h"
+#include "platform/db/database.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class Tfldrdngsform;
+class Tfldvalueform;
+}
+class QStandardItemModel;
+
+class Tfldrdngsform : public QDialog {
+    Q_OBJECT
+
+public:
+    // The list is the same in every mode: a reading is always entered for the sample itself.
+    Tfldrdngsform(int qw_sample_id, bool groundWater, QWidget* parent = nullptr);
+    ~Tfldrdngsform() override;
+
+private:
+    // Reads the locations again and makes the row of `location` current (the first row when empty).
+    void loadlist(const QString& location);
+    QString currentLocation() const;
+    void btOpenFormClick();
+    void btEnterValueClick();
+
+    std::unique_ptr<Ui::Tfldrdngsform> ui;
+    QStandardItemModel* m_rows;
+    brix::db::RowSet m_list;
+    int m_sampleId;
+};
+
+// Enters or corrects the stored value of one location. Saving writes the location's row and puts a
+// sample whose transfer status is above 1 back to 2, in one transaction.
+class Tfldvalueform : public QDialog {
+    Q_OBJECT
+
+public:
+    Tfldvalueform(int qw_sample_id, const brix::db::RowSet& row, QWidget* parent = nullptr);
+    ~Tfldvalueform() override;
+
+public slots:
+    void reject() override;  // Cancel, Escape and the close box ask before changes are dropped
+
+private:
+    void btSaveClick();
+    bool changed() const;
+
+    std::unique_ptr<Ui::Tfldvalueform> ui;
+    int m_sampleId;
+    QString m_location, m_family;
+    QString m_parm, m_value, m_remark;  // as loaded
+};
