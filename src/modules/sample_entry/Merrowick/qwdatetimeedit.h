@@ -1,0 +1,53 @@
+#pragma once
+// The date and time fields of the sample forms: a date typed as "mm/dd/yyyy" with the buttons Clear and
+// Today, and a time of day typed as "hh:nn" with a clock button. Either may stay empty. Only digits and
+// the separator can be typed; a text that is not yet a whole date or time is reported by isTextValid()
+// at once, so a form can mark it before anything is saved.
+
+#include "platform/ui/buttonedit.h"
+
+namespace qwsamp {
+
+class QwDateEdit : public brix::ui::ButtonEdit {
+    Q_OBJECT
+
+public:
+    explicit QwDateEdit(QWidget* parent = nullptr);
+
+    bool isBlank() const { return text().trimmed().isEmpty(); }
+    // Blank, or a whole valid date.
+    bool isTextValid() const;
+    // The day as a TDateTime (00:00); false for a blank or invalid text (`out` untouched).
+    bool date(double* out) const;
+    // Shows the day of `value`; a value that is no date empties the field.
+    void setDate(double value);
+    // The buttons Clear and Today (hidden while the field is locked).
+    void setButtonsVisible(bool visible);
+
+signals:
+    // A double-click on the field.
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+class QwTimeEdit : public brix::ui::ButtonEdit {
+    Q_OBJECT
+
+public:
+    explicit QwTimeEdit(QWidget* parent = nullptr);
+
+    bool isBlank() const { return text().trimmed().isEmpty(); }
+    bool isTextValid() const;
+    // The time of day on day 0; false for a blank or invalid text.
+    bool time(double* out) const;
+    void setTime(double value);
+    void setButtonsVisible(bool visible);
+
+signals:
+    // The clock button was pressed; the form shows the time picker.
+    void clockClicked();
+};
+
+}  // namespace qwsamp

@@ -1,0 +1,840 @@
+#include "qwsampformsrc.h"
+
+#include "ui_qwsampformsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/entries/Adderlin.h"
+#include "common/entries/Brackwen.h"
+#include "common/entries/Caddow.h"
+#include "common/entries/Dunmarrow.h"
+#include "common/entries/Ellisand.h"
+#include "common/entries/Lomberd.h"
+#include "common/entries/Norrath.h"
+#include "common/entries/Ostrelle.h"
+#include "common/entries/Pelmora.h"
+#include "common/entries/Quandel.h"
+#include "common/entries/Zandrick.h"
+#include "common/loadnumpadutilssrc.h"
+#include "common/qwcommonutilitiessrc.h"
+#include "common/statusInfoSrc.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+using brix::db::Connection;
+using brix::db::DbError;
+using brix::db::Params;
+using brix::db::RowSet;
+using brix::db::Transaction;
+using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
+using brix::ui::winColor;
+namespace colors = brix::ui::colors;
+namespace tagflags = brix::ui::tagflags;
+
+const SampleKind& SampleKind::surfaceWater()
+{
+    static const SampleKind k{QStringLiteral("BRIX SWQW 7.0"), QStringLiteral("SWQW"), 1, 0, 1, 0,
+                              "do_swsampconditions", "do_swqwcodingform", "swqwfldparm", false};
+    return k;
+}
+
+const SampleKind& SampleKind::groundWater()
+{
+    static const SampleKind k{QStringLiteral("BRIX GWQW 7.0"), QStringLiteral("GWQW"), 2, 1, 0, 0,
+                              "do_gwsampconditions", "do_gwqwcodingform", "gwqwfldparm", true};
+    return k;
+}
+
+namespace {
+
+// One call into a library loaded by name for the call: the entry's result, or nothing when the library
+// has no such entry. A library that cannot be loaded raises EDLLLoadError with `failure`.
+template <typename Fn, typename... Args>
+std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
+{
+    const brix::Library lib(library, failure);
+    const auto fn = lib.entry<Fn>(entry);
+    if (!fn)
+        return std::nullopt;
+    return fn(std::forward<Args>(args)...);
+}
+
+QVariant textOrNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}  // namespace
+
+Tqw_samp_form::Tqw_samp_form(const SampleKind& kind, TGWdm& dataModule, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Tqw_samp_form>()), m_kind(kind), dm(dataModule)
+{
+    ui->setupUi(this);
+    // The form ends through CLOSE or Cancel only: no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(kind.caption);
+
+    ui->site_info->setTag(33);
+    ui->field_id->setTag(6);
+    ui->sample_initials_tx->setTag(6);
+    ui->sample_start_dt->setTag(37);
+    ui->sample_start_dt_time->setTag(41);
+    ui->sample_end_dt->setTag(5);
+    ui->sample_end_dt_time->setTag(5);
+    ui->samp_proj_acct_num->setTag(5);
+    ui->yarb_recnum->setTag(6);
+    ui->yarb_samp_cm_tx->setTag(13);
+
+    ui->site_info->setReadOnly(true);
+    ui->site_info->addButton(QString(), QIcon(), QStringLiteral("Search for the site"));
+    ui->site_info->button(0)->setObjectName(QStringLiteral("btSiteSearch"));
+    ui->samp_proj_acct_num->setReadOnly(true);
+    ui->samp_proj_acct_num->addButton(QString(), QIcon(), QStringLiteral("Choose the project"));
+    ui->samp_proj_acct_num->button(0)->setObjectName(QStringLiteral("btProject"));
+    ui->yarb_recnum->setReadOnly(true);
+    ui->yarb_recnum->addButton(QStringLiteral("POMVIST"));
+    ui->yarb_recnum->button(0)->setObjectName(QStringLiteral("btPomvist"));
+    ui->yarb_recnum->setToolTip(QStringLiteral("Yarb RECORD NUMBER"));
+    ui->yarb_samp_cm_tx->lineEdit()->setMaxLength(300);
+    ui->site_info->lineEdit()->installEventFilter(this);
+    ui->samp_proj_acct_num->lineEdit()->installEventFilter(this);
+    ui->site_info->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36);
+    // Long texts show from their start, the whole text in the hint.
+    for (ButtonEdit* f : {ui->site_info, ui->samp_proj_acct_num, ui->yarb_samp_cm_tx})
+        connect(f, &ButtonEdit::textChanged, this, [f](const QString& text) {
+            if (!f->lineEdit()->hasFocus())
+                f->lineEdit()->setCursorPosition(0);
+            f->lineEdit()->setToolTip(text);
+        });
+    ui->fld_obs_cm_tx->setMinimumHeight(fontMetrics().lineSpacing() * 5);
+
+    ui->btCrossSections->setVisible(!kind.wellPurgeLog);
+    ui->btwaterLevel->setVisible(kind.wellPurgeLog);
+    ui->btyarb_status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->btasr_status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->btyarb_status->showStatus(MSUnstarted);
+    ui->btasr_status->showStatus(MSUnstarted);
+
+    for (ButtonEdit* f : taggedFields()) {
+        connect(f, &ButtonEdit::textChanged, this, [this] { fieldChanged(); });
+        connect(f, &ButtonEdit::editingFinished, this, [this, f] { fieldLeft(f); });
+    }
+    connect(ui->fld_obs_cm_tx, &QPlainTextEdit::textChanged, this, [this] { fieldChanged(); });
+
+    const auto guarded = [this](void (Tqw_samp_form::*handler)()) {
+        return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
+    };
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSaveReadingsClick));
+    connect(ui->btCancelx, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btCancelxClick));
+    connect(ui->btClose, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btCloseClick));
+    connect(ui->btSampCond, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSampCondClick));
+    connect(ui->btSampleCoding, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSampleCodingClick));
+    connect(ui->btQWASR, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btQWASRClick));
+    connect(ui->btLotNumbers, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btLotNumbersClick));
+    connect(ui->btCrossSections, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btCrossSectionsClick));
+    connect(ui->btwaterLevel, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btwaterLevelClick));
+    connect(ui->btFieldRdngs, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btFieldRdngsClick));
+    connect(ui->site_info, &ButtonEdit::buttonClicked, this, guarded(&Tqw_samp_form::site_infoClick));
+    connect(ui->samp_proj_acct_num, &ButtonEdit::buttonClicked, this,
+            guarded(&Tqw_samp_form::samp_proj_acct_numClick));
+    connect(ui->yarb_recnum, &ButtonEdit::buttonClicked, this, guarded(&Tqw_samp_form::yarb_recnumClick));
+    connect(ui->btyarb_status, &ButtonEdit::buttonClicked, this, guarded(&Tqw_samp_form::btyarb_statusClick));
+    connect(ui->btasr_status, &ButtonEdit::buttonClicked, this, guarded(&Tqw_samp_form::btasr_statusClick));
+    connect(ui->sample_start_dt, &qwsamp::QwDateEdit::doubleClicked, this, [this] { fillNow(true); });
+    connect(ui->sample_end_dt, &qwsamp::QwDateEdit::doubleClicked, this, [this] { fillNow(false); });
+    connect(ui->sample_start_dt_time, &qwsamp::QwTimeEdit::clockClicked, this,
+            [this] { brix::guardHandler([&] { pickTime(true); }); });
+    connect(ui->sample_end_dt_time, &qwsamp::QwTimeEdit::clockClicked, this,
+            [this] { brix::guardHandler([&] { pickTime(false); }); });
+}
+
+Tqw_samp_form::~Tqw_samp_form() = default;
+
+QList<ButtonEdit*> Tqw_samp_form::taggedFields() const
+{
+    return {ui->site_info,      ui->field_id,           ui->sample_initials_tx, ui->sample_start_dt,
+            ui->sample_start_dt_time, ui->sample_end_dt, ui->sample_end_dt_time, ui->samp_proj_acct_num,
+            ui->yarb_recnum,    ui->yarb_samp_cm_tx};
+}
+
+QList<QPushButton*> Tqw_samp_form::detailButtons() const
+{
+    return {ui->btSampCond,   ui->btSampleCoding,  ui->btQWASR,      ui->btLotNumbers,
+            ui->btCrossSections, ui->btwaterLevel, ui->btFieldRdngs};
+}
+
+int Tqw_samp_form::sampleId() const
+{
+    bool ok = false;
+    const int id = qw_sample_id.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading
+
+bool Tqw_samp_form::loadform(int id, clonemodetype mode)
+{
+    clonemode = mode;
+    formloading = true;
+    clearform();
+    stationchange = false;
+    if (!opensample(id, mode)) {
+        formloading = false;
+        return false;
+    }
+    if (mode == cedit || mode == cclone)
+        fillFromSample(dm.qw_sample_by_sample_id(id), mode);
+    paintform(mode);
+    checkform();
+    formloading = false;
+    datachanged = mode != cedit;
+    setform();
+    return true;
+}
+
+void Tqw_samp_form::clearform()
+{
+    const bool cloning = clonemode == cclone;
+    for (ButtonEdit* f : taggedFields()) {
+        if (!(f->tag() & (tagflags::Required | tagflags::Optional)))
+            continue;
+        if (cloning && f->color() != QColor(winColor(colors::Orange)))
+            continue;
+        f->setText(QString());
+        if (f == ui->site_info)
+            site_id.clear();
+        if (f == ui->samp_proj_acct_num) {
+            SampProjAcct.clear();
+            SampProjName.clear();
+        }
+    }
+    if (!cloning) {
+        ui->fld_obs_cm_tx->clear();
+        ui->sample_start_dt->setText(QString());
+        ui->sample_start_dt_time->setText(QString());
+        ProcessStatus = 0;
+        qw_parm_map_id = 0;
+    }
+}
+
+bool Tqw_samp_form::opensample(int id, clonemodetype mode)
+{
+    qw_sample_id = QString::number(id);
+    switch (mode) {
+    case cadd:
+        // The site search's outcome does not decide: the first save asks for a site again.
+        sitesearch();
+        return gettemplate();
+    case cedit:
+    case cclone: {
+        const RowSet sample = dm.qw_sample_by_sample_id(id);
+        if (sample.isEmpty() || sample.text(0, QStringLiteral("site_id")).trimmed().isEmpty())
+            sitesearch();
+        return true;
+    }
+    }
+    return false;
+}
+
+bool Tqw_samp_form::gettemplate()
+{
+    int mapId = 0;
+    const auto r = callEntry<get_parameter_template_t>(QStringLiteral("Dunmarrow.dll"),
+                                                       QStringLiteral("Unable to Load Dunmarrow DLL"),
+                                                       "get_parameter_template", m_kind.templateGw,
+                                                       m_kind.templateSw, m_kind.templateLake, &mapId);
+    if (!r || *r == 0)
+        return false;
+    qw_parm_map_id = mapId;
+    return true;
+}
+
+void Tqw_samp_form::fillFromSample(const RowSet& sample, clonemodetype mode)
+{
+    if (sample.isEmpty())
+        return;
+    const auto col = [&](const char* name) { return sample.text(0, QLatin1String(name)); };
+
+    const QString storedSite = col("site_id").trimmed();
+    if (!storedSite.isEmpty()) {
+        site_id = storedSite;
+        const RowSet site = dm.site_info_by_site_id(storedSite.toInt());
+        ui->site_info->setText(site.isEmpty() ? QString() : site.text(0, QStringLiteral("site_info")).trimmed());
+    }
+    ui->field_id->setText(col("FieldID"));
+    ProcessStatus = col("ProcessStatus").toInt();
+    ui->sample_initials_tx->setText(col("sample_initials_tx"));
+    ui->yarb_recnum->setText(unlocked() ? QString() : dm.yarb_record_text(sampleId()));
+
+    const auto showDateTime = [](const QString& iso, qwsamp::QwDateEdit* date, qwsamp::QwTimeEdit* time) {
+        bool ok = false;
+        const double v = brix::text::isoToTDateTime(iso.trimmed(), &ok);
+        if (iso.trimmed().isEmpty() || !ok)
+            return;
+        date->setDate(date_only(v));
+        time->setTime(v);
+    };
+    showDateTime(col("sample_start_dt"), ui->sample_start_dt, ui->sample_start_dt_time);
+    showDateTime(col("sample_end_dt"), ui->sample_end_dt, ui->sample_end_dt_time);
+    qw_parm_map_id = col("qw_parm_map_id").toInt();
+    SampProjAcct = col("SampProjAct");
+    SampProjName = col("SampProjName");
+    if (mode != cclone) {
+        ui->fld_obs_cm_tx->setPlainText(col("fld_obs_cm_tx"));
+        ui->yarb_samp_cm_tx->setText(col("yarb_samp_cm_tx"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Painting and showing
+
+void Tqw_samp_form::paintform(clonemodetype mode)
+{
+    const bool locked = !unlocked();
+    for (ButtonEdit* f : taggedFields()) {
+        if (mode != cclone) {
+            paintField(f);
+            if (f->tag() & tagflags::Locked) {
+                f->setReadOnly(locked || f == ui->site_info);
+                for (int i = 0; i < f->buttonCount(); ++i)
+                    f->setButtonVisible(i, !locked);
+            }
+        } else {
+            if (f->tag() & tagflags::CloneOrange)
+                f->setColor(winColor(colors::Orange));
+            if (f->tag() & tagflags::CloneEmpty)
+                f->setText(QString());
+        }
+    }
+    // The national record number means something only once the sample is known there.
+    ui->headerFields->setRowVisible(ui->yarb_recnum, locked);
+}
+
+void Tqw_samp_form::paintField(ButtonEdit* f)
+{
+    const int tag = f->tag();
+    QColor c = winColor(colors::White);
+    if (tag & tagflags::LightBlue)
+        c = winColor(colors::LightBlue);
+    else if (tag & tagflags::Required)
+        c = winColor(colors::LightYellow);
+    if ((tag & tagflags::Locked) && !unlocked())
+        c = winColor(colors::LightGreen);
+    // A text that is not yet a whole date or time is marked while it is typed, not only on Save.
+    const bool invalid = (f == ui->sample_start_dt && !ui->sample_start_dt->isTextValid()) ||
+                         (f == ui->sample_end_dt && !ui->sample_end_dt->isTextValid()) ||
+                         (f == ui->sample_start_dt_time && !ui->sample_start_dt_time->isTextValid()) ||
+                         (f == ui->sample_end_dt_time && !ui->sample_end_dt_time->isTextValid());
+    f->setColor(invalid ? QColor(winColor(colors::Red)) : c);
+}
+
+void Tqw_samp_form::setform()
+{
+    if (formloading)
+        return;
+    {
+        const QSignalBlocker quiet(ui->samp_proj_acct_num);
+        ui->samp_proj_acct_num->setText(SampProjAcct.trimmed().isEmpty()
+                                            ? QString()
+                                            : SampProjAcct + QStringLiteral(" (") + SampProjName + QLatin1Char(')'));
+    }
+    double d = 0;
+    ui->sample_start_dt_time->setVisible(ui->sample_start_dt->date(&d));
+    ui->sample_end_dt_time->setVisible(ui->sample_end_dt->date(&d));
+    // A detail form works on the stored sample: never on unsaved changes or on the model of a clone.
+    const bool details = !datachanged && clonemode != cclone;
+    for (QPushButton* b : detailButtons())
+        b->setEnabled(details);
+    ui->CloseBtnPanel->setVisible(!datachanged);
+    ui->EditBtnPanel->setVisible(datachanged);
+    ui->btSaveReadings->setDefault(datachanged);
+    ui->btClose->setDefault(!datachanged);
+}
+
+void Tqw_samp_form::fieldChanged()
+{
+    if (formloading)
+        return;
+    datachanged = true;
+    markDateTimeTexts();
+    setform();
+}
+
+void Tqw_samp_form::markDateTimeTexts()
+{
+    const QColor red = winColor(colors::Red);
+    const auto mark = [&](ButtonEdit* f, bool valid) {
+        if (!valid)
+            f->setColor(red);
+        else if (f->color() == red)
+            paintField(f);
+    };
+    mark(ui->sample_start_dt, ui->sample_start_dt->isTextValid());
+    mark(ui->sample_start_dt_time, ui->sample_start_dt_time->isTextValid());
+    mark(ui->sample_end_dt, ui->sample_end_dt->isTextValid());
+    mark(ui->sample_end_dt_time, ui->sample_end_dt_time->isTextValid());
+}
+
+void Tqw_samp_form::fieldLeft(ButtonEdit* f)
+{
+    if (formloading)
+        return;
+    if (clonemode == cclone) {
+        datachanged = true;
+        setform();
+    }
+    paintField(f);
+}
+
+void Tqw_samp_form::setButtonRed(QPushButton* b, bool red)
+{
+    b->setStyleSheet(red ? QStringLiteral("QPushButton { background-color: #ff0000; color: white; }") : QString());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Checks
+
+bool Tqw_samp_form::checkform()
+{
+    setButtonRed(ui->btSampleCoding, false);
+    setButtonRed(ui->btQWASR, false);
+    if (qw_sample_id.trimmed().isEmpty())
+        return false;
+    const int id = sampleId();
+    // Findings of an earlier check go; the ones that still hold are painted again below.
+    for (ButtonEdit* f : {static_cast<ButtonEdit*>(ui->site_info), static_cast<ButtonEdit*>(ui->sample_start_dt),
+                          static_cast<ButtonEdit*>(ui->sample_start_dt_time)})
+        if (f->color() == QColor(winColor(colors::Red)))
+            paintField(f);
+
+    yarb_status_cd = MSUnstarted;
+    QStringList lines;
+    bool errors = false;
+    const bool noSite = site_id.trimmed().isEmpty();
+    if (noSite) {
+        ui->site_info->setColor(winColor(colors::Red));
+        lines << QStringLiteral("ERROR: Site is blank!");
+    }
+    yarb_status_cd = check_sample_field(id, QStringLiteral("Medium Code"), QStringLiteral("medium_cd"), lines);
+    if (yarb_status_cd == MSError)
+        setButtonRed(ui->btSampleCoding, true);
+    // A sample without a site can never be listed again: that is an error, whatever the coding says.
+    if (noSite)
+        yarb_status_cd = MSError;
+    ui->btyarb_status->setHint(lines.join(QLatin1Char('\n')));
+
+    if (ui->sample_start_dt->isBlank()) {
+        yarb_status_cd = MSError;
+        ui->sample_start_dt->setColor(winColor(colors::Red));
+        lines << QStringLiteral("ERROR: Sample Start Date is blank!");
+    } else if (ui->sample_start_dt_time->isBlank()) {
+        yarb_status_cd = MSError;
+        ui->sample_start_dt_time->setColor(winColor(colors::Red));
+        lines << QStringLiteral("ERROR: Sample Start time is blank!");
+    }
+    ui->btyarb_status->setHint(lines.join(QLatin1Char('\n')));
+    errors = yarb_status_cd == MSError;
+
+    asr_status_cd = check_asr_coding(id, lines);
+    if (asr_status_cd == MSError)
+        setButtonRed(ui->btSampleCoding, true);
+    ui->btasr_status->setHint(lines.join(QLatin1Char('\n')));
+    asr_status_cd = get_asr_status(id, lines);
+    if (asr_status_cd == MSError)
+        setButtonRed(ui->btQWASR, true);
+    ui->btasr_status->setHint(lines.join(QLatin1Char('\n')));
+    errors = errors || asr_status_cd == MSError;
+
+    show_status_button(ui->btyarb_status, yarb_status_cd);
+    showasrstatus();
+    return errors;
+}
+
+void Tqw_samp_form::showasrstatus()
+{
+    const int id = sampleId();
+    const RowSet requests = dm.asrformsession().select(
+        QStringLiteral("SELECT qw_sample_id, ASRIndex, error_status_cd FROM LU_ZELLASR WHERE qw_sample_id = :id"),
+        {{QStringLiteral("id"), id}});
+    if (requests.isEmpty())
+        return;
+    QStringList lines;
+    asr_status_cd = update_asr_status(id, lines);
+    show_status_button(ui->btasr_status, asr_status_cd);
+    ui->btasr_status->setHint(lines.join(QLatin1Char('\n')));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Save, Cancel, CLOSE
+
+void Tqw_samp_form::btSaveReadingsClick()
+{
+    checkform();
+    const bool ok = saveform(clonemode);
+    datachanged = !ok || m_endNotStored;
+    checkform();
+    setform();
+}
+
+bool Tqw_samp_form::saveform(clonemodetype mode)
+{
+    m_endNotStored = false;
+    const bool isNew = mode == cadd || mode == cclone;
+
+    QStringList bad;
+    if (!ui->sample_start_dt->isTextValid())
+        bad << QStringLiteral("Sample Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_start_dt->text());
+    if (!ui->sample_start_dt_time->isTextValid())
+        bad << QStringLiteral("Sample time \"%1\" is not a time (hh:nn).").arg(ui->sample_start_dt_time->text());
+    if (!ui->sample_end_dt->isTextValid())
+        bad << QStringLiteral("End Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_end_dt->text());
+    if (!ui->sample_end_dt_time->isTextValid())
+        bad << QStringLiteral("End time \"%1\" is not a time (hh:nn).").arg(ui->sample_end_dt_time->text());
+    if (!bad.isEmpty()) {
+        MessageBox::error(this, bad.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was saved."));
+        return false;
+    }
+    if (isNew && site_id.trimmed().isEmpty()) {
+        MessageBox::error(this, QStringLiteral("ERROR: SAMPLE - NO SITE SELECTED!"));
+        return false;
+    }
+
+    // A start date without a time starts at midnight; an end needs both its date and its time.
+    QVariant start, end;
+    bool startAtMidnight = false;
+    double day = 0, time = 0;
+    if (ui->sample_start_dt->date(&day)) {
+        startAtMidnight = ui->sample_start_dt_time->isBlank();
+        if (startAtMidnight)
+            time = 0;
+        else
+            ui->sample_start_dt_time->time(&time);
+        start = brix::text::tdatetimeToIso(combine_date_time(day, time));
+    }
+    if (ui->sample_end_dt->date(&day)) {
+        if (ui->sample_end_dt_time->time(&time))
+            end = brix::text::tdatetimeToIso(combine_date_time(day, time));
+        else
+            m_endNotStored = true;
+    }
+    const int status = isNew ? 1 : (ProcessStatus >= 3 && ProcessStatus <= 6) ? 2 : ProcessStatus;
+
+    Params values{{QStringLiteral("site_id"), textOrNull(site_id)},
+                  {QStringLiteral("FieldID"), textOrNull(ui->field_id->text())},
+                  {QStringLiteral("ProcessStatus"), status},
+                  {QStringLiteral("sample_initials_tx"), textOrNull(ui->sample_initials_tx->text())},
+                  {QStringLiteral("SampProjAct"), textOrNull(SampProjAcct)},
+                  {QStringLiteral("SampProjName"), textOrNull(SampProjName)},
+                  {QStringLiteral("qw_parm_map_id"), qw_parm_map_id},
+                  {QStringLiteral("sample_start_dt"), start},
+                  {QStringLiteral("sample_end_dt"), end},
+                  {QStringLiteral("fld_obs_cm_tx"), textOrNull(ui->fld_obs_cm_tx->toPlainText())},
+                  {QStringLiteral("yarb_samp_cm_tx"), textOrNull(ui->yarb_samp_cm_tx->text())}};
+    int id = sampleId();
+    try {
+        const Connection db = dm.asrformsession();
+        Transaction t(db);
+        if (isNew) {
+            values.insert(QStringLiteral("qw_samp_ty_cd"), m_kind.typeCode);
+            db.exec(QStringLiteral(
+                        "INSERT INTO qw_sample (qw_samp_ty_cd, upload_yarb_fg, ProcessStatus, site_id, FieldID, "
+                        "sample_initials_tx, SampProjAct, SampProjName, qw_parm_map_id, sample_start_dt, sample_end_dt, "
+                        "fld_obs_cm_tx, yarb_samp_cm_tx) VALUES (:qw_samp_ty_cd, -1, :ProcessStatus, :site_id, :FieldID, "
+                        ":sample_initials_tx, :SampProjAct, :SampProjName, :qw_parm_map_id, :sample_start_dt, "
+                        ":sample_end_dt, :fld_obs_cm_tx, :yarb_samp_cm_tx)"),
+                    values);
+            id = int(db.lastInsertId());
+        } else {
+            values.insert(QStringLiteral("qw_sample_id"), id);
+            const int changed = db.exec(
+                QStringLiteral("UPDATE qw_sample SET site_id = :site_id, FieldID = :FieldID, ProcessStatus = :ProcessStatus, "
+                               "sample_initials_tx = :sample_initials_tx, SampProjAct = :SampProjAct, "
+                               "SampProjName = :SampProjName, qw_parm_map_id = :qw_parm_map_id, "
+                               "sample_start_dt = :sample_start_dt, sample_end_dt = :sample_end_dt, "
+                               "fld_obs_cm_tx = :fld_obs_cm_tx, yarb_samp_cm_tx = :yarb_samp_cm_tx "
+                               "WHERE qw_sample_id = :qw_sample_id"),
+                values);
+            if (changed != 1)
+                throw DbError(QStringLiteral("The sample is no longer in the database."));
+        }
+        // The log's reading samples take the header's site, day and medium in the same step.
+        sync_subsample_samples(id);
+        t.commit();
+    } catch (const DbError& e) {
+        m_endNotStored = false;
+        MessageBox::error(this, QStringLiteral("The sample was not saved.\n") + e.message());
+        return false;
+    }
+
+    clonemode = cedit;
+    qw_sample_id = QString::number(id);
+    ProcessStatus = status;
+    // The fields show what was stored, in the fixed forms ("7:05" as "07:05", a start without time at
+    // 00:00).
+    const bool wasLoading = formloading;
+    formloading = true;
+    if (ui->sample_start_dt->date(&day)) {
+        ui->sample_start_dt->setDate(day);
+        if (startAtMidnight)
+            ui->sample_start_dt_time->setText(QStringLiteral("00:00"));
+        else if (ui->sample_start_dt_time->time(&time))
+            ui->sample_start_dt_time->setTime(time);
+    }
+    if (ui->sample_end_dt->date(&day)) {
+        ui->sample_end_dt->setDate(day);
+        if (ui->sample_end_dt_time->time(&time))
+            ui->sample_end_dt_time->setTime(time);
+    }
+    formloading = wasLoading;
+    if (m_endNotStored) {
+        ui->sample_end_dt_time->setColor(winColor(colors::Red));
+        MessageBox::warning(this, QStringLiteral("The End Date was not saved: it needs an end time.\n"
+                                                 "Enter the end time and save again."));
+    }
+    return true;
+}
+
+void Tqw_samp_form::btCancelxClick()
+{
+    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    if (clonemode == cedit) {
+        datachanged = false;
+        loadform(sampleId(), cedit);
+        setform();
+        return;
+    }
+    // A new or cloned sample that was never saved: nothing to write.
+    closeok = true;
+    done(QDialog::Rejected);
+}
+
+void Tqw_samp_form::btCloseClick()
+{
+    try {
+        dm.asrformsession().exec(
+            QStringLiteral("UPDATE qw_sample SET yarb_er_stat_cd = :y, zell_er_stat_cd = :z WHERE qw_sample_id = :id"),
+            {{QStringLiteral("y"), int(yarb_status_cd)},
+             {QStringLiteral("z"), int(asr_status_cd)},
+             {QStringLiteral("id"), sampleId()}});
+    } catch (const DbError& e) {
+        // The statuses are worked out again whenever the sample is opened; the entries are all stored.
+        MessageBox::error(this, QStringLiteral("The entry statuses could not be stored.\n") + e.message());
+    }
+    closeok = true;
+    done(QDialog::Accepted);
+}
+
+void Tqw_samp_form::reject()
+{
+    brix::guardHandler([&] {
+        if (datachanged)
+            btCancelxClick();
+        else
+            btCloseClick();
+    });
+}
+
+void Tqw_samp_form::closeEvent(QCloseEvent* e)
+{
+    if (closeok) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    reject();
+}
+
+bool Tqw_samp_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ui->site_info->lineEdit())
+            brix::guardHandler([&] { site_infoClick(); });
+        else if (watched == ui->samp_proj_acct_num->lineEdit())
+            brix::guardHandler([&] { samp_proj_acct_numClick(); });
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Site, project, times
+
+void Tqw_samp_form::sitesearch()
+{
+    // The site is part of the key the national system knows the sample by.
+    if (!unlocked())
+        return;
+    const int current = site_id.trimmed().toInt();
+    int chosen = current;
+    QString search1, search2;
+    const auto r = callEntry<sitesearch_full_t>(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load Zandrick DLL"),
+                                                "sitesearch_full", search1, search2, &chosen);
+    if (!r || *r == 0)
+        return;
+    const RowSet site = dm.site_info_by_site_id(chosen);
+    if (site.isEmpty())
+        return;
+    ui->field_id->setText(site.text(0, QStringLiteral("FieldID")));
+    stationchange = QString::number(chosen) != site_id.trimmed();
+    site_id = QString::number(chosen);
+    ui->site_info->setText(site.text(0, QStringLiteral("site_info")).trimmed());
+    if (!formloading)
+        fieldChanged();
+}
+
+void Tqw_samp_form::site_infoClick()
+{
+    sitesearch();
+}
+
+void Tqw_samp_form::samp_proj_acct_numClick()
+{
+    QString name, account, chief;
+    const auto r = callEntry<get_ProjectInfo_15_t>(QStringLiteral("Norrath.dll"), QStringLiteral("Unable to Load Norrath.dll"),
+                                                   "get_ProjectInfo_15", name, account, chief);
+    if (!r || *r == 0)
+        return;
+    SampProjName = name.trimmed();
+    SampProjAcct = account.trimmed();
+    fieldChanged();
+}
+
+void Tqw_samp_form::yarb_recnumClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    callEntry<printpomvist_t>(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"), "printpomvist",
+                              sampleId());
+}
+
+void Tqw_samp_form::pickTime(bool start)
+{
+    qwsamp::QwTimeEdit* field = start ? ui->sample_start_dt_time : ui->sample_end_dt_time;
+    double value = 0;
+    if (!field->time(&value))
+        value = brix::text::toTDateTime(QDateTime::currentDateTime());
+    if (call_picktime(QCursor::pos(), value))
+        field->setTime(value);
+}
+
+void Tqw_samp_form::fillNow(bool start)
+{
+    qwsamp::QwDateEdit* date = start ? ui->sample_start_dt : ui->sample_end_dt;
+    qwsamp::QwTimeEdit* time = start ? ui->sample_start_dt_time : ui->sample_end_dt_time;
+    if (!date->isBlank() || date->isReadOnly())
+        return;
+    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
+    date->setDate(now);
+    time->setTime(now);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Status buttons and detail forms
+
+void Tqw_samp_form::btyarb_statusClick()
+{
+    QStringList lines;
+    const StatusCodeType s = check_sample_header(sampleId(), lines);
+    ui->btyarb_status->setHint(lines.join(QLatin1Char('\n')));
+    if (s == MSError || s == MSNull || s == MSIncomplete)
+        MessageBox::information(this, ui->btyarb_status->hint());
+}
+
+void Tqw_samp_form::btasr_statusClick()
+{
+    showasrstatus();
+    if (!ui->btasr_status->hint().trimmed().isEmpty())
+        MessageBox::information(this, ui->btasr_status->hint());
+}
+
+void Tqw_samp_form::btSampCondClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        callEntry<do_swsampconditions_t>(QStringLiteral("Brackwen.dll"), QStringLiteral("Unable to Load Brackwen DLL"),
+                                         m_kind.sampCondEntry, sampleId(), clonemode);
+    }
+    checkform();
+}
+
+void Tqw_samp_form::btSampleCodingClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        callEntry<do_swqwcodingform_t>(QStringLiteral("Ostrelle.dll"), QStringLiteral("Unable to Load Ostrelle DLL"),
+                                       m_kind.codingEntry, sampleId(), clonemode);
+    }
+    checkform();
+}
+
+void Tqw_samp_form::btQWASRClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    std::optional<int> r;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        int id = sampleId();
+        r = callEntry<manage_sample_asr_t>(QStringLiteral("Quandel.dll"), QStringLiteral("Unable to Load Quandel DLL"),
+                                           "manage_sample_asr", &id);
+    }
+    if (r && *r != 0)
+        checkform();
+}
+
+void Tqw_samp_form::btLotNumbersClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    const brix::ui::HideWhileModal hidden(this);
+    callEntry<do_lotnumberform_t>(QStringLiteral("Lomberd.dll"), QStringLiteral("Unable to Load Lomberd DLL"),
+                                  "do_lotnumberform", sampleId());
+}
+
+void Tqw_samp_form::btCrossSectionsClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    const brix::ui::HideWhileModal hidden(this);
+    callEntry<do_swqwxsect_t>(QStringLiteral("Adderlin.dll"), QStringLiteral("Unable to Load Adderlin DLL"),
+                              "do_swqwxsect", sampleId(), clonemode);
+}
+
+void Tqw_samp_form::btwaterLevelClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    const brix::ui::HideWhileModal hidden(this);
+    callEntry<do_gwqwwl_t>(QStringLiteral("Ellisand.dll"), QStringLiteral("Unable to Load Ellisand DLL"), "do_gwqwwl",
+                           sampleId(), clonemode);
+}
+
+void Tqw_samp_form::btFieldRdngsClick()
+{
+    if (qw_sample_id.trimmed().isEmpty())
+        return;
+    const brix::ui::HideWhileModal hidden(this);
+    callEntry<swqwfldparm_t>(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"),
+                             m_kind.fieldReadingsEntry, sampleId(), clonemode);
+}

@@ -1,0 +1,504 @@
+// The sample header (Merrowick for surface water, Varnholt for ground water, one source), the outside
+// field-readings list (Caddow) and the lake header (Eskelin), each driven through its entry and its
+// controls, on a fresh database.
+
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Caddow.h"
+#include "common/entries/Eskelin.h"
+#include "common/entries/Merrowick.h"
+#include "common/entries/Varnholt.h"
+#include "common/qwtypes.h"
+#include "platform/process.h"
+#include "support/brixtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::db::RowSet;
+using sampletest::Driver;
+
+namespace {
+
+int callForm(bool groundWater, int* id, const QString& mode)
+{
+    return groundWater ? sampletest::callHeader<GWQWFORM_t>(QStringLiteral("Varnholt.dll"), "GWQWFORM", id, mode)
+                       : sampletest::callHeader<SWQWFORM_t>(QStringLiteral("Merrowick.dll"), "SWQWFORM", id, mode);
+}
+
+RowSet sampleRow(const Connection& db, int id)
+{
+    return db.select(QStringLiteral("SELECT * FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), id}});
+}
+
+const char* const kDetailButtons[] = {"btSampCond", "btSampleCoding", "btQWASR", "btLotNumbers", "btFieldRdngs"};
+
+// Steps that open a dialog of their own run as functions: what they use is in their parameters, not in
+// a closure that a finished wait may release while the inner dialog runs.
+
+struct RefusalSeen {
+    int statusShown = -1, rowsAfterRefusal = -1, rowsAfterFailure = -1;
+    bool saveStillOffered = false, saveOfferedAfterFailure = false;
+    QString partyKept;
+};
+
+void refusalStep(QDialog* dlg, Driver& d, const Connection& db, RefusalSeen& seen)
+{
+    if (auto* s = d.find<brix::ui::StatusButton>(dlg, "btyarb_status"))
+        seen.statusShown = s->value();
+    d.setField(dlg, "sample_initials_tx", QStringLiteral("JK"));
+    d.click(dlg, "btSaveReadings");
+    seen.rowsAfterRefusal = db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample")).toInt();
+    seen.saveStillOffered = d.shown(dlg, "EditBtnPanel") && d.enabled(dlg, "btSaveReadings");
+    seen.partyKept = d.field(dlg, "sample_initials_tx");
+
+    d.chooseSite(QStringLiteral("0100"));
+    if (auto* site = d.find<brix::ui::ButtonEdit>(dlg, "site_info"))
+        site->button(0)->click();
+    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qw_sample BEGIN "
+                           "SELECT RAISE(ABORT, 'disk refused the row'); END"));
+    d.click(dlg, "btSaveReadings");
+    seen.rowsAfterFailure = db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample")).toInt();
+    seen.saveOfferedAfterFailure = d.shown(dlg, "EditBtnPanel");
+    db.exec(QStringLiteral("DROP TRIGGER refuse"));
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+struct ReadingsSeen {
+    QStringList locations, valuesBefore, valuesAfter, statusAfter;
+    bool formOpened = false, listBack = false;
+};
+
+void readingsStep(QDialog* dlg, Driver& d, bool ambrith, ReadingsSeen& seen)
+{
+    seen.locations = d.column(dlg, "readings", QStringLiteral("Location"));
+    seen.valuesBefore = d.column(dlg, "readings", QStringLiteral("Value"));
+    d.pick(dlg, "readings", QStringLiteral("gwphfldparm1"));
+    d.when(QStringLiteral("Tfldvalueform"), [&d](QDialog* edit) {
+        d.type(edit, "fld_va", QStringLiteral(" 7.4 "));
+        d.click(edit, "btSave");
+    });
+    d.click(dlg, "btEnterValue");
+    seen.valuesAfter = d.column(dlg, "readings", QStringLiteral("Value"));
+    seen.statusAfter = d.column(dlg, "readings", QStringLiteral("Status"));
+    // The pH family's own form, when its library is there; otherwise the dispatcher's message.
+    if (ambrith)
+        d.when(QStringLiteral("Tqw_phform"), [&seen](QDialog* form) {
+            seen.formOpened = true;
+            form->reject();
+        });
+    d.click(dlg, "btOpenForm");
+    seen.listBack = dlg->isVisible();
+    d.click(dlg, "btClose");
+}
+
+void lakeStep(QDialog* dlg, Driver& d, const Connection& db, int& rowsWithoutSite)
+{
+    d.type(dlg, "sample_start_dt", QStringLiteral("07/08/2024"));
+    d.type(dlg, "sample_start_dt_time", QStringLiteral("10:15"));
+    if (auto* cm = d.find<QPlainTextEdit>(dlg, "yarb_samp_cm_tx"))
+        cm->setPlainText(QStringLiteral("Calm, clear"));
+    d.click(dlg, "btSave");
+    rowsWithoutSite = db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample")).toInt();
+    d.chooseSite(QStringLiteral("0300"));
+    d.click(dlg, "btSiteSearch");
+    d.click(dlg, "btSave");
+}
+
+}  // namespace
+
+class TestHeader : public QObject {
+    Q_OBJECT
+
+private slots:
+    // NEW: site search, template, then the form; the detail buttons wait for the first save, which
+    // writes the whole row with one INSERT (no second write) with the kind's type and status 1; a start
+    // date without a time is stored at midnight and the time field then shows it. A detail library
+    // that cannot be loaded says so and the header comes back.
+    void newSampleFirstSave_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<QString>("mapName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("typeCode");
+        QTest::newRow("surface water") << false << "SW DEFAULT" << "BRIX SWQW 7.0" << 1;
+        QTest::newRow("ground water") << true << "GW DEFAULT" << "BRIX GWQW 7.0" << 2;
+    }
+    void newSampleFirstSave()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(QString, mapName);
+        QFETCH(QString, caption);
+        QFETCH(int, typeCode);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"), QStringLiteral("BC-1"));
+        // Counts every later write of a sample row.
+        db.exec(QStringLiteral("CREATE TRIGGER count_updates AFTER UPDATE ON qw_sample BEGIN "
+                               "INSERT INTO scratch (va) VALUES (NEW.qw_sample_id); END"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.chooseSite(QStringLiteral("0100"));
+        d.chooseTemplate(mapName);
+        QString title, fieldId, timeAfterSave;
+        bool detailsBefore = true, detailsAfter = false, closeShownAfter = false, shownAgain = false;
+        int updatesBySave = -1;
+        QStringList boxesAfterSave;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            title = dlg->windowTitle();
+            fieldId = d.field(dlg, "field_id");
+            for (const char* b : kDetailButtons)
+                detailsBefore = detailsBefore && d.enabled(dlg, b);
+            d.setField(dlg, "sample_start_dt", QStringLiteral("03/04/2024"));
+            d.click(dlg, "btSaveReadings");
+            boxesAfterSave = boxes.texts();
+            updatesBySave = db.scalar(QStringLiteral("SELECT count(*) FROM scratch")).toInt();
+            timeAfterSave = d.field(dlg, "sample_start_dt_time");
+            detailsAfter = true;
+            for (const char* b : kDetailButtons)
+                detailsAfter = detailsAfter && d.enabled(dlg, b);
+            closeShownAfter = d.shown(dlg, "CloseBtnPanel") && !d.shown(dlg, "EditBtnPanel");
+            d.click(dlg, "btSampCond");
+            shownAgain = dlg->isVisible();
+            d.click(dlg, "btClose");
+        });
+        int id = 0;
+        QCOMPARE(callForm(groundWater, &id, QStringLiteral("NEW")), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(id, -10);
+        QCOMPARE(title, caption);
+        QCOMPARE(fieldId, QStringLiteral("BC-1"));
+        QVERIFY(!detailsBefore);
+        QCOMPARE(boxesAfterSave, QStringList());
+        QCOMPARE(updatesBySave, 0);
+        QVERIFY(detailsAfter);
+        QVERIFY(closeShownAfter);
+        QCOMPARE(timeAfterSave, QStringLiteral("00:00"));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Unable to Load Brackwen DLL")});
+        QVERIFY(shownAgain);
+
+        const RowSet rows = db.select(QStringLiteral("SELECT * FROM qw_sample"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.value(0, "qw_samp_ty_cd").toInt(), typeCode);
+        QCOMPARE(rows.value(0, "upload_yarb_fg").toInt(), -1);
+        QCOMPARE(rows.value(0, "ProcessStatus").toInt(), 1);
+        QCOMPARE(rows.value(0, "site_id").toInt(), site);
+        QCOMPARE(rows.text(0, "FieldID"), QStringLiteral("BC-1"));
+        QCOMPARE(rows.value(0, "qw_parm_map_id").toInt(), sampletest::mapId(db, mapName));
+        QCOMPARE(rows.text(0, "sample_start_dt"), QStringLiteral("2024-03-04 00:00:00"));
+        QVERIFY(rows.value(0, "sample_end_dt").isNull());
+        // CLOSE stores the statuses: no medium code yet is an error for the national system.
+        QCOMPARE(rows.value(0, "yarb_er_stat_cd").toInt(), int(MSError));
+        QCOMPARE(rows.value(0, "zell_er_stat_cd").toInt(), int(MSUnstarted));
+    }
+
+    // A new sample without a site would never be listed again: its first save is refused and nothing
+    // is written, the status button shows the error, and the entries stay for a second try. A failing
+    // INSERT leaves nothing behind either and keeps Save offered; the next Save goes through.
+    void firstSaveRefusedWithoutSiteOrWhenTheWriteFails()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.chooseSite(QString());
+        d.chooseTemplate(QStringLiteral("SW DEFAULT"));
+        RefusalSeen seen;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) { refusalStep(dlg, d, db, seen); });
+        int id = 0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("NEW")), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen.statusShown, int(MSError));
+        QCOMPARE(seen.rowsAfterRefusal, 0);
+        QVERIFY(seen.saveStillOffered);
+        QCOMPARE(seen.partyKept, QStringLiteral("JK"));
+        QCOMPARE(seen.rowsAfterFailure, 0);
+        QVERIFY(seen.saveOfferedAfterFailure);
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("ERROR: SAMPLE - NO SITE SELECTED!"));
+        QVERIFY(boxes.texts().value(1).contains(QStringLiteral("disk refused the row")));
+        QCOMPARE(boxes.texts().size(), 2);
+        const RowSet rows = db.select(QStringLiteral("SELECT * FROM qw_sample"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(0, "sample_initials_tx"), QStringLiteral("JK"));
+    }
+
+    // NEW without a template, and EDIT of an id that is not a sample of the build's kind, end with
+    // "Action Canceled" and write nothing.
+    void actionCanceled()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int gw = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.chooseSite(QStringLiteral("0100"));
+        d.chooseTemplate(QString());
+        int id = 0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("NEW")), 0);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Action Canceled")});
+        boxes.messages.clear();
+        id = gw;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), 0);
+        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("ERROR - no record found in database!"),
+                                            QStringLiteral("Action Canceled")}));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample")).toInt(), 1);
+    }
+
+    // Saving an edited sample: a status the national system has seen (3-6) becomes 2, 1 and 2 stay.
+    // While the status is 2 or 3 the sample is locked: the record number shows, the start date takes no
+    // typing and the site cannot be searched; otherwise the record field is hidden.
+    void editStatusAndLock_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("new stays new") << 1 << 1 << false;
+        QTest::newRow("updated stays updated") << 2 << 2 << true;
+        QTest::newRow("uploaded") << 3 << 2 << true;
+        QTest::newRow("upload error") << 4 << 2 << false;
+        QTest::newRow("batch file written") << 5 << 2 << false;
+        QTest::newRow("sent by e-mail") << 6 << 2 << false;
+    }
+    void editStatusAndLock()
+    {
+        QFETCH(int, status);
+        QFETCH(int, saved);
+        QFETCH(bool, locked);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), status);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBDB, YARBRecNumber) "
+                               "VALUES (:id, ' NWIS ', ' 00123 ')"),
+                {{QStringLiteral("id"), id0}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool recordShown = false, startReadOnly = false, siteButton = false;
+        QString record, startDate, startTime;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            if (auto* r = d.find<brix::ui::ButtonEdit>(dlg, "yarb_recnum"))
+                recordShown = r->isVisibleTo(dlg);
+            record = d.field(dlg, "yarb_recnum");
+            startDate = d.field(dlg, "sample_start_dt");
+            startTime = d.field(dlg, "sample_start_dt_time");
+            if (auto* s = d.find<brix::ui::ButtonEdit>(dlg, "sample_start_dt"))
+                startReadOnly = s->isReadOnly();
+            if (auto* s = d.find<brix::ui::ButtonEdit>(dlg, "site_info"))
+                siteButton = s->isButtonVisible(0);
+            d.setField(dlg, "sample_initials_tx", QStringLiteral("JK"));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(startDate, QStringLiteral("05/06/2024"));
+        QCOMPARE(startTime, QStringLiteral("09:30"));
+        QCOMPARE(recordShown, locked);
+        QCOMPARE(record, locked ? QStringLiteral("NWIS 00123") : QString());
+        QCOMPARE(startReadOnly, locked);
+        QCOMPARE(siteButton, !locked);
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.value(0, "ProcessStatus").toInt(), saved);
+        QCOMPARE(row.text(0, "sample_initials_tx"), QStringLiteral("JK"));
+        QCOMPARE(row.text(0, "sample_start_dt"), QStringLiteral("2024-05-06 09:30:00"));
+    }
+
+    // How the date and time fields become sample_start_dt and sample_end_dt. A start date alone starts
+    // at midnight (the time field then shows 00:00); an end needs both, and the form says so and keeps
+    // its entries offered for saving when the end time is missing; a text that is not a whole date or
+    // time is refused before anything is written.
+    void startAndEnd_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // start date, start time, end date, end time
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("startTimeShown");
+        QTest::addColumn<QString>("message");
+        const QString stored = QStringLiteral("2024-05-06 09:30:00");
+        QTest::newRow("start date only") << QStringList{"03/04/2024", "", "", ""} << "2024-03-04 00:00:00" << ""
+                                         << "00:00" << "";
+        QTest::newRow("start date and time") << QStringList{"03/04/2024", "14:35", "", ""} << "2024-03-04 14:35:00"
+                                             << "" << "14:35" << "";
+        QTest::newRow("one-digit month, day and hour") << QStringList{"3/4/2024", "7:05", "", ""}
+                                                       << "2024-03-04 07:05:00" << "" << "07:05" << "";
+        QTest::newRow("end date and time") << QStringList{"03/04/2024", "08:00", "03/05/2024", "16:10"}
+                                           << "2024-03-04 08:00:00" << "2024-03-05 16:10:00" << "08:00" << "";
+        QTest::newRow("end date without time") << QStringList{"03/04/2024", "08:00", "03/05/2024", ""}
+                                               << "2024-03-04 08:00:00" << "" << "08:00"
+                                               << "The End Date was not saved: it needs an end time.\n"
+                                                  "Enter the end time and save again.";
+        QTest::newRow("no start date") << QStringList{"", "", "", ""} << "" << "" << "" << "";
+        QTest::newRow("impossible date refused") << QStringList{"13/45/2024", "08:00", "", ""} << stored << ""
+                                                 << "08:00"
+                                                 << "Sample Date \"13/45/2024\" is not a date (mm/dd/yyyy).\n"
+                                                    "Nothing was saved.";
+        QTest::newRow("unfinished time refused") << QStringList{"03/04/2024", "8:", "", ""} << stored << ""
+                                                 << "8:"
+                                                 << "Sample time \"8:\" is not a time (hh:nn).\nNothing was saved.";
+    }
+    void startAndEnd()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, startTimeShown);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString timeShown;
+        bool saveOffered = false;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            d.setField(dlg, "sample_start_dt", typed[0]);
+            d.setField(dlg, "sample_start_dt_time", typed[1]);
+            d.setField(dlg, "sample_end_dt", typed[2]);
+            d.setField(dlg, "sample_end_dt_time", typed[3]);
+            d.click(dlg, "btSaveReadings");
+            timeShown = d.field(dlg, "sample_start_dt_time");
+            saveOffered = d.shown(dlg, "EditBtnPanel");
+            if (saveOffered)
+                d.click(dlg, "btCancelx");  // "Cancel Changes?" answered Yes: the stored values come back
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(true, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(timeShown, startTimeShown);
+        QCOMPARE(saveOffered, !message.isEmpty());
+        QCOMPARE(boxes.texts().value(0), message);
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.text(0, "sample_start_dt"), start);
+        QCOMPARE(row.text(0, "sample_end_dt"), end);
+    }
+
+    // Cancel on an edited sample asks first: No keeps the entries and the changed state, Yes shows the
+    // stored values again.
+    void cancelEdit()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("UPDATE qw_sample SET sample_initials_tx = 'AB'"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QString afterNo, afterYes;
+        bool changedAfterNo = false, changedAfterYes = true;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            d.setField(dlg, "sample_initials_tx", QStringLiteral("XY"));
+            d.click(dlg, "btCancelx");
+            afterNo = d.field(dlg, "sample_initials_tx");
+            changedAfterNo = d.shown(dlg, "EditBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btCancelx");
+            afterYes = d.field(dlg, "sample_initials_tx");
+            changedAfterYes = d.shown(dlg, "EditBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(afterNo, QStringLiteral("XY"));
+        QVERIFY(changedAfterNo);
+        QCOMPARE(afterYes, QStringLiteral("AB"));
+        QVERIFY(!changedAfterYes);
+        QCOMPARE(sampleRow(db, id0).text(0, "sample_initials_tx"), QStringLiteral("AB"));
+    }
+
+    // The field-readings list shows the field-result locations of the sample's map with what is stored
+    // there; a value entered on a row is stored at its location and puts an uploaded sample back to
+    // "updated"; a row opens its family's form through the dispatcher (or says the library is missing).
+    void fieldReadings()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
+        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 3, map);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) "
+                               "VALUES (:id, 'gwwtfldparm1', '00010', '11.5')"),
+                {{QStringLiteral("id"), id}});
+        const bool ambrith = !brix::resolveLibraryFile(QStringLiteral("Ambrith")).isEmpty();
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        ReadingsSeen seen;
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* dlg) { readingsStep(dlg, d, ambrith, seen); });
+        const brix::Library lib(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"));
+        const auto entry = lib.entry<gwqwfldparm_t>("gwqwfldparm");
+        QVERIFY(entry);
+        entry(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen.locations, QStringList({"gwwtfldparm1", "gwscfldparm1", "gwphfldparm1", "gwdofldparm1", "gwturfldparm1",
+                                         "gwbpfldparm1", "gwalkfldparm1", "gwbcarbfldparm1", "gwcarbfldparm1",
+                                         "gwslsnffldparm1", "gwmbfldparm1", "gwmbfldparm2", "gwmbfldparm3", "tobrin",
+                                         "wlparm2"}));
+        QCOMPARE(seen.valuesBefore.value(0), QStringLiteral("11.5"));
+        QCOMPARE(seen.valuesBefore.value(2), QString());
+        QCOMPARE(seen.valuesAfter.value(2), QStringLiteral("7.4"));
+        QCOMPARE(seen.statusAfter.value(2), QStringLiteral("Entered"));
+        QCOMPARE(seen.statusAfter.value(3), QStringLiteral("Not entered"));
+        QVERIFY(seen.listBack);
+        QCOMPARE(seen.formOpened, ambrith);
+        QCOMPARE(boxes.texts(), ambrith ? QStringList() : QStringList{QStringLiteral("Unable to Load library Ambrith")});
+        const RowSet stored = db.select(
+            QStringLiteral("SELECT * FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc = 'gwphfldparm1'"),
+            {{QStringLiteral("id"), id}});
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.text(0, "fld_va"), QStringLiteral("7.4"));
+        QCOMPARE(stored.text(0, "parm_cd"), QStringLiteral("00400"));
+        QCOMPARE(stored.text(0, "parm_fam_cd"), QStringLiteral("ph"));
+        QCOMPARE(stored.value(0, "site_id").toInt(), site);
+        QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 2);
+    }
+
+    // The lake header stores a type-5 sample with its site, start and comments, and refuses one
+    // without a site.
+    void lakeSample()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Round Lake"), QStringLiteral("RL"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int rowsWithoutSite = -1;
+        d.when(QStringLiteral("Tlakesampform"), [&](QDialog* dlg) { lakeStep(dlg, d, db, rowsWithoutSite); });
+        int id = 0;
+        QCOMPARE(sampletest::callHeader<EskelinFORM_t>(QStringLiteral("Eskelin.dll"), "EskelinFORM", &id, QStringLiteral("NEW")),
+                 -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(rowsWithoutSite, 0);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("ERROR: SAMPLE - NO SITE SELECTED!")});
+        const RowSet rows = db.select(QStringLiteral("SELECT * FROM qw_sample"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.value(0, "qw_samp_ty_cd").toInt(), 5);
+        QCOMPARE(rows.value(0, "ProcessStatus").toInt(), 1);
+        QCOMPARE(rows.value(0, "site_id").toInt(), site);
+        QCOMPARE(rows.text(0, "FieldID"), QStringLiteral("RL"));
+        QCOMPARE(rows.text(0, "sample_start_dt"), QStringLiteral("2024-07-08 10:15:00"));
+        QCOMPARE(rows.text(0, "yarb_samp_cm_tx"), QStringLiteral("Calm, clear"));
+    }
+};
+
+QTEST_MAIN(TestHeader)
+#include "test_header.moc"
