@@ -1,0 +1,165 @@
+// The clone-sample picker (Rastavel): which samples it lists under its filters, and what it hands back.
+
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Rastavel.h"
+#include "support/brixtest.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using brix::db::Connection;
+using sampletest::Driver;
+
+namespace {
+
+// Five listable samples around one edited sample, plus reading samples that are never listed.
+struct Fixture {
+    int source = 0, sw1 = 0, gw2 = 0, sw3 = 0, lake = 0;
+    explicit Fixture(const Connection& db)
+    {
+        const int bear = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int dry = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Dry Wash"));
+        const int odd = sampletest::addSite(db, QStringLiteral("O'Brien%1"), QStringLiteral("Odd Spring"));
+        source = sampletest::addSample(db, 1, bear, QStringLiteral("2024-03-01 09:00:00"));
+        sw1 = sampletest::addSample(db, 1, bear, QStringLiteral("2024-03-04 10:00:00"), 1);
+        gw2 = sampletest::addSample(db, 2, dry, QStringLiteral("2024-03-05 00:00:00"), 3);
+        sw3 = sampletest::addSample(db, 1, odd, QStringLiteral("2024-03-05 23:59:00"), 5);
+        lake = sampletest::addSample(db, 5, bear, QStringLiteral("2024-03-06 08:00:00"), 1);
+        sampletest::addSample(db, 3, bear, QStringLiteral("2024-03-04 11:00:00"));
+        sampletest::addSample(db, 4, dry, QStringLiteral("2024-03-05 12:00:00"));
+    }
+};
+
+int pickClone(int sourceId, int* chosen)
+{
+    const brix::Library lib(QStringLiteral("Rastavel.dll"), QStringLiteral("Unable to Load Rastavel DLL"));
+    const auto fn = lib.entry<getclonesample_t>("getclonesample");
+    return fn ? fn(sourceId, chosen) : 1234;
+}
+
+}  // namespace
+
+class TestClone : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The list leaves out the sample being edited and reading samples, newest first; the filters narrow
+    // it as the control centre's do. The date range runs from the start of the begin day to the end of
+    // the end day; typed station text is matched literally, quotes and wildcards included.
+    void filters_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QStringList>("listed");  // start dates
+        const QString d6 = QStringLiteral("03/06/2024 08:00"), d5late = QStringLiteral("03/05/2024 23:59"),
+                      d5 = QStringLiteral("03/05/2024 00:00"), d4 = QStringLiteral("03/04/2024 10:00");
+        QTest::newRow("no filter") << QStringList{} << "" << "" << "" << QStringList{d6, d5late, d5, d4};
+        QTest::newRow("surface water") << QStringList{"cbSWQW"} << "" << "" << "" << QStringList{d5late, d4};
+        QTest::newRow("both kinds") << QStringList{"cbSWQW", "cbGWQW"} << "" << "" << ""
+                                    << QStringList{d5late, d5, d4};
+        QTest::newRow("uploaded or batch file") << QStringList{"cbMeasStatus", "CBProcessed", "CBGENBATCH"} << ""
+                                                << "" << "" << QStringList{d5late, d5};
+        QTest::newRow("status box alone") << QStringList{"cbMeasStatus"} << "" << "" << ""
+                                          << QStringList{d6, d5late, d5, d4};
+        QTest::newRow("range keeps the whole end day") << QStringList{"cbDateRange"} << "03/04/2024" << "03/05/2024"
+                                                       << "" << QStringList{d5late, d5, d4};
+        QTest::newRow("one day") << QStringList{"cbDateRange"} << "03/05/2024" << "3/5/2024" << ""
+                                 << QStringList{d5late, d5};
+        QTest::newRow("begin after end") << QStringList{"cbDateRange"} << "03/06/2024" << "03/05/2024" << ""
+                                         << QStringList{};
+        QTest::newRow("one date only") << QStringList{"cbDateRange"} << "03/05/2024" << "" << ""
+                                       << QStringList{d6, d5late, d5, d4};
+        QTest::newRow("unchecked range") << QStringList{} << "03/05/2024" << "03/05/2024" << ""
+                                         << QStringList{d6, d5late, d5, d4};
+        QTest::newRow("part of a station number") << QStringList{"cbStationSearch"} << "" << "" << "02"
+                                                  << QStringList{d5};
+        QTest::newRow("quote") << QStringList{"cbStationSearch"} << "" << "" << "'" << QStringList{d5late};
+        QTest::newRow("percent is literal") << QStringList{"cbStationSearch"} << "" << "" << "%" << QStringList{d5late};
+        QTest::newRow("underscore is literal") << QStringList{"cbStationSearch"} << "" << "" << "_" << QStringList{};
+        QTest::newRow("double quote") << QStringList{"cbStationSearch"} << "" << "" << "\"" << QStringList{};
+        QTest::newRow("all filters") << QStringList{"cbGWQW", "cbMeasStatus", "CBProcessed", "cbDateRange",
+                                                    "cbStationSearch"}
+                                     << "03/05/2024" << "03/05/2024" << "0200" << QStringList{d5};
+    }
+    void filters()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(QString, station);
+        QFETCH(QStringList, listed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QStringList shown, first;
+        d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
+            first = d.column(dlg, "cxGrid1", QStringLiteral("Start Date"));
+            d.setField(dlg, "esbegindate", begin);
+            d.setField(dlg, "esEndDate", end);
+            d.type(dlg, "edStationSearch", station);
+            for (const QString& box : boxes)
+                if (auto* b = d.find<QCheckBox>(dlg, box.toLatin1().constData()))
+                    b->setChecked(true);
+            shown = d.column(dlg, "cxGrid1", QStringLiteral("Start Date"));
+            d.click(dlg, "btCancel");
+        });
+        int chosen = 77;
+        QCOMPARE(pickClone(f.source, &chosen), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(first.size(), 4);
+        QCOMPARE(shown, listed);
+        QCOMPARE(chosen, 77);
+    }
+
+    // CLONE FROM hands back the current row's sample; on an empty list, or with CANCEL, nothing is
+    // written and the result is 0.
+    void chooseOrNot_data()
+    {
+        QTest::addColumn<QString>("pick");  // start date of the row to make current; empty: none
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("clone from the current row") << "03/05/2024 00:00" << "" << "bdCloneBtn" << -1;
+        QTest::newRow("cancel") << "03/05/2024 00:00" << "" << "btCancel" << 0;
+        QTest::newRow("clone from an empty list") << "" << "no such site" << "bdCloneBtn" << 0;
+    }
+    void chooseOrNot()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QString, station);
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        brixtest::MessageRecorder messages;
+        Driver d;
+        d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
+            if (!station.isEmpty()) {
+                if (auto* b = d.find<QCheckBox>(dlg, "cbStationSearch"))
+                    b->setChecked(true);
+                d.type(dlg, "edStationSearch", station);
+            }
+            if (!pick.isEmpty())
+                d.pick(dlg, "cxGrid1", pick);
+            d.click(dlg, button.toLatin1().constData());
+        });
+        int chosen = 77;
+        QCOMPARE(pickClone(f.source, &chosen), result);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(chosen, result == -1 ? f.gw2 : 77);
+    }
+};
+
+QTEST_MAIN(TestClone)
+#include "test_clone.moc"
