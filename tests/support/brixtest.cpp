@@ -5,10 +5,14 @@
 #include "platform/process.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
+#include <QtTest>
 
 namespace brixtest {
 
@@ -83,59 +87,144 @@ QStringList MessageRecorder::texts() const
     return t;
 }
 
-void answerFileDialog(const QString& choice)
+namespace {
+
+// The test function and data row that is running, to tell a wait of an earlier one.
+QByteArray runningTest()
 {
-    QTimer::singleShot(0, [choice] {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            answerFileDialog(choice);
+    const char* fn = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QByteArray(fn ? fn : "") + '/' + QByteArray(tag ? tag : "");
+}
+
+class ModalWaiter : public QObject {
+public:
+    ModalWaiter(ModalWait wait, std::source_location where)
+        : QObject(wait.owner ? wait.owner : qApp), m_wait(std::move(wait)), m_where(where), m_test(runningTest())
+    {
+        if (!m_wait.giveUp)
+            m_wait.giveUp = [file = QByteArray(m_where.file_name()), line = int(m_where.line())](const QString& why) {
+                QTest::qFail(why.toUtf8().constData(), file.constData(), line);
+            };
+        m_clock.start();
+        connect(&m_timer, &QTimer::timeout, this, &ModalWaiter::poll);
+        m_timer.start(10);
+    }
+
+private:
+    void poll()
+    {
+        if (runningTest() != m_test) {
+            finish();
             return;
         }
+        QPointer<QWidget> front = QApplication::activeModalWidget();
+        if (front && m_wait.matches(front)) {
+            // Stopped before acting: `act` may run a nested event loop for a dialog of its own.
+            finish();
+            m_wait.act(front);
+            if (m_wait.cancelLeftOpen && front && front->isVisible())
+                cancelModal(front);
+            return;
+        }
+        if (m_clock.elapsed() < m_wait.deadlineMs)
+            return;
+        finish();
+        if (front) {
+            m_wait.giveUp(QStringLiteral("%1 did not come up within %2 ms; %3 was in front and was cancelled")
+                              .arg(m_wait.what)
+                              .arg(m_wait.deadlineMs)
+                              .arg(front->objectName().isEmpty() ? QLatin1String(front->metaObject()->className())
+                                                                 : front->objectName()));
+            cancelModal(front);
+        } else if (m_wait.mustComeUp) {
+            m_wait.giveUp(QStringLiteral("%1 did not come up within %2 ms").arg(m_wait.what).arg(m_wait.deadlineMs));
+        }
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        deleteLater();
+    }
+
+    ModalWait m_wait;
+    std::source_location m_where;
+    QByteArray m_test;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+}  // namespace
+
+void waitForModal(ModalWait wait, std::source_location where)
+{
+    new ModalWaiter(std::move(wait), where);
+}
+
+void cancelModal(QWidget* w)
+{
+    if (auto* dlg = qobject_cast<QDialog*>(w))
+        dlg->reject();
+    else
+        w->close();
+}
+
+void answerFileDialog(const QString& choice, std::source_location where)
+{
+    ModalWait wait;
+    wait.what = QStringLiteral("a file dialog");
+    wait.matches = [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; };
+    wait.act = [choice, where](QWidget* w) {
+        auto* dlg = static_cast<QFileDialog*>(w);
+        const auto refuse = [&](const QString& why) {
+            QTest::qFail(qPrintable(why), where.file_name(), int(where.line()));
+            dlg->reject();
+        };
         if (choice.isEmpty()) {
             dlg->reject();
             return;
         }
+        // The dialog would answer a missing file with a message box of its own, which nobody answers.
+        if (dlg->fileMode() != QFileDialog::AnyFile && !QFileInfo::exists(choice)) {
+            refuse(QStringLiteral("the file dialog cannot choose %1: there is no such file").arg(choice));
+            return;
+        }
         dlg->setDirectory(QFileInfo(choice).absolutePath());
         dlg->selectFile(choice);
+        // selectFile leaves the name box alone while it has the focus, which it gets a moment after the
+        // dialog shows: the name is typed, as a user would.
+        if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(choice).fileName());
         QMetaObject::invokeMethod(dlg, "accept");  // protected in QFileDialog, a slot all the same
-    });
-}
-
-namespace {
-void pollModal(const QString& objectName, std::function<void(QWidget*)> act, int triesLeft)
-{
-    QTimer::singleShot(10, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == objectName) {
-            act(w);
-            return;
-        }
-        if (triesLeft > 0)
-            pollModal(objectName, act, triesLeft - 1);
-        else if (w)
-            QMetaObject::invokeMethod(w, "reject");  // the wrong dialog: let the test fail, not hang
-    });
-}
-}  // namespace
-
-void onModal(const QString& objectName, std::function<void(QWidget*)> act)
-{
-    pollModal(objectName, std::move(act), 1000);
-}
-
-void whenModal(std::function<void(QDialog*)> act, int tries)
-{
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (tries > 0)
-                whenModal(act, tries - 1);
-            return;
-        }
-        act(dlg);
         if (dlg->isVisible())
-            dlg->reject();
-    });
+            refuse(QStringLiteral("the file dialog did not take %1").arg(choice));
+    };
+    waitForModal(std::move(wait), where);
+}
+
+void onModal(const QString& objectName, std::function<void(QWidget*)> act, int deadlineMs, std::source_location where)
+{
+    ModalWait wait;
+    wait.what = objectName;
+    wait.matches = [objectName](QWidget* w) { return w->objectName() == objectName; };
+    wait.act = std::move(act);
+    wait.deadlineMs = deadlineMs;
+    waitForModal(std::move(wait), where);
+}
+
+void whenModal(std::function<void(QDialog*)> act, int tries, std::source_location where)
+{
+    ModalWait wait;
+    wait.what = QStringLiteral("a dialog");
+    wait.matches = [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; };
+    wait.act = [act = std::move(act)](QWidget* w) { act(static_cast<QDialog*>(w)); };
+    wait.cancelLeftOpen = true;
+    if (tries >= 0) {
+        wait.deadlineMs = tries * 10;
+        wait.mustComeUp = false;
+    }
+    waitForModal(std::move(wait), where);
 }
 
 QByteArray fileBytes(const QString& path)

@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QList>
 
-#include <functional>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <source_location>
 
 namespace brixtest {
 
@@ -49,16 +51,44 @@ private:
     QMessageBox::StandardButton m_answer;
 };
 
+// How long a test waits for a dialog it expects: long enough for a slow machine, short enough that a
+// dialog that never comes (or a wrong one in front) fails the test in seconds instead of at the CTest
+// timeout.
+inline constexpr int kModalDeadlineMs = 5000;
+
+// The one way the tests play the user on a modal dialog; onModal, whenModal, answerFileDialog and
+// DialogDriver are spellings of it. `act` runs on the active modal widget as soon as `matches` accepts
+// it. When the deadline passes first, the wait ends: a modal widget in front instead (a wrong dialog) is
+// cancelled so that nothing hangs, and `giveUp` is told why; with no modal widget in front it is told
+// only when the dialog had to come up. The default `giveUp` fails the test function that asked. A wait
+// whose test function (or data row) is over, or whose `owner` is gone, ends without a word.
+struct ModalWait {
+    QString what;                                // how a failure names the awaited dialog
+    std::function<bool(QWidget*)> matches;
+    std::function<void(QWidget*)> act;
+    int deadlineMs = kModalDeadlineMs;
+    bool mustComeUp = true;                      // false: a test that looks whether a dialog comes up at all
+    bool cancelLeftOpen = false;                 // a dialog `act` leaves open is cancelled afterwards
+    QObject* owner = nullptr;
+    std::function<void(const QString& why)> giveUp;
+};
+void waitForModal(ModalWait wait, std::source_location where = std::source_location::current());
+
+// Cancels a modal widget as Escape would (reject() for a dialog, close() for any other window).
+void cancelModal(QWidget* w);
+
 // Answers the next modal file dialog with `choice` (empty: cancels it).
-void answerFileDialog(const QString& choice);
+void answerFileDialog(const QString& choice, std::source_location where = std::source_location::current());
 
-// Runs `act` on the modal dialog named `objectName` as soon as it is the active modal widget (polls the
-// event loop; gives up after 10 s so a test fails instead of hanging).
-void onModal(const QString& objectName, std::function<void(QWidget*)> act);
+// Runs `act` on the modal dialog named `objectName` as soon as it is the active modal widget.
+void onModal(const QString& objectName, std::function<void(QWidget*)> act, int deadlineMs = kModalDeadlineMs,
+             std::source_location where = std::source_location::current());
 
-// Runs `act` on whatever modal dialog comes up next; a dialog `act` leaves open is cancelled, so a
-// failing test never hangs.
-void whenModal(std::function<void(QDialog*)> act, int tries = 500);
+// Runs `act` on whatever modal dialog comes up next; a dialog `act` leaves open is cancelled. With `tries`
+// given, it looks for tries x 10 ms only and a dialog that never comes is no failure: that is how a test
+// sees that no dialog comes up.
+void whenModal(std::function<void(QDialog*)> act, int tries = -1,
+               std::source_location where = std::source_location::current());
 
 // A file's bytes (empty when it cannot be read).
 QByteArray fileBytes(const QString& path);

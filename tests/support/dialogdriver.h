@@ -1,15 +1,17 @@
 #pragma once
-// Plays the user on modal dialogs. A step that finds a control missing notes it and closes the dialog,
-// so a broken form fails the test instead of hanging it; pending steps die with the driver.
+// Plays the user on modal dialogs and notes what went wrong in `problems`, which the test checks: a
+// dialog that never comes, or a step that finds a control missing, notes it and closes the dialog, so a
+// broken form fails the test instead of hanging it. Pending steps die with the driver.
 
-#include <QApplication>
+#include "support/brixtest.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
+#include <source_location>
 
 namespace brixtest {
 
@@ -17,21 +19,19 @@ class DialogDriver : public QObject {
 public:
     QStringList problems;
 
-    // Runs `step` once the dialog named `name` is the modal widget in front.
-    void when(const QString& name, std::function<void(QDialog*)> step, int tries = 500)
+    // Runs `step` once the dialog named `name` is the modal widget in front (brixtest::waitForModal,
+    // looking for tries x 10 ms); one that never comes is a problem, not a failure of its own.
+    void when(const QString& name, std::function<void(QDialog*)> step, int tries = kModalDeadlineMs / 10,
+              std::source_location where = std::source_location::current())
     {
-        QTimer::singleShot(tries == 500 ? 0 : 10, this, [this, name, step, tries] {
-            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dlg && dlg->objectName() == name) {
-                step(dlg);
-            } else if (tries > 0) {
-                when(name, step, tries - 1);
-            } else {
-                problems << QStringLiteral("%1 never came up").arg(name);
-                if (dlg)
-                    dlg->reject();
-            }
-        });
+        ModalWait wait;
+        wait.what = name;
+        wait.matches = [name](QWidget* w) { return qobject_cast<QDialog*>(w) && w->objectName() == name; };
+        wait.act = [step = std::move(step)](QWidget* w) { step(static_cast<QDialog*>(w)); };
+        wait.deadlineMs = tries * 10;
+        wait.owner = this;
+        wait.giveUp = [this](const QString& why) { problems << why; };
+        waitForModal(std::move(wait), where);
     }
 
     template <typename T>

@@ -1,0 +1,131 @@
+// The dialog driver the tests share: a dialog that never comes, or a wrong one in front, fails the test
+// that waited for it within the deadline and leaves nothing hanging; a wait never outlives its test.
+// The cases run in a child process, since their point is a failure of the test they run in.
+
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+
+#include <QDialog>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+bool g_staleWaitActed = false;
+
+void showModal(const QString& name)
+{
+    QDialog dlg;
+    dlg.setObjectName(name);
+    dlg.exec();
+}
+
+}  // namespace
+
+// Run as `test_support --probe <function>`: each function misuses the driver on purpose.
+class DriverProbe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wrongDialogInFront()
+    {
+        brixtest::onModal(QStringLiteral("Expected"), [](QWidget*) {}, 300);
+        showModal(QStringLiteral("Other"));  // returns only once the driver has cancelled it
+    }
+
+    void dialogNeverComes()
+    {
+        brixtest::onModal(QStringLiteral("Expected"), [](QWidget*) {}, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(QTest::currentTestFailed(), 3000);
+    }
+
+    void fileDialogNeverComes()
+    {
+        brixtest::answerFileDialog(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QTest::currentTestFailed(), brixtest::kModalDeadlineMs + 3000);
+    }
+
+    void driverNotesAWrongDialog()
+    {
+        brixtest::DialogDriver d;
+        d.when(QStringLiteral("Expected"), [](QDialog*) {}, 30);
+        showModal(QStringLiteral("Other"));
+        QCOMPARE(d.problems, QStringList{"Expected did not come up within 300 ms; Other was in front and was cancelled"});
+    }
+
+    // A wait left behind by a test that stopped early never answers a later test's dialog.
+    void leavesAWaitBehind()
+    {
+        brixtest::onModal(QStringLiteral("Later"), [](QWidget* w) {
+            g_staleWaitActed = true;
+            brixtest::cancelModal(w);
+        });
+    }
+    void laterTestAnswersItsOwnDialog()
+    {
+        bool acted = false;
+        brixtest::onModal(QStringLiteral("Later"), [&](QWidget* w) {
+            acted = true;
+            brixtest::cancelModal(w);
+        });
+        showModal(QStringLiteral("Later"));
+        QVERIFY(acted);
+        QVERIFY(!g_staleWaitActed);
+    }
+};
+
+class TestSupport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogDriverIsBounded_data()
+    {
+        QTest::addColumn<QStringList>("functions");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QStringList>("said");  // lines of the child's report
+        QTest::newRow("wrong dialog in front")
+            << QStringList{"wrongDialogInFront"} << 1
+            << QStringList{"FAIL!  : DriverProbe::wrongDialogInFront() Expected did not come up within 300 ms; "
+                           "Other was in front and was cancelled",
+                           "test_support.cpp("};
+        QTest::newRow("dialog never comes")
+            << QStringList{"dialogNeverComes"} << 1
+            << QStringList{"FAIL!  : DriverProbe::dialogNeverComes() Expected did not come up within 300 ms"};
+        QTest::newRow("file dialog never comes")
+            << QStringList{"fileDialogNeverComes"} << 1
+            << QStringList{"FAIL!  : DriverProbe::fileDialogNeverComes() a file dialog did not come up within 5000 ms"};
+        QTest::newRow("driver notes a wrong dialog") << QStringList{"driverNotesAWrongDialog"} << 0 << QStringList{};
+        QTest::newRow("wait of an earlier test") << QStringList{"leavesAWaitBehind", "laterTestAnswersItsOwnDialog"}
+                                                 << 0 << QStringList{};
+    }
+    void dialogDriverIsBounded()
+    {
+        QFETCH(QStringList, functions);
+        QFETCH(int, failures);
+        QFETCH(QStringList, said);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--probe")} + functions);
+        QVERIFY(child.waitForFinished(brixtest::kModalDeadlineMs + 10000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitCode() == failures, qPrintable(out));
+        for (const QString& line : said)
+            QVERIFY2(out.contains(line), qPrintable(out));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--probe") == 0) {
+        DriverProbe probe;
+        QStringList args{QString::fromLocal8Bit(argv[0])};
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return QTest::qExec(&probe, args);
+    }
+    TestSupport tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_support.moc"
