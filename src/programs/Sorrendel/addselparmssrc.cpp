@@ -9,7 +9,6 @@
 #include "platform/loader/entry.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
 
 using brix::db::Params;
@@ -34,15 +33,28 @@ void mark_fixed_value_parms(const brix::db::Connection& db)
                 .arg(t));
 }
 
-TaddSelParmsForm::TaddSelParmsForm(QWidget* parent) : QDialog(parent), ui(new Ui::TaddSelParmsForm)
+TaddSelParmsForm::TaddSelParmsForm(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TaddSelParmsForm>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->parm_fam_cd->hide();
     ui->parm_fam_cd_desc->addButton(QString(), QIcon(), QStringLiteral("Pick the parameter family"));
     ui->parm_cd->addButton(QString(), QIcon(), QStringLiteral("Pick the parameter code"));
+    // The pick buttons are the only way to a family and a code, so Tab reaches them and Space presses them.
+    for (brix::ui::ButtonEdit* box : {ui->parm_fam_cd_desc, ui->parm_cd})
+        box->button(0)->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(ui->parm_fam_cd_desc->lineEdit(), ui->parm_fam_cd_desc->button(0));
+    setTabOrder(ui->parm_fam_cd_desc->button(0), ui->parm_cd->lineEdit());
+    setTabOrder(ui->parm_cd->lineEdit(), ui->parm_cd->button(0));
+    setTabOrder(ui->parm_cd->button(0), ui->ru);
+    setTabOrder(ui->ru, ui->description_txt);
+    setTabOrder(ui->description_txt, ui->btSaveReadings);
+    setTabOrder(ui->btSaveReadings, ui->btCancel);
+    setTabOrder(ui->btCancel, ui->btClose);
     // The family is picked, never typed: the code saved is the one the pick form handed back.
     ui->parm_fam_cd_desc->setReadOnly(true);
+    // Wide enough for a description of the national table without scrolling inside the box.
+    ui->description_txt->setMinimumWidth(ui->description_txt->fontMetrics().averageCharWidth() * 50);
     ui->editBtnPanel->hide();
 
     connect(ui->parm_fam_cd_desc, &brix::ui::ButtonEdit::textChanged, this, [this] { boxChange(ui->parm_fam_cd_desc); });
@@ -57,12 +69,11 @@ TaddSelParmsForm::TaddSelParmsForm(QWidget* parent) : QDialog(parent), ui(new Ui
     connect(ui->btClose, &QPushButton::clicked, this, &TaddSelParmsForm::btCloseClick);
 
     m_db = open_local_db();
+    setChanged(false);
+    paintAll();
 }
 
-TaddSelParmsForm::~TaddSelParmsForm()
-{
-    delete ui;
-}
+TaddSelParmsForm::~TaddSelParmsForm() = default;
 
 int TaddSelParmsForm::runNew(QString& parm_cd)
 {
@@ -96,6 +107,7 @@ void TaddSelParmsForm::lockCode(bool locked)
     ui->parm_cd->setReadOnly(locked);
     if (auto* b = ui->parm_cd->button(0))
         b->setEnabled(!locked);
+    paintBox(ui->parm_cd, false);
 }
 
 void TaddSelParmsForm::clearBoxes()
@@ -107,8 +119,7 @@ void TaddSelParmsForm::clearBoxes()
     ui->description_txt->clear();
     ui->ru->clear();
     m_formloading = false;
-    for (QWidget* box : {static_cast<QWidget*>(ui->parm_cd), static_cast<QWidget*>(ui->parm_fam_cd_desc)})
-        paintBox(box, false);
+    paintAll();
 }
 
 void TaddSelParmsForm::loadParm(const QString& parm_cd)
@@ -134,11 +145,10 @@ void TaddSelParmsForm::loadParm(const QString& parm_cd)
         }
     } catch (...) {
         m_formloading = false;
-        brix::reportException(std::current_exception());
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
     m_formloading = false;
-    for (QWidget* box : {static_cast<QWidget*>(ui->parm_cd), static_cast<QWidget*>(ui->parm_fam_cd_desc)})
-        paintBox(box, false);
+    paintAll();
 }
 
 void TaddSelParmsForm::boxChange(QWidget* box)
@@ -152,13 +162,30 @@ void TaddSelParmsForm::boxChange(QWidget* box)
 void TaddSelParmsForm::setChanged(bool changed)
 {
     m_datachanged = changed;
-    ui->editBtnPanel->setVisible(changed);
-    ui->CloseBtnPanel->setVisible(!changed);
+    // Hidden before the other shows: for a moment with both panels up, the dialog would grow for good.
+    QWidget* going = changed ? ui->CloseBtnPanel : ui->editBtnPanel;
+    QWidget* coming = changed ? ui->editBtnPanel : ui->CloseBtnPanel;
+    going->hide();
+    coming->show();
+    // Enter answers the button that shows: Save while there is an edit, CLOSE otherwise.
+    ui->btSaveReadings->setDefault(changed);
+    ui->btClose->setDefault(!changed);
+}
+
+void TaddSelParmsForm::paintAll()
+{
+    for (QWidget* box : {static_cast<QWidget*>(ui->parm_fam_cd_desc), static_cast<QWidget*>(ui->parm_cd),
+                         static_cast<QWidget*>(ui->ru), static_cast<QWidget*>(ui->description_txt)})
+        paintBox(box, false);
 }
 
 void TaddSelParmsForm::paintBox(QWidget* box, bool bad, const QString& hint)
 {
-    const QColor c(brix::ui::winColor(bad ? brix::ui::colors::Red : brix::ui::colors::White));
+    using namespace brix::ui::colors;
+    const unsigned own = box == ui->parm_cd ? (ui->parm_cd->isReadOnly() ? LightGreen : LightYellow)
+                         : box == ui->parm_fam_cd_desc ? LightYellow
+                                                       : White;
+    const QColor c(brix::ui::winColor(bad ? Red : own));
     if (auto* be = qobject_cast<brix::ui::ButtonEdit*>(box)) {
         be->setColor(c);
     } else if (auto* le = qobject_cast<QLineEdit*>(box)) {
@@ -176,12 +203,7 @@ void TaddSelParmsForm::parm_cdButtonClick()
         return;
     try {
         QString code;
-        int picked = 0;
-        {
-            brix::ui::HideWhileModal hidden(this);
-            picked = pick_yarb_parm(this, m_db, code);
-        }
-        if (picked != -1)
+        if (pick_yarb_parm(this, m_db, code) != -1)
             return;
         code = code.trimmed();
         const brix::db::RowSet rows = m_db.select(
@@ -193,7 +215,7 @@ void TaddSelParmsForm::parm_cdButtonClick()
             ui->description_txt->setText(rows.text(0, QStringLiteral("parm_ds")).trimmed());
         }
     } catch (...) {
-        brix::reportException(std::current_exception());
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
 }
 
@@ -203,12 +225,7 @@ void TaddSelParmsForm::parm_fam_cd_descButtonClick()
         return;
     try {
         QString family;
-        int picked = 0;
-        {
-            brix::ui::HideWhileModal hidden(this);
-            picked = pick_parm_family(this, m_db, family);
-        }
-        if (picked != -1)
+        if (pick_parm_family(this, m_db, family) != -1)
             return;
         // The family exactly as picked: a code that is part of other codes ("carb", "bcarb") must show its
         // own description, the one that is saved with it.
@@ -223,15 +240,13 @@ void TaddSelParmsForm::parm_fam_cd_descButtonClick()
         if (otherFamily)
             boxChange(ui->parm_fam_cd_desc);  // two families may share a description
     } catch (...) {
-        brix::reportException(std::current_exception());
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
 }
 
 bool TaddSelParmsForm::btSaveReadingsClick()
 {
-    for (QWidget* box : {static_cast<QWidget*>(ui->parm_cd), static_cast<QWidget*>(ui->parm_fam_cd_desc),
-                         static_cast<QWidget*>(ui->ru), static_cast<QWidget*>(ui->description_txt)})
-        paintBox(box, false);
+    paintAll();
     if (!checkData() || !saveData())
         return false;
     m_code = ui->parm_cd->text().trimmed();
@@ -247,10 +262,10 @@ bool TaddSelParmsForm::btSaveReadingsClick()
 
 bool TaddSelParmsForm::checkData()
 {
-    QString messages;
+    QStringList messages;
     auto fail = [&](QWidget* box, const QString& message) {
         paintBox(box, true, message);
-        messages += QLatin1Char('\n') + message;
+        messages << message;
     };
     const QString code = ui->parm_cd->text().trimmed();
     try {
@@ -275,7 +290,7 @@ bool TaddSelParmsForm::checkData()
         fail(ui->parm_fam_cd_desc, QStringLiteral("Missing Parameter family code- select a parameter family!"));
     if (messages.isEmpty())
         return true;
-    MessageBox::warning(this, messages);
+    MessageBox::warning(this, messages.join(QLatin1Char('\n')));
     return false;
 }
 
@@ -313,9 +328,14 @@ void TaddSelParmsForm::btCancelClick()
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     loadParm(m_code);
-    for (QWidget* box : {static_cast<QWidget*>(ui->ru), static_cast<QWidget*>(ui->description_txt)})
-        paintBox(box, false);
     setChanged(false);
+}
+
+void TaddSelParmsForm::reject()
+{
+    if (m_datachanged && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    QDialog::reject();
 }
 
 void TaddSelParmsForm::btCloseClick()

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QWidget;
 
 namespace Ui {
@@ -22,7 +24,7 @@ public:
     ~TaddSelParmsForm() override;
 
     // Adds a parameter: -1 and the trimmed code in `parm_cd` when the dialog was closed with CLOSE, 0
-    // (and `parm_cd` untouched) otherwise.
+    // (and `parm_cd` untouched) otherwise. The caller places the dialog (brix::ui::centreOver).
     int runNew(QString& parm_cd);
     // Edits the parameter `parm_cd`: -1 when the dialog was closed with CLOSE, 0 otherwise.
     int runEdit(const QString& parm_cd);
@@ -40,6 +42,9 @@ public slots:
     void btCloseClick();
     void parm_cdButtonClick();
     void parm_fam_cd_descButtonClick();
+    // Escape, the close box and Cancel in new mode: an edit is left only after "Cancel Changes?" is
+    // answered Yes.
+    void reject() override;
 
 private:
     void loadParm(const QString& parm_cd);
@@ -48,10 +53,13 @@ private:
     void setChanged(bool changed);
     bool checkData();
     bool saveData();
+    // Paints `box` red with `hint` when `bad`, else in its own colour: required yellow, a locked code
+    // green, the rest white.
     void paintBox(QWidget* box, bool bad, const QString& hint = QString());
+    void paintAll();
     void lockCode(bool locked);
 
-    Ui::TaddSelParmsForm* ui;
+    std::unique_ptr<Ui::TaddSelParmsForm> ui;
     brix::db::Connection m_db;
     EditMode m_editmode = newParm;
     bool m_formloading = false;

@@ -8,16 +8,19 @@
 #include "common/conndbsrc.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 
-
 using brix::ui::CheckColumnModel;
+using brix::ui::MessageBox;
 
 namespace {
 
@@ -49,15 +52,26 @@ public:
         QStyleOptionButton button;
         button.rect = option.rect.adjusted(1, 1, -1, -1);
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        button.text = QStringLiteral("...");
+        button.text = kGlyph;
         style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
     }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        Q_UNUSED(index);
+        return {option.fontMetrics.horizontalAdvance(kGlyph) + 16, option.fontMetrics.height() + 6};
+    }
+
+private:
+    static inline const QString kGlyph = QStringLiteral("...");
 };
 
 }  // namespace
 
 Tlistselparmform::Tlistselparmform(QWidget* parent)
-    : QWidget(parent), ui(new Ui::Tlistselparmform), m_q2(new CheckColumnModel(colFavorite, colParmCd, this))
+    : QWidget(parent),
+      ui(std::make_unique<Ui::Tlistselparmform>()),
+      m_q2(new CheckColumnModel(colFavorite, colParmCd, this))
 {
     ui->setupUi(this);
     m_q2params = {{QStringLiteral("parm_fam_cd_desc"), QStringLiteral("%%")},
@@ -65,35 +79,42 @@ Tlistselparmform::Tlistselparmform(QWidget* parent)
                   {QStringLiteral("parm_nm"), QStringLiteral("%%")},
                   {QStringLiteral("favorite"), 0}};
     m_q2->setMessageParent(this);
-    m_q2->setHeaderData(colShowInfo, Qt::Horizontal, QString());
-    m_q2->setHeaderData(colFamilyDesc, Qt::Horizontal, QStringLiteral("Parameter Family"));
-    m_q2->setHeaderData(colParmCd, Qt::Horizontal, QStringLiteral("Parm Code"));
-    brix::ui::attachCheckColumn(ui->fldParmView, m_q2);
-    ui->fldParmView->setItemDelegateForColumn(colShowInfo, new ShowInfoDelegate(ui->fldParmView));
-    sorrendel::digitsOnly(ui->ParamCd);
-    sorrendel::keepUpperCase(ui->OSFdescription);
+    QTableView* grid = ui->fldParmView;
+    brix::ui::attachCheckColumn(grid, m_q2);
+    sorrendel::setUpGrid(grid);
+    grid->setItemDelegateForColumn(colShowInfo, new ShowInfoDelegate(grid));
+    ui->ParamCd->setValidator(new brix::ui::UpperCaseValidator(ui->ParamCd, true));
+    ui->OSFdescription->setValidator(new brix::ui::UpperCaseValidator(ui->OSFdescription));
 
     connect(m_q2, &QAbstractItemModel::modelReset, this, &Tlistselparmform::arrangeGrid);
-    // Queued: the dialog runs after the view has finished with the click, since closing it reads the
-    // rows again.
-    connect(ui->fldParmView, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    // Queued: the dialog runs after the view has finished with the click or key, since closing it reads
+    // the rows again.
+    auto editLater = [this](int row) {
+        QMetaObject::invokeMethod(this, [this, row] { bt_showparminfoClick(row); }, Qt::QueuedConnection);
+    };
+    connect(grid, &QAbstractItemView::clicked, this, [editLater](const QModelIndex& index) {
         if (index.column() == colShowInfo)
-            QMetaObject::invokeMethod(this, [this, row = index.row()] { bt_showparminfoClick(row); },
-                                      Qt::QueuedConnection);
+            editLater(index.row());
     });
+    // Enter and a double-click (the favourite box takes its own clicks).
+    connect(grid, &QAbstractItemView::activated, this, [editLater](const QModelIndex& index) { editLater(index.row()); });
     connect(ui->btNEW, &QPushButton::clicked, this, &Tlistselparmform::btNEWClick);
+    connect(ui->btClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(ui->ParamCd, &QLineEdit::textChanged, this, &Tlistselparmform::ParamCdChange);
     connect(ui->OSFdescription, &QLineEdit::textChanged, this, &Tlistselparmform::OSFdescriptionChange);
     connect(ui->parm_fam_cd_desc, &QComboBox::currentIndexChanged, this, &Tlistselparmform::parm_fam_cd_descChange);
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &Tlistselparmform::CBShowFavoriteClick);
+    // A page picked goes straight to its search box.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        (page == 0 ? ui->ParamCd : ui->OSFdescription)->setFocus();
+    });
 
     FormCreate();
+    ui->ParamCd->setFocus();
 }
 
-Tlistselparmform::~Tlistselparmform()
-{
-    delete ui;
-}
+Tlistselparmform::~Tlistselparmform() = default;
 
 QTableView* Tlistselparmform::fldParmView() const
 {
@@ -105,19 +126,18 @@ void Tlistselparmform::FormCreate()
     try {
         qwtest_conn = open_local_db();
     } catch (...) {
-        brix::ui::MessageBox::error(this, brix::exceptionText(std::current_exception()));
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
         return;
     }
     const brix::db::Connection db = qwtest_conn;
     m_q2->setReader([this, db] { return db.select(kQ2, m_q2params); });
     m_q2->setWriter(CheckColumnModel::updateWriter([db] { return db; }, QStringLiteral("FLU_ParamCodeDictionary"),
                                                    QStringLiteral("favorite"), QStringLiteral("parm_cd")));
-    try {
+    // A database that cannot be read fails both readings alike: it is reported once.
+    readQ2([this] {
         fillFamilies();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-    reopenQ2();
+        brix::ui::reloadKeepingRow(ui->fldParmView, colParmCd, [this] { m_q2->reload(); });
+    });
 }
 
 void Tlistselparmform::fillFamilies()
@@ -141,50 +161,41 @@ void Tlistselparmform::fillFamilies()
 
 void Tlistselparmform::reopenQ2()
 {
+    readQ2([this] { brix::ui::reloadKeepingRow(ui->fldParmView, colParmCd, [this] { m_q2->reload(); }); });
+}
+
+void Tlistselparmform::reopenQ2At(const QString& parm_cd)
+{
+    readQ2([this, &parm_cd] { brix::ui::reloadAtKey(ui->fldParmView, colParmCd, parm_cd, [this] { m_q2->reload(); }); });
+}
+
+void Tlistselparmform::readQ2(const std::function<void()>& read)
+{
     if (!qwtest_conn.isOpen())
         return;
-    const QString code = currentParmCd();
     try {
-        m_q2->reload();
+        read();
+        m_readFailures.succeeded();
     } catch (...) {
-        brix::reportException(std::current_exception());
-        return;
+        m_readFailures.failed(this);
     }
-    if (!code.isEmpty())
-        locate(code);
-    if (!ui->fldParmView->currentIndex().isValid() && m_q2->rowCount() > 0)
-        ui->fldParmView->setCurrentIndex(m_q2->index(0, colFamilyDesc));
 }
 
 void Tlistselparmform::arrangeGrid()
 {
-    QTableView* grid = ui->fldParmView;
-    grid->setColumnHidden(colUnit, true);
-    grid->setColumnHidden(colSeq, true);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setSectionResizeMode(colShowInfo, QHeaderView::Fixed);
-    header->resizeSection(colShowInfo, 28);
-    header->setSectionResizeMode(colParmNm, QHeaderView::Stretch);
+    brix::ui::arrangeColumns(ui->fldParmView, m_q2,
+                             {{QStringLiteral("bt_showparminfo"), QString()},
+                              {QStringLiteral("parm_fam_cd_desc"), QStringLiteral("Parameter Family")},
+                              {QStringLiteral("parm_nm"), QStringLiteral("Parameter name")},
+                              {QStringLiteral("parm_cd"), QStringLiteral("Parm Code")},
+                              {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+    sorrendel::fitLastColumn(ui->fldParmView);
 }
 
 QString Tlistselparmform::currentParmCd() const
 {
-    const QModelIndex i = ui->fldParmView->currentIndex();
-    return i.isValid() ? m_q2->key(i.row()).toString().trimmed() : QString();
-}
-
-bool Tlistselparmform::locate(const QString& parm_cd)
-{
-    const QString code = parm_cd.trimmed();
-    for (int r = 0; r < m_q2->rowCount(); ++r) {
-        if (m_q2->key(r).toString().trimmed() == code) {
-            const QModelIndex i = m_q2->index(r, colFamilyDesc);
-            ui->fldParmView->setCurrentIndex(i);
-            ui->fldParmView->scrollTo(i);
-            return true;
-        }
-    }
-    return false;
+    const int row = brix::ui::currentRow(ui->fldParmView);
+    return row >= 0 ? m_q2->key(row).toString().trimmed() : QString();
 }
 
 void Tlistselparmform::ParamCdChange()
@@ -218,38 +229,42 @@ void Tlistselparmform::CBShowFavoriteClick()
 
 void Tlistselparmform::btNEWClick()
 {
-    brix::ui::HideWhileModal hidden(this);
     try {
         QString code;
         int confirmed = 0;
         {
             TaddSelParmsForm dialog(this);
+            // Placed while this window still shows, so that the dialog lands over it.
+            brix::ui::centreOver(&dialog, this);
+            brix::ui::HideWhileModal hidden(this);
             confirmed = dialog.runNew(code);
         }
         // Read again also when not confirmed: a row may have been saved before the dialog was left.
-        reopenQ2();
         if (confirmed == -1)
-            locate(code);
+            reopenQ2At(code);
+        else
+            reopenQ2();
     } catch (...) {
-        brix::reportException(std::current_exception());
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
 }
 
 void Tlistselparmform::bt_showparminfoClick(int row)
 {
-    if (row < 0 || row >= m_q2->rowCount())
+    // A second click or key press queued while the dialog is up finds it already open.
+    if (m_editing || row < 0 || row >= m_q2->rowCount())
         return;
     const QString code = m_q2->key(row).toString().trimmed();
-    ui->fldParmView->setCurrentIndex(m_q2->index(row, colFamilyDesc));
-    brix::ui::HideWhileModal hidden(this);
+    const QScopedValueRollback editing(m_editing, true);
     try {
         {
             TaddSelParmsForm dialog(this);
+            brix::ui::centreOver(&dialog, this);
+            brix::ui::HideWhileModal hidden(this);
             dialog.runEdit(code);
         }
-        reopenQ2();
-        locate(code);
+        reopenQ2At(code);
     } catch (...) {
-        brix::reportException(std::current_exception());
+        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
 }

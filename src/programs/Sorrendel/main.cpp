@@ -1,6 +1,7 @@
 #include "listselparmsrc.h"
 
 #include "platform/loader/entry.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sorrendel"));
     try {
         Tlistselparmform form;
+        brix::ui::centreOver(&form);
         form.show();
         return app.exec();
     } catch (...) {

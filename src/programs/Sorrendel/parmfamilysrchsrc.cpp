@@ -2,11 +2,8 @@
 
 #include "ui_parmfamilysrchsrc.h"
 
-#include "sorrendelutils.h"
+#include "platform/ui/gridkit.h"
 
-#include "platform/loader/entry.h"
-
-#include <QHeaderView>
 #include <QStandardItemModel>
 
 namespace {
@@ -14,33 +11,18 @@ enum { colDesc, colCode, colSw, colGw, colLake, colQw };
 }
 
 Tparmfamilysrch::Tparmfamilysrch(const brix::db::Connection& db, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tparmfamilysrch), m_db(db), m_rows(new QStandardItemModel(this))
+    : PickForm(db, parent), ui(std::make_unique<Ui::Tparmfamilysrch>())
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_rows->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Family Code"),
-                                       QStringLiteral("SW "), QStringLiteral("GW"), QStringLiteral("LAKE"),
-                                       QStringLiteral("QW")});
-    ui->srchGrid->setModel(m_rows);
-    ui->srchGrid->horizontalHeader()->setSectionResizeMode(colDesc, QHeaderView::Stretch);
-    sorrendel::keepUpperCase(ui->parm_fam_cd_desc);
-
-    connect(ui->parm_fam_cd_desc, &QLineEdit::textChanged, this, &Tparmfamilysrch::parm_fam_cd_descChange);
-    connect(ui->btSelect, &QPushButton::clicked, this, &Tparmfamilysrch::btSelectClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // "Add Family Code" has no action: families come with the national reference rows.
+    attach(ui->srchGrid, ui->btSelect, ui->btCancel, ui->parm_fam_cd_desc, colCode,
+           {QStringLiteral("Description"), QStringLiteral("Family Code"), QStringLiteral("SW "), QStringLiteral("GW"),
+            QStringLiteral("LAKE"), QStringLiteral("QW")});
+    ui->parm_fam_cd_desc->setValidator(new brix::ui::UpperCaseValidator(ui->parm_fam_cd_desc));
+    connect(ui->parm_fam_cd_desc, &QLineEdit::textChanged, this, &Tparmfamilysrch::refresh);
     openQuery();
 }
 
-Tparmfamilysrch::~Tparmfamilysrch()
-{
-    delete ui;
-}
-
-QTableView* Tparmfamilysrch::grid() const
-{
-    return ui->srchGrid;
-}
+Tparmfamilysrch::~Tparmfamilysrch() = default;
 
 void Tparmfamilysrch::openQuery()
 {
@@ -49,52 +31,19 @@ void Tparmfamilysrch::openQuery()
                        "WHERE IFNULL(FAM_CD.parm_fam_cd_desc, '') LIKE :parm_fam_cd_desc ESCAPE '\\' "
                        "ORDER BY FAM_CD.parm_fam_cd"),
         {{QStringLiteral("parm_fam_cd_desc"), brix::db::likeContains(ui->parm_fam_cd_desc->text())}});
-    m_rows->removeRows(0, m_rows->rowCount());
-    auto flag = [](const QVariant& v) {
-        auto* item = new QStandardItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(v.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
-        return item;
-    };
-    auto text = [](const QString& t) {
-        auto* item = new QStandardItem(t.trimmed());
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        return item;
-    };
+    QList<QList<QStandardItem*>> items;
     for (int r = 0; r < rows.count(); ++r)
-        m_rows->appendRow({text(rows.text(r, QStringLiteral("parm_fam_cd_desc"))),
-                           text(rows.text(r, QStringLiteral("parm_fam_cd"))),
-                           flag(rows.value(r, QStringLiteral("sw_valid_fg"))),
-                           flag(rows.value(r, QStringLiteral("gw_valid_fg"))),
-                           flag(rows.value(r, QStringLiteral("lk_valid_fg"))),
-                           flag(rows.value(r, QStringLiteral("qw_valid_fg")))});
-    if (m_rows->rowCount() > 0)
-        ui->srchGrid->setCurrentIndex(m_rows->index(0, colDesc));
-}
-
-void Tparmfamilysrch::parm_fam_cd_descChange()
-{
-    try {
-        openQuery();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-}
-
-void Tparmfamilysrch::btSelectClick()
-{
-    const int row = sorrendel::currentRow(ui->srchGrid);
-    if (row < 0)
-        return;  // nothing listed: there is nothing to pick
-    m_selected = sorrendel::cellText(m_rows, row, colCode);
-    accept();
+        items.append({sorrendel::textItem(rows.text(r, QStringLiteral("parm_fam_cd_desc"))),
+                      sorrendel::textItem(rows.text(r, QStringLiteral("parm_fam_cd"))),
+                      sorrendel::flagItem(rows.value(r, QStringLiteral("sw_valid_fg"))),
+                      sorrendel::flagItem(rows.value(r, QStringLiteral("gw_valid_fg"))),
+                      sorrendel::flagItem(rows.value(r, QStringLiteral("lk_valid_fg"))),
+                      sorrendel::flagItem(rows.value(r, QStringLiteral("qw_valid_fg")))});
+    showRows(items);
 }
 
 int pick_parm_family(QWidget* parent, const brix::db::Connection& db, QString& parm_fam_cd)
 {
     Tparmfamilysrch form(db, parent);
-    if (form.exec() != QDialog::Accepted || form.selectedCode().isEmpty())
-        return 0;
-    parm_fam_cd = form.selectedCode();
-    return -1;
+    return sorrendel::runPick(form, parent, parm_fam_cd);
 }

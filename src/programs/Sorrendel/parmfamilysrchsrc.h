@@ -1,18 +1,15 @@
 #pragma once
 // Pick form of the parameter families.
 
-#include "platform/db/database.h"
+#include "sorrendelutils.h"
 
-#include <QDialog>
-
-class QStandardItemModel;
-class QTableView;
+#include <memory>
 
 namespace Ui {
 class Tparmfamilysrch;
 }
 
-class Tparmfamilysrch : public QDialog {
+class Tparmfamilysrch : public sorrendel::PickForm {
     Q_OBJECT
 
 public:
@@ -20,24 +17,12 @@ public:
     explicit Tparmfamilysrch(const brix::db::Connection& db, QWidget* parent = nullptr);
     ~Tparmfamilysrch() override;
 
-    // The trimmed family code of the row that was current when Select was pressed.
-    QString selectedCode() const { return m_selected; }
-    QTableView* grid() const;
-    QStandardItemModel* rows() const { return m_rows; }
-
-private slots:
-    void parm_fam_cd_descChange();
-    void btSelectClick();
-
 private:
-    void openQuery();
+    void openQuery() override;
 
-    Ui::Tparmfamilysrch* ui;
-    brix::db::Connection m_db;
-    QStandardItemModel* m_rows;
-    QString m_selected;
+    std::unique_ptr<Ui::Tparmfamilysrch> ui;
 };
 
-// Runs the pick form; -1 with the picked family code in `parm_fam_cd` when the user pressed Select on a
-// row, 0 (and `parm_fam_cd` untouched) otherwise.
+// Runs the pick form over `parent`, which hides meanwhile; -1 with the picked family code in
+// `parm_fam_cd` when the user pressed Select on a row, 0 (and `parm_fam_cd` untouched) otherwise.
 int pick_parm_family(QWidget* parent, const brix::db::Connection& db, QString& parm_fam_cd);

@@ -1,18 +1,15 @@
 #pragma once
 // Pick form of the national parameter table `parm`.
 
-#include "platform/db/database.h"
+#include "sorrendelutils.h"
 
-#include <QDialog>
-
-class QStandardItemModel;
-class QTableView;
+#include <memory>
 
 namespace Ui {
 class TsrchYarbParams;
 }
 
-class TsrchYarbParams : public QDialog {
+class TsrchYarbParams : public sorrendel::PickForm {
     Q_OBJECT
 
 public:
@@ -20,24 +17,12 @@ public:
     explicit TsrchYarbParams(const brix::db::Connection& db, QWidget* parent = nullptr);
     ~TsrchYarbParams() override;
 
-    // The trimmed code of the row that was current when SELECT was pressed.
-    QString selectedCode() const { return m_selected; }
-    QTableView* grid() const;
-    QStandardItemModel* rows() const { return m_rows; }
-
-private slots:
-    void filterChange();
-    void btSelectClick();
-
 private:
-    void openQuery();
+    void openQuery() override;
 
-    Ui::TsrchYarbParams* ui;
-    brix::db::Connection m_db;
-    QStandardItemModel* m_rows;
-    QString m_selected;
+    std::unique_ptr<Ui::TsrchYarbParams> ui;
 };
 
-// Runs the pick form; -1 with the picked code in `parm_cd` when the user pressed SELECT on a row, 0 (and
-// `parm_cd` untouched) otherwise.
+// Runs the pick form over `parent`, which hides meanwhile; -1 with the picked code in `parm_cd` when
+// the user pressed SELECT on a row, 0 (and `parm_cd` untouched) otherwise.
 int pick_yarb_parm(QWidget* parent, const brix::db::Connection& db, QString& parm_cd);

@@ -1,5 +1,6 @@
 // The selectable-parameter editor: the list and its filters, the favourite tick, the add/edit dialog
-// with its checks and saves, and the two pick forms.
+// with its checks and saves, and the two pick forms; how each window opens, is worked by keyboard and
+// guards an edit.
 
 #include "addselparmssrc.h"
 #include "listselparmsrc.h"
@@ -21,7 +22,11 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
+
+#include <memory>
 
 using brix::db::Connection;
 using brix::ui::ButtonEdit;
@@ -29,6 +34,9 @@ using brix::ui::ButtonEdit;
 namespace {
 
 const QString kRed = QColor(brix::ui::winColor(brix::ui::colors::Red)).name();
+const QString kYellow = QColor(brix::ui::winColor(brix::ui::colors::LightYellow)).name();
+const QString kGreen = QColor(brix::ui::winColor(brix::ui::colors::LightGreen)).name();
+const QString kWhite = QColor(brix::ui::winColor(brix::ui::colors::White)).name();
 
 template <typename T = QWidget>
 T* child(QWidget* w, const QString& name)
@@ -39,14 +47,37 @@ T* child(QWidget* w, const QString& name)
     return c;
 }
 
-// A dialog a failed check left open is cancelled, so the test ends instead of waiting on it.
+// A dialog a failed check left open is closed, so the test ends instead of waiting on it (done(), not
+// reject(), which would ask about an unsaved edit).
 auto closeAfterwards(QWidget* w)
 {
     return qScopeGuard([w] {
         if (w->isVisible())
-            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(w, "done", Qt::QueuedConnection, Q_ARG(int, QDialog::Rejected));
     });
 }
+
+// A caption as the user reads it: without the mnemonic marks.
+QString shown(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// One of the editor's windows on a fresh database: "main", "dialog" (edit mode), "family" or "yarb".
+std::unique_ptr<QWidget> makeWindow(const QString& form, const Connection& db)
+{
+    if (form == QLatin1String("main"))
+        return std::make_unique<Tlistselparmform>();
+    if (form == QLatin1String("dialog")) {
+        auto d = std::make_unique<TaddSelParmsForm>();
+        d->prepare(TaddSelParmsForm::editParm, QStringLiteral("00400"));
+        return d;
+    }
+    if (form == QLatin1String("yarb"))
+        return std::make_unique<TsrchYarbParams>(db);
+    return std::make_unique<Tparmfamilysrch>(db);
+}
+
 
 void click(QWidget* w, const QString& button)
 {
@@ -125,7 +156,10 @@ private slots:
         QTest::newRow("description label") << "main" << "lbOSFdescription" << "Enter partial Description";
         QTest::newRow("favourites") << "main" << "CBShowFavorite" << "Favorites Only";
         QTest::newRow("family column") << "main" << "header1" << "Parameter Family";
+        QTest::newRow("name column") << "main" << "header2" << "Parameter name";
         QTest::newRow("code column") << "main" << "header3" << "Parm Code";
+        QTest::newRow("favourite column") << "main" << "header4" << "Favorite";
+        QTest::newRow("main close") << "main" << "btClose" << "Close";
         QTest::newRow("first family") << "main" << "parm_fam_cd_desc" << "ALL";
         QTest::newRow("dialog title") << "dialog" << "" << "Add Selectable Parameter";
         QTest::newRow("family label") << "dialog" << "lbparm_fam_cd_desc" << "Parameter Family";
@@ -138,7 +172,8 @@ private slots:
         QTest::newRow("yarb title") << "yarb" << "" << "Yarb Parameters";
         QTest::newRow("yarb select") << "yarb" << "btSelect" << "SELECT ";
         QTest::newRow("yarb cancel") << "yarb" << "btCancel" << "CANCEL";
-        QTest::newRow("yarb columns") << "yarb" << "headers" << "Parm Code|parm_unt_tx|Description";
+        QTest::newRow("yarb columns") << "yarb" << "headers" << "Parm Code|Unit|Description";
+        QTest::newRow("family title") << "family" << "" << "Parameter Families";
         QTest::newRow("family select") << "family" << "btSelect" << "Select";
         QTest::newRow("family cancel") << "family" << "btCancel" << "Cancel";
         QTest::newRow("family add") << "family" << "btAddFamily" << "Add Family Code";
@@ -151,21 +186,13 @@ private slots:
         QFETCH(QString, text);
         brixtest::TempProgram program(QStringLiteral("Sorrendel"));
         QVERIFY(program.makeDatabase());
-        std::unique_ptr<QWidget> w;
-        if (form == QLatin1String("main"))
-            w = std::make_unique<Tlistselparmform>();
-        else if (form == QLatin1String("dialog"))
-            w = std::make_unique<TaddSelParmsForm>();
-        else if (form == QLatin1String("yarb"))
-            w = std::make_unique<TsrchYarbParams>(program.db());
-        else
-            w = std::make_unique<Tparmfamilysrch>(program.db());
+        const std::unique_ptr<QWidget> w = makeWindow(form, program.db());
 
         QString actual;
         if (object.isEmpty()) {
             actual = w->windowTitle();
         } else if (object.startsWith(QLatin1String("tab"))) {
-            actual = child<QTabWidget>(w.get(), QStringLiteral("PageControl1"))->tabText(object.mid(3).toInt());
+            actual = shown(child<QTabWidget>(w.get(), QStringLiteral("PageControl1"))->tabText(object.mid(3).toInt()));
         } else if (object.startsWith(QLatin1String("header"))) {
             auto* view = w->findChild<QTableView*>();
             QStringList captions;
@@ -173,9 +200,9 @@ private slots:
                 captions << view->model()->headerData(c, Qt::Horizontal).toString();
             actual = object == QLatin1String("headers") ? captions.join(QLatin1Char('|')) : captions.value(object.mid(6).toInt());
         } else if (auto* b = w->findChild<QAbstractButton*>(object)) {
-            actual = b->text();
+            actual = shown(b->text());
         } else if (auto* l = w->findChild<QLabel*>(object)) {
-            actual = l->text();
+            actual = shown(l->text());
         } else if (auto* c = w->findChild<QComboBox*>(object)) {
             actual = c->itemText(0);
         }
@@ -264,8 +291,9 @@ private slots:
     }
 
     // New mode refuses a code that is already in the dictionary (listed or fixed), a code the national
-    // table does not know, a blank code and a missing family: one box with every message, each box
-    // concerned red with its message as hint, nothing written, the dialog still changed.
+    // table does not know, a blank code and a missing family: one box with every message on a line of
+    // its own, each box concerned red with its message as hint, nothing written, the dialog still
+    // changed. A red box that is changed again shows its own colour, never white as if it were valid.
     void checkRefusesBadInput_data()
     {
         QTest::addColumn<QString>("code");
@@ -274,16 +302,16 @@ private slots:
         QTest::addColumn<bool>("codeRed");
         QTest::addColumn<bool>("familyRed");
         QTest::newRow("already selectable") << "00010" << "wt"
-            << "\nParm Code \"00010\" already exists as a selectable Parameter and can't be added again!" << true << false;
+            << "Parm Code \"00010\" already exists as a selectable Parameter and can't be added again!" << true << false;
         QTest::newRow("fixed row") << " 39086 " << "alk"
-            << "\nParm Code \"39086\" already exists as a selectable Parameter and can't be added again!" << true << false;
+            << "Parm Code \"39086\" already exists as a selectable Parameter and can't be added again!" << true << false;
         QTest::newRow("unknown code") << "99999" << "wt"
-            << "\nParm Code \"99999\" is not a Yarb parameter - pick a parm cd!" << true << false;
+            << "Parm Code \"99999\" is not a Yarb parameter - pick a parm cd!" << true << false;
         QTest::newRow("blank code, no family") << "  " << ""
-            << "\nParm Code must not be blank - pick a parm cd!\nMissing Parameter family code- select a parameter family!"
+            << "Parm Code must not be blank - pick a parm cd!\nMissing Parameter family code- select a parameter family!"
             << true << true;
         QTest::newRow("no family") << "50280" << ""
-            << "\nMissing Parameter family code- select a parameter family!" << false << true;
+            << "Missing Parameter family code- select a parameter family!" << false << true;
     }
     void checkRefusesBadInput()
     {
@@ -313,6 +341,8 @@ private slots:
         QVERIFY(d.changedPanels());
         QCOMPARE(dictionaryRow(db, code.trimmed()), before);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FLU_ParamCodeDictionary")).toInt(), rows);
+        d.box("parm_cd")->setText(QStringLiteral("0"));
+        QCOMPARE(d.box("parm_cd")->color().name(), kYellow);
     }
 
     // Through the grid's button: an edit of one box alone (description included) shows Save/Cancel and
@@ -521,24 +551,323 @@ private slots:
         QCOMPARE(form.currentParmCd(), QStringLiteral("50280"));
     }
 
-    // Cancel in new mode leaves without confirming; nothing is written.
-    void cancelInNewModeCloses()
+    // Leaving a changed dialog by any way asks "Cancel Changes?": No keeps the dialog and the edit, Yes
+    // leaves without confirming and writes nothing. An unchanged dialog leaves without a question.
+    void leavingAChangedDialogAsks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("yes");
+        for (const bool yes : {true, false}) {
+            const char* answer = yes ? "yes" : "no";
+            QTest::addRow("new, Cancel, %s", answer) << int(TaddSelParmsForm::newParm) << "cancel" << true << yes;
+            QTest::addRow("new, Escape, %s", answer) << int(TaddSelParmsForm::newParm) << "escape" << true << yes;
+            QTest::addRow("new, close box, %s", answer) << int(TaddSelParmsForm::newParm) << "close box" << true << yes;
+            QTest::addRow("edit, Escape, %s", answer) << int(TaddSelParmsForm::editParm) << "escape" << true << yes;
+            QTest::addRow("edit, close box, %s", answer) << int(TaddSelParmsForm::editParm) << "close box" << true << yes;
+        }
+        QTest::newRow("unchanged, Escape") << int(TaddSelParmsForm::editParm) << "escape" << false << true;
+        QTest::newRow("unchanged, close box") << int(TaddSelParmsForm::newParm) << "close box" << false << true;
+    }
+    void leavingAChangedDialogAsks()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, way);
+        QFETCH(bool, changed);
+        QFETCH(bool, yes);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const QString code = mode == TaddSelParmsForm::newParm ? QStringLiteral("00059") : QStringLiteral("00400");
+        const QString before = dictionaryRow(program.db(), code);
+        TaddSelParmsForm dialog;
+        int result = -2;
+        QStringList asked;
+        bool stillOpen = false;
+        QString kept;
+        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [&](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            if (changed) {
+                if (mode == TaddSelParmsForm::newParm) {
+                    child<ButtonEdit>(w, QStringLiteral("parm_cd"))->setText(code);
+                    child<QLineEdit>(w, QStringLiteral("parm_fam_cd"))->setText(QStringLiteral("obs"));
+                }
+                child<QLineEdit>(w, QStringLiteral("description_txt"))->setText(QStringLiteral("typed"));
+            }
+            brixtest::MessageRecorder recorder(yes ? QMessageBox::Yes : QMessageBox::No);
+            if (way == QLatin1String("cancel"))
+                click(w, QStringLiteral("btCancel"));
+            else if (way == QLatin1String("escape"))
+                QTest::keyClick(child<QLineEdit>(w, QStringLiteral("description_txt")), Qt::Key_Escape);
+            else
+                w->close();
+            asked = recorder.texts();
+            stillOpen = w->isVisible();
+            kept = child<QLineEdit>(w, QStringLiteral("description_txt"))->text();
+        });
+        if (mode == TaddSelParmsForm::newParm) {
+            QString picked = QStringLiteral("untouched");
+            result = dialog.runNew(picked);
+            QCOMPARE(picked, QStringLiteral("untouched"));
+        } else {
+            result = dialog.runEdit(code);
+        }
+        QCOMPARE(asked, changed ? QStringList{QStringLiteral("Cancel Changes?")} : QStringList());
+        QCOMPARE(stillOpen, !yes);
+        if (changed)
+            QCOMPARE(kept, QStringLiteral("typed"));
+        QCOMPARE(result, 0);
+        QCOMPARE(dictionaryRow(program.db(), code), before);
+    }
+
+    // Each window opens at a size where every column shows its caption and its texts whole, without
+    // sideways scrolling, one line per row; extra height goes to the grid, not to the boxes above it.
+    // The dialog keeps its size when an edit swaps its buttons.
+    void windowsOpenReadable_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("fixedPart");  // a part above the grid that must not grow
+        QTest::newRow("main") << "main" << "PageControl1";
+        QTest::newRow("family picker") << "family" << "parm_fam_cd_desc";
+        QTest::newRow("national parameter picker") << "yarb" << "parm_cd_srch";
+        QTest::newRow("dialog") << "dialog" << "description_txt";
+    }
+    void windowsOpenReadable()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, fixedPart);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const std::unique_ptr<QWidget> w = makeWindow(form, program.db());
+        // The size the window asks for, as on a real screen; the test platform's screen is smaller.
+        w->resize(w->sizeHint().boundedTo(QSize(1600, 900)));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->isVisible())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        auto* grid = w->findChild<QTableView*>();
+        QWidget* part = child(w.get(), fixedPart);
+        if (grid) {
+            QHeaderView* header = grid->horizontalHeader();
+            int last = -1;
+            for (int c = 0; c < header->count(); ++c)
+                if (!header->isSectionHidden(c))
+                    last = c;
+            for (int c = 0; c <= last; ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(caption));
+                if (c < last)
+                    QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c), qPrintable(caption));
+            }
+            QVERIFY(header->length() <= grid->viewport()->width());
+            QVERIFY(grid->rowHeight(0) <= grid->fontMetrics().height() + 10);
+
+            const int gridHeight = grid->height();
+            const int partHeight = part->height();
+            w->resize(w->width(), w->height() + 200);
+            QTRY_COMPARE(grid->height(), gridHeight + 200);
+            QCOMPARE(part->height(), partHeight);
+        } else {
+            // Save/Cancel take CLOSE's place: the dialog keeps its size.
+            const QSize size = w->size();
+            child<QLineEdit>(w.get(), QStringLiteral("ru"))->setText(QStringLiteral("changed"));
+            QCOMPARE(w->size(), size);
+            const int partHeight = part->height();
+            w->resize(w->width(), w->height() + 200);
+            QCOMPARE(part->height(), partHeight);
+        }
+    }
+
+    // A long text that its cell elides shows whole as the cell's tip; a text that fits shows none.
+    void elidedTextShowsWholeAsTip()
     {
         brixtest::TempProgram program(QStringLiteral("Sorrendel"));
         QVERIFY(program.makeDatabase());
-        TaddSelParmsForm dialog;
-        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [](QWidget* w) {
+        TsrchYarbParams form(program.db());
+        form.resize(form.sizeHint().boundedTo(QSize(1600, 900)));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(form.width() / 2, form.height());
+        QTableView* grid = form.grid();
+        QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+        auto tipAt = [grid](int row, int column) {
+            QToolTip::hideText();
+            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QString text = grid->model()->index(0, 2).data().toString();
+        QVERIFY(grid->fontMetrics().horizontalAdvance(text) < grid->columnWidth(2) - 10);
+        QCOMPARE(tipAt(0, 2), QString());
+        int longRow = -1;
+        for (int r = 0; r < grid->model()->rowCount() && longRow < 0; ++r)
+            if (grid->fontMetrics().horizontalAdvance(grid->model()->index(r, 2).data().toString()) > grid->columnWidth(2))
+                longRow = r;
+        QVERIFY(longRow >= 0);
+        grid->scrollTo(grid->model()->index(longRow, 2));
+        QCOMPARE(tipAt(longRow, 2), grid->model()->index(longRow, 2).data().toString());
+    }
+
+    // A list opens with its first row current and the focus in its search box; Escape or Close
+    // leaves the main form; Enter in its grid edits the current row.
+    void mainFormByKeyboard()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        Tlistselparmform form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), child(&form, QStringLiteral("ParamCd")));
+        QCOMPARE(form.fldParmView()->currentIndex().row(), 0);
+        const QString first = form.q2()->key(0).toString();
+
+        form.fldParmView()->setFocus();
+        QString edited;
+        brixtest::onModal(QStringLiteral("TaddSelParmsForm"), [&](QWidget* w) {
             auto guard = closeAfterwards(w);
-            child<ButtonEdit>(w, QStringLiteral("parm_cd"))->setText(QStringLiteral("00059"));
-            child<QLineEdit>(w, QStringLiteral("parm_fam_cd"))->setText(QStringLiteral("obs"));
-            click(w, QStringLiteral("btCancel"));
+            edited = child<ButtonEdit>(w, QStringLiteral("parm_cd"))->text();
+            // Unchanged, Enter answers CLOSE.
+            QTest::keyClick(child<QLineEdit>(w, QStringLiteral("ru")), Qt::Key_Return);
+        });
+        QTest::keyClick(form.fldParmView(), Qt::Key_Return);
+        QTRY_COMPARE(edited, first);
+        QTRY_VERIFY(form.isVisible());
+
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(form.fldParmView(), Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        form.show();
+        click(&form, QStringLiteral("btClose"));
+        QVERIFY(!form.isVisible());
+    }
+
+    // The pick forms open over their caller with the first row current and the focus in the first
+    // search box: Enter picks the current row (the first of the list a search left), a double-click
+    // picks the row clicked, Escape picks nothing.
+    void pickFormsByKeyboard_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("family, Enter") << "family" << "enter" << "zqa";
+        QTest::newRow("family, double-click") << "family" << "double-click" << "zqb";
+        QTest::newRow("family, Escape") << "family" << "escape" << "";
+        QTest::newRow("national, Enter") << "yarb" << "enter" << "90001";
+        QTest::newRow("national, double-click") << "yarb" << "double-click" << "90002";
+        QTest::newRow("national, Escape") << "yarb" << "escape" << "";
+    }
+    void pickFormsByKeyboard()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, how);
+        QFETCH(QString, picked);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const bool family = form == QLatin1String("family");
+        program.db().execScript(family ? QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc) "
+                                                        "VALUES ('zqa', 'ZQX FIRST'), ('zqb', 'ZQX SECOND');")
+                                       : QStringLiteral("INSERT INTO parm (parm_cd, parm_ds) "
+                                                        "VALUES ('90001', 'ZQX first'), ('90002', 'ZQX second');"));
+        QDialog owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        brixtest::onModal(family ? QStringLiteral("Tparmfamilysrch") : QStringLiteral("TsrchYarbParams"), [&](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            QCOMPARE(QApplication::focusWidget(), child(w, family ? QStringLiteral("parm_fam_cd_desc") : QStringLiteral("parm_cd_srch")));
+            auto* grid = w->findChild<QTableView*>();
+            QCOMPARE(grid->currentIndex().row(), 0);
+            auto* search = child<QLineEdit>(w, family ? QStringLiteral("parm_fam_cd_desc") : QStringLiteral("parm_ds_srch"));
+            search->setFocus();
+            QTest::keyClicks(search, QStringLiteral("zqx"));
+            QCOMPARE(grid->model()->rowCount(), 2);
+            if (how == QLatin1String("enter")) {
+                QTest::keyClick(search, Qt::Key_Return);
+            } else if (how == QLatin1String("escape")) {
+                QTest::keyClick(search, Qt::Key_Escape);
+            } else {
+                const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            }
         });
         QString code = QStringLiteral("untouched");
+        const int result = family ? pick_parm_family(&owner, program.db(), code) : pick_yarb_parm(&owner, program.db(), code);
+        QCOMPARE(result, picked.isEmpty() ? 0 : -1);
+        QCOMPARE(code, picked.isEmpty() ? QStringLiteral("untouched") : picked);
+        QVERIFY(owner.isVisible());
+    }
+
+    // The dialog's own colours: the family and a new code are required (yellow), an edited row's code
+    // is locked (green), the other boxes white; both pick buttons are reached with Tab.
+    void dialogColoursAndTabOrder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("codeColour");
+        QTest::newRow("new") << int(TaddSelParmsForm::newParm) << kYellow;
+        QTest::newRow("edit") << int(TaddSelParmsForm::editParm) << kGreen;
+    }
+    void dialogColoursAndTabOrder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, codeColour);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        Dialog d(TaddSelParmsForm::EditMode(mode), QStringLiteral("00400"));
+        QCOMPARE(d.box("parm_cd")->color().name(), codeColour);
+        QCOMPARE(d.box("parm_fam_cd_desc")->color().name(), kYellow);
+        for (const char* name : {"ru", "description_txt"})
+            QCOMPARE(d.edit(name)->palette().color(QPalette::Base).name(), kWhite);
+
+        QList<QWidget*> chain;
+        for (QWidget* f = d.box("parm_fam_cd_desc")->lineEdit(); chain.size() < 12; f = f->nextInFocusChain())
+            if (f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+                chain << f;
+        QVERIFY(chain.indexOf(d.box("parm_fam_cd_desc")->button(0)) == 1);
+        if (mode == TaddSelParmsForm::newParm)
+            QVERIFY(chain.indexOf(d.box("parm_cd")->button(0)) == 3);
+    }
+
+    // A list the database cannot give is reported once: on opening (where two readings fail alike) and
+    // while the user types into a search box, until a reading succeeds again.
+    void failedReadingShownOnce_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("beforeOpening");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("main, opening") << "main" << "FAM_CD" << true << "ParamCd";
+        QTest::newRow("main, typing") << "main" << "parm" << false << "ParamCd";
+        QTest::newRow("national picker, typing") << "yarb" << "parm" << false << "parm_cd_srch";
+        QTest::newRow("family picker, typing") << "family" << "FAM_CD" << false << "parm_fam_cd_desc";
+    }
+    void failedReadingShownOnce()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(bool, beforeOpening);
+        QFETCH(QString, search);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const QString drop = QStringLiteral("DROP TABLE %1;").arg(table);
+        if (beforeOpening)
+            db.execScript(drop);
         brixtest::MessageRecorder recorder;
-        QCOMPARE(dialog.runNew(code), 0);
-        QCOMPARE(code, QStringLiteral("untouched"));
-        QVERIFY(recorder.texts().isEmpty());
-        QCOMPARE(dictionaryRow(program.db(), QStringLiteral("00059")), QStringLiteral("(none)"));
+        const std::unique_ptr<QWidget> w = makeWindow(form, db);
+        w->show();
+        if (!beforeOpening) {
+            QVERIFY(recorder.messages.isEmpty());
+            db.execScript(drop);
+        }
+        QTest::keyClicks(child<QLineEdit>(w.get(), search), QStringLiteral("12"));
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages.at(0).text.contains(table));
     }
 };
 
