@@ -8,9 +8,8 @@
 #include "common/SplashScreenU.h"
 #include "common/conndbsrc.h"
 #include "common/dbpathchoosersrc.h"
-#include "platform/db/database.h"
 #include "platform/ini/inifile.h"
-#include "platform/logging.h"
+#include "platform/ui/dbpathpanel.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
@@ -55,24 +54,47 @@ Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     // A main window of its own: no "?" button, and it can be minimised and maximised like one.
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    // The old folder's glyph button opens a folder chooser; the current database's the path chooser.
-    // Both are reached by Tab too, each right after its box.
-    for (brix::ui::ButtonEdit* box : {ui->BRIX6DBpath, ui->BRIX7dbpath}) {
-        box->addButton(QString());
-        box->button(0)->setFocusPolicy(Qt::StrongFocus);
-    }
-    setTabOrder(ui->BRIX6DBpath->lineEdit(), ui->BRIX6DBpath->button(0));
-    setTabOrder(ui->BRIX6DBpath->button(0), ui->BRIX7dbpath->lineEdit());
-    setTabOrder(ui->BRIX7dbpath->lineEdit(), ui->BRIX7dbpath->button(0));
-    setTabOrder(ui->BRIX7dbpath->button(0), ui->btImport);
+
+    // The old folder's glyph button opens a folder chooser, reached by Tab as well.
+    ui->BRIX6DBpath->addButton(QString(), QIcon(), QStringLiteral("Select the BRIX 6 database folder"));
+    ui->BRIX6DBpath->button(0)->setFocusPolicy(Qt::TabFocus);
+
+    brix::ui::DbPathPanel* panel = ui->dbPanel;
+    panel->setLabel(QStringLiteral("BRIX &7 Database:"));
+    panel->pathEdit()->setObjectName(QStringLiteral("BRIX7dbpath"));
+    panel->lampLight()->setObjectName(QStringLiteral("db7connectedLight"));
+    panel->setHooks({
+        [] { return local_db_path().trimmed(); },
+        // One Save for both paths.
+        [this](const QString& typed) {
+            set_local_db_path(typed);
+            brix::IniFile(FIniFileName).writeString(kSection, QStringLiteral("BRIX6DBPath"), ui->BRIX6DBpath->text());
+        },
+        [](QWidget* owner, QString& path) { return choose_db_path(owner, path); },
+        [](const QString& typed) {
+            return open_db_at(typed).tableExists(QStringLiteral("configure")) ? QString()
+                                                                              : QStringLiteral("The database has no configure table.");
+        },
+    });
+    // Save and Cancel stand under both paths, where CLOSE stands while nothing is edited; Enter saves.
+    ui->buttonsLayout->insertWidget(0, panel->saveRow());
+    panel->saveButton()->setDefault(true);
+
+    QWidget* order[] = {ui->BRIX6DBpath->lineEdit(), ui->BRIX6DBpath->button(0), panel->pathEdit()->lineEdit(),
+                        panel->pathEdit()->button(0), ui->btImport, panel->saveButton(), panel->cancelButton(), ui->btClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(ui->BRIX6DBpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
-    connect(ui->BRIX7dbpath, &brix::ui::ButtonEdit::textChanged, this, &Tmainform::BRIX7dbpathPropertiesChange);
     connect(ui->BRIX6DBpath, &brix::ui::ButtonEdit::buttonClicked, this, &Tmainform::BRIX6DBpathPropertiesButtonClick);
-    connect(ui->BRIX7dbpath, &brix::ui::ButtonEdit::buttonClicked, this, &Tmainform::BRIX7dbpathPropertiesButtonClick);
+    connect(panel, &brix::ui::DbPathPanel::stateChanged, this, &Tmainform::formUpdate);
+    // Cancel brings back both saved paths.
+    connect(panel, &brix::ui::DbPathPanel::cancelled, this, [this] {
+        loadOldFolder();
+        connectionCheck();
+        formUpdate();
+    });
     connect(ui->btImport, &QPushButton::clicked, this, &Tmainform::btImportClick);
-    connect(ui->btSave, &QPushButton::clicked, this, &Tmainform::btSaveClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &Tmainform::btCancelClick);
     connect(ui->btClose, &QPushButton::clicked, this, &Tmainform::btCloseClick);
 
     FormCreate();
@@ -86,10 +108,10 @@ Tmainform::~Tmainform() = default;
 QSize Tmainform::sizeHint() const
 {
     QSize s = QDialog::sizeHint();
-    if (!ui->BRIX6DBpath)
+    if (!ui->dbPanel)
         return s;
     int wider = 0;
-    for (const brix::ui::ButtonEdit* box : {ui->BRIX6DBpath, ui->BRIX7dbpath}) {
+    for (const brix::ui::ButtonEdit* box : {ui->BRIX6DBpath, ui->dbPanel->pathEdit()}) {
         const QLineEdit* edit = box->lineEdit();
         const QFontMetrics fm(edit->font());
         wider = qMax(wider, fm.horizontalAdvance(box->text()) + 4 * fm.averageCharWidth() - edit->sizeHint().width());
@@ -100,56 +122,41 @@ QSize Tmainform::sizeHint() const
 
 void Tmainform::FormCreate()
 {
-    formloading = true;
     FIniFileName = settings_file_name();
-    ui->BRIX7dbpath->setText(local_db_path().trimmed());
-    ui->BRIX6DBpath->setText(brix::IniFile(FIniFileName)
-                                 .readString(kSection, QStringLiteral("BRIX6DBPath"), defaultBrix6Path())
-                                 .trimmed());
-    m_formchanged = false;
-    formloading = false;
+    loadOldFolder();
+    ui->dbPanel->load();
     connectionCheck();
     formUpdate();
 }
 
-void Tmainform::connectionCheck()
+void Tmainform::loadOldFolder()
 {
-    if (formloading)
-        return;
-    DB6connected = ParadoxTables(ui->BRIX6DBpath->text().trimmed()).canOpen(QStringLiteral("LU_Site.DB"));
-    try {
-        const brix::db::Connection db = open_db_at(ui->BRIX7dbpath->text());
-        DB7connected = db.tableExists(QStringLiteral("configure"));
-    } catch (...) {
-        // The red light is the answer; the log keeps why.
-        qCInfo(brix::log::programs()) << "the current database did not open:" << brix::log::currentExceptionText();
-        DB7connected = false;
-    }
+    formloading = true;
+    ui->BRIX6DBpath->setText(brix::IniFile(FIniFileName)
+                                 .readString(kSection, QStringLiteral("BRIX6DBPath"), defaultBrix6Path())
+                                 .trimmed());
+    formloading = false;
 }
 
-void Tmainform::setLight(QLabel* light, bool lit)
+void Tmainform::connectionCheck()
 {
-    light->setPixmap(brix::ui::lampPixmap(lit));
-    light->setProperty("lit", lit);
+    DB6connected = ParadoxTables(ui->BRIX6DBpath->text().trimmed()).canOpen(QStringLiteral("LU_Site.DB"));
 }
 
 void Tmainform::formUpdate()
 {
-    ui->btImport->setEnabled(DB7connected && DB6connected && !m_formchanged);
-    setLight(ui->db6connectedLight, DB6connected);
-    setLight(ui->db7connectedLight, DB7connected);
-    ui->SavebtnPanel->setVisible(m_formchanged);
-    ui->CloseBtnPanel->setVisible(!m_formchanged);
-    // Enter saves an edit; with nothing to save it runs the import, this form's one task.
-    ui->btSave->setDefault(m_formchanged);
-    ui->btImport->setDefault(!m_formchanged);
+    const bool changed = ui->dbPanel->isChanged();
+    ui->btImport->setEnabled(ui->dbPanel->isConnected() && DB6connected && !changed);
+    ui->db6connectedLight->setPixmap(brix::ui::lampPixmap(DB6connected));
+    ui->db6connectedLight->setProperty("lit", DB6connected);
+    ui->CloseBtnPanel->setVisible(!changed);
 }
 
 void Tmainform::BRIX7dbpathPropertiesChange()
 {
     if (formloading)
         return;
-    m_formchanged = true;
+    ui->dbPanel->markChanged();
     connectionCheck();
     formUpdate();
 }
@@ -173,56 +180,22 @@ void Tmainform::BRIX6DBpathPropertiesButtonClick()
     ui->BRIX6DBpath->setText(QDir::cleanPath(dlg.selectedFiles().constFirst()));
 }
 
-void Tmainform::BRIX7dbpathPropertiesButtonClick()
-{
-    QString path = ui->BRIX7dbpath->text();
-    if (choose_db_path(this, path))
-        ui->BRIX7dbpath->setText(path);
-}
-
-void Tmainform::btSaveClick()
-{
-    try {
-        const brix::IniFile ini(FIniFileName);
-        set_local_db_path(ui->BRIX7dbpath->text());
-        ini.writeString(kSection, QStringLiteral("BRIX6DBPath"), ui->BRIX6DBpath->text());
-    } catch (const std::exception& e) {
-        // Not saved: the edits stay, so the user can try again or cancel.
-        MessageBox::error(this, QString::fromUtf8(e.what()));
-        return;
-    }
-    m_formchanged = false;
-    formUpdate();
-}
-
-void Tmainform::btCancelClick()
-{
-    FormCreate();
-}
-
 void Tmainform::btCloseClick()
 {
     close();
 }
 
-bool Tmainform::mayDropEdit()
-{
-    return !m_formchanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
-}
-
 void Tmainform::reject()
 {
-    if (!m_formchanged) {
+    if (!ui->dbPanel->isChanged())
         close();
-        return;
-    }
-    if (mayDropEdit())
-        btCancelClick();
+    else
+        ui->dbPanel->settle();
 }
 
 void Tmainform::closeEvent(QCloseEvent* e)
 {
-    if (!mayDropEdit()) {
+    if (!ui->dbPanel->settle()) {
         e->ignore();
         return;
     }
@@ -232,7 +205,6 @@ void Tmainform::closeEvent(QCloseEvent* e)
 
 void Tmainform::btImportClick()
 {
-    m_lastSkipped.clear();
     const QString folder = ui->BRIX6DBpath->text().trimmed();
     QMap<QString, int> skipped;
     int stoppedBefore = 0;
@@ -262,16 +234,16 @@ void Tmainform::btImportClick()
             job.setStep(stepText(TBrix6Import::kSteps));
             job.setProgress(TBrix6Import::kSteps, TBrix6Import::kSteps);
         });
-    m_lastSkipped = skipped;
     // The last step: the lights show the databases as the import left them.
     connectionCheck();
+    ui->dbPanel->reconnect();
     formUpdate();
 
     if (!result.error.isEmpty()) {
         MessageBox::error(this, result.error);
         return;
     }
-    const QString leftOut = skippedText(m_lastSkipped);
+    const QString leftOut = skippedText(skipped);
     if (result.cancelled) {
         QString text = QStringLiteral("The import was stopped before step %1 of %2. The steps before it are stored.")
                            .arg(stoppedBefore)
