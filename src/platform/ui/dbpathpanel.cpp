@@ -56,11 +56,14 @@ void DbPathPanel::setLampCaptions(const QString& connected, const QString& disco
     showLamp(m_lamp, m_error);
 }
 
-void DbPathPanel::load()
+void DbPathPanel::load(bool connectNow)
 {
     setLoadedText(m_hooks.savedPath ? m_hooks.savedPath() : QString());
     m_changed = false;
-    reconnect();
+    if (connectNow)
+        reconnect();
+    else
+        setConnecting();
 }
 
 void DbPathPanel::reconnect()
@@ -114,7 +117,7 @@ bool DbPathPanel::settle()
         return true;
     // What follows works on the saved database, and the saved path comes back into the box on the next
     // show: an unsaved edit would be gone without a word.
-    if (!MessageBox::question(window(), QStringLiteral("Cancel Changes?")))
+    if (!MessageBox::questionDefaultNo(window(), QStringLiteral("Cancel Changes?")))
         return false;
     cancel();
     return true;

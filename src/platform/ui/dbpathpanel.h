@@ -79,8 +79,9 @@ public:
     // Texts beside the lamp for each state (none unless set: the lamp alone, with its hint).
     void setLampCaptions(const QString& connected, const QString& disconnected, const QString& connecting = QString());
 
-    // Box := the saved path, not changed, connected (a form's show).
-    void load();
+    // Box := the saved path, not changed, connected (a form's show). With `connectNow` false the lamp
+    // shows Connecting until reconnect() or setConnectionResult() (a connection opened on a worker).
+    void load(bool connectNow = true);
     // Tries the box's path again through the connect hook and shows the outcome.
     void reconnect();
     // Shows that a connection is being opened elsewhere (a worker at start-up); not connected until

@@ -58,15 +58,18 @@ QString MessageBox::defaultTitle(MsgKind kind)
 }
 
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, MsgKind kind, const QString& text,
-                                             QMessageBox::StandardButtons buttons, const QString& title)
+                                             QMessageBox::StandardButtons buttons, const QString& title,
+                                             QMessageBox::StandardButton defaultButton)
 {
-    const MessageRecord record{kind, title.isEmpty() ? defaultTitle(kind) : title, text, buttons};
+    const MessageRecord record{kind, title.isEmpty() ? defaultTitle(kind) : title, text, buttons, defaultButton};
     if (answerer())
         return answerer()(record);
     if (qEnvironmentVariableIsSet("BRIX_AUTO_ANSWER"))
         return autoAnswer(record);
     QMessageBox box(iconOf(kind), record.title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -93,6 +96,12 @@ void MessageBox::confirm(QWidget* parent, const QString& text, const QString& ti
 bool MessageBox::question(QWidget* parent, const QString& text, const QString& title)
 {
     return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title) == QMessageBox::Yes;
+}
+
+bool MessageBox::questionDefaultNo(QWidget* parent, const QString& text, const QString& title)
+{
+    return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void MessageBox::setAnswerer(Answerer a)

@@ -18,6 +18,8 @@ struct MessageRecord {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    // The button Enter presses; NoButton leaves the choice to the box.
+    QMessageBox::StandardButton defaultButton;
 };
 
 class MessageBox {
@@ -25,7 +27,8 @@ public:
     // Shows the box modally and returns the button pressed.
     static QMessageBox::StandardButton show(QWidget* parent, MsgKind kind, const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            const QString& title = QString());
+                                            const QString& title = QString(),
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     static void information(QWidget* parent, const QString& text, const QString& title = QString());
     static void warning(QWidget* parent, const QString& text, const QString& title = QString());
@@ -34,6 +37,8 @@ public:
     static void confirm(QWidget* parent, const QString& text, const QString& title = QString());
     // Yes/No; true for Yes.
     static bool question(QWidget* parent, const QString& text, const QString& title = QString());
+    // Yes/No before a destructive step (delete, empty, overwrite, letting an edit go): Enter answers No.
+    static bool questionDefaultNo(QWidget* parent, const QString& text, const QString& title = QString());
 
     // Tests answer boxes here instead of on screen: the answerer gets each box and returns the button.
     // An empty function restores real boxes.
