@@ -431,8 +431,10 @@ struct WorkerHandles {
 };
 thread_local WorkerHandles t_workerHandles;
 
-std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bool create)
+// `forGuiThread`: the handle goes into the GUI thread's cache whichever thread opens it (prefetch).
+std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bool create, bool forGuiThread = false)
 {
+    const QString tag = forGuiThread ? QString() : threadTag();
     struct stat st {};
     if (create) {
         if (path.trimmed().isEmpty())
@@ -443,7 +445,7 @@ std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bo
         checkFile(path, &st);
     }
     const QString canonical = create ? QFileInfo(path).absoluteFilePath() : QFileInfo(path).canonicalFilePath();
-    const QString key = cacheKey(canonical, password) + threadTag();
+    const QString key = cacheKey(canonical, password) + tag;
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     auto& c = cache();
@@ -486,9 +488,9 @@ std::shared_ptr<Handle> acquire(const QString& path, const QString& password, bo
         ::stat(QFile::encodeName(path).constData(), &st);
     }
     auto h = std::make_shared<Handle>(db, canonical, st.st_dev, st.st_ino);
-    const QString storedKey = create ? cacheKey(QFileInfo(path).canonicalFilePath(), password) + threadTag() : key;
+    const QString storedKey = create ? cacheKey(QFileInfo(path).canonicalFilePath(), password) + tag : key;
     c[storedKey] = h;
-    if (!threadTag().isEmpty())
+    if (!tag.isEmpty())
         t_workerHandles.keys.push_back(storedKey);
     return h;
 }
@@ -512,6 +514,11 @@ Connection Connection::openFile(const QString& path, const QString& password)
 Connection Connection::createFile(const QString& path, const QString& password)
 {
     return Connection(acquire(path, password, true));
+}
+
+void prefetch(const QString& path, const QString& password)
+{
+    acquire(path, password, false, true);
 }
 
 QString Connection::path() const

@@ -144,6 +144,12 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
 // DbError says so (milliseconds; 5000 unless set). Applies to every handle, open or opened later.
 void setBusyTimeout(int milliseconds);
 
+// Opens the keyed handle of the file into the GUI thread's cache from any thread, and keeps nothing of it
+// here: a program starts the key derivation on a worker while its window is being built, and the GUI
+// thread's first open finds the handle (an open of the same file meanwhile waits for it rather than
+// deriving twice). The handle outlives the worker. Throws DbError as openFile does.
+void prefetch(const QString& path, const QString& password);
+
 // Drops every cached handle (tests; a tool that replaces a database file).
 void closeAllConnections();
 // Number of handles in the cache (tests, benchmarks).
