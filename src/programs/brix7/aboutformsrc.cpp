@@ -5,8 +5,11 @@
 #include "common/OpenBrowserURLSrc.h"
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 Tdm1::Update Tdm1::newest(const brix::db::Connection& db)
 {
@@ -23,7 +26,7 @@ Tdm1::Update Tdm1::newest(const brix::db::Connection& db)
     return u;
 }
 
-Taboutform::Taboutform(QWidget* parent) : QDialog(parent), ui(new Ui::Taboutform)
+Taboutform::Taboutform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Taboutform>())
 {
     ui->setupUi(this);
     ui->Label5->setText(webPage());
@@ -36,13 +39,13 @@ Taboutform::Taboutform(QWidget* parent) : QDialog(parent), ui(new Ui::Taboutform
         ui->LVersion->setText(u.version);
         ui->LversionDate->setText(u.vdate);
     } catch (...) {
+        qCWarning(brix::log::programs()) << "reading the database version for the about box:"
+                                         << brix::log::currentExceptionText();
     }
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 }
 
-Taboutform::~Taboutform()
-{
-    delete ui;
-}
+Taboutform::~Taboutform() = default;
 
 QString Taboutform::LVersion() const
 {
@@ -56,10 +59,15 @@ QString Taboutform::LversionDate() const
 
 bool Taboutform::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->Label5 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label5Click();
-        return true;
+    if (watched == ui->Label5) {
+        // The link opens by mouse, and by Space once Tab has brought the focus to it.
+        const bool clicked = event->type() == QEvent::MouseButtonRelease
+                             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool spaced = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (clicked || spaced) {
+            Label5Click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace brix::db {
 class Connection;
 }
@@ -45,5 +47,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::Taboutform* ui;
+    std::unique_ptr<Ui::Taboutform> ui;
 };

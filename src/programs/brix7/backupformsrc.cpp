@@ -55,7 +55,7 @@ QString moveIntoPlace(const QString& from, const QString& to)
 
 }  // namespace
 
-TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent), ui(new Ui::TBackupForm)
+TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TBackupForm>())
 {
     ui->setupUi(this);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
@@ -77,10 +77,7 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent), ui(new Ui::TBackupF
     connect(ui->btFolder, &QToolButton::clicked, this, &TBackupForm::chooseFolderClick);
 }
 
-TBackupForm::~TBackupForm()
-{
-    delete ui;
-}
+TBackupForm::~TBackupForm() = default;
 
 QString TBackupForm::timeStamp(const QDateTime& when)
 {

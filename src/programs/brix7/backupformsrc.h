@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class TBackupForm;
@@ -46,7 +47,7 @@ private:
     bool backup();
     void failed(const QString& targetFile, const QString& reason);
 
-    Ui::TBackupForm* ui;
+    std::unique_ptr<Ui::TBackupForm> ui;
     QString m_backupDir;
     QString m_lastBackupFile;
 };

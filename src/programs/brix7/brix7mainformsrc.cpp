@@ -14,37 +14,122 @@
 #include "common/entries/Quandel.h"
 #include "common/entries/Tessvik.h"
 #include "common/entries/Zandrick.h"
+#include "platform/db/passwordcipher.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
-#include "platform/ui/lamp.h"
+#include "platform/logging.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/dbpathpanel.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QThread>
 
 using brix::Library;
 using brix::ui::MessageBox;
 
 namespace {
 
+// Calls the entry `name`, looked up as the type its entry header declares, when the library has it;
+// false when it has not.
+template <typename Fn, typename... Args>
+bool callEntry(const Library& lib, const char* name, Args&&... args)
+{
+    const Fn fn = lib.entry<Fn>(name);
+    if (fn)
+        fn(std::forward<Args>(args)...);
+    return fn != nullptr;
+}
+
 }  // namespace
 
-TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::TBrix7MainForm)
+// The key derivation of the first keyed connection is most of the launcher's start-up: a worker does it
+// while the window is built and leaves the handle where the GUI thread's first open finds it; it loads
+// the upgrade's library meanwhile too. The worker reads nothing of the database and writes nothing: the
+// upgrade and the connect stay on the GUI thread, in that order (finishStartup).
+struct TBrix7MainForm::Startup {
+    std::unique_ptr<Library> abernel;  // written by the worker, read once it has ended
+    std::unique_ptr<QThread> worker;
+
+    Startup() : worker(QThread::create([this] { prepare(); })) { worker->start(); }
+    ~Startup() { worker->wait(); }
+
+    void prepare()
+    {
+        try {
+            abernel = std::make_unique<Library>(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
+        } catch (...) {
+            // The GUI thread loads it again and says so.
+            qCWarning(brix::log::programs()) << "loading the upgrade ahead of the start-up:"
+                                             << brix::log::currentExceptionText();
+        }
+        QString password;
+        try {
+            // A first start has no database yet: the upgrade makes it.
+            const QString path = local_db_path();
+            access_db_password(password);
+            if (!password.isEmpty() && QFileInfo::exists(path))
+                brix::db::prefetch(path, password);
+        } catch (...) {
+            // The upgrade and the connect on the GUI thread meet the same failure and show it there.
+            qCWarning(brix::log::programs()) << "opening the database ahead of the start-up:"
+                                             << brix::log::currentExceptionText();
+        }
+        brix::db::burn(password);
+    }
+};
+
+std::unique_ptr<TBrix7MainForm::Startup>& TBrix7MainForm::earlyStartup()
 {
+    static std::unique_ptr<Startup> early;
+    return early;
+}
+
+void TBrix7MainForm::startEarly()
+{
+    if (!earlyStartup())
+        earlyStartup() = std::make_unique<Startup>();
+}
+
+TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TBrix7MainForm>())
+{
+    // The window is built and shown while a worker derives the key; the upgrade and the connect follow
+    // on this thread once it is done (finishStartup), and the modules wait for both.
+    m_startup = std::move(earlyStartup());
+    if (!m_startup)
+        m_startup = std::make_unique<Startup>();
+    connect(m_startup->worker.get(), &QThread::finished, this, &TBrix7MainForm::finishStartup, Qt::QueuedConnection);
+    if (m_startup->worker->isFinished())  // ended before anyone listened
+        QMetaObject::invokeMethod(this, &TBrix7MainForm::finishStartup, Qt::QueuedConnection);
+
     ui->setupUi(this);
-    // Single border, minimise and help, no close box: CLOSE and "Exit Program" end the program.
+    // Single border, minimise and help, no close box: CLOSE, "Exit Program" and Escape end the program.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowContextHelpButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
-    ui->BRIXdbpath->addButton(QString(), QIcon(), QStringLiteral("Select the local database"));
-    ui->dbconnected->addButton(QStringLiteral("DB Connected"), QIcon(brix::ui::lampPixmap(true)));
-    ui->dbconnected->addButton(QStringLiteral("DB Disconnected"), QIcon(brix::ui::lampPixmap(false)));
-    ui->dbconnected->setEditVisible(false);
+                   | Qt::WindowContextHelpButtonHint | Qt::WindowStaysOnTopHint);
     ui->btLotNumbers->setStyleSheet(QStringLiteral("QPushButton:disabled { color: white; background: silver; }"));
 
-    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::textChanged, this, &TBrix7MainForm::BRIXdbpathChange);
-    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::buttonClicked, this, &TBrix7MainForm::BRIXdbpathButtonClick);
-    connect(ui->btSave, &QPushButton::clicked, this, &TBrix7MainForm::btSaveClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &TBrix7MainForm::btCancelClick);
+    brix::ui::DbPathPanel* panel = ui->dbPanel;
+    panel->setLampCaptions(QStringLiteral("DB Connected"), QStringLiteral("DB Disconnected"),
+                           QStringLiteral("Connecting..."));
+    panel->setHooks({
+        [] { return local_db_path(); },
+        [](const QString& typed) { set_local_db_path(typed); },
+        [](QWidget* owner, QString& path) { return choose_db_path(owner, path); },
+        [this](const QString& typed) { return connectTo(typed); },
+    });
+    // Save/Cancel take the place of CLOSE while the path is edited.
+    ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->CloseBtnPanel), panel->saveRow());
+    QWidget* order[] = {panel->pathEdit()->lineEdit(), panel->pathEdit()->button(0), ui->btbackup,
+                        ui->btConfigure, ui->btconfiguremeters, ui->btconfiguresites, ui->btLotNumbers,
+                        ui->btQW, ui->btWaterLevel, panel->saveButton(), panel->cancelButton(), ui->btClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(panel, &brix::ui::DbPathPanel::stateChanged, this, &TBrix7MainForm::updateControls);
     connect(ui->btClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->ExitProgram1, &QAction::triggered, this, &QWidget::close);
     connect(ui->btbackup, &QPushButton::clicked, this, &TBrix7MainForm::btbackupClick);
@@ -57,31 +142,65 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui
     connect(ui->PerformQuarterlyUpdate1, &QAction::triggered, this, &TBrix7MainForm::PerformQuarterlyUpdate1Click);
     connect(ui->About1, &QAction::triggered, this, &TBrix7MainForm::About1Click);
 
-    // FormCreate. The upgrade runs first, so the path below opens an up-to-date database; a library
-    // that cannot be loaded is reported and start-up goes on.
+    FIniFileName = settings_file_name();
+    panel->load(false);
+    updateControls();
+}
+
+TBrix7MainForm::~TBrix7MainForm() = default;
+
+brix::ui::DbPathPanel* TBrix7MainForm::dbPanel() const
+{
+    return ui->dbPanel;
+}
+
+bool TBrix7MainForm::localDBconnected() const
+{
+    return ui->dbPanel->isConnected();
+}
+
+bool TBrix7MainForm::formchanged() const
+{
+    return ui->dbPanel->isChanged();
+}
+
+QString TBrix7MainForm::connectionError() const
+{
+    return ui->dbPanel->connectionError();
+}
+
+void TBrix7MainForm::finishStartup()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_startup->worker->wait();
+    std::unique_ptr<Library> abernel = std::move(m_startup->abernel);
+    // The upgrade first, so the connect below opens an up-to-date database; a library that cannot be
+    // loaded is reported and the start-up goes on.
     try {
-        Library abernel(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
-        if (auto update_db = abernel.entry<update_db_t>("update_db"))
-            update_db();
+        if (!abernel)
+            abernel = std::make_unique<Library>(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
+        callEntry<update_db_t>(*abernel, "update_db");
     } catch (...) {
         brix::reportException(std::current_exception());
     }
-    formloading = true;
-    FIniFileName = settings_file_name();
-    formloading = false;
-    ui->BRIXdbpath->setText(local_db_path());
-}
-
-TBrix7MainForm::~TBrix7MainForm()
-{
-    delete ui;
+    abernel.reset();
+    // A path the user typed meanwhile stays, and is what the lamp shows.
+    if (ui->dbPanel->isChanged())
+        ui->dbPanel->reconnect();
+    else
+        ui->dbPanel->load();
+    updateControls();
 }
 
 void TBrix7MainForm::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    // Shown again after a module: the saved path is read and connected anew. The first show belongs to
+    // the start-up.
+    if (!e->spontaneous() && m_started)
+        ui->dbPanel->load();
 }
 
 void TBrix7MainForm::changeEvent(QEvent* e)
@@ -91,10 +210,23 @@ void TBrix7MainForm::changeEvent(QEvent* e)
         move(11, 11);
 }
 
+void TBrix7MainForm::keyPressEvent(QKeyEvent* e)
+{
+    // There is no close box: Escape lets an unsaved path edit go (asking first), or else closes.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (ui->dbPanel->isChanged())
+            ui->dbPanel->settle();
+        else
+            close();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void TBrix7MainForm::closeEvent(QCloseEvent* e)
 {
-    // The path box is saved on the way out, edited or not.
-    if (!writePath()) {
+    // The path box is written on the way out, edited or not.
+    if (!ui->dbPanel->saveOnClose()) {
         e->ignore();
         return;
     }
@@ -102,116 +234,49 @@ void TBrix7MainForm::closeEvent(QCloseEvent* e)
     QMainWindow::closeEvent(e);
 }
 
-void TBrix7MainForm::FormShow()
-{
-    ui->BRIXdbpath->setText(local_db_path());
-    connectDb();
-    m_formchanged = false;
-    updateControls();
-}
-
-void TBrix7MainForm::connectDb()
+QString TBrix7MainForm::connectTo(const QString& typed)
 {
     ADOConnection2.close();
-    m_connectionError.clear();
     try {
-        ADOConnection2 = open_db_at(ui->BRIXdbpath->text());
+        ADOConnection2 = open_db_at(typed);
         // A file that opens but holds no configure table is no BRIX database the modules could use.
         ADOConnection2.select(QStringLiteral("SELECT last_synch_dt FROM configure"));
     } catch (...) {
         ADOConnection2.close();
-        m_connectionError = brix::exceptionText(std::current_exception());
+        return brix::exceptionText(std::current_exception());
     }
-    m_localDBconnected = ADOConnection2.isOpen();
+    return QString();
 }
 
 void TBrix7MainForm::updateControls()
 {
-    const bool enable = m_localDBconnected && !m_formchanged;
+    const bool enable = m_started && localDBconnected() && !formchanged();
     for (QWidget* w : {static_cast<QWidget*>(ui->btconfiguresites), static_cast<QWidget*>(ui->btconfiguremeters),
                        static_cast<QWidget*>(ui->btQW), static_cast<QWidget*>(ui->btWaterLevel),
                        static_cast<QWidget*>(ui->btConfigure), static_cast<QWidget*>(ui->btbackup)})
         w->setEnabled(enable);
-    ui->dbconnected->setButtonVisible(0, m_localDBconnected);
-    ui->dbconnected->setButtonVisible(1, !m_localDBconnected);
-    ui->dbconnected->setToolTip(m_connectionError);
-    ui->SavebtnPanel->setVisible(m_formchanged);
-    ui->CloseBtnPanel->setVisible(!m_formchanged);
+    ui->CloseBtnPanel->setHidden(formchanged());
 }
 
-bool TBrix7MainForm::writePath()
+bool TBrix7MainForm::readyToRun()
 {
-    try {
-        set_local_db_path(ui->BRIXdbpath->text());
-    } catch (const std::exception& e) {
-        // Closing does not fail over the settings file, except where an edit would be lost unsaid.
-        if (!m_formchanged)
-            return true;
-        MessageBox::error(this, QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
-}
-
-void TBrix7MainForm::BRIXdbpathChange()
-{
-    m_formchanged = true;
-    connectDb();
-    updateControls();
-}
-
-void TBrix7MainForm::BRIXdbpathButtonClick()
-{
-    QString path = ui->BRIXdbpath->text();
-    if (choose_db_path(this, path))
-        ui->BRIXdbpath->setText(path);
-}
-
-void TBrix7MainForm::btSaveClick()
-{
-    try {
-        set_local_db_path(ui->BRIXdbpath->text());
-    } catch (const std::exception& e) {
-        // Not saved: the edit stays, so the user can try again or cancel.
-        MessageBox::error(this, QString::fromUtf8(e.what()));
-        return;
-    }
-    m_formchanged = false;
-    updateControls();
-}
-
-void TBrix7MainForm::btCancelClick()
-{
-    ui->BRIXdbpath->setText(local_db_path());
-    m_formchanged = false;
-    updateControls();
-}
-
-bool TBrix7MainForm::settleEdit()
-{
-    if (!m_formchanged)
-        return true;
-    // Everything started from here works on the saved database, and the form reloads the saved path
-    // when it shows again: an unsaved edit would be gone without a word.
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return false;
-    btCancelClick();
-    return true;
+    finishStartup();
+    return ui->dbPanel->settle();
 }
 
 void TBrix7MainForm::btbackupClick()
 {
-    if (!settleEdit())
+    if (!readyToRun())
         return;
     std::exception_ptr error;
-    {
+    try {
+        TBackupForm backup(this);
+        backup.ensurePolished();  // its size, for the centring, counts its style sheet
+        brix::ui::centreOver(&backup, this);
         brix::ui::HideWhileModal guard(this);
-        try {
-            TBackupForm backup;
-            backup.exec();
-        } catch (...) {
-            error = std::current_exception();
-        }
+        backup.exec();
+    } catch (...) {
+        error = std::current_exception();
     }
     if (error)
         brix::reportException(error);
@@ -219,39 +284,38 @@ void TBrix7MainForm::btbackupClick()
 
 void TBrix7MainForm::About1Click()
 {
-    if (!settleEdit())
+    if (!readyToRun())
         return;
     std::exception_ptr error;
-    {
-        brix::ui::HideWhileModal guard(this);
-        try {
-            int upToDate = 0;
-            {
-                Library abernel(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
-                if (auto update_db = abernel.entry<update_db_t>("update_db")) {
-                    try {
-                        upToDate = update_db();
-                    } catch (...) {
-                    }
-                }
+    try {
+        int upToDate = 0;
+        {
+            Library abernel(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
+            try {
+                if (auto update_db = abernel.entry<update_db_t>("update_db"))
+                    upToDate = update_db();
+            } catch (...) {
+                qCWarning(brix::log::programs()) << "upgrade before the about box:" << brix::log::currentExceptionText();
             }
-            // The version is worth showing only for a database the upgrade has brought up to date.
-            if (upToDate != 0) {
-                Taboutform about;
-                about.exec();
-            }
-        } catch (...) {
-            error = std::current_exception();
         }
+        // The version is worth showing only for a database the upgrade has brought up to date.
+        if (upToDate != 0) {
+            Taboutform about(this);
+            brix::ui::centreOver(&about, this);
+            brix::ui::HideWhileModal guard(this);
+            about.exec();
+        }
+    } catch (...) {
+        error = std::current_exception();
     }
     if (error)
         brix::reportException(error);
 }
 
-void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(void*)>& invoke,
+void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<bool(const Library&)>& call,
                                 const std::function<void()>& before, const std::function<void()>& after)
 {
-    if (!settleEdit())
+    if (!readyToRun())
         return;
     std::exception_ptr error;
     {
@@ -260,9 +324,7 @@ void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(vo
             if (before)
                 before();
             Library lib(QString::fromLatin1(m.library), QString::fromLatin1(m.loadFailure));
-            if (void* entry = lib.symbol(m.entry))
-                invoke(entry);
-            else if (m.missingEntry)
+            if (!call(lib) && m.missingEntry)
                 MessageBox::confirm(this, QString::fromLatin1(m.missingEntry));
         } catch (...) {
             error = std::current_exception();
@@ -271,6 +333,8 @@ void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(vo
             try {
                 after();
             } catch (...) {
+                qCWarning(brix::log::programs()) << "after the call into" << m.library << ":"
+                                                 << brix::log::currentExceptionText();
             }
         }
     }
@@ -280,28 +344,28 @@ void TBrix7MainForm::callModule(const ModuleCall& m, const std::function<void(vo
 
 void TBrix7MainForm::btQWClick()
 {
-    callModule({"Tessvik.dll", "qwcontrol", "Unable to Load  TessvikDLL", "@qwcontrol is nill! "},
-               [](void* e) { reinterpret_cast<qwcontrol_t>(e)(); });
+    callModule({"Tessvik.dll", "Unable to Load  TessvikDLL", "@qwcontrol is nill! "},
+               [](const Library& lib) { return callEntry<qwcontrol_t>(lib, "qwcontrol"); });
 }
 
 void TBrix7MainForm::btWaterLevelClick()
 {
-    callModule({"Borrun.dll", "WaterLevelControl", "Unable to Load  BorrunDLL", "@WaterLevelControl is nill! "},
-               [](void* e) { reinterpret_cast<WaterLevelControl_t>(e)(); });
+    callModule({"Borrun.dll", "Unable to Load  BorrunDLL", "@WaterLevelControl is nill! "},
+               [](const Library& lib) { return callEntry<WaterLevelControl_t>(lib, "WaterLevelControl"); });
 }
 
 void TBrix7MainForm::btconfiguremetersClick()
 {
-    callModule({"Camvet.dll", "show_field_meters", "Unable to Load Camvet DLL", nullptr},
-               [](void* e) { reinterpret_cast<show_field_meters_t>(e)(); });
+    callModule({"Camvet.dll", "Unable to Load Camvet DLL", nullptr},
+               [](const Library& lib) { return callEntry<show_field_meters_t>(lib, "show_field_meters"); });
 }
 
 void TBrix7MainForm::btconfiguresitesClick()
 {
-    callModule({"Zandrick.dll", "sitesearch_full", "Unable to Load Zandrick DLL", nullptr}, [](void* e) {
+    callModule({"Zandrick.dll", "Unable to Load Zandrick DLL", nullptr}, [](const Library& lib) {
         QString s1, s2;
         int siteId = -1;  // matches no site
-        reinterpret_cast<sitesearch_full_t>(e)(s1, s2, &siteId);
+        return callEntry<sitesearch_full_t>(lib, "sitesearch_full", s1, s2, &siteId);
     });
 }
 
@@ -310,28 +374,25 @@ void TBrix7MainForm::btLotNumbersClick()
     // The list may be opened without a database; the connection is let go for the call and the
     // configure table opened again afterwards, whatever the call did.
     callModule(
-        {"Lirrow.dll", "get_lot", "Unable to Load Lirrow DLL", nullptr},
-        [](void* e) {
+        {"Lirrow.dll", "Unable to Load Lirrow DLL", nullptr},
+        [](const Library& lib) {
             int lot = 727379969;
-            reinterpret_cast<get_lot_t>(e)(QString(), QString(), &lot);
+            return callEntry<get_lot_t>(lib, "get_lot", QString(), QString(), &lot);
         },
         [this] { ADOConnection2.close(); },
-        [this] {
-            connectDb();
-            updateControls();
-        });
+        [this] { ui->dbPanel->reconnect(); });
 }
 
 void TBrix7MainForm::btConfigureClick()
 {
-    callModule({"Quandel.dll", "manage_asr_template", "Unable to Load Quandel DLL", nullptr}, [](void* e) {
+    callModule({"Quandel.dll", "Unable to Load Quandel DLL", nullptr}, [](const Library& lib) {
         int templateId = -1;  // matches no template
-        reinterpret_cast<manage_asr_template_t>(e)(&templateId);
+        return callEntry<manage_asr_template_t>(lib, "manage_asr_template", &templateId);
     });
 }
 
 void TBrix7MainForm::PerformQuarterlyUpdate1Click()
 {
-    callModule({"Osmire.dll", "sync_quarterlyupdate", "Unable to Load  Osmire.dll", "@sync_quarterlyupdate is nill! "},
-               [](void* e) { reinterpret_cast<sync_quarterlyupdate_t>(e)(); });
+    callModule({"Osmire.dll", "Unable to Load  Osmire.dll", "@sync_quarterlyupdate is nill! "},
+               [](const Library& lib) { return callEntry<sync_quarterlyupdate_t>(lib, "sync_quarterlyupdate"); });
 }

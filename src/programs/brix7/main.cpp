@@ -8,11 +8,14 @@
 
 int main(int argc, char** argv)
 {
+    brix::SingleInstance instance(QStringLiteral("brix7"));
+    // The key derivation runs beside the making of the application object and the window.
+    if (instance.acquired())
+        TBrix7MainForm::startEarly();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BRIX 7"));
     QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
 
-    brix::SingleInstance instance(QStringLiteral("brix7"));
     if (!instance.acquired()) {
         brix::ui::MessageBox::information(nullptr,
             QStringLiteral("BRIX 7  is already running. If it has become unresponsive, close it from the task manager, "

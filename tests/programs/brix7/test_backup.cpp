@@ -10,6 +10,7 @@
 #include "support/failvfs.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
 
 #include <csignal>
@@ -111,6 +113,36 @@ private slots:
         brix::db::closeAllConnections();
         QCOMPARE(rowsOf(Connection::openFile(copy, password())), (QList<double>{1.5, 2.25, 7}));
         QVERIFY_THROWS_EXCEPTION(DbError, Connection::openFile(copy, QStringLiteral("not the password")));
+    }
+
+    // The window can be left without a backup, by its Close button or by Escape.
+    void leavingMakesNoBackup_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Close") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void leavingMakesNoBackup()
+    {
+        QFETCH(bool, escape);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QTemporaryDir target;
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.setTarget(target.path());
+        form.show();
+        if (escape) {
+            QTest::keyClick(&form, Qt::Key_Escape);
+        } else {
+            auto* close = form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("BRIX_BACKUPS"))));
     }
 
     void secondBackupInTheSameSecondFails()
@@ -330,17 +362,28 @@ private slots:
         brixtest::MessageRecorder messages;
         TBrix7MainForm main;
         main.show();
+        QTRY_VERIFY_WITH_TIMEOUT(main.startupFinished(), 20000);
+        const QPoint mainCentre = main.frameGeometry().center();
 
         bool mainHidden = false;
+        QPoint formCentre;
+        int formLeft = -1;
         brixtest::onModal(QStringLiteral("TBackupForm"), [&](QWidget* w) {
             mainHidden = !main.isVisible();
+            formCentre = w->frameGeometry().center();
+            formLeft = w->frameGeometry().left();
             auto* form = qobject_cast<TBackupForm*>(w);
             form->setTarget(target.path());
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("bb_all")), Qt::LeftButton);
+            // Enter runs the backup.
+            QTest::keyClick(form, Qt::Key_Return);
         });
         QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("btbackup")), Qt::LeftButton);
 
         QVERIFY(mainHidden);
+        // Centred over the launcher, as far as the screen lets it.
+        QVERIFY2(qAbs(formCentre.y() - mainCentre.y()) <= 2
+                     && (qAbs(formCentre.x() - mainCentre.x()) <= 2 || formLeft == main.screen()->availableGeometry().left()),
+                 "the backup window is not centred over the launcher");
         QVERIFY(main.isVisible());
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.texts().first().startsWith(QStringLiteral("Backup sucessfully created at : ")),
@@ -365,6 +408,7 @@ private slots:
 
         TBrix7MainForm main;
         main.show();
+        QTRY_VERIFY_WITH_TIMEOUT(main.startupFinished(), 20000);
         bool mainHidden = false;
         QString version, date, link;
         brixtest::onModal(QStringLiteral("Taboutform"), [&](QWidget* w) {

@@ -1,24 +1,35 @@
-// The launcher: database path, connection state, module buttons, single instance.
+// The launcher: database path, connection state, start-up, module buttons, keyboard, single instance.
 
 #include "brix7mainformsrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Zandrick.h"
 #include "platform/db/database.h"
+#include "platform/db/passwordcipher.h"
 #include "platform/loader/library.h"
 #include "platform/process.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/dbpathpanel.h"
 #include "support/brixtest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
+#include <unistd.h>
+
 using brix::ui::ButtonEdit;
+using brix::ui::DbPathPanel;
 
 namespace {
 
@@ -26,14 +37,20 @@ const char* const kModuleButtons[] = {"btconfiguresites", "btconfiguremeters", "
 
 struct Launcher {
     TBrix7MainForm form;
-    Launcher() { form.show(); }
+    Launcher()
+    {
+        form.show();
+        if (!QTest::qWaitFor([this] { return form.startupFinished(); }, 20000))
+            qWarning("the launcher's start-up did not end");
+    }
     ButtonEdit* path() { return form.findChild<ButtonEdit*>(QStringLiteral("BRIXdbpath")); }
-    ButtonEdit* indicator() { return form.findChild<ButtonEdit*>(QStringLiteral("dbconnected")); }
+    DbPathPanel* panel() { return form.dbPanel(); }
+    QString lampCaption() { return form.findChild<QLabel*>(QStringLiteral("dbconnected"))->text(); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
-    QWidget* panel(const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); }
+    QWidget* widget(const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); }
 
-    bool showsConnected() { return indicator()->isButtonVisible(0) && !indicator()->isButtonVisible(1); }
-    bool showsDisconnected() { return !indicator()->isButtonVisible(0) && indicator()->isButtonVisible(1); }
+    bool showsConnected() { return form.localDBconnected() && lampCaption() == QLatin1String("DB Connected"); }
+    bool showsDisconnected() { return !form.localDBconnected() && lampCaption() == QLatin1String("DB Disconnected"); }
     bool modulesEnabled()
     {
         bool all = true, any = false;
@@ -45,7 +62,60 @@ struct Launcher {
             qWarning("module buttons disagree");
         return all;
     }
-    bool editing() { return panel("SavebtnPanel")->isVisible() && !panel("CloseBtnPanel")->isVisible(); }
+    bool editing() { return widget("SavebtnPanel")->isVisible() && !widget("CloseBtnPanel")->isVisible(); }
+};
+
+QString password()
+{
+    QString pw;
+    access_db_password(pw);
+    return pw;
+}
+
+// A program folder of its own for a launcher in a child process: a copy of this test program (libraries
+// are looked for beside the running program), the platform library and the upgrade linked in, and
+// whatever modules a test links in under their names.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    bool ok = false;
+    ProgramFolder()
+    {
+        const QString bin = brix::libraryFolder();
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        const QString copy = dir.filePath(QStringLiteral("test_brix7"));
+        ok = (::link(self.constData(), QFile::encodeName(copy).constData()) == 0
+              || QFile::copy(QCoreApplication::applicationFilePath(), copy))
+             && QFile::link(bin + QStringLiteral("libbrixplatform.so"), dir.filePath(QStringLiteral("libbrixplatform.so")))
+             && QFile::link(bin + QStringLiteral("Abernel.so"), dir.filePath(QStringLiteral("Abernel.so")));
+    }
+    bool linkAs(const QString& target, const QString& library)
+    {
+        return QFile::link(target, dir.filePath(library + QStringLiteral(".so")));
+    }
+    // Runs the launcher there, presses `control` once and returns what the child saw ("key=value" lines).
+    QMap<QString, QString> press(const QString& control)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(dir.filePath(QStringLiteral("test_brix7")), {QStringLiteral("--press"), control});
+        QMap<QString, QString> seen;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            seen.insert(QStringLiteral("error"), QStringLiteral("the launcher did not end"));
+            return seen;
+        }
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                seen.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        }
+        if (p.exitCode() != 0)
+            seen.insert(QStringLiteral("error"), QString::fromLocal8Bit(p.readAllStandardError()));
+        return seen;
+    }
 };
 
 }  // namespace
@@ -65,9 +135,66 @@ private slots:
         QVERIFY(l.showsConnected());
         QVERIFY(l.modulesEnabled());
         QVERIFY(!l.editing());
-        QCOMPARE(l.indicator()->button(0)->text(), QStringLiteral("DB Connected"));
-        QCOMPARE(l.indicator()->button(1)->text(), QStringLiteral("DB Disconnected"));
         QCOMPARE(l.form.windowTitle(), QStringLiteral("BRIX 7.2"));
+    }
+
+    // The window shows at once and the modules wait for the database: the key is derived on a worker
+    // and the upgrade and the connect follow on the GUI thread.
+    void startupConnectsAfterTheWindowShows()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brix::db::closeAllConnections();
+        TBrix7MainForm form;
+        form.show();
+        QCOMPARE(form.dbPanel()->lamp(), DbPathPanel::Lamp::Connecting);
+        QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("btQW"))->isEnabled());
+        QVERIFY(!form.startupFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.startupFinished(), 20000);
+        QVERIFY(form.localDBconnected());
+        QVERIFY(form.findChild<QPushButton*>(QStringLiteral("btQW"))->isEnabled());
+        QCOMPARE(form.connectedPath(), program.dbPath());
+        QCOMPARE(brix::db::cachedConnectionCount(), 1);
+    }
+
+    // A path typed while the start-up runs is kept, and is what the lamp shows.
+    void pathTypedDuringStartupStays()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const QString other = program.file(QStringLiteral("other.accdb"));
+        QVERIFY(QFile::copy(program.dbPath(), other));
+        brix::db::closeAllConnections();
+        TBrix7MainForm form;
+        form.show();
+        form.findChild<ButtonEdit*>(QStringLiteral("BRIXdbpath"))->setText(other);
+        QTRY_VERIFY_WITH_TIMEOUT(form.startupFinished(), 20000);
+        QCOMPARE(form.dbPanel()->text(), other);
+        QVERIFY(form.formchanged());
+        QCOMPARE(form.connectedPath(), other);
+        QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("btQW"))->isEnabled());
+    }
+
+    // A handle opened ahead on a worker is there for the GUI thread after the worker has ended.
+    void prefetchedHandleOutlivesItsWorker()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brix::db::closeAllConnections();
+        QString error;
+        std::thread worker([&] {
+            try {
+                brix::db::prefetch(program.dbPath(), password());
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        });
+        worker.join();
+        QCOMPARE(error, QString());
+        QCOMPARE(brix::db::cachedConnectionCount(), 1);
+        QVERIFY(open_local_db().tableExists(QStringLiteral("configure")));
+        QCOMPARE(brix::db::cachedConnectionCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(brix::db::DbError, brix::db::prefetch(program.file(QStringLiteral("none.accdb")), password()));
     }
 
     void editSaveAndCancel()
@@ -97,6 +224,12 @@ private slots:
         QVERIFY(l.showsConnected());
         QVERIFY(l.modulesEnabled());
         QVERIFY(!QFile::exists(program.file(QStringLiteral("missing.accdb"))));
+
+        // Enter in the box saves an edit.
+        l.path()->setText(program.dbPath());
+        QTest::keyClick(l.path()->lineEdit(), Qt::Key_Return);
+        QVERIFY(!l.editing());
+        QCOMPARE(local_db_path(), program.dbPath());
     }
 
     void pathFromTheChooser()
@@ -167,8 +300,8 @@ private slots:
         QCOMPARE(l.form.connectedPath(), expected);
     }
 
-    // Whatever works on the saved database asks first while an edit is unsaved: No keeps the edit and
-    // starts nothing, Yes lets the edit go and goes on.
+    // Whatever works on the saved database asks first while an edit is unsaved: No (the default) keeps
+    // the edit and starts nothing, Yes lets the edit go and goes on.
     void unsavedEditAsksBeforeLeaving()
     {
         brixtest::TempProgram program;
@@ -189,13 +322,20 @@ private slots:
         l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Cancel Changes?")});
         QCOMPARE(rec.messages.first().kind, brix::ui::MsgKind::Confirmation);
+        QCOMPARE(rec.messages.first().defaultButton, QMessageBox::No);
         QCOMPARE(abouts, 0);
         QCOMPARE(l.path()->text(), typed);
         QVERIFY(l.editing());
 
+        // Escape asks the same.
+        QTest::keyClick(&l.form, Qt::Key_Escape);
+        QCOMPARE(rec.messages.size(), 2);
+        QVERIFY(l.editing());
+        QVERIFY(l.form.isVisible());
+
         rec.setAnswer(QMessageBox::Yes);
         l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
-        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(rec.messages.size(), 3);
         QCOMPARE(abouts, 1);
         QCOMPARE(l.path()->text(), program.dbPath());
         QVERIFY(!l.editing());
@@ -204,7 +344,7 @@ private slots:
         // With nothing edited nothing is asked.
         answerAbout();
         l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
-        QCOMPARE(rec.messages.size(), 2);
+        QCOMPARE(rec.messages.size(), 3);
         QCOMPARE(abouts, 2);
     }
 
@@ -274,11 +414,7 @@ private slots:
             brix::db::closeAllConnections();
             QFile::remove(program.dbPath());
             // Same password, but no tables of ours.
-            brix::db::Connection::openFile(path, [] {
-                QString pw;
-                access_db_password(pw);
-                return pw;
-            }()).execScript(QStringLiteral("DROP TABLE configure;"));
+            brix::db::Connection::openFile(path, password()).execScript(QStringLiteral("DROP TABLE configure;"));
         }
         brix::db::closeAllConnections();
         program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIXDBPath=%1\n").arg(path));
@@ -288,7 +424,9 @@ private slots:
         QVERIFY(l.showsDisconnected());
         QVERIFY(!l.modulesEnabled());
         QVERIFY(l.button("btLotNumbers")->isEnabled());
-        QVERIFY(!l.indicator()->toolTip().isEmpty());  // the cause, for whoever looks
+        // The cause, for whoever looks.
+        QVERIFY(!l.form.connectionError().isEmpty());
+        QCOMPARE(l.panel()->lampLight()->toolTip(), l.form.connectionError());
         QCOMPARE(brixtest::fileBytes(path), before);
         QCOMPARE(QFileInfo::exists(path), kind != QLatin1String("missing"));
         QVERIFY(!QFile::exists(program.dbPath()));  // the default was not made in its place
@@ -310,45 +448,130 @@ private slots:
         QVERIFY(QFileInfo(program.iniPath()).isDir());  // nothing lost, nothing overwritten
     }
 
-    void failedModuleLoadShowsTheFormAgain_data()
+    // Every control is reached by Tab in reading order, from the path box down to CLOSE.
+    void tabReachesEveryButton()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        l.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&l.form));
+        auto tabFromThePath = [&](const QString& last) {
+            l.path()->lineEdit()->setFocus();
+            QStringList reached;
+            for (int i = 0; i < 12 && !reached.contains(last); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                reached << QApplication::focusWidget()->objectName();
+            }
+            return reached;
+        };
+        QCOMPARE(tabFromThePath(QStringLiteral("btClose")),
+                 (QStringList{"button0", "btbackup", "btConfigure", "btconfiguremeters", "btconfiguresites",
+                              "btLotNumbers", "btQW", "btWaterLevel", "btClose"}));
+        // While the path is edited, Save and Cancel stand where CLOSE was, below the modules.
+        l.path()->setText(program.file(QStringLiteral("typed.accdb")));
+        QCOMPARE(tabFromThePath(QStringLiteral("btCancel")), (QStringList{"button0", "btLotNumbers", "btSave", "btCancel"}));
+    }
+
+    // Menus, their items and the buttons carry mnemonics, none taken twice in one place.
+    void mnemonics()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        QStringList menuKeys;
+        for (QAction* menu : l.form.menuBar()->actions()) {
+            QVERIFY2(menu->text().contains(QLatin1Char('&')), qPrintable(menu->text()));
+            menuKeys << menu->text().section(QLatin1Char('&'), 1).left(1).toUpper();
+            for (QAction* item : menu->menu()->actions())
+                QVERIFY2(item->text().contains(QLatin1Char('&')), qPrintable(item->text()));
+        }
+        QStringList buttonKeys;
+        for (QPushButton* b : l.form.findChildren<QPushButton*>()) {
+            QVERIFY2(b->text().contains(QLatin1Char('&')), qPrintable(b->objectName()));
+            if (b->objectName() != QLatin1String("btCancel"))  // shown only while CLOSE is not
+                buttonKeys << b->text().section(QLatin1Char('&'), 1).left(1).toUpper();
+        }
+        QCOMPARE(QSet<QString>(menuKeys.begin(), menuKeys.end()).size(), menuKeys.size());
+        QCOMPARE(QSet<QString>(buttonKeys.begin(), buttonKeys.end()).size(), buttonKeys.size());
+    }
+
+    // The about box opens over the launcher, and has a button: Enter closes it.
+    void aboutBoxHasAButton()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        const QPoint launcherCentre = l.form.frameGeometry().center();
+        QPoint aboutCentre;
+        bool closed = false;
+        brixtest::onModal(QStringLiteral("Taboutform"), [&](QWidget* w) {
+            aboutCentre = w->frameGeometry().center();
+            auto* box = w->findChild<QDialogButtonBox*>();
+            QVERIFY(box && !box->buttons().isEmpty());
+            QTest::keyClick(w, Qt::Key_Return);
+            closed = !w->isVisible();
+        });
+        l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        QVERIFY(closed);
+        QVERIFY2((aboutCentre - launcherCentre).manhattanLength() <= 4, "the about box is not centred over the launcher");
+        QVERIFY(l.form.isVisible());
+    }
+
+    // Every module call, against a program folder of its own: with a library linked in under the module's
+    // name, its entry runs once while the launcher is hidden, and the launcher shows again afterwards;
+    // without the library the load-failure text is shown, over the launcher shown again; with a library
+    // that lacks the entry, the "nill" text where there is one.
+    void moduleCalls_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("library");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("btQW") << "btQW" << "Tessvik" << "Unable to Load  TessvikDLL";
-        QTest::newRow("btWaterLevel") << "btWaterLevel" << "Borrun" << "Unable to Load  BorrunDLL";
-        QTest::newRow("btconfiguremeters") << "btconfiguremeters" << "Camvet" << "Unable to Load Camvet DLL";
-        QTest::newRow("btconfiguresites") << "btconfiguresites" << "Zandrick" << "Unable to Load Zandrick DLL";
-        QTest::newRow("btLotNumbers") << "btLotNumbers" << "Lirrow" << "Unable to Load Lirrow DLL";
-        QTest::newRow("btConfigure") << "btConfigure" << "Quandel" << "Unable to Load Quandel DLL";
-        QTest::newRow("quarterly update") << "PerformQuarterlyUpdate1" << "Osmire" << "Unable to Load  Osmire.dll";
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("loadFailure");
+        QTest::addColumn<QString>("missingEntry");
+        const QList<QStringList> rows{
+            {"btQW", "Tessvik", "qwcontrol", "Unable to Load  TessvikDLL", "@qwcontrol is nill! "},
+            {"btWaterLevel", "Borrun", "WaterLevelControl", "Unable to Load  BorrunDLL", "@WaterLevelControl is nill! "},
+            {"btconfiguremeters", "Camvet", "show_field_meters", "Unable to Load Camvet DLL", ""},
+            {"btconfiguresites", "Zandrick", "sitesearch_full", "Unable to Load Zandrick DLL", ""},
+            {"btLotNumbers", "Lirrow", "get_lot", "Unable to Load Lirrow DLL", ""},
+            {"btConfigure", "Quandel", "manage_asr_template", "Unable to Load Quandel DLL", ""},
+            {"PerformQuarterlyUpdate1", "Osmire", "sync_quarterlyupdate", "Unable to Load  Osmire.dll",
+             "@sync_quarterlyupdate is nill! "},
+        };
+        for (const QStringList& r : rows)
+            QTest::newRow(qPrintable(r.at(0))) << r.at(0) << r.at(1) << r.at(2) << r.at(3) << r.at(4);
     }
-    void failedModuleLoadShowsTheFormAgain()
+    void moduleCalls()
     {
         QFETCH(QString, control);
         QFETCH(QString, library);
-        QFETCH(QString, message);
-        if (!brix::resolveLibraryFile(library).isEmpty())
-            QSKIP("this library is built now; its own tests drive it");
-        brixtest::TempProgram program;
-        Launcher l;
-        bool visibleAtMessage = false;
-        QStringList texts;
-        brix::ui::MessageBox::setAnswerer([&](const brix::ui::MessageRecord& r) {
-            texts << r.text;
-            visibleAtMessage = l.form.isVisible();
-            return QMessageBox::Ok;
-        });
-        if (auto* b = l.form.findChild<QPushButton*>(control))
-            QTest::mouseClick(b, Qt::LeftButton);
-        else
-            l.form.findChild<QAction*>(control)->trigger();
-        brix::ui::MessageBox::setAnswerer({});
-        QCOMPARE(texts, QStringList{message});
-        QVERIFY(visibleAtMessage);
-        QVERIFY(l.form.isVisible());
-        QVERIFY(l.showsConnected());
-        QVERIFY(l.modulesEnabled());
+        QFETCH(QString, entry);
+        QFETCH(QString, loadFailure);
+        QFETCH(QString, missingEntry);
+
+        ProgramFolder aliased;
+        QVERIFY(aliased.ok && aliased.linkAs(QStringLiteral(BRIX7_TEST_MODULE), library.toLower()));
+        auto seen = aliased.press(control);
+        QVERIFY2(!seen.contains(QStringLiteral("error")), qPrintable(seen.value(QStringLiteral("error"))));
+        QCOMPARE(seen.value(QStringLiteral("calls")), entry + QStringLiteral(":hidden"));
+        QCOMPARE(seen.value(QStringLiteral("messages")), QString());
+        QCOMPARE(seen.value(QStringLiteral("shownAfter")), QStringLiteral("1"));
+        QCOMPARE(seen.value(QStringLiteral("connectedAfter")), QStringLiteral("1"));
+
+        ProgramFolder missing;
+        QVERIFY(missing.ok);
+        seen = missing.press(control);
+        QVERIFY2(!seen.contains(QStringLiteral("error")), qPrintable(seen.value(QStringLiteral("error"))));
+        QCOMPARE(seen.value(QStringLiteral("calls")), QString());
+        QCOMPARE(seen.value(QStringLiteral("messages")), loadFailure);
+        QCOMPARE(seen.value(QStringLiteral("shownAtMessage")), QStringLiteral("1"));
+        QCOMPARE(seen.value(QStringLiteral("shownAfter")), QStringLiteral("1"));
+
+        ProgramFolder entryless;  // the upgrade's library has none of the modules' entries
+        QVERIFY(entryless.ok && entryless.linkAs(brix::libraryFolder() + QStringLiteral("Abernel.so"), library));
+        seen = entryless.press(control);
+        QVERIFY2(!seen.contains(QStringLiteral("error")), qPrintable(seen.value(QStringLiteral("error"))));
+        QCOMPARE(seen.value(QStringLiteral("calls")), QString());
+        QCOMPARE(seen.value(QStringLiteral("messages")), missingEntry);
+        QCOMPARE(seen.value(QStringLiteral("shownAfter")), QStringLiteral("1"));
     }
 
     void configureSitesAddsASiteTheSearchFinds()
@@ -414,5 +637,44 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrix7)
+// "--press <control>": a launcher in this program's folder (see ProgramFolder); presses the control once
+// and prints what it saw.
+int pressChild(const QString& control)
+{
+    QStringList texts;
+    bool shownAtMessage = true;
+    TBrix7MainForm* launcher = nullptr;
+    brix::ui::MessageBox::setAnswerer([&](const brix::ui::MessageRecord& r) {
+        texts << r.text;
+        shownAtMessage = shownAtMessage && launcher && launcher->isVisible();
+        return QMessageBox::Ok;
+    });
+    TBrix7MainForm form;
+    launcher = &form;
+    form.show();
+    if (!QTest::qWaitFor([&] { return form.startupFinished(); }, 20000) || !form.localDBconnected()) {
+        std::fprintf(stderr, "not connected: %s\n", qPrintable(form.connectionError()));
+        return 2;
+    }
+    if (auto* b = form.findChild<QPushButton*>(control))
+        b->click();
+    else if (auto* a = form.findChild<QAction*>(control))
+        a->trigger();
+    std::printf("calls=%s\nmessages=%s\nshownAtMessage=%d\nshownAfter=%d\nconnectedAfter=%d\n",
+                qPrintable(qApp->property("launcherCalls").toStringList().join(QLatin1Char(','))),
+                qPrintable(texts.join(QLatin1Char('|'))), shownAtMessage ? 1 : 0, form.isVisible() ? 1 : 0,
+                form.localDBconnected() ? 1 : 0);
+    brix::ui::MessageBox::setAnswerer({});
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--press") && app.arguments().size() == 3)
+        return pressChild(app.arguments().at(2));
+    TestBrix7 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_brix7.moc"
