@@ -8,10 +8,12 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
-#include "platform/ui/lamp.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/dbpathpanel.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 using brix::db::Connection;
@@ -99,36 +101,55 @@ const QStringList& TForm3::emptiedTables()
     return tables;
 }
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(new Ui::TForm3)
+TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    ui->BRIXdbpath->addButton(QString(), QIcon(), QStringLiteral("Select the local database"));
     ui->configuredate->setProperty("designText", ui->configuredate->text());
+    brix::ui::DbPathPanel* panel = ui->dbPanel;
+    panel->setHooks({
+        [] { return local_db_path(); },
+        [](const QString& typed) { set_local_db_path(typed); },
+        [](QWidget* owner, QString& path) { return choose_db_path(owner, path); },
+        [this](const QString& typed) { return connectTo(typed); },
+    });
+    QWidget* order[] = {panel->pathEdit()->lineEdit(), panel->pathEdit()->button(0), panel->saveButton(),
+                        panel->cancelButton(), ui->cxButton1, ui->cxButton2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
-    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::textChanged, this, &TForm3::BRIXdbpathChange);
-    connect(ui->BRIXdbpath, &brix::ui::ButtonEdit::buttonClicked, this, &TForm3::BRIXdbpathButtonClick);
-    connect(ui->btSave, &QPushButton::clicked, this, &TForm3::btSaveClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &TForm3::btCancelClick);
     connect(ui->cxButton1, &QPushButton::clicked, this, &TForm3::cxButton1Click);
     connect(ui->cxButton2, &QPushButton::clicked, this, &QWidget::close);
 
-    formloading = true;
     FIniFileName = settings_file_name();
-    ui->BRIXdbpath->setText(local_db_path());
-    formloading = false;
-    updateControls();
 }
 
-TForm3::~TForm3()
+TForm3::~TForm3() = default;
+
+brix::ui::DbPathPanel* TForm3::dbPanel() const
 {
-    delete ui;
+    return ui->dbPanel;
+}
+
+bool TForm3::localDBconnected() const
+{
+    return ui->dbPanel->isConnected();
+}
+
+bool TForm3::formchanged() const
+{
+    return ui->dbPanel->isChanged();
+}
+
+QString TForm3::connectionError() const
+{
+    return ui->dbPanel->connectionError();
 }
 
 void TForm3::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
+        ui->dbPanel->load();
 }
 
 void TForm3::changeEvent(QEvent* e)
@@ -138,41 +159,38 @@ void TForm3::changeEvent(QEvent* e)
         move(11, 11);
 }
 
+void TForm3::keyPressEvent(QKeyEvent* e)
+{
+    // Escape lets an unsaved path edit go (asking first), or else closes the tool.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (ui->dbPanel->isChanged())
+            ui->dbPanel->settle();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TForm3::closeEvent(QCloseEvent* e)
 {
-    // The path box is saved on the way out, edited or not; closing does not fail over the settings
-    // file, except where an edit would be lost unsaid.
-    try {
-        set_local_db_path(ui->BRIXdbpath->text());
-    } catch (const std::exception& err) {
-        if (m_formchanged) {
-            MessageBox::error(this, QString::fromUtf8(err.what()));
-            e->ignore();
-            return;
-        }
+    // The path box is written on the way out, edited or not.
+    if (!ui->dbPanel->saveOnClose()) {
+        e->ignore();
+        return;
     }
     ADOConnection2.close();
     m_connectedPath.clear();
     QWidget::closeEvent(e);
 }
 
-void TForm3::FormShow()
+QString TForm3::connectTo(const QString& typed)
 {
-    formloading = true;
-    ui->BRIXdbpath->setText(local_db_path());
-    formloading = false;
-    connectDb();
-    m_formchanged = false;
-    updateControls();
-}
-
-void TForm3::connectDb()
-{
+    // The tool empties the database it shows, so a new path is connected at once.
     ADOConnection2.close();
     m_connectedPath.clear();
-    m_connectionError.clear();
     ui->configuredate->setText(ui->configuredate->property("designText").toString());
-    const QString path = resolve_db_path(ui->BRIXdbpath->text());
+    const QString path = resolve_db_path(typed);
     try {
         ADOConnection2 = open_db_at(path);
         // A file without a configure table is no database of ours, and not one to empty.
@@ -183,72 +201,23 @@ void TForm3::connectDb()
         m_connectedPath = path;
     } catch (...) {
         ADOConnection2.close();
-        m_connectionError = brix::exceptionText(std::current_exception());
+        return brix::exceptionText(std::current_exception());
     }
-    m_localDBconnected = ADOConnection2.isOpen();
-}
-
-void TForm3::updateControls()
-{
-    ui->dbconnectedLight->setPixmap(brix::ui::lampPixmap(m_localDBconnected));
-    ui->dbconnectedLight->setProperty("lit", m_localDBconnected);
-    ui->SavebtnPanel->setVisible(m_formchanged);
-}
-
-void TForm3::BRIXdbpathChange()
-{
-    if (formloading)
-        return;
-    // The tool empties the database it shows, so a new path is connected at once.
-    m_formchanged = true;
-    connectDb();
-    updateControls();
-}
-
-void TForm3::BRIXdbpathButtonClick()
-{
-    QString path = ui->BRIXdbpath->text();
-    if (choose_db_path(this, path))
-        ui->BRIXdbpath->setText(path);
-}
-
-void TForm3::btSaveClick()
-{
-    try {
-        set_local_db_path(ui->BRIXdbpath->text());
-    } catch (...) {
-        // Not saved: the edit stays, so the user can try again or cancel.
-        brix::reportException(std::current_exception());
-        return;
-    }
-    m_formchanged = false;
-    updateControls();
-}
-
-void TForm3::btCancelClick()
-{
-    formloading = true;
-    ui->BRIXdbpath->setText(local_db_path());
-    formloading = false;
-    connectDb();
-    m_formchanged = false;
-    updateControls();
+    return QString();
 }
 
 void TForm3::cxButton1Click()
 {
-    const QString shown = resolve_db_path(ui->BRIXdbpath->text());
-    if (!m_localDBconnected || m_connectedPath != shown) {
-        connectDb();
-        updateControls();
-    }
-    if (!m_localDBconnected) {
-        MessageBox::error(this, m_connectionError);
+    const QString shown = resolve_db_path(ui->dbPanel->text());
+    if (!localDBconnected() || m_connectedPath != shown)
+        ui->dbPanel->reconnect();
+    if (!localDBconnected()) {
+        MessageBox::error(this, connectionError());
         return;
     }
-    if (!MessageBox::question(this, QStringLiteral("Empty the database\n%1\n?\n\nEvery sample, site, meter and "
-                                                   "configuration list in it will be deleted.")
-                                        .arg(shown)))
+    if (!MessageBox::questionDefaultNo(this, QStringLiteral("Empty the database\n%1\n?\n\nEvery sample, site, meter and "
+                                                            "configuration list in it will be deleted.")
+                                                 .arg(shown)))
         return;
 
     try {

@@ -8,8 +8,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class TForm3;
+}
+
+namespace brix::ui {
+class DbPathPanel;
 }
 
 class TForm3 : public QWidget {
@@ -22,38 +28,30 @@ public:
     // The tables emptied, in the order they are emptied.
     static const QStringList& emptiedTables();
 
-    bool localDBconnected() const { return m_localDBconnected; }
-    bool formchanged() const { return m_formchanged; }
+    bool localDBconnected() const;
+    bool formchanged() const;
     // Why the database did not open (empty while connected).
-    QString connectionError() const { return m_connectionError; }
+    QString connectionError() const;
     // The file the lamp's connection has open (empty while disconnected).
     QString connectedPath() const { return ADOConnection2.isOpen() ? ADOConnection2.path() : QString(); }
     QString iniFileName() const { return FIniFileName; }
+    brix::ui::DbPathPanel* dbPanel() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
-    void BRIXdbpathChange();
-    void BRIXdbpathButtonClick();
-    void btSaveClick();
-    void btCancelClick();
     void cxButton1Click();
 
 private:
-    void FormShow();
-    void connectDb();
-    void updateControls();
+    QString connectTo(const QString& typed);
 
-    Ui::TForm3* ui;
+    std::unique_ptr<Ui::TForm3> ui;
     brix::db::Connection ADOConnection2;
     // The path the connection above was opened for: the only database the tool may empty.
     QString m_connectedPath;
-    bool formloading = false;
-    bool m_formchanged = false;
-    bool m_localDBconnected = false;
-    QString m_connectionError;
     QString FIniFileName;
 };

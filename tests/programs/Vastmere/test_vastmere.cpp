@@ -111,7 +111,7 @@ private slots:
         QVERIFY(QFile::copy(program.dbPath(), shown));
 
         Tool t;
-        QCOMPARE(t.form.windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(t.form.windowTitle(), QStringLiteral("Emptying a database"));
         QCOMPARE(t.path()->text(), program.dbPath());
         QVERIFY(t.lit());
         QCOMPARE(t.date(), QStringLiteral("03/15/2024 14:05"));
@@ -151,8 +151,57 @@ private slots:
         t.empty();
         QCOMPARE(rec.messages.size(), 1);
         QVERIFY(rec.messages[0].text.contains(program.dbPath()));
+        QCOMPARE(rec.messages[0].defaultButton, QMessageBox::No);
         QCOMPARE(counts(program.db()), before);
         QVERIFY(t.form.isVisible());
+    }
+
+    // The question on screen: over the tool's own window, No the button Enter presses.
+    void questionOpensOverTheToolAndDefaultsToNo()
+    {
+        brixtest::TempProgram program(QStringLiteral("Vastmere"));
+        QVERIFY(program.makeDatabase());
+        fillEmptiedTables(program.db());
+        const auto before = counts(program.db());
+        Tool t;
+        QWidget* parent = nullptr;
+        bool noIsDefault = false;
+        brixtest::whenModal([&](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            QVERIFY(box);
+            parent = box->parentWidget();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        t.empty();
+        QCOMPARE(parent, &t.form);
+        QVERIFY(noIsDefault);
+        QCOMPARE(counts(program.db()), before);
+        QVERIFY(t.form.isVisible());
+    }
+
+    // Escape closes the tool; with the path edited it asks first and No keeps the edit.
+    void escape()
+    {
+        brixtest::TempProgram program(QStringLiteral("Vastmere"));
+        QVERIFY(program.makeDatabase());
+        Tool t;
+        const QString typed = program.file(QStringLiteral("typed.accdb"));
+        t.path()->setText(typed);
+        brixtest::MessageRecorder rec(QMessageBox::No);
+        QTest::keyClick(&t.form, Qt::Key_Escape);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(rec.messages[0].defaultButton, QMessageBox::No);
+        QCOMPARE(t.path()->text(), typed);
+        QVERIFY(t.form.isVisible());
+
+        rec.setAnswer(QMessageBox::Yes);
+        QTest::keyClick(&t.form, Qt::Key_Escape);
+        QCOMPARE(t.path()->text(), program.dbPath());
+        QVERIFY(t.form.isVisible());
+        QTest::keyClick(&t.form, Qt::Key_Escape);
+        QVERIFY(!t.form.isVisible());
+        QCOMPARE(rec.messages.size(), 2);
     }
 
     void failurePartWayEmptiesNothing_data()
