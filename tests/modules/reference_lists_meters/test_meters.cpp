@@ -6,11 +6,13 @@
 #include "common/entries/Pennick.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,6 +71,33 @@ public:
 // Grid columns as the lists read them.
 constexpr int kMeterSerNo = 1;
 constexpr int kProbeName = 1;
+
+// Families and parameters of the test's own, listed after the shipped families: a conductance and a pH
+// family with one parameter each, and a turbidity family without parameters.
+const char* const kFamilies =
+    "INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc_short, parm_fam_cd_desc, parm_fam_cd_sort) VALUES "
+    "  ('zsc', 'ZSC', 'ZED CONDUCTANCE', 901), ('zph', 'ZPH', 'ZED PH', 902), ('ztu', 'ZTU', 'ZED TURBIDITY', 903);"
+    "INSERT INTO parm (parm_cd, parm_nm, parm_ds, parm_unt_tx) VALUES ('91095', 'ZED CONDUCTANCE', 'Zed conductance', 'uS/cm'), "
+    "  ('91400', 'ZED PH', 'Zed pH', 'std units');"
+    "INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) VALUES ('91095', 'zsc'), ('91400', 'zph');"
+    "INSERT INTO FLU_ParamCodeDictionary (parm_cd, parm_fam_cd) VALUES ('91095', 'zsc'), ('91400', 'zph');";
+
+// The program folder of one test with a fresh database and the test's families.
+struct Program {
+    brixtest::TempProgram program;
+    Connection db;
+    Program()
+    {
+        QVERIFY(program.makeDatabase());
+        db = program.db();
+        db.execScript(QString::fromLatin1(kFamilies));
+    }
+};
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
 
 int addMeter(const Connection& db, const QString& serNo, const QString& name, const QString& comment = QString())
 {
@@ -182,13 +211,14 @@ private slots:
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("lastTabRows");
-        const QStringList all{"SPECIFIC CONDUCTANCE", "PH"};
+        const QStringList all{"ZED CONDUCTANCE", "ZED PH"};
         QTest::newRow("all") << "" << "FIELD METERS" << (QStringList{"All"} + all) << QStringList{"SC-9", "*PH-2", "NONE-5"}
                              << QStringList{"*PH-2"};
         QTest::newRow("_ANY_") << " _ANY_ " << "FIELD METERS" << (QStringList{"All"} + all)
                                << QStringList{"SC-9", "*PH-2", "NONE-5"} << QStringList{"*PH-2"};
-        QTest::newRow("pH") << "ph" << "PH FIELD METERS" << QStringList{"PH"} << QStringList{"*PH-2"} << QStringList{"*PH-2"};
-        QTest::newRow("family without meters") << "tur" << "TURBIDITY FIELD METERS" << QStringList{"TURBIDITY"}
+        QTest::newRow("pH") << "zph" << "ZED PH FIELD METERS" << QStringList{"ZED PH"} << QStringList{"*PH-2"}
+                            << QStringList{"*PH-2"};
+        QTest::newRow("family without meters") << "ztu" << "ZED TURBIDITY FIELD METERS" << QStringList{"ZED TURBIDITY"}
                                                << QStringList{} << QStringList{};
         QTest::newRow("unknown family") << "zz" << "Field Meters" << QStringList{} << QStringList{} << QStringList{};
     }
@@ -199,14 +229,13 @@ private slots:
         QFETCH(QStringList, tabs);
         QFETCH(QStringList, rows);
         QFETCH(QStringList, lastTabRows);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        Connection db = program.db();
+        Program p;
+        const Connection& db = p.db;
         const int sc = addMeter(db, "SC-9", "Conductivity");
         const int ph = addMeter(db, "PH-2", "pH meter");
         addMeter(db, "NONE-5", "Bare");
-        fit(db, sc, addProbe(db, "C1", "00095"));
-        fit(db, ph, addProbe(db, "P1", "00400"));
+        fit(db, sc, addProbe(db, "C1", "91095"));
+        fit(db, ph, addProbe(db, "P1", "91400"));
         brixtest::MessageRecorder boxes;
         Driver d;
         QString shownCaption;
@@ -233,6 +262,219 @@ private slots:
         QCOMPARE(shownRows, rows);
         QCOMPARE(tabRows, lastTabRows);
         QCOMPARE(selectEnabled, !rows.isEmpty());
+    }
+
+    // The two pickers open on their first row with the focus in the grid and every column readable;
+    // Enter and a double click choose the current row, Escape cancels.
+    void pickerKeys_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("meters") << "meters";
+        QTest::newRow("probes") << "probes";
+    }
+    void pickerKeys()
+    {
+        QFETCH(QString, picker);
+        Program p;
+        const int first = addMeter(p.db, "SONDE-NORTH-DISTRICT-0042", "Sonde of the north district, long name");
+        addMeter(p.db, "PH-2", "pH meter");
+        const int probe = addProbe(p.db, "PH-PROBE-0001", "91400");
+        addProbe(p.db, "SC-PROBE-17", "91095");
+        const bool meters = picker == QLatin1String("meters");
+        const QString form = meters ? "TMeterSrchform" : "Tselectprobeform";
+        const char* grid = meters ? "fieldmeterGrid" : "probeGrid";
+        auto open = [&] {
+            int id = -5;
+            const int result = meters ? selectMeter(QString(), &id) : getProbe(first, &id);
+            return result == -1 ? id : result;
+        };
+        brixtest::MessageRecorder boxes;
+
+        Driver d;
+        QString focus, current, title;
+        QStringList cut;
+        d.when(form, [&](QDialog* list) {
+            title = list->windowTitle();
+            focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
+            if (auto* view = d.find<QTableView>(list, grid)) {
+                current = QString::number(view->currentIndex().row());
+                const QHeaderView* header = view->horizontalHeader();
+                for (int c = 0; c < header->count(); ++c)
+                    if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
+                        cut << view->model()->headerData(c, Qt::Horizontal).toString();
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QCOMPARE(open(), 0);
+        QCOMPARE(title, meters ? QStringLiteral("FIELD METERS") : QStringLiteral("Sensor/Probes"));
+        QCOMPARE(focus, QString::fromLatin1(grid));
+        QCOMPARE(current, QStringLiteral("0"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+
+        d.when(form, [&](QDialog* list) { QTest::keyClick(list->focusWidget(), Qt::Key_Return); });
+        QCOMPARE(open(), meters ? first : probe);
+
+        d.when(form, [&](QDialog* list) {
+            if (auto* view = d.find<QTableView>(list, grid)) {
+                const QPoint cell = view->visualRect(view->model()->index(0, meters ? kMeterSerNo : kProbeName)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+            }
+        });
+        QCOMPARE(open(), meters ? first : probe);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+    }
+
+    // The upkeep list has nothing to choose: Enter opens the current meter's editor, and Escape closes
+    // the list as CLOSE does.
+    void upkeepListKeys()
+    {
+        Program p;
+        addMeter(p.db, "M-1", "First");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString editorTitle, editing;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
+                editorTitle = editor->windowTitle();
+                if (auto* e = d.find<QLineEdit>(editor, "meter_ser_no"))
+                    editing = e->text();
+                QTest::keyClick(editor, Qt::Key_Escape);  // nothing typed: it closes without a question
+            });
+            QTest::keyClick(list->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(editorTitle, QStringLiteral("UPDATE  METER"));
+        QCOMPARE(editing, QStringLiteral("M-1"));
+        QCOMPARE(boxes.texts(), QStringList{});
+    }
+
+    // Leaving an editor by any way with entries typed and not saved asks "Cancel Changes?": on No the
+    // editor stays with the entries, on Yes it goes and nothing is saved. An editor with nothing typed
+    // goes without a question.
+    void leavingAnEditor_data()
+    {
+        QTest::addColumn<QString>("form");  // meter or probe
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("way");   // Cancel, Escape or close box
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("new meter, Cancel, No") << "meter" << false << "Cancel" << true << false << true << false;
+        QTest::newRow("new meter, Escape, No") << "meter" << false << "Escape" << true << false << true << false;
+        QTest::newRow("new meter, close box, Yes") << "meter" << false << "close box" << true << true << true << true;
+        QTest::newRow("new meter untouched, Escape") << "meter" << false << "Escape" << false << false << false << true;
+        QTest::newRow("meter, Escape, No") << "meter" << true << "Escape" << true << false << true << false;
+        QTest::newRow("meter, close box, Yes") << "meter" << true << "close box" << true << true << true << true;
+        QTest::newRow("new probe, Cancel, No") << "probe" << false << "Cancel" << true << false << true << false;
+        QTest::newRow("new probe, Escape, Yes") << "probe" << false << "Escape" << true << true << true << true;
+        QTest::newRow("new probe untouched, close box") << "probe" << false << "close box" << false << false << false << true;
+        QTest::newRow("probe, close box, No") << "probe" << true << "close box" << true << false << true << false;
+    }
+    void leavingAnEditor()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, existing);
+        QFETCH(QString, way);
+        QFETCH(bool, typed);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, gone);
+        Program p;
+        addMeter(p.db, "M-1", "Meter one");
+        addProbe(p.db, "P-1", "91400");
+        const bool meterForm = form == QLatin1String("meter");
+        const char* idField = meterForm ? "meter_ser_no" : "probe_nm";
+        brixtest::MessageRecorder boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        Driver d;
+        bool stillOpen = false;
+        QString kept;
+        d.when(meterForm ? "TMeterSrchform" : "Tselectprobeform", [&](QDialog* list) {
+            d.when(meterForm ? "TEditMeterProbeForm" : "TEditProbeForm", [&](QDialog* editor) {
+                if (typed)
+                    d.type(editor, idField, QStringLiteral("TYPED"));
+                if (way == QLatin1String("Cancel"))
+                    d.click(editor, "btCancel");
+                else if (way == QLatin1String("Escape"))
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                else
+                    editor->close();
+                stillOpen = editor->isVisible();
+                if (auto* e = d.find<QLineEdit>(editor, idField))
+                    kept = e->text();
+                if (stillOpen) {
+                    boxes.setAnswer(QMessageBox::Yes);
+                    editor->close();
+                }
+            });
+            d.click(list, existing ? (meterForm ? "bteditMeter" : "btEdit") : "btNEW");
+            d.click(list, meterForm ? "btcancel" : "cxButton3");
+        });
+        int any = 0;
+        if (meterForm)
+            selectMeter(QString(), &any);
+        else
+            getProbe(0, &any);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().value(0) == QLatin1String("Cancel Changes?"), asked);
+        QCOMPARE(stillOpen, !gone);
+        if (!gone)
+            QCOMPARE(kept, QStringLiteral("TYPED"));
+        QCOMPARE(count(p.db, "SELECT count(*) FROM lu_meter"), 1);
+        QCOMPARE(count(p.db, "SELECT count(*) FROM lu_probe"), 1);
+        QCOMPARE(p.db.scalar("SELECT meter_ser_no || '/' || (SELECT probe_nm FROM lu_probe) FROM lu_meter").toString(),
+                 QStringLiteral("M-1/P-1"));
+    }
+
+    // A probe measures a parameter of the parameter list: a code the list lacks is marked at once,
+    // refused on save with the reason, and kept in the box for correcting; a known code is saved.
+    void probeParameterMustBeKnown()
+    {
+        Program p;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString title, keptCode;
+        bool markedAtOnce = false, refusedOpen = false, knownUnmarked = false;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditProbeForm"), [&](QDialog* editor) {
+                title = editor->windowTitle();
+                d.type(editor, "probe_nm", QStringLiteral("P-9"));
+                auto* parm = editor->findChild<brix::ui::ButtonEdit*>(QStringLiteral("parm_cd"));
+                if (!parm) {
+                    d.problems << QStringLiteral("no parm_cd");
+                    editor->reject();
+                    return;
+                }
+                QTest::keyClicks(parm->lineEdit(), QStringLiteral("pH 7"));
+                markedAtOnce = parm->color() == QColor(255, 0, 0);
+                d.click(editor, "btSaveReadings");
+                refusedOpen = editor->isVisible() && d.shown(editor, "editBtnPanel");
+                keptCode = parm->text();
+                parm->setText(QStringLiteral("91400"));
+                knownUnmarked = parm->color() != QColor(255, 0, 0);
+                d.click(editor, "btSaveReadings");
+                d.click(editor, "btClose");
+            });
+            d.click(list, "btNEW");
+            d.click(list, "cxButton3");
+        });
+        int any = 0;
+        getProbe(0, &any);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(title, QStringLiteral("Probe"));
+        QVERIFY(markedAtOnce);
+        QVERIFY(refusedOpen);
+        QCOMPARE(keptCode, QStringLiteral("pH 7"));
+        QVERIFY(knownUnmarked);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("\"pH 7\" is not a parameter code.")),
+                 qPrintable(boxes.texts().first()));
+        QCOMPARE(p.db.scalar("SELECT group_concat(probe_nm || '/' || parm_cd) FROM lu_probe").toString(),
+                 QStringLiteral("P-9/91400"));
     }
 
     // A new meter is saved, fitted with probes from the probe list (each once, however often it is
@@ -264,7 +506,7 @@ private slots:
             d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
                 newHadNoSensorButtons = !d.enabled(editor, "btNEWsensor") && !d.enabled(editor, "btdeletesensor");
                 if (auto* b = d.find<QPushButton>(editor, "btSaveReadings"))
-                    saveCaption = b->text();
+                    saveCaption = withoutMnemonic(b->text());
                 d.type(editor, "meter_ser_no", QStringLiteral(" MTR-1 "));
                 d.type(editor, "meter_nm", QStringLiteral("Field pH"));
                 d.type(editor, "meter_model_no", QStringLiteral("M 60"));
@@ -467,11 +709,10 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, trigger);
         QFETCH(QString, message);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        Connection db = program.db();
+        Program p;
+        const Connection& db = p.db;
         const int meter = addMeter(db, "M-1", "Meter one", "as it was");
-        addProbe(db, "P-1", "00400");
+        addProbe(db, "P-1", "91400");
         if (!trigger.isEmpty())
             db.execScript(trigger);
         const bool meterForm = form == QLatin1String("meter");
@@ -490,7 +731,7 @@ private slots:
                     if (auto* cm = d.find<QPlainTextEdit>(editor, "meter_cm_tx"))
                         cm->setPlainText(QStringLiteral("changed"));
                 } else if (auto* parm = editor->findChild<QWidget*>(QStringLiteral("parm_cd"))) {
-                    parm->setProperty("text", QStringLiteral("00095"));
+                    parm->setProperty("text", QStringLiteral("91095"));
                 }
                 d.click(editor, "btSaveReadings");
                 stayedOpen = editor->isVisible();
@@ -521,7 +762,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT meter_ser_no FROM lu_meter").toString(), QStringLiteral("M-1"));
         QCOMPARE(db.scalar("SELECT meter_cm_tx FROM lu_meter_cm").toString(), QStringLiteral("as it was"));
         QCOMPARE(count(db, "SELECT count(*) FROM lu_probe"), 1);
-        QCOMPARE(db.scalar("SELECT probe_nm || '/' || parm_cd FROM lu_probe").toString(), QStringLiteral("P-1/00400"));
+        QCOMPARE(db.scalar("SELECT probe_nm || '/' || parm_cd FROM lu_probe").toString(), QStringLiteral("P-1/91400"));
     }
 };
 

@@ -26,9 +26,11 @@ const QString kSensorRows = QStringLiteral(
 
 }  // namespace
 
-TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent) : QDialog(parent), ui(new Ui::TEditMeterProbeForm)
+TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TEditMeterProbeForm>())
 {
     ui->setupUi(this);
+    m_edit.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_db = open_local_db();
 
@@ -43,17 +45,14 @@ TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent) : QDialog(parent), ui(
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TEditMeterProbeForm::~TEditMeterProbeForm()
-{
-    delete ui;
-}
+TEditMeterProbeForm::~TEditMeterProbeForm() = default;
 
 void TEditMeterProbeForm::addMeter()
 {
     m_mode = AddnewMeter;
     m_meter_id = 0;
     loadform();
-    m_datachanged = true;
+    m_edit.startNew();
     setbuttons();
     ui->meter_ser_no->setFocus();
 }
@@ -63,8 +62,8 @@ void TEditMeterProbeForm::editMeter(int meter_id)
     m_meter_id = meter_id;
     m_mode = EditExistMeter;
     loadform();
-    m_datachanged = false;
     setbuttons();
+    ui->meter_ser_no->setFocus();
 }
 
 void TEditMeterProbeForm::clearform()
@@ -77,8 +76,8 @@ void TEditMeterProbeForm::clearform()
 
 void TEditMeterProbeForm::loadform()
 {
-    m_formloading = true;
-    try {
+    {
+        const reflists::EditState::Loading loading(m_edit);
         clearform();
         const Params key{{QStringLiteral("meter_id"), m_meter_id}};
         const auto meter = m_db.select(QStringLiteral("SELECT meter_id, meter_ser_no, meter_nm, meter_mfg_nm, "
@@ -94,12 +93,8 @@ void TEditMeterProbeForm::loadform()
         const auto comment = m_db.select(
             QStringLiteral("SELECT meter_cm_tx FROM lu_meter_cm WHERE meter_id = :meter_id ORDER BY rowid LIMIT 1"), key);
         ui->meter_cm_tx->setPlainText(comment.isEmpty() ? QString() : comment.text(0, QStringLiteral("meter_cm_tx")).trimmed());
-    } catch (...) {
-        m_formloading = false;
-        throw;
     }
-    m_formloading = false;
-    m_datachanged = true;
+    m_edit.stored();
     setbuttons();
 }
 
@@ -122,22 +117,19 @@ void TEditMeterProbeForm::loadSensors()
 
 void TEditMeterProbeForm::setbuttons()
 {
-    if (m_formloading)
+    if (m_edit.isLoading())
         return;
-    ui->editBtnPanel->setVisible(m_datachanged);
-    ui->CloseBtnPanel->setVisible(!m_datachanged);
+    m_edit.showPanels();
     const bool existing = m_mode == EditExistMeter;
-    ui->btSaveReadings->setText(existing ? QStringLiteral("Save") : QStringLiteral("Add Meter"));
+    ui->btSaveReadings->setText(existing ? QStringLiteral("&Save") : QStringLiteral("&Add Meter"));
     ui->btNEWsensor->setEnabled(existing);
     ui->btdeletesensor->setEnabled(existing && ui->sensorGrid->currentItem() != nullptr);
 }
 
 void TEditMeterProbeForm::fieldChanged()
 {
-    if (m_formloading)
-        return;
-    m_datachanged = true;
-    setbuttons();
+    if (m_edit.userChanged())
+        setbuttons();
 }
 
 bool TEditMeterProbeForm::checkform()
@@ -191,21 +183,14 @@ bool TEditMeterProbeForm::saveform()
     if (wasNew)
         reloadform();
     m_mode = EditExistMeter;
-    m_datachanged = false;
+    m_edit.stored();
     setbuttons();
     return true;
 }
 
 void TEditMeterProbeForm::reloadform()
 {
-    m_formloading = true;
-    try {
-        loadform();
-    } catch (...) {
-        m_formloading = false;
-        throw;
-    }
-    m_formloading = false;
+    loadform();
 }
 
 void TEditMeterProbeForm::btSaveReadingsClick()
@@ -218,22 +203,20 @@ void TEditMeterProbeForm::btSaveReadingsClick()
 void TEditMeterProbeForm::btCancelClick()
 {
     if (m_mode == AddnewMeter) {
-        m_datachanged = false;
-        QDialog::reject();
+        if (m_edit.mayLeave(this))
+            QDialog::reject();
         return;
     }
     if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
         reloadform();
-        m_datachanged = false;
         setbuttons();
     }
 }
 
 void TEditMeterProbeForm::reject()
 {
-    if (m_datachanged && m_mode == EditExistMeter && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    if (m_edit.mayLeave(this))
+        QDialog::reject();
 }
 
 // The probe list writes nothing; the link is made here. Entries being typed stay as they are.

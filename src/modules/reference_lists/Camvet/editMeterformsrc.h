@@ -2,9 +2,13 @@
 // The meter editor: a meter's identity and comment, and the probes fitted to it. A new meter is saved
 // first; it then stays open for editing, so that probes can be fitted at once.
 
+#include "editstatesrc.h"
+
 #include "platform/db/database.h"
 
 #include <QDialog>
+
+#include <memory>
 
 namespace Ui {
 class TEditMeterProbeForm;
@@ -25,7 +29,7 @@ public:
     int meter_id() const { return m_meter_id; }
     int probe_id() const { return m_probe_id; }
     TMeterEditmode MeterEditmode() const { return m_mode; }
-    bool datachanged() const { return m_datachanged; }
+    bool datachanged() const { return m_edit.changed(); }
 
     void loadform();
     // One transaction for the meter row and its comment. False, the reason shown and the entries kept
@@ -37,7 +41,7 @@ public:
     void reloadform();
 
 public slots:
-    // Escape and the close box: unsaved changes of a saved meter are given up only when the user says so.
+    // Escape and the close box: entries typed and not saved are given up only when the user says so.
     void reject() override;
 
 private:
@@ -48,10 +52,9 @@ private:
     void fieldChanged();
     void loadSensors();
 
-    Ui::TEditMeterProbeForm* ui;
+    std::unique_ptr<Ui::TEditMeterProbeForm> ui;
     brix::db::Connection m_db;
-    bool m_formloading = false;
-    bool m_datachanged = false;
+    reflists::EditState m_edit;
     TMeterEditmode m_mode = AddnewMeter;
     int m_meter_id = 0;
     int m_probe_id = 0;

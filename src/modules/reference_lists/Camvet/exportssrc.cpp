@@ -5,6 +5,7 @@
 #include "common/entries/Camvet.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/modalrun.h"
+#include "windowsrc.h"
 
 #include <QApplication>
 
@@ -14,8 +15,10 @@
 BRIX_ENTRY int show_field_meters()
 {
     return brix::guardEntry(0, [] {
-        TMeterSrchform form(QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        TMeterSrchform form(parent);
         form.loadform(-99, QString(), showonlymode);
+        reflists::placeWindow(&form, parent);
         return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;
     });
 }
@@ -24,8 +27,10 @@ BRIX_ENTRY int show_field_meters()
 BRIX_ENTRY int select_qwfield_meter(const QString& parm_fam_cd, int* meter_id)
 {
     return brix::guardEntry(0, [&] {
-        TMeterSrchform form(QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        TMeterSrchform form(parent);
         form.loadform(meter_id ? *meter_id : 0, parm_fam_cd, seleditmode);
+        reflists::placeWindow(&form, parent);
         if (brix::ui::runModal(form) != QDialog::Accepted || form.meter_id() <= 0)
             return 0;
         if (meter_id)

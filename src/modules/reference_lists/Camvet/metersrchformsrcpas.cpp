@@ -7,11 +7,12 @@
 #include "common/conndbsrc.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
+#include "windowsrc.h"
 
-#include <QHeaderView>
 #include <QTabBar>
 
 using brix::db::Params;
@@ -60,7 +61,7 @@ const QString kSensorRows = QStringLiteral(
 }  // namespace
 
 TMeterSrchform::TMeterSrchform(QWidget* parent)
-    : QDialog(parent), ui(new Ui::TMeterSrchform), m_qmeter(new CheckColumnModel(colFavorite, colMeterId, this))
+    : QDialog(parent), ui(std::make_unique<Ui::TMeterSrchform>()), m_qmeter(new CheckColumnModel(colFavorite, colMeterId, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -72,7 +73,12 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
     m_qmeter->setWriter(CheckColumnModel::updateWriter([db] { return db; }, QStringLiteral("lu_meter"),
                                                        QStringLiteral("favorite"), QStringLiteral("meter_id")));
     brix::ui::attachCheckColumn(ui->fieldmeterGrid, m_qmeter);
-    connect(m_qmeter, &QAbstractItemModel::modelReset, this, &TMeterSrchform::arrangeGrid);
+    connect(m_qmeter, &QAbstractItemModel::modelReset, this, [this] {
+        brix::ui::arrangeColumns(ui->fieldmeterGrid, m_qmeter,
+                                 {{QStringLiteral("meter_ser_no"), QStringLiteral("Meter  ID/ SN")},
+                                  {QStringLiteral("meter_nm"), QStringLiteral("Name")},
+                                  {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+    });
     connect(ui->fieldmeterGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TMeterSrchform::currentMeterChanged);
     connect(m_qmeter, &QAbstractItemModel::modelReset, this, &TMeterSrchform::currentMeterChanged);
@@ -82,7 +88,7 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
     connect(ui->bteditMeter, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bteditMeterClick(); }); });
     connect(ui->fieldmeterGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != colFavorite)
-            brix::guardHandler([this] { bteditMeterClick(); });
+            brix::guardHandler([this] { rowAction(); });
     });
     connect(ui->btDeleteMeter, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btDeleteMeterClick(); }); });
     connect(ui->btSelectMeter, &QPushButton::clicked, this, &TMeterSrchform::btSelectMeterClick);
@@ -93,10 +99,7 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
     refreshlist(m_meter_id);
 }
 
-TMeterSrchform::~TMeterSrchform()
-{
-    delete ui;
-}
+TMeterSrchform::~TMeterSrchform() = default;
 
 void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchformmode mode)
 {
@@ -142,7 +145,10 @@ void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchfor
     m_formmode = mode;
     ui->selectPanel->setVisible(mode == seleditmode);
     ui->closePanel->setVisible(mode == showonlymode);
+    ui->btSelectMeter->setDefault(mode == seleditmode);
+    ui->bteditMeter->setDefault(mode == showonlymode);
     refreshlist(m_meter_id);
+    ui->fieldmeterGrid->setFocus();
 }
 
 void TMeterSrchform::viewSelChange(int index)
@@ -160,42 +166,13 @@ void TMeterSrchform::viewSelChange(int index)
 
 void TMeterSrchform::refreshlist(int meter_id)
 {
-    m_qmeter->reload();
-    int row = 0;
-    for (int r = 0; r < m_qmeter->rowCount(); ++r)
-        if (m_qmeter->key(r).toInt() == meter_id) {
-            row = r;
-            break;
-        }
-    if (m_qmeter->rowCount() > 0) {
-        ui->fieldmeterGrid->setCurrentIndex(m_qmeter->index(row, colSerNo));
-        ui->fieldmeterGrid->scrollTo(m_qmeter->index(row, colSerNo));
-    }
+    brix::ui::reloadAtKey(ui->fieldmeterGrid, colMeterId, meter_id, [this] { m_qmeter->reload(); });
     currentMeterChanged();
-}
-
-void TMeterSrchform::arrangeGrid()
-{
-    QTableView* grid = ui->fieldmeterGrid;
-    for (int c = 0; c < m_qmeter->columnCount(); ++c)
-        grid->setColumnHidden(c, c != colSerNo && c != colName && c != colFavorite);
-    m_qmeter->setHeaderData(colSerNo, Qt::Horizontal, QStringLiteral("Meter  ID/ SN"));
-    m_qmeter->setHeaderData(colName, Qt::Horizontal, QStringLiteral("Name"));
-    m_qmeter->setHeaderData(colFavorite, Qt::Horizontal, QStringLiteral("Favorite"));
-    grid->horizontalHeader()->setSectionResizeMode(colSerNo, QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
-    grid->horizontalHeader()->setSectionResizeMode(colFavorite, QHeaderView::ResizeToContents);
-}
-
-int TMeterSrchform::currentRow() const
-{
-    const QModelIndex i = ui->fieldmeterGrid->currentIndex();
-    return i.isValid() && i.row() < m_qmeter->rowCount() ? i.row() : -1;
 }
 
 int TMeterSrchform::currentMeterId() const
 {
-    const int row = currentRow();
+    const int row = brix::ui::currentRow(ui->fieldmeterGrid);
     return row < 0 ? 0 : m_qmeter->key(row).toInt();
 }
 
@@ -215,12 +192,13 @@ void TMeterSrchform::loadSensors()
     for (int r = 0; r < rows.count(); ++r)
         new QTreeWidgetItem(ui->sensorGrid, {rows.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed(),
                                              rows.text(r, QStringLiteral("parm_info")).trimmed()});
+    ui->sensorGrid->resizeColumnToContents(0);
 }
 
 // Nothing to choose, edit or delete in an empty list.
 void TMeterSrchform::updateButtons()
 {
-    const bool any = currentRow() >= 0;
+    const bool any = brix::ui::currentRow(ui->fieldmeterGrid) >= 0;
     ui->btSelectMeter->setEnabled(any);
     ui->bteditMeter->setEnabled(any);
     ui->btDeleteMeter->setEnabled(any);
@@ -230,12 +208,14 @@ void TMeterSrchform::openEditor(int meter_id)
 {
     int shown = meter_id;
     {
-        const brix::ui::HideWhileModal hide(this);
         TEditMeterProbeForm editor(this);
         if (meter_id)
             editor.editMeter(meter_id);
         else
             editor.addMeter();
+        // Placed over the list before the list steps aside.
+        reflists::placeWindow(&editor, this);
+        const brix::ui::HideWhileModal hide(this);
         brix::ui::runModal(editor);
         shown = editor.meter_id();
     }
@@ -255,7 +235,7 @@ void TMeterSrchform::bteditMeterClick()
 
 void TMeterSrchform::btDeleteMeterClick()
 {
-    const int row = currentRow();
+    const int row = brix::ui::currentRow(ui->fieldmeterGrid);
     if (row < 0)
         return;
     const int id = currentMeterId();
@@ -290,4 +270,20 @@ void TMeterSrchform::btSelectMeterClick()
         return;
     m_meter_id = id;
     accept();
+}
+
+void TMeterSrchform::rowAction()
+{
+    if (m_formmode == seleditmode)
+        btSelectMeterClick();
+    else
+        bteditMeterClick();
+}
+
+void TMeterSrchform::reject()
+{
+    if (m_formmode == showonlymode)
+        accept();
+    else
+        QDialog::reject();
 }

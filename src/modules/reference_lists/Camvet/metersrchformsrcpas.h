@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QTableView;
 
 namespace Ui {
@@ -35,6 +37,10 @@ public:
     // (the reason shown) when nothing was removed.
     bool delete_meter(int meter_id);
 
+public slots:
+    // Escape: the picker is cancelled; the upkeep list, which has only CLOSE, closes as CLOSE does.
+    void reject() override;
+
 private slots:
     void viewSelChange(int index);
     void btNEWClick();
@@ -47,13 +53,13 @@ private:
     // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
     void refreshlist(int meter_id);
     void loadSensors();
-    void arrangeGrid();
     void updateButtons();
     int currentMeterId() const;
-    int currentRow() const;
     void openEditor(int meter_id);
+    // Enter and a double click: the chosen meter in the picker, the meter's editor in the upkeep list.
+    void rowAction();
 
-    Ui::TMeterSrchform* ui;
+    std::unique_ptr<Ui::TMeterSrchform> ui;
     brix::db::Connection m_db;
     brix::ui::CheckColumnModel* m_qmeter;
     QString m_meterSql;

@@ -7,12 +7,13 @@
 #include "common/conndbsrc.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
+#include "windowsrc.h"
 
 #include <QDateTime>
-#include <QHeaderView>
 
 using brix::db::Params;
 using brix::ui::CheckColumnModel;
@@ -57,7 +58,7 @@ QString dateText(const QVariant& v)
 }  // namespace
 
 Tselectprobeform::Tselectprobeform(QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tselectprobeform), m_qprobe(new CheckColumnModel(colFavorite, colProbeId, this))
+    : QDialog(parent), ui(std::make_unique<Ui::Tselectprobeform>()), m_qprobe(new CheckColumnModel(colFavorite, colProbeId, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -69,7 +70,13 @@ Tselectprobeform::Tselectprobeform(QWidget* parent)
     m_qprobe->setWriter(CheckColumnModel::updateWriter([db] { return db; }, QStringLiteral("lu_probe"),
                                                        QStringLiteral("favorite"), QStringLiteral("probe_id")));
     brix::ui::attachCheckColumn(ui->probeGrid, m_qprobe);
-    connect(m_qprobe, &QAbstractItemModel::modelReset, this, &Tselectprobeform::arrangeGrid);
+    connect(m_qprobe, &QAbstractItemModel::modelReset, this, [this] {
+        brix::ui::arrangeColumns(ui->probeGrid, m_qprobe,
+                                 {{QStringLiteral("probe_nm"), QStringLiteral("Sensor ID")},
+                                  {QStringLiteral("parm_nm"), QStringLiteral("Parameter Group")},
+                                  {QStringLiteral("meth_nm"), QStringLiteral("Method")},
+                                  {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+    });
     connect(m_qprobe, &QAbstractItemModel::modelReset, this, &Tselectprobeform::currentProbeChanged);
     connect(m_qprobe, &QAbstractItemModel::dataChanged, this, &Tselectprobeform::currentProbeChanged);
     connect(ui->probeGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -88,65 +95,32 @@ Tselectprobeform::Tselectprobeform(QWidget* parent)
     });
 }
 
-Tselectprobeform::~Tselectprobeform()
-{
-    delete ui;
-}
+Tselectprobeform::~Tselectprobeform() = default;
 
 void Tselectprobeform::select_meter_probe_mode(int meter_id, int probe_id)
 {
     m_meter_id = meter_id;
     m_ProbeSelectmode = SelectMeterProbe;
     reload(probe_id);
+    ui->probeGrid->setFocus();
 }
 
 void Tselectprobeform::reload(int probe_id)
 {
-    m_qprobe->reload();
-    int row = 0;
-    for (int r = 0; r < m_qprobe->rowCount(); ++r)
-        if (m_qprobe->key(r).toInt() == probe_id) {
-            row = r;
-            break;
-        }
-    if (m_qprobe->rowCount() > 0) {
-        ui->probeGrid->setCurrentIndex(m_qprobe->index(row, colProbeNm));
-        ui->probeGrid->scrollTo(m_qprobe->index(row, colProbeNm));
-    }
+    brix::ui::reloadAtKey(ui->probeGrid, colProbeId, probe_id, [this] { m_qprobe->reload(); });
     currentProbeChanged();
-}
-
-void Tselectprobeform::arrangeGrid()
-{
-    QTableView* grid = ui->probeGrid;
-    for (int c = 0; c < m_qprobe->columnCount(); ++c)
-        grid->setColumnHidden(c, c != colProbeNm && c != colParmNm && c != colMethNm && c != colFavorite);
-    m_qprobe->setHeaderData(colProbeNm, Qt::Horizontal, QStringLiteral("Sensor ID"));
-    m_qprobe->setHeaderData(colParmNm, Qt::Horizontal, QStringLiteral("Parameter Group"));
-    m_qprobe->setHeaderData(colMethNm, Qt::Horizontal, QStringLiteral("Method"));
-    m_qprobe->setHeaderData(colFavorite, Qt::Horizontal, QStringLiteral("Favorite"));
-    grid->horizontalHeader()->setSectionResizeMode(colProbeNm, QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setSectionResizeMode(colParmNm, QHeaderView::Stretch);
-    grid->horizontalHeader()->setSectionResizeMode(colMethNm, QHeaderView::Stretch);
-    grid->horizontalHeader()->setSectionResizeMode(colFavorite, QHeaderView::ResizeToContents);
-}
-
-int Tselectprobeform::currentRow() const
-{
-    const QModelIndex i = ui->probeGrid->currentIndex();
-    return i.isValid() && i.row() < m_qprobe->rowCount() ? i.row() : -1;
 }
 
 int Tselectprobeform::probe_id() const
 {
-    const int row = currentRow();
+    const int row = brix::ui::currentRow(ui->probeGrid);
     return row < 0 ? 0 : m_qprobe->key(row).toInt();
 }
 
 // The card of the current probe; nothing to choose or edit in an empty list.
 void Tselectprobeform::currentProbeChanged()
 {
-    const int row = currentRow();
+    const int row = brix::ui::currentRow(ui->probeGrid);
     auto text = [&](int column) { return row < 0 ? QString() : m_qprobe->value(row, column).toString().trimmed(); };
     ui->card_parm_cd->setText(text(colParmCd));
     ui->card_parm_nm->setText(text(colParmNm));
@@ -161,7 +135,7 @@ void Tselectprobeform::currentProbeChanged()
 
 bool Tselectprobeform::check_probe_choice()
 {
-    const int row = currentRow();
+    const int row = brix::ui::currentRow(ui->probeGrid);
     if (row < 0)
         return false;
     const QString parm_cd = m_qprobe->value(row, colParmCd).toString().trimmed();
@@ -199,12 +173,14 @@ void Tselectprobeform::openEditor(int probe)
 {
     int position = probe_id();
     {
-        const brix::ui::HideWhileModal hide(this);
         TEditProbeForm editor(this);
         if (probe)
             editor.editProbe(probe);
         else
             editor.addProbe();
+        // Placed over the list before the list steps aside.
+        reflists::placeWindow(&editor, this);
+        const brix::ui::HideWhileModal hide(this);
         // Closed with CLOSE: the list shows the probe just added or edited. Either way the list is read
         // again, so a probe saved before the editor was left another way is not missing from it.
         if (brix::ui::runModal(editor) == QDialog::Accepted && editor.probe_id() != 0)

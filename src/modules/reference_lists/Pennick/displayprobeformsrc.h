@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tselectprobeform;
 }
@@ -37,11 +39,9 @@ private:
     void btCloseClick();
     void openEditor(int probe_id);
     void reload(int probe_id);
-    void arrangeGrid();
     void currentProbeChanged();
-    int currentRow() const;
 
-    Ui::Tselectprobeform* ui;
+    std::unique_ptr<Ui::Tselectprobeform> ui;
     brix::db::Connection m_db;
     brix::ui::CheckColumnModel* m_qprobe;
     int m_meter_id = 0;

@@ -6,32 +6,35 @@
 #include "common/entries/Prendal.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+
+#include <QShortcut>
 
 using brix::db::Params;
 using brix::ui::MessageBox;
 
 namespace {
 
-// Holds `flag` set for the life of the object.
-class Raise {
-public:
-    explicit Raise(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~Raise() { m_flag = m_old; }
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
+QColor fieldColor(bool error)
+{
+    return QColor(brix::ui::winColor(error ? brix::ui::colors::Red : brix::ui::colors::White));
+}
 
 }  // namespace
 
-TEditProbeForm::TEditProbeForm(QWidget* parent) : QDialog(parent), ui(new Ui::TEditProbeForm)
+TEditProbeForm::TEditProbeForm(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TEditProbeForm>())
 {
     ui->setupUi(this);
+    m_edit.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->parm_cd->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Search parameters and methods"));
+    ui->parm_cd->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Search parameters and methods (F4)"));
+    // The search button takes no focus: F4 in the parameter box opens the search from the keyboard.
+    auto* search = new QShortcut(QKeySequence(Qt::Key_F4), ui->parm_cd, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(search, &QShortcut::activated, this, [this] { brix::guardHandler([this] { parmSearchClick(); }); });
     m_db = open_local_db();
 
     connect(ui->probe_nm, &QLineEdit::textChanged, this, &TEditProbeForm::fieldChanged);
@@ -43,17 +46,14 @@ TEditProbeForm::TEditProbeForm(QWidget* parent) : QDialog(parent), ui(new Ui::TE
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TEditProbeForm::~TEditProbeForm()
-{
-    delete ui;
-}
+TEditProbeForm::~TEditProbeForm() = default;
 
 void TEditProbeForm::addProbe()
 {
     m_mode = AddnewProbe;
     m_probe_id = 0;
     loadform();
-    m_datachanged = true;
+    m_edit.startNew();
     setbuttons();
     ui->probe_nm->setFocus();
 }
@@ -63,8 +63,8 @@ void TEditProbeForm::editProbe(int probe_id)
     m_probe_id = probe_id;
     m_mode = EditExistProbe;
     loadform();
-    m_datachanged = false;
     setbuttons();
+    ui->probe_nm->setFocus();
 }
 
 void TEditProbeForm::clearform()
@@ -79,7 +79,7 @@ void TEditProbeForm::clearform()
 void TEditProbeForm::loadform()
 {
     {
-        const Raise loading(m_formloading);
+        const reflists::EditState::Loading loading(m_edit);
         clearform();
         const auto probe = m_db.select(
             QStringLiteral("SELECT probe_id, probe_nm, parm_cd, meth_cd, probe_start_dt, probe_end_dt, favorite, UpDateTag "
@@ -91,59 +91,64 @@ void TEditProbeForm::loadform()
             ui->meth_cd->setText(probe.text(0, QStringLiteral("meth_cd")).trimmed());
         }
     }
-    m_datachanged = false;
+    m_edit.stored();
     setbuttons();
 }
 
 void TEditProbeForm::setbuttons()
 {
-    if (m_formloading)
+    if (m_edit.isLoading())
         return;
     ui->parm_cd->setEnabled(true);
-    ui->editBtnPanel->setVisible(m_datachanged);
-    ui->CloseBtnPanel->setVisible(!m_datachanged);
+    m_edit.showPanels();
     if (!ui->parm_cd->text().trimmed().isEmpty()) {
         ui->meth_cd->setEnabled(true);
     } else {
         // No parameter, no method.
-        const Raise loading(m_formloading);
+        const reflists::EditState::Loading loading(m_edit);
         ui->parm_nm->clear();
         ui->meth_cd->clear();
         ui->meth_nm->clear();
         ui->meth_cd->setEnabled(false);
     }
-    lookUpNames();
-    ui->btSaveReadings->setText(m_mode == AddnewProbe ? QStringLiteral("Add Sensor") : QStringLiteral("Save"));
+    // A code the parameter list lacks is marked at once, not only when it is saved.
+    ui->parm_cd->setColor(fieldColor(!lookUpNames()));
+    ui->btSaveReadings->setText(m_mode == AddnewProbe ? QStringLiteral("&Add Sensor") : QStringLiteral("&Save"));
 }
 
-void TEditProbeForm::lookUpNames()
+bool TEditProbeForm::lookUpNames()
 {
     const QString parm = ui->parm_cd->text().trimmed();
     const QString meth = ui->meth_cd->text().trimmed();
     try {
-        ui->parm_nm->setText(parm.isEmpty() ? QString()
-                                            : m_db.scalar(QStringLiteral("SELECT parm_nm FROM parm WHERE parm_cd = :parm_cd"),
-                                                          {{QStringLiteral("parm_cd"), parm}})
-                                                  .toString()
-                                                  .trimmed());
-        ui->meth_nm->setText(meth.isEmpty() ? QString()
-                                            : m_db.scalar(QStringLiteral("SELECT meth_nm FROM meth WHERE meth_cd = :meth_cd"),
-                                                          {{QStringLiteral("meth_cd"), meth}})
-                                                  .toString()
-                                                  .trimmed());
-    } catch (const brix::db::DbError&) {
-        // The names only accompany the codes; a failed look-up leaves them empty.
+        const auto parmRow = m_db.select(QStringLiteral("SELECT parm_nm FROM parm WHERE parm_cd = :parm_cd"),
+                                         {{QStringLiteral("parm_cd"), parm}});
+        const QString parmName = parmRow.isEmpty() ? QString() : parmRow.text(0, QStringLiteral("parm_nm")).trimmed();
+        ui->parm_nm->setText(parmName);
+        ui->parm_nm->setToolTip(parmName);
+        const QString methName =
+            meth.isEmpty() ? QString()
+                           : m_db.scalar(QStringLiteral("SELECT meth_nm FROM meth WHERE meth_cd = :meth_cd"),
+                                         {{QStringLiteral("meth_cd"), meth}})
+                                 .toString()
+                                 .trimmed();
+        ui->meth_nm->setText(methName);
+        ui->meth_nm->setToolTip(methName);
+        return parm.isEmpty() || !parmRow.isEmpty();
+    } catch (...) {
+        // The names only accompany the codes; a failed look-up leaves them empty and the save checks again.
+        qCWarning(brix::log::modules()) << "looking up the names of a probe's codes failed:"
+                                        << brix::log::currentExceptionText();
         ui->parm_nm->clear();
         ui->meth_nm->clear();
+        return true;
     }
 }
 
 void TEditProbeForm::fieldChanged()
 {
-    if (m_formloading)
-        return;
-    m_datachanged = true;
-    setbuttons();
+    if (m_edit.userChanged())
+        setbuttons();
 }
 
 void TEditProbeForm::parmSearchClick()
@@ -165,21 +170,33 @@ void TEditProbeForm::parmSearchClick()
     if (result != -1)
         return;
     {
-        const Raise loading(m_formloading);
+        const reflists::EditState::Loading loading(m_edit);
         ui->parm_cd->setText(m_sparm_cd.trimmed());
         ui->meth_cd->setText(m_smeth_cd.trimmed());
     }
-    m_datachanged = true;
+    m_edit.userChanged();
     setbuttons();
 }
 
 bool TEditProbeForm::checkprobe()
 {
-    ui->probe_nm->setStyleSheet(QStringLiteral("background-color: white;"));
+    ui->probe_nm->setStyleSheet(QString());
     if (ui->probe_nm->text().trimmed().isEmpty()) {
-        ui->probe_nm->setStyleSheet(QStringLiteral("background-color: red;"));
+        ui->probe_nm->setStyleSheet(QStringLiteral("background-color: %1;").arg(fieldColor(true).name()));
         MessageBox::error(this, QStringLiteral(" ERROR - \"Probe/Sensor ID:\" cannot be blank, please enter a value."));
         ui->probe_nm->setFocus();
+        return false;
+    }
+    // A probe measures a parameter of the parameter list, never a free text.
+    const QString parm = ui->parm_cd->text().trimmed();
+    if (!parm.isEmpty()
+        && !m_db.scalar(QStringLiteral("SELECT count(*) FROM parm WHERE parm_cd = :parm_cd"), {{QStringLiteral("parm_cd"), parm}})
+                .toInt()) {
+        ui->parm_cd->setColor(fieldColor(true));
+        MessageBox::error(this, QStringLiteral("\"%1\" is not a parameter code. Choose the parameter with the search "
+                                               "button (F4), or type the code of a parameter of the parameter list.")
+                                    .arg(parm));
+        ui->parm_cd->setFocus();
         return false;
     }
     return true;
@@ -215,7 +232,7 @@ bool TEditProbeForm::saveform()
     }
     m_probe_id = id;
     m_mode = EditExistProbe;
-    m_datachanged = false;
+    m_edit.stored();
     setbuttons();
     return true;
 }
@@ -230,12 +247,11 @@ void TEditProbeForm::btSaveReadingsClick()
 void TEditProbeForm::btCancelClick()
 {
     if (m_mode == AddnewProbe) {
-        m_datachanged = false;
-        QDialog::reject();
+        if (m_edit.mayLeave(this))
+            QDialog::reject();
         return;
     }
     if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
-        m_datachanged = false;
         loadform();
         setbuttons();
     }
@@ -243,7 +259,6 @@ void TEditProbeForm::btCancelClick()
 
 void TEditProbeForm::reject()
 {
-    if (m_datachanged && m_mode == EditExistProbe && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    if (m_edit.mayLeave(this))
+        QDialog::reject();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The probe editor: a probe's identity and the parameter and method it measures. The method is set
-// only through the parameter search.
+// only through the parameter search; the parameter is one of the parameter list, picked there or typed
+// as its code.
+
+#include "editstatesrc.h"
 
 #include "platform/db/database.h"
 
 #include <QDialog>
+
+#include <memory>
 
 namespace Ui {
 class TEditProbeForm;
@@ -24,17 +29,18 @@ public:
 
     int probe_id() const { return m_probe_id; }
     TProbeEditmode ProbeEditmode() const { return m_mode; }
-    bool datachanged() const { return m_datachanged; }
+    bool datachanged() const { return m_edit.changed(); }
 
     void loadform();
     // One transaction. False, the reason shown and the entries kept as typed, when nothing was saved.
     bool saveform();
     void clearform();
+    // True when the entries may be saved; otherwise the user is told why and the field is marked.
     bool checkprobe();
     void setbuttons();
 
 public slots:
-    // Escape and the close box: unsaved changes of a saved probe are given up only when the user says so.
+    // Escape and the close box: entries typed and not saved are given up only when the user says so.
     void reject() override;
 
 private:
@@ -42,14 +48,14 @@ private:
     void btCancelClick();
     void parmSearchClick();
     void fieldChanged();
-    void lookUpNames();
+    // Shows the names of the codes; false when a parameter code is typed that the parameter list lacks.
+    bool lookUpNames();
 
-    Ui::TEditProbeForm* ui;
+    std::unique_ptr<Ui::TEditProbeForm> ui;
     brix::db::Connection m_db;
+    reflists::EditState m_edit;
     QString m_sparm_cd;
     QString m_smeth_cd;
-    bool m_formloading = false;
-    bool m_datachanged = false;
     TProbeEditmode m_mode = AddnewProbe;
     int m_probe_id = 0;
 };

@@ -5,6 +5,7 @@
 #include "common/entries/Pennick.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/modalrun.h"
+#include "windowsrc.h"
 
 #include <QApplication>
 
@@ -14,8 +15,10 @@
 BRIX_ENTRY int get_meter_probe(int meter_id, int* probe_id)
 {
     return brix::guardEntry(0, [&] {
-        Tselectprobeform form(QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        Tselectprobeform form(parent);
         form.select_meter_probe_mode(meter_id, probe_id ? *probe_id : 0);
+        reflists::placeWindow(&form, parent);
         if (brix::ui::runModal(form) != QDialog::Accepted || form.probe_id() == 0)
             return 0;
         if (probe_id)

@@ -6,9 +6,13 @@
 
 namespace reflists {
 
-EditState::EditState(QWidget* editPanel, QPushButton* save, QWidget* closePanel, QPushButton* close)
-    : m_editPanel(editPanel), m_save(save), m_closePanel(closePanel), m_close(close)
+void EditState::setPanels(QWidget* editPanel, QPushButton* save, QWidget* closePanel, QPushButton* close)
 {
+    m_editPanel = editPanel;
+    m_save = save;
+    m_closePanel = closePanel;
+    m_close = close;
+    showPanels();
 }
 
 void EditState::stored()

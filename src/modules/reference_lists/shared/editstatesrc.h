@@ -13,7 +13,8 @@ namespace reflists {
 
 class EditState {
 public:
-    EditState(QWidget* editPanel, QPushButton* save, QWidget* closePanel, QPushButton* close);
+    // The panels of the form and their first buttons; call once the form's controls exist.
+    void setPanels(QWidget* editPanel, QPushButton* save, QWidget* closePanel, QPushButton* close);
 
     // Holds the form's loading for its lifetime; nests.
     class Loading {

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 
 #include <utility>
 #include <vector>
@@ -16,17 +16,25 @@ namespace reflists {
 
 namespace {
 
-// The width a grid needs to show each of its columns whole: a header sized to its columns reports less
-// as soon as its last column stretches into a narrow, not yet shown grid.
-int wholeWidth(const QTableView* grid)
+const QHeaderView* columnsOf(const QAbstractItemView* view)
 {
-    const QHeaderView* header = grid->horizontalHeader();
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (!grid->verticalHeader()->isHidden())
-        width += grid->verticalHeader()->sizeHint().width();
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->header();
+    return nullptr;
+}
+
+// The width a grid or list needs to show each of its columns whole: a header sized to its columns
+// reports less as soon as its last column stretches into a narrow, not yet shown view.
+int wholeWidth(const QAbstractItemView* view, const QHeaderView* header)
+{
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (const auto* table = qobject_cast<const QTableView*>(view); table && !table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c))
-            width += qMax(header->sectionSizeHint(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));
+            width += qMax(header->isHidden() ? 0 : header->sectionSizeHint(c), view->sizeHintForColumn(c));
     return width;
 }
 
@@ -36,17 +44,18 @@ void placeWindow(QDialog* window, QWidget* parent)
 {
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    // The grids hold the window open for the first size only; afterwards the user may narrow it.
-    std::vector<std::pair<QTableView*, int>> held;
-    for (QTableView* grid : window->findChildren<QTableView*>()) {
-        if (grid->isHidden())
+    // The views hold the window open for the first size only; afterwards the user may narrow it.
+    std::vector<std::pair<QAbstractItemView*, int>> held;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const QHeaderView* header = columnsOf(view);
+        if (!header || view->isHidden())
             continue;
-        held.emplace_back(grid, grid->minimumWidth());
-        grid->setMinimumWidth(qMin(qMax(grid->minimumWidth(), wholeWidth(grid)), widest));
+        held.emplace_back(view, view->minimumWidth());
+        view->setMinimumWidth(qMin(qMax(view->minimumWidth(), wholeWidth(view, header)), widest));
     }
     brix::ui::centreOver(window, parent);
-    for (const auto& [grid, minimum] : held)
-        grid->setMinimumWidth(minimum);
+    for (const auto& [view, minimum] : held)
+        view->setMinimumWidth(minimum);
 }
 
 }  // namespace reflists

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace reflists {
 
-// Sizes `window` so that the columns of its grids show whole (within the screen), then centres it over
-// `parent` (brix::ui::centreOver). Call once the grids hold their first rows, before showing.
+// Sizes `window` so that the columns of its grids and lists show whole (within the screen), then
+// centres it over `parent` (brix::ui::centreOver). Call once they hold their first rows, before showing.
 void placeWindow(QDialog* window, QWidget* parent);
 
 }  // namespace reflists
