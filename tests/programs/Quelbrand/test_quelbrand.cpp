@@ -60,6 +60,44 @@ QString text(const Connection& db, const QString& sql, const brix::db::Params& p
     return db.scalar(sql, p).toString();
 }
 
+// A fresh database holding, as the test sets them, the reference rows the import's results are compared
+// with (lot types and families, parameter families, water-level codes, code lists, fixed values), so that
+// a change to the shipped rows does not change what these tests check.
+bool freshDatabase(const brixtest::TempProgram& program)
+{
+    if (!program.makeDatabase())
+        return false;
+    const char* const rows[] = {
+        "DELETE FROM lotnum_ty_cd WHERE lotnum_ty_cd COLLATE BINARY IN ('DO', 'ph', '')",
+        "INSERT OR REPLACE INTO lotnum_fam_cd (lotnum_fam_cd, lotnum_fam_nm, lotnum_fam_vld_fg) VALUES "
+        "('PH_BUF', 'pH Buffer', -1), ('SC_STD', 'Conductance Standard', -1), ('TUR_STD', 'Turbidity Standard', -1), "
+        "('OTHER', 'Other', -1)",
+        "INSERT OR REPLACE INTO lotnum_ty_cd (lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, parm_cd, meth_cd, lotnum_ty_vld_fg) "
+        "VALUES ('PH_BUF', 'PH_BUF', 'pH buffer', NULL, NULL, -1), ('PH7', 'PH_BUF', 'pH 7.00 buffer', '99212', 'LOTNM', -1), "
+        "('SC_STD', 'SC_STD', 'Conductance standard (KCl)', '99220', 'LOTNM', -1), "
+        "('SC500', 'SC_STD', '500 uS/cm standard', '99220', 'LOTNM', -1), "
+        "('TUR_STD', 'TUR_STD', 'Turbidity standard', NULL, NULL, -1)",
+        "DELETE FROM FLU_PARM_FAM WHERE parm_cd IN ('00010', '00300', '00025', '63680')",
+        "INSERT OR REPLACE INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc_short) VALUES ('WT', 'WT'), ('DO', 'DO'), "
+        "('BP', 'BP'), ('TU', 'TU')",
+        "INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) VALUES ('00010', 'WT'), ('00300', 'DO'), ('00025', 'BP'), "
+        "('63680', 'TU')",
+        "INSERT OR REPLACE INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES "
+        "('243', 'M', 'WATER LEVEL REFERENCED TO MEASURING POINT (MP)'), "
+        "('243', 'L', 'WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)'), ('238', '1', 'Static'), "
+        "('239', 'O', 'Observed')",
+        "INSERT OR REPLACE INTO medium_cd (medium_cd, favorite) VALUES ('WG', 0)",
+        "INSERT OR REPLACE INTO samp_type_cd (samp_type_cd, favorite) VALUES ('9', 0)",
+        "INSERT OR REPLACE INTO anl_stat_cd (anl_stat_cd, favorite) VALUES ('P', 0)",
+        "DELETE FROM fxd WHERE parm_cd = '50280'",
+        "INSERT INTO fxd (parm_cd, fxd_va, favorite) VALUES ('50280', '1001', 0), ('50280', '1002', 0), ('50280', '1003', 0)",
+    };
+    const Connection db = program.db();
+    for (const char* sql : rows)
+        db.exec(QString::fromLatin1(sql));
+    return true;
+}
+
 // A meter row in the old layout: serial, make, then per sensor its flag and codes.
 QVariantList meter(const QString& serial, bool temp, bool sc, const QString& scProbe, bool ph, bool dOx, bool tur,
                    bool bp)
@@ -217,7 +255,7 @@ struct Saved {
     // Writes `tables` into the old folder (nothing when null) and saves it as the old folder.
     bool make(const Brix6Folder* tables = nullptr)
     {
-        if (!program.makeDatabase() || (tables && !tables->write(old.path())))
+        if (!freshDatabase(program) || (tables && !tables->write(old.path())))
             return false;
         program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
         return true;
@@ -320,7 +358,7 @@ private slots:
     void listsReplaceTheRequestsRows()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched, Description) VALUES (7, 'GONE', 'x'), (8, 'KEEP', 'y')"));
 
@@ -351,7 +389,7 @@ private slots:
     void paradoxImportCarriesTheOldValues()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         QTemporaryDir old;
         QVERIFY(fullFolder().write(old.path()));
@@ -416,7 +454,7 @@ private slots:
     void importingTwiceAddsNothingTwice()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         QTemporaryDir old;
         QVERIFY(fullFolder().write(old.path()));
@@ -467,7 +505,7 @@ private slots:
 
         QCOMPARE(TBrix6Import::mapLotType(lotType).lot_num_ty_cd, typeCode);
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         MemoryOldTables old = memoryTables({{QStringLiteral("LU_LotNumber"),
                                              {{QStringLiteral("LOT-9"), 4.5, QStringLiteral("Y9"), QStringLiteral("lot"),
@@ -511,7 +549,7 @@ private slots:
         QFETCH(QStringList, after);
 
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         MemoryOldTables old = memoryTables({{QStringLiteral("LU_LotNumber"),
                                              {{QStringLiteral("LOT-5"), 7.0, QString(), QStringLiteral("buffer"), QVariant(),
@@ -550,7 +588,7 @@ private slots:
         QFETCH(QStringList, tables);
 
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         QList<QVariantList> lotRows, templateRows;
         for (int i = 0; i < 1500; ++i)
             lotRows << QVariantList{QStringLiteral("LOT-%1").arg(i), 7.0, QStringLiteral("Y%1").arg(i), QStringLiteral("buffer %1").arg(i),
@@ -615,7 +653,7 @@ private slots:
         QFETCH(QList<int>, existing);
         QFETCH(QList<int>, newIds);
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         for (int id : existing)
             db.exec(QStringLiteral("INSERT INTO sitefile (site_id, site_no, station_nm) VALUES (:id, :no, 'kept')"),
@@ -645,7 +683,7 @@ private slots:
     void metersShareOneGenericProbe()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         MemoryOldTables old = memoryTables(
             {{QStringLiteral("LU_Meters"),
@@ -671,7 +709,7 @@ private slots:
     void duplicateTemplateDescriptionsGiveOneRequest()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         QStringList thirteen;
         for (int i = 1; i <= 13; ++i)
@@ -700,7 +738,7 @@ private slots:
     void badRowsAreSkippedAndCounted()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         MemoryOldTables old = memoryTables(
             {{QStringLiteral("LU_LotNumber"),
@@ -721,7 +759,7 @@ private slots:
     void unreadableParadoxRowsAreCounted()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         Connection db = program.db();
         QTemporaryDir old;
         Brix6Folder f;
@@ -772,7 +810,7 @@ private slots:
     void formEditsWaitForSave()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         QTemporaryDir old, other;
         QVERIFY(Brix6Folder().write(old.path()));
         program.writeIni(QStringLiteral("[BRIXMAINFORM]\nBRIX6DBPath=%1\n").arg(old.path()));
@@ -808,7 +846,7 @@ private slots:
     void formOldFolderButtonChoosesAFolder()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         QTemporaryDir old;
         QVERIFY(Brix6Folder().write(old.path()));
 
@@ -1002,7 +1040,7 @@ private slots:
     void opensWideEnoughForItsPaths()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
-        QVERIFY(program.makeDatabase());
+        QVERIFY(freshDatabase(program));
         QTemporaryDir old;
         const QString deep = old.filePath(QStringLiteral("a rather long folder name for the old tables/and one more level below it"));
         QVERIFY(QDir().mkpath(deep));
