@@ -245,7 +245,7 @@ void Tmainform::btImportClick()
     }
     const QString leftOut = skippedText(skipped);
     if (result.cancelled) {
-        QString text = QStringLiteral("The import was stopped before step %1 of %2. The steps before it are stored.")
+        const QString text = QStringLiteral("The import was stopped before step %1 of %2. The steps before it are stored.")
                            .arg(stoppedBefore)
                            .arg(TBrix6Import::kSteps);
         if (!leftOut.isEmpty())
