@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(row.text(0, "sample_end_dt"), end);
     }
 
-    // Cancel on an edited sample asks first: No keeps the entries and the changed state, Yes shows the
+    // Cancel on an edited sample asks first (Enter answering No): No keeps the entries and the changed state, Yes shows the
     // stored values again.
     void cancelEdit()
     {
@@ -417,6 +417,7 @@ private slots:
         QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(boxes.messages.first().defaultButton, QMessageBox::No);  // Enter keeps the edit
         QCOMPARE(afterNo, QStringLiteral("XY"));
         QVERIFY(changedAfterNo);
         QCOMPARE(afterYes, QStringLiteral("AB"));
