@@ -49,9 +49,9 @@ QString transferText(const QVariant& v)
     case 3:
         return QStringLiteral("Uploaded");
     case 4:
-        return QStringLiteral("Upload error");
+        return QStringLiteral("Upload errors");
     case 5:
-        return QStringLiteral("Batch file");
+        return QStringLiteral("Batch files");
     case 6:
         return QStringLiteral("E-mailed");
     default:
@@ -69,7 +69,7 @@ Tclonectrlform::Tclonectrlform(QWidget* parent)
     QUMeasSelect->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Type"),
                                              QStringLiteral("Xfer Status"), QStringLiteral("Start Date"),
                                              QStringLiteral("SITE"), QStringLiteral("Field ID"),
-                                             QStringLiteral("Station name")});
+                                             QStringLiteral("Station Name")});
     ui->cxGrid1->setModel(QUMeasSelect);
     ui->cxGrid1->verticalHeader()->hide();
     ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
