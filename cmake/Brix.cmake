@@ -1,3 +1,10 @@
+# The program folder (BRIX_BIN_DIR, build/bin) holds only what ships. Tests, the libraries only tests load,
+# and benchmarks are built beside it; run from there, tests and benchmarks take the shipped libraries from
+# the program folder (tests/support/buildtree.cpp).
+set(BRIX_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/testbin)
+set(BRIX_TEST_LIB_DIR ${CMAKE_BINARY_DIR}/testlib)
+set(BRIX_BENCH_BIN_DIR ${CMAKE_BINARY_DIR}/benchbin)
+
 # brix_add_module(<Library> SOURCES ... [LIBS ...])
 #   A library that a program loads by file name: <Library>.so (exact case, no "lib" prefix) in the program
 #   folder. Only its extern "C" entries are visible.
@@ -10,6 +17,14 @@ function(brix_add_module name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# brix_add_test_module(<Library> SOURCES ... [LIBS ...])
+#   A library only tests load: built in BRIX_TEST_LIB_DIR, never in the program folder. A test puts it
+#   into a program folder of its own (brixtest::TempProgram::installTestLibraries).
+function(brix_add_test_module name)
+  brix_add_module(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${BRIX_TEST_LIB_DIR})
+endfunction()
+
 # brix_add_program(<Program> SOURCES ... [LIBS ...])
 #   Programs link SQLCipher themselves, so that it is the SQLite every later-loaded library binds to.
 function(brix_add_program name)
@@ -18,19 +33,22 @@ function(brix_add_program name)
   target_link_libraries(${name} PRIVATE brixcommon brixplatform Qt6::Widgets PkgConfig::SQLCIPHER ${P_LIBS})
 endfunction()
 
-# brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...])
-#   One QtTest executable per area, run offscreen under CTest.
+# brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...] [TIMEOUT seconds])
+#   One QtTest executable per area, run offscreen under CTest, built in BRIX_TEST_BIN_DIR. The whole suite
+#   takes about a minute on 2 cores, so a test still running after two minutes hangs: TIMEOUT only for a
+#   test that needs longer, with the reason beside it.
 function(brix_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;FIXTURES;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE brixtest brixcommon brixplatform Qt6::Widgets Qt6::Test PkgConfig::SQLCIPHER ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRIX_TEST_BIN_DIR})
+  target_link_libraries(${name} PRIVATE brixbuildtree brixtest brixcommon brixplatform Qt6::Widgets Qt6::Test PkgConfig::SQLCIPHER ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -14,6 +14,12 @@ QString& overridePath()
     return path;
 }
 
+QString& overrideLibraryFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString realProgramFilePath()
 {
     static const QString path = [] {
@@ -48,12 +54,20 @@ QString programFolder()
 
 QString libraryFolder()
 {
-    return folderOf(realProgramFilePath());
+    return overrideLibraryFolder().isEmpty() ? folderOf(realProgramFilePath()) : overrideLibraryFolder();
 }
 
 void setProgramFilePathForTesting(const QString& path)
 {
     overridePath() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+void setLibraryFolderForTesting(const QString& folder)
+{
+    QString dir = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    overrideLibraryFolder() = dir;
 }
 
 }  // namespace brix

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +27,8 @@ TempProgram::~TempProgram()
 {
     brix::db::closeAllConnections();
     brix::setProgramFilePathForTesting(QString());
+    if (!m_shippedLibraries.isEmpty())
+        brix::setLibraryFolderForTesting(m_shippedLibraries);
 }
 
 QString TempProgram::folder() const
@@ -60,6 +63,23 @@ bool TempProgram::makeDatabase() const
 brix::db::Connection TempProgram::db() const
 {
     return open_local_db();
+}
+
+bool TempProgram::installTestLibraries(const QStringList& names)
+{
+    bool ok = true;
+    if (m_shippedLibraries.isEmpty()) {
+        m_shippedLibraries = brix::libraryFolder();
+        const QDir shipped(m_shippedLibraries);
+        for (const QString& f : shipped.entryList({QStringLiteral("*.so")}, QDir::Files))
+            ok = QFile::link(shipped.filePath(f), file(f)) && ok;
+        brix::setLibraryFolderForTesting(folder());
+    }
+    for (const QString& name : names) {
+        QFile::remove(file(name + QStringLiteral(".so")));  // a stale copy a build left in the program folder
+        ok = QFile::link(QStringLiteral(BRIX_TEST_LIB_DIR "/%1.so").arg(name), file(name + QStringLiteral(".so"))) && ok;
+    }
+    return ok;
 }
 
 MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer) : m_answer(answer)
@@ -120,10 +140,13 @@ private:
         }
         QPointer<QWidget> front = QApplication::activeModalWidget();
         if (front && m_wait.matches(front)) {
-            // Stopped before acting: `act` may run a nested event loop for a dialog of its own.
+            // Done before acting, and acting on a copy: `act` may run a nested event loop for a dialog of
+            // its own, and that loop may already delete this waiter.
+            const auto act = m_wait.act;
+            const bool cancelLeftOpen = m_wait.cancelLeftOpen;
             finish();
-            m_wait.act(front);
-            if (m_wait.cancelLeftOpen && front && front->isVisible())
+            act(front);
+            if (cancelLeftOpen && front && front->isVisible())
                 cancelModal(front);
             return;
         }

@@ -33,9 +33,15 @@ public:
     bool makeDatabase() const;
     brix::db::Connection db() const;
 
+    // Libraries are loaded from this folder from now on, as from a program's own folder: the shipped
+    // libraries linked in, and the libraries only tests load (brix_add_test_module) by these names. False
+    // when one of them cannot be linked in.
+    bool installTestLibraries(const QStringList& names);
+
 private:
     QTemporaryDir m_dir;
     QString m_program;
+    QString m_shippedLibraries;  // the library folder before installTestLibraries
 };
 
 // Records every message box and answers it with `answer` (Yes for questions when answer is Ok).

@@ -67,6 +67,7 @@ private slots:
     void init()
     {
         program = std::make_unique<brixtest::TempProgram>();
+        QVERIFY(program->installTestLibraries({QStringLiteral("TestFamA"), QStringLiteral("TestFamB")}));
         QVERIFY(program->makeDatabase());
         db = program->db();
         db.exec(QStringLiteral("CREATE TABLE dispatch_calls (id INTEGER PRIMARY KEY AUTOINCREMENT, module TEXT, "

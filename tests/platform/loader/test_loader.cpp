@@ -5,8 +5,12 @@
 #include "support/brixtest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 using brix::EDLLLoadError;
 using brix::Library;
@@ -14,7 +18,17 @@ using brix::Library;
 class TestLoader : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<brixtest::TempProgram> m_program;
+
 private slots:
+    // Plainmod ships with nothing: it is put into a program folder of the test's own.
+    void initTestCase()
+    {
+        m_program = std::make_unique<brixtest::TempProgram>();
+        QVERIFY(m_program->installTestLibraries({QStringLiteral("Plainmod")}));
+    }
+    void cleanupTestCase() { m_program.reset(); }
+
     void namesAsCallersSpellThem_data()
     {
         QTest::addColumn<QString>("name");
@@ -43,7 +57,10 @@ private slots:
         QVERIFY(!lib.symbol("no_such_entry"));
         QVERIFY(!lib.symbol("plain_hidden"));  // only the extern "C" entries are visible
 
-        for (const QString& name : {QStringLiteral("Tessvik.dll"), QStringLiteral("../bin/Plainmod"), QStringLiteral("")}) {
+        // A path, even one to a library that is there, reaches outside the program folder.
+        const QString roundabout = QStringLiteral("../%1/Plainmod").arg(QDir(m_program->folder()).dirName());
+        QVERIFY(QFile::exists(m_program->file(QStringLiteral("Plainmod.so"))));
+        for (const QString& name : {QStringLiteral("NoSuchLibrary.dll"), roundabout, QStringLiteral("")}) {
             try {
                 Library missing(name, QStringLiteral("Unable to Load  TessvikDLL"));
                 QFAIL("loaded a library that must not load");
