@@ -16,9 +16,11 @@
 using namespace brix::db;
 
 namespace {
-// The password the built-in phrase and cipher text stand for.
-const QString kBuiltInPassword = QStringLiteral("wq-GWL-ledger.7.2/local.store#Brix-field!");
-}
+// The built-in password is compared as cipher text, never in plain: this is its cipher text under the
+// tests' own phrase, so a password deciphered wrongly (or from the wrong setting) gives another text.
+const QString kOwnPhrase = QStringLiteral("the tests' own phrase");
+const QString kBuiltInPasswordUnderOwnPhrase = QStringLiteral("SF9VXwRzjG5RhoXwYEce1ZFTP4/0KBIBHVMBkOe9KMtUvILhr5+JLS0=");
+}  // namespace
 
 class TestConnDb : public QObject {
     Q_OBJECT
@@ -109,10 +111,11 @@ private slots:
         QCOMPARE(db_cipher_phrase().size(), 36);
         QString pw;
         QCOMPARE(access_db_password(pw), 1);
-        QCOMPARE(pw, kBuiltInPassword);
+        QCOMPARE(encipherText(kOwnPhrase, pw), kBuiltInPasswordUnderOwnPhrase);
         QCOMPARE(encipherText(db_cipher_phrase(), pw).size(), 56);
-        QCOMPARE(decipherText(QStringLiteral("phrase"), encipherText(QStringLiteral("phrase"), QStringLiteral("Grüße\"x"))),
-                 QStringLiteral("Grüße\"x"));
+        const QString odd = encipherText(QStringLiteral("phrase"), QStringLiteral("Grüße\"x"));
+        QCOMPARE(encipherText(QStringLiteral("phrase"), decipherText(QStringLiteral("phrase"), odd)), odd);
+        QCOMPARE(decipherText(QStringLiteral("phrase"), QStringLiteral("not Base64!")), QString());
     }
 
     // The phrase and cipher text are settings whose defaults are the built-in values.
@@ -123,9 +126,11 @@ private slots:
         program.writeIni(QStringLiteral("[BRIXDATABASE]\nCipherPhrase=another phrase\nCipherText=%1\n").arg(text));
         QString pw;
         access_db_password(pw);
-        QCOMPARE(pw, QStringLiteral("pa\"ss;word"));
+        QCOMPARE(encipherText(QStringLiteral("another phrase"), pw), text);
         // The password survives the connection string, quotes and semicolons included.
-        QCOMPARE(ConnectionString::parse(access_connection_string(QStringLiteral("/x.db"))).password, pw);
+        QCOMPARE(encipherText(QStringLiteral("another phrase"),
+                              ConnectionString::parse(access_connection_string(QStringLiteral("/x.db"))).password),
+                 text);
     }
 
     void connectionString()
@@ -135,7 +140,7 @@ private slots:
         QVERIFY(cs.startsWith(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/brix7_db.accdb;"
                                              "Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=\"")));
         QVERIFY(cs.endsWith(QStringLiteral("\";")));
-        QCOMPARE(ConnectionString::parse(cs).password, kBuiltInPassword);
+        QCOMPARE(encipherText(kOwnPhrase, ConnectionString::parse(cs).password), kBuiltInPasswordUnderOwnPhrase);
         QCOMPARE(ConnectionString::parse(access_connection_string(QStringLiteral("/a;b/x.db"))).dataSource,
                  QStringLiteral("/a;b/x.db"));
     }
