@@ -5,6 +5,7 @@
 #include "common/entries/Zandrick.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
+#include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 
@@ -13,9 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -27,26 +28,34 @@ namespace {
 
 class Driver : public brixtest::DialogDriver {
 public:
-    // Site numbers in the list, in order; the current one marked with "*".
-    QStringList rows(QDialog* dlg)
+    // The texts of the column headed `caption`, in order; with `markCurrent` the current row's marked "*".
+    QStringList rows(QDialog* dlg, const char* listName = "site_list", const QString& caption = QStringLiteral("Site Number"),
+                     bool markCurrent = true)
     {
         QStringList r;
-        if (auto* list = find<QTreeWidget>(dlg, "site_list"))
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                r << (list->topLevelItem(i) == list->currentItem() ? QStringLiteral("*") : QString())
-                         + list->topLevelItem(i)->text(1);
+        auto* list = find<QTableView>(dlg, listName);
+        const int c = list ? column(list, caption) : -1;
+        for (int i = 0; c >= 0 && i < list->model()->rowCount(); ++i)
+            r << (markCurrent && i == brix::ui::currentRow(list) ? QStringLiteral("*") : QString())
+                     + list->model()->index(i, c).data().toString();
         return r;
     }
-    void pick(QDialog* dlg, const char* listName, int column, const QString& text)
+    // Makes the row whose column headed `caption` shows `text` current.
+    void pick(QDialog* dlg, const char* listName, const QString& caption, const QString& text)
     {
-        auto* list = find<QTreeWidget>(dlg, listName);
-        if (!list)
-            return;
-        const auto found = list->findItems(text, Qt::MatchExactly, column);
-        if (found.isEmpty())
+        auto* list = find<QTableView>(dlg, listName);
+        const int c = list ? column(list, caption) : -1;
+        if (c >= 0 && !brix::ui::goToRow(list, [&](int r) { return list->model()->index(r, c).data().toString() == text; }))
             problems << QStringLiteral("%1 does not list %2").arg(QLatin1String(listName), text);
-        else
-            list->setCurrentItem(found.first());
+    }
+    // The shown column headed `caption`, -1 (and a problem noted) when there is none.
+    int column(QTableView* list, const QString& caption)
+    {
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (!list->isColumnHidden(c) && list->model()->headerData(c, Qt::Horizontal).toString() == caption)
+                return c;
+        problems << QStringLiteral("%1 shows no column %2").arg(list->objectName(), caption);
+        return -1;
     }
 };
 
@@ -279,11 +288,82 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY(stayedOpen);
         QCOMPARE(keptNumber, number);
-        QCOMPARE(boxes.texts().size(), 1);
+        // The refusal, then the question of the Cancel that left the unsaved entries.
+        QCOMPARE(boxes.texts().size(), 2);
         QVERIFY2(boxes.texts().first().startsWith(message), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Cancel Changes?"));
         QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 2);
         QCOMPARE(db.scalar("SELECT site_no FROM sitefile WHERE site_id = :id", {{"id", other}}).toString(), QStringLiteral("0200"));
         QCOMPARE(count(db, "SELECT count(*) FROM gw_lvl_default"), 0);
+    }
+
+    // Leaving the editor by any way asks before changed entries are dropped, and No keeps them; an
+    // editor whose entries are as loaded (also after an edit undone) closes without asking.
+    void leavingTheEditor_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("station");  // typed into the station name; "Bear Creek" is as loaded
+        QTest::addColumn<bool>("asks");
+        for (const char* how : {"Cancel", "Escape", "close box"}) {
+            QTest::addRow("%s, changed", how) << how << "Bear Creek Mouth" << true;
+            QTest::addRow("%s, unchanged", how) << how << "Bear Creek" << false;
+        }
+        QTest::newRow("ground-water flag cleared") << "Cancel" << "" << true;
+    }
+    void leavingTheEditor()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, station);
+        QFETCH(bool, asks);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int site = addSite(db, "USGS", "0100", "Bear Creek");
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        auto leave = [&](QDialog* edit) {
+            if (how == QLatin1String("Cancel"))
+                d.click(edit, "btCancel");
+            else if (how == QLatin1String("Escape"))
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else
+                edit->close();
+        };
+        QString title, kept;
+        bool openAfterNo = false, openAfterYes = true;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                title = edit->windowTitle();
+                if (station.isEmpty()) {
+                    if (auto* gw = d.find<QCheckBox>(edit, "gw_fg"))
+                        gw->setChecked(false);
+                } else {
+                    d.type(edit, "station_nm", QStringLiteral("typed"));
+                    d.type(edit, "station_nm", station);
+                }
+                leave(edit);
+                openAfterNo = edit->isVisible();
+                if (auto* e = d.find<QLineEdit>(edit, "station_nm"))
+                    kept = e->text();
+                boxes.setAnswer(QMessageBox::Yes);
+                if (edit->isVisible())
+                    leave(edit);
+                openAfterYes = edit->isVisible();
+            });
+            d.click(search, "btEdit");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        QCOMPARE(searchSites(s1, s2, &siteId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(title, QStringLiteral("Edit Site"));
+        QCOMPARE(openAfterNo, asks);
+        QCOMPARE(boxes.texts(), asks ? QStringList({"Cancel Changes?", "Cancel Changes?"}) : QStringList());
+        QCOMPARE(kept, station.isEmpty() ? QStringLiteral("Bear Creek") : station);
+        QVERIFY(!openAfterYes);
+        QCOMPARE(db.scalar("SELECT station_nm FROM sitefile WHERE site_id = :id", {{"id", site}}).toString(),
+                 QStringLiteral("Bear Creek"));
     }
 
     // A site that samples or water levels use stays; one nothing uses goes, with its defaults.
@@ -301,9 +381,9 @@ private slots:
         Driver d;
         QStringList afterDeletes;
         d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* dlg) {
-            d.pick(dlg, "site_list", 1, QStringLiteral("0100"));
+            d.pick(dlg, "site_list", QStringLiteral("Site Number"), QStringLiteral("0100"));
             d.click(dlg, "btDelete");
-            d.pick(dlg, "site_list", 1, QStringLiteral("0200"));
+            d.pick(dlg, "site_list", QStringLiteral("Site Number"), QStringLiteral("0200"));
             d.click(dlg, "btDelete");
             afterDeletes = d.rows(dlg);
             d.click(dlg, "btCancel");
@@ -353,15 +433,16 @@ private slots:
         Driver d;
         QStringList shown;
         d.when(QStringLiteral("Tparmtemplateform"), [&](QDialog* dlg) {
-            if (auto* list = d.find<QTreeWidget>(dlg, "parm_map_list"))
-                for (int i = 0; i < list->topLevelItemCount(); ++i)
-                    if (list->topLevelItem(i)->text(0).startsWith("Test "))
-                        shown << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(2);
+            const QStringList names = d.rows(dlg, "parm_map_list", QStringLiteral("Template"), false);
+            const QStringList locations = d.rows(dlg, "parm_map_list", QStringLiteral("Locations"), false);
+            for (int i = 0; i < names.size() && i < locations.size(); ++i)
+                if (names.at(i).startsWith(QLatin1String("Test ")))
+                    shown << names.at(i) + " " + locations.at(i);
             if (pick.isEmpty()) {
                 d.click(dlg, "btCancel");
                 return;
             }
-            d.pick(dlg, "parm_map_list", 0, pick);
+            d.pick(dlg, "parm_map_list", QStringLiteral("Template"), pick);
             d.click(dlg, "btOK");
         });
         int mapId = -7;
@@ -386,25 +467,22 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList({"No parameter template is available for surface-water samples."}));
     }
 
-    // The maps a fresh database ships: ground-water flags offer map 2.
-    void defaultGroundWaterMapOffered()
+    // A fresh machine can start a ground-water sample: its database ships a template for one.
+    void freshDatabaseOffersAGroundWaterTemplate()
     {
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
-        if (count(program.db(), "SELECT count(*) FROM qw_parm_map WHERE qw_parm_map_id = 2") == 0)
-            QSKIP("this database ships no parameter maps");
         Driver d;
-        QList<int> ids;
+        QStringList offered;
         d.when(QStringLiteral("Tparmtemplateform"), [&](QDialog* dlg) {
-            if (auto* list = d.find<QTreeWidget>(dlg, "parm_map_list"))
-                for (int i = 0; i < list->topLevelItemCount(); ++i)
-                    ids << list->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+            offered = d.rows(dlg, "parm_map_list", QStringLiteral("Template"));
             d.click(dlg, "btCancel");
         });
         int mapId = 0;
         QCOMPARE(chooseTemplate(1, 0, 0, &mapId), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QVERIFY(ids.contains(2));
+        QVERIFY(!offered.isEmpty());
+        QVERIFY2(offered.first().startsWith(QLatin1Char('*')), qPrintable(offered.join(", ")));  // opens on the first
     }
 };
 

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -51,6 +50,25 @@ void addComment(const Connection& db, int sample, const QString& text)
     db.exec(QStringLiteral("INSERT INTO qw_sample_cal_cm (qw_sample_id, site_id, qw_sample_cal_cm_tx) VALUES (:id, 5, :t)"),
             Params{{QStringLiteral("id"), sample}, {QStringLiteral("t"), text}});
 }
+
+// Notes every dialog that comes up while it lives, and closes it, so a test never hangs on one.
+class DialogsShown : public QObject {
+public:
+    DialogsShown() { qApp->installEventFilter(this); }
+    ~DialogsShown() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* dlg = qobject_cast<QDialog*>(o);
+        if (dlg && e->type() == QEvent::Show) {
+            names << dlg->objectName();
+            QTimer::singleShot(0, dlg, &QDialog::reject);
+        }
+        return false;
+    }
+};
 
 QStringList comments(const Connection& db, int sample)
 {
@@ -119,25 +137,45 @@ private slots:
         QVERIFY(boxes.messages.isEmpty());
     }
 
-    void cancelAsksBeforeDroppingChanges()
+    // Cancel, Escape and the close box ask before changes are dropped; No keeps the editor and its text.
+    void leavingAsksBeforeDroppingChanges_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("close box") << "close box";
+    }
+    void leavingAsksBeforeDroppingChanges()
+    {
+        QFETCH(QString, how);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
         const int sample = newSample(db, 1);
         brixtest::MessageRecorder boxes(QMessageBox::No);
         bool keptOpen = false;
+        QString keptText;
         whenModal([&](QDialog* dlg) {
+            auto leave = [&] {
+                if (how == QLatin1String("Cancel"))
+                    click(dlg, "btCancel");
+                else if (how == QLatin1String("Escape"))
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                else
+                    dlg->close();
+            };
             click(dlg, "btAdd");
             type(dlg, QStringLiteral("typed, then dropped"));
-            click(dlg, "btCancel");
+            leave();
             keptOpen = dlg->isVisible();
+            keptText = dlg->findChild<QPlainTextEdit*>("cm_tx")->toPlainText();
             boxes.setAnswer(QMessageBox::Yes);
-            click(dlg, "btCancel");
+            leave();
         });
         QCOMPARE(callEditor(sample), 0);
         QVERIFY(keptOpen);
-        QCOMPARE(boxes.messages.size(), 2);
+        QCOMPARE(keptText, QStringLiteral("typed, then dropped"));
+        QCOMPARE(boxes.texts(), QStringList({"Cancel Changes?", "Cancel Changes?"}));
         QVERIFY(comments(db, sample).isEmpty());
     }
 
@@ -179,11 +217,10 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         brixtest::MessageRecorder boxes;
-        auto dialogShown = std::make_shared<bool>(false);
-        whenModal([dialogShown](QDialog*) { *dialogShown = true; }, 20);
+        // The editor would be modal, so it could only have come up inside the call.
+        DialogsShown shown;
         QCOMPARE(callEditor(424242), 0);
-        QTest::qWait(300);
-        QVERIFY(!*dialogShown);
+        QCOMPARE(shown.names, QStringList());
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_cal_cm")).toInt(), 0);
     }

@@ -1,13 +1,12 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
 #include "platform/db/passwordcipher.h"
+#include "platform/logging.h"
 #include "platform/process.h"
 #include "platform/ui/messagebox.h"
 #include "updatedbsrc.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 BRIX_ENTRY int update_db()
 {
@@ -24,7 +23,7 @@ BRIX_ENTRY int update_db()
                                                    "CipherText in %1 is empty or not a cipher text. The database %2 "
                                                    "was neither made nor opened.")
                                         .arg(settings_file_name(), path);
-            std::fprintf(stderr, "update_db: %s\n", qPrintable(message));
+            qCWarning(brix::log::outside()).noquote() << "update_db:" << message;
             brix::ui::MessageBox::warning(QApplication::activeWindow(), message);
             return 0;
         }
@@ -32,7 +31,7 @@ BRIX_ENTRY int update_db()
         brix::db::burn(password);
         if (r.ok)
             return -1;
-        std::fprintf(stderr, "update_db: %s\n", qPrintable(r.message));
+        qCWarning(brix::log::outside()).noquote() << "update_db:" << r.message;
         if (r.tooNew)
             brix::ui::MessageBox::warning(QApplication::activeWindow(), r.message);
         return 0;

@@ -34,7 +34,6 @@ BRIX_ENTRY int get_parameter_template(uint8_t gw, uint8_t sw, uint8_t lake, int*
             return 0;
         }
         Tparmtemplateform form(maps, qw_parm_map_id ? *qw_parm_map_id : 0, QApplication::activeWindow());
-        form.setWindowModality(Qt::ApplicationModal);
         if (form.exec() != QDialog::Accepted || form.chosenMapId() == 0)
             return 0;
         if (qw_parm_map_id)

@@ -2,47 +2,46 @@
 
 #include "ui_parmtemplateform.h"
 
-#include <QHeaderView>
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
+#include "platform/ui/windowkit.h"
+
+namespace {
+// The list has no tick column; the map key is its first column.
+enum { colNoCheck = -1, colMapId = 0 };
+}  // namespace
 
 Tparmtemplateform::Tparmtemplateform(const brix::db::RowSet& maps, int currentMapId, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tparmtemplateform)
+    : QDialog(parent), ui(std::make_unique<Ui::Tparmtemplateform>()),
+      m_maps(new brix::ui::CheckColumnModel(colNoCheck, colMapId, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->parm_map_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    ui->parm_map_list->header()->setStretchLastSection(false);
-    QTreeWidgetItem* current = nullptr;
-    for (int r = 0; r < maps.count(); ++r) {
-        auto* item = new QTreeWidgetItem(ui->parm_map_list,
-                                         {maps.text(r, QStringLiteral("qw_parm_map_nm")).trimmed(),
-                                          maps.text(r, QStringLiteral("qw_parm_map_ds")).trimmed(),
-                                          maps.text(r, QStringLiteral("locations"))});
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        const int id = maps.value(r, QStringLiteral("qw_parm_map_id")).toInt();
-        item->setData(0, Qt::UserRole, id);
-        if (id == currentMapId)
-            current = item;
-    }
-    ui->parm_map_list->setCurrentItem(current ? current : ui->parm_map_list->topLevelItem(0));
-    connect(ui->parm_map_list, &QTreeWidget::itemDoubleClicked, this, &Tparmtemplateform::btOKClick);
-    connect(ui->parm_map_list, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { ui->btOK->setEnabled(item != nullptr); });
+    ui->parm_map_list->setModel(m_maps);
+    connect(m_maps, &QAbstractItemModel::modelReset, this, [this] {
+        brix::ui::arrangeColumns(ui->parm_map_list, m_maps,
+                                 {{QStringLiteral("qw_parm_map_nm"), QStringLiteral("Template")},
+                                  {QStringLiteral("locations"), QStringLiteral("Locations")},
+                                  {QStringLiteral("qw_parm_map_ds"), QStringLiteral("Description")}});
+    });
+    brix::ui::reloadAtKey(ui->parm_map_list, colMapId, qlonglong(currentMapId), [&] { m_maps->setRows(maps); });
+    connect(ui->parm_map_list, &QAbstractItemView::doubleClicked, this, &Tparmtemplateform::btOKClick);
     connect(ui->btOK, &QPushButton::clicked, this, &Tparmtemplateform::btOKClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    ui->btOK->setEnabled(ui->parm_map_list->currentItem() != nullptr);
+    ui->btOK->setEnabled(brix::ui::currentRow(ui->parm_map_list) >= 0);
     ui->parm_map_list->setFocus();
+    brix::ui::centreOver(this, parent);
 }
 
-Tparmtemplateform::~Tparmtemplateform()
-{
-    delete ui;
-}
+Tparmtemplateform::~Tparmtemplateform() = default;
 
 brix::db::RowSet Tparmtemplateform::validMaps(const brix::db::Connection& db, bool gw, bool sw, bool lake)
 {
+    // The description last: it is the long one and takes the room that is left.
     return db.select(
-        QStringLiteral("SELECT m.qw_parm_map_id, m.qw_parm_map_nm, m.qw_parm_map_ds, "
-                       "(SELECT count(*) FROM qw_parm_map_detail d WHERE d.qw_parm_map_id = m.qw_parm_map_id) AS locations "
+        QStringLiteral("SELECT m.qw_parm_map_id, trim(m.qw_parm_map_nm) AS qw_parm_map_nm, "
+                       "(SELECT count(*) FROM qw_parm_map_detail d WHERE d.qw_parm_map_id = m.qw_parm_map_id) AS locations, "
+                       "trim(m.qw_parm_map_ds) AS qw_parm_map_ds "
                        "FROM qw_parm_map m WHERE m.qw_parm_map_vld_fg <> 0 AND ("
                        "(:gw <> 0 AND m.gw_fg <> 0) OR (:sw <> 0 AND m.sw_fg <> 0) OR (:lake <> 0 AND m.lk_fg <> 0) "
                        "OR (:gw = 0 AND :sw = 0 AND :lake = 0)) "
@@ -52,9 +51,9 @@ brix::db::RowSet Tparmtemplateform::validMaps(const brix::db::Connection& db, bo
 
 void Tparmtemplateform::btOKClick()
 {
-    const auto* item = ui->parm_map_list->currentItem();
-    if (!item)
+    const int row = brix::ui::currentRow(ui->parm_map_list);
+    if (row < 0)
         return;
-    m_chosen = item->data(0, Qt::UserRole).toInt();
+    m_chosen = m_maps->key(row).toInt();
     accept();
 }

@@ -5,14 +5,20 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tparmtemplateform;
+}
+namespace brix::ui {
+class CheckColumnModel;
 }
 
 class Tparmtemplateform : public QDialog {
     Q_OBJECT
 
 public:
+    // `maps` as validMaps reads them; the list starts on `currentMapId` when listed, else on the first.
     Tparmtemplateform(const brix::db::RowSet& maps, int currentMapId, QWidget* parent = nullptr);
     ~Tparmtemplateform() override;
 
@@ -26,6 +32,7 @@ private slots:
     void btOKClick();
 
 private:
-    Ui::Tparmtemplateform* ui;
+    std::unique_ptr<Ui::Tparmtemplateform> ui;
+    brix::ui::CheckColumnModel* m_maps;
     int m_chosen = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "ui_numberpadform.h"
 
+#include "platform/ui/windowkit.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,7 +27,7 @@ bool isCountText(const QString& t)
 }  // namespace
 
 TNumberPadForm::TNumberPadForm(Kind kind, const QString& start, QWidget* parent)
-    : QDialog(parent), ui(new Ui::TNumberPadForm), m_kind(kind)
+    : QDialog(parent), ui(std::make_unique<Ui::TNumberPadForm>()), m_kind(kind)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -54,12 +56,10 @@ TNumberPadForm::TNumberPadForm(Kind kind, const QString& start, QWidget* parent)
         t = kTntc;
     m_replaceOnKey = !t.isEmpty() && !acceptable(t);
     setText(t);
+    brix::ui::centreOver(this, parent);
 }
 
-TNumberPadForm::~TNumberPadForm()
-{
-    delete ui;
-}
+TNumberPadForm::~TNumberPadForm() = default;
 
 QString TNumberPadForm::value() const
 {

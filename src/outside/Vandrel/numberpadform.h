@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class TNumberPadForm;
 }
@@ -38,7 +40,7 @@ private:
     bool acceptable(const QString& t) const;
     int maxLength() const { return m_kind == Kind::Count ? 10 : 20; }
 
-    Ui::TNumberPadForm* ui;
+    std::unique_ptr<Ui::TNumberPadForm> ui;
     Kind m_kind;
     // The start text is not a number: the first key replaces it rather than extending it.
     bool m_replaceOnKey = false;

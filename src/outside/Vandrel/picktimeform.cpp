@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(parent), ui(new Ui::TPickTimeForm)
+TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TPickTimeForm>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("pickTime"));
@@ -26,10 +26,7 @@ TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(pare
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TPickTimeForm::~TPickTimeForm()
-{
-    delete ui;
-}
+TPickTimeForm::~TPickTimeForm() = default;
 
 void TPickTimeForm::step(int seconds)
 {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QTime>
 
+#include <memory>
+
 namespace Ui {
 class TPickTimeForm;
 }
@@ -27,7 +29,7 @@ private:
     void step(int seconds);
     void place();
 
-    Ui::TPickTimeForm* ui;
+    std::unique_ptr<Ui::TPickTimeForm> ui;
     QPoint m_anchor;
     bool m_placed = false;
 };

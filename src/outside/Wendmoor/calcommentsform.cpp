@@ -3,6 +3,7 @@
 #include "ui_calcommentsform.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -12,7 +13,7 @@ using brix::db::Params;
 using brix::ui::MessageBox;
 
 TCalCommentsForm::TCalCommentsForm(const brix::db::Connection& db, int qw_sample_id, QWidget* parent)
-    : QDialog(parent), ui(new Ui::TCalCommentsForm), m_db(db), m_sampleId(qw_sample_id)
+    : QDialog(parent), ui(std::make_unique<Ui::TCalCommentsForm>()), m_db(db), m_sampleId(qw_sample_id)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -24,12 +25,10 @@ TCalCommentsForm::TCalCommentsForm(const brix::db::Connection& db, int qw_sample
     connect(ui->cm_list, &QListWidget::currentRowChanged, this, &TCalCommentsForm::showRow);
     connect(ui->cm_tx, &QPlainTextEdit::textChanged, this, &TCalCommentsForm::textChanged);
     loadform();
+    brix::ui::centreOver(this, parent);
 }
 
-TCalCommentsForm::~TCalCommentsForm()
-{
-    delete ui;
-}
+TCalCommentsForm::~TCalCommentsForm() = default;
 
 QString TCalCommentsForm::listText(const QString& text)
 {
@@ -158,8 +157,7 @@ void TCalCommentsForm::btSaveClick()
 
 void TCalCommentsForm::reject()
 {
-    if (m_datachanged
-        && !MessageBox::question(this, QStringLiteral("Discard the changes to the calibration comments?")))
+    if (m_datachanged && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     QDialog::reject();
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <memory>
+
 namespace Ui {
 class TCalCommentsForm;
 }
@@ -39,7 +41,7 @@ private:
     void setbuttons();
     static QString listText(const QString& text);
 
-    Ui::TCalCommentsForm* ui;
+    std::unique_ptr<Ui::TCalCommentsForm> ui;
     brix::db::Connection m_db;
     int m_sampleId;
     QList<Row> m_rows;

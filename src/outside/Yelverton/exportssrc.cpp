@@ -5,10 +5,14 @@
 #include "common/entries/Yelverton.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
+#include "platform/logging.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <type_traits>
 
@@ -34,6 +38,7 @@ void remember(const QString& key, const QString& folder)
         brix::IniFile(settings_file_name()).writeString(kSection, key, folder);
     } catch (...) {
         // Forgetting the folder is no reason to lose the user's choice.
+        qCWarning(brix::log::outside()) << "folder of" << key << "not remembered:" << brix::log::currentExceptionText();
     }
 }
 
@@ -54,6 +59,12 @@ QString runDialog(QFileDialog& dlg)
 {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowModality(Qt::ApplicationModal);
+    // The size, type and date columns fit what they show, and the dialog opens wide enough for them.
+    if (auto* files = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int c = 1; c < files->header()->count(); ++c)
+            files->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    dlg.setMinimumWidth(dlg.fontMetrics().averageCharWidth() * 130);
+    brix::ui::centreOver(&dlg, dlg.parentWidget());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

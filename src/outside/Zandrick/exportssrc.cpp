@@ -18,7 +18,6 @@ BRIX_ENTRY int sitesearch_full(QString& search1, QString& search2, int* site_id)
     return brix::guardEntry(0, [&] {
         const brix::db::Connection db = open_local_db();
         Tsitesearchform form(db, search1, search2, site_id ? *site_id : 0, QApplication::activeWindow());
-        form.setWindowModality(Qt::ApplicationModal);
         if (form.exec() != QDialog::Accepted || form.chosenSiteId() == 0)
             return 0;
         if (site_id)

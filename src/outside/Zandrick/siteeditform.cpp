@@ -4,6 +4,7 @@
 
 #include "platform/loader/entry.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
 #include <QLocale>
 
@@ -21,7 +22,7 @@ QVariant textOrNull(const QString& text)
 }  // namespace
 
 Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tsiteeditform), m_db(db), m_siteId(siteId)
+    : QDialog(parent), ui(std::make_unique<Ui::Tsiteeditform>()), m_db(db), m_siteId(siteId)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -38,25 +39,37 @@ Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget
                   {QStringLiteral("gw_well_type"), ui->gw_well_type},
                   {QStringLiteral("gw_casing_mat"), ui->gw_casing_mat}};
     ui->agency_cd->lineEdit()->setMaxLength(5);
-    connect(ui->btSave, &QPushButton::clicked, this, [this] {
-        try {
-            btSaveClick();
-        } catch (...) {
-            brix::reportException(std::current_exception());
-        }
-    });
-    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveClick(); }); });
+    connect(ui->btCancel, &QPushButton::clicked, this, &Tsiteeditform::reject);
     loadAgencies();
     if (m_siteId)
         loadSite();
     else
         ui->agency_cd->setCurrentIndex(ui->agency_cd->count() > 0 ? 0 : -1);
+    m_loaded = entries();
     ui->site_no->setFocus();
+    brix::ui::centreOver(this, parent);
 }
 
-Tsiteeditform::~Tsiteeditform()
+Tsiteeditform::~Tsiteeditform() = default;
+
+QStringList Tsiteeditform::entries() const
 {
-    delete ui;
+    QStringList e{ui->agency_cd->currentText(), ui->site_no->text(),      ui->station_nm->text(),
+                  ui->FieldID->text(),          ui->alt_va->text(),       ui->alt_datum_cd->text(),
+                  ui->well_depth_va->text(),    ui->mpnt_height_va->text(),
+                  ui->gw_fg->isChecked() ? QStringLiteral("gw") : QString(),
+                  ui->sw_fg->isChecked() ? QStringLiteral("sw") : QString()};
+    for (const auto& [column, field] : m_defaults)
+        e << field->text();
+    return e;
+}
+
+void Tsiteeditform::reject()
+{
+    if (entries() != m_loaded && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    QDialog::reject();
 }
 
 void Tsiteeditform::loadAgencies()
@@ -212,5 +225,6 @@ void Tsiteeditform::btSaveClick()
         MessageBox::warning(this, e.message(), QStringLiteral("Site not saved"));
         return;
     }
+    m_loaded = entries();
     accept();
 }

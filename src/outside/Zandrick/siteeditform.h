@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tsiteeditform;
 }
@@ -22,6 +24,9 @@ public:
     // The key of the site as saved (the new key after an add).
     int siteId() const { return m_siteId; }
 
+public slots:
+    void reject() override;  // Cancel, Escape and the close box: asks before changes are dropped
+
 private slots:
     void btSaveClick();
 
@@ -31,9 +36,12 @@ private:
     bool checkForm();
     void saveSite();  // throws DbError; the caller keeps the form open
     QString agencyText() const;
+    // Every entry of the form, to tell whether the user changed anything since it was loaded.
+    QStringList entries() const;
 
-    Ui::Tsiteeditform* ui;
+    std::unique_ptr<Ui::Tsiteeditform> ui;
     brix::db::Connection m_db;
     int m_siteId;
     QList<QPair<QString, QLineEdit*>> m_defaults;  // gw_lvl_default column -> field
+    QStringList m_loaded;                          // entries() as loaded
 };

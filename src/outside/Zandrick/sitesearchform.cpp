@@ -5,93 +5,87 @@
 #include "siteeditform.h"
 
 #include "platform/loader/entry.h"
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
-
-#include <QHeaderView>
+#include "platform/ui/windowkit.h"
 
 using brix::db::Params;
+using brix::ui::CheckColumnModel;
 using brix::ui::MessageBox;
 
 namespace {
-
-QString siteText(const QTreeWidgetItem* item)
-{
-    return QStringLiteral("(%1) %2").arg(item->text(0), item->text(1));
-}
-
+// The list has no tick column; the site key is its first column.
+enum { colNoCheck = -1, colSiteId = 0 };
 }  // namespace
 
 Tsitesearchform::Tsitesearchform(const brix::db::Connection& db, const QString& search, const QString& station,
                                  int siteId, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tsitesearchform), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::Tsitesearchform>()), m_db(db),
+      m_sites(new CheckColumnModel(colNoCheck, colSiteId, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->site_list->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    ui->site_list->header()->setStretchLastSection(false);
     if (!station.trimmed().isEmpty()) {
         ui->current_station->setText(QStringLiteral("Current station: %1").arg(station.trimmed()));
         ui->current_station->setVisible(true);
     }
+    m_sites->setReader([this] {
+        const QString text = ui->search_tx->text().trimmed();
+        // Station name last: it is the long one and takes the room that is left.
+        return m_db.select(
+            QStringLiteral("SELECT site_id, trim(agency_cd) AS agency_cd, trim(site_no) AS site_no, "
+                           "trim(FieldID) AS FieldID, trim(station_nm) AS station_nm FROM sitefile "
+                           "WHERE :search = '' OR site_no LIKE :pattern ESCAPE '\\' OR station_nm LIKE :pattern ESCAPE '\\' "
+                           "ORDER BY agency_cd, site_no, site_id"),
+            {{QStringLiteral("search"), text}, {QStringLiteral("pattern"), brix::db::likeContains(text)}});
+    });
+    ui->site_list->setModel(m_sites);
+    connect(m_sites, &QAbstractItemModel::modelReset, this, [this] {
+        brix::ui::arrangeColumns(ui->site_list, m_sites,
+                                 {{QStringLiteral("agency_cd"), QStringLiteral("Agency")},
+                                  {QStringLiteral("site_no"), QStringLiteral("Site Number")},
+                                  {QStringLiteral("FieldID"), QStringLiteral("Field ID")},
+                                  {QStringLiteral("station_nm"), QStringLiteral("Station Name")}});
+    });
     ui->search_tx->setText(search.trimmed());
     fillList(siteId);
 
     connect(ui->search_tx, &QLineEdit::textChanged, this, [this] { brix::guardHandler([this] { fillList(currentSiteId()); }); });
-    connect(ui->site_list, &QTreeWidget::currentItemChanged, this, &Tsitesearchform::updateButtons);
-    connect(ui->site_list, &QTreeWidget::itemDoubleClicked, this, &Tsitesearchform::btSelectClick);
+    connect(ui->site_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &Tsitesearchform::updateButtons);
+    connect(ui->site_list, &QAbstractItemView::doubleClicked, this, &Tsitesearchform::btSelectClick);
     connect(ui->btSelect, &QPushButton::clicked, this, &Tsitesearchform::btSelectClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btAdd, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btAddClick(); }); });
     connect(ui->btEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btEditClick(); }); });
     connect(ui->btDelete, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btDeleteClick(); }); });
     ui->search_tx->setFocus();
+    brix::ui::centreOver(this, parent);
 }
 
-Tsitesearchform::~Tsitesearchform()
-{
-    delete ui;
-}
+Tsitesearchform::~Tsitesearchform() = default;
 
 void Tsitesearchform::fillList(int siteId)
 {
-    const QString search = ui->search_tx->text().trimmed();
-    const auto rows = m_db.select(
-        QStringLiteral("SELECT site_id, agency_cd, site_no, station_nm, FieldID FROM sitefile "
-                       "WHERE :search = '' OR site_no LIKE :pattern ESCAPE '\\' OR station_nm LIKE :pattern ESCAPE '\\' "
-                       "ORDER BY agency_cd, site_no, site_id"),
-        {{QStringLiteral("search"), search}, {QStringLiteral("pattern"), brix::db::likeContains(search)}});
-
-    ui->site_list->clear();
-    QTreeWidgetItem* current = nullptr;
-    for (int r = 0; r < rows.count(); ++r) {
-        auto* item = new QTreeWidgetItem(ui->site_list,
-                                         {rows.text(r, QStringLiteral("agency_cd")).trimmed(),
-                                          rows.text(r, QStringLiteral("site_no")).trimmed(),
-                                          rows.text(r, QStringLiteral("station_nm")).trimmed(),
-                                          rows.text(r, QStringLiteral("FieldID")).trimmed()});
-        const int id = rows.value(r, QStringLiteral("site_id")).toInt();
-        item->setData(0, Qt::UserRole, id);
-        if (id == siteId)
-            current = item;
-    }
-    if (!current)
-        current = ui->site_list->topLevelItem(0);
-    ui->site_list->setCurrentItem(current);
-    if (current)
-        ui->site_list->scrollToItem(current);
-    ui->site_count->setText(rows.count() == 1 ? QStringLiteral("1 site") : QStringLiteral("%1 sites").arg(rows.count()));
+    brix::ui::reloadAtKey(ui->site_list, colSiteId, qlonglong(siteId), [this] { m_sites->reload(); });
+    const int n = m_sites->rowCount();
+    ui->site_count->setText(n == 1 ? QStringLiteral("1 site") : QStringLiteral("%1 sites").arg(n));
     updateButtons();
 }
 
 int Tsitesearchform::currentSiteId() const
 {
-    const auto* item = ui->site_list->currentItem();
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    return m_sites->key(brix::ui::currentRow(ui->site_list)).toInt();
+}
+
+QString Tsitesearchform::currentText(const char* column) const
+{
+    return m_sites->value(brix::ui::currentRow(ui->site_list), m_sites->columnIndex(QLatin1String(column))).toString();
 }
 
 void Tsitesearchform::updateButtons()
 {
-    const bool any = ui->site_list->currentItem() != nullptr;
+    const bool any = brix::ui::currentRow(ui->site_list) >= 0;
     ui->btSelect->setEnabled(any);
     ui->btEdit->setEnabled(any);
     ui->btDelete->setEnabled(any);
@@ -137,11 +131,12 @@ void Tsitesearchform::btEditClick()
 
 void Tsitesearchform::btDeleteClick()
 {
-    const auto* item = ui->site_list->currentItem();
-    if (!item)
-        return;
+    const int row = brix::ui::currentRow(ui->site_list);
     const int id = currentSiteId();
-    const QString site = siteText(item);
+    if (id == 0)
+        return;
+    const QString site = QStringLiteral("(%1) %2").arg(currentText("agency_cd"), currentText("site_no"));
+    const QString station = currentText("station_nm");
 
     // Measurements and well records keep their site; the site goes only when nothing refers to it.
     static const QList<QPair<const char*, const char*>> users{{"qw_sample", "water-quality samples"},
@@ -163,7 +158,7 @@ void Tsitesearchform::btDeleteClick()
                                       .arg(site, usedBy.join(QStringLiteral(", "))));
         return;
     }
-    const QString name = item->text(2).isEmpty() ? site : site + QLatin1Char(' ') + item->text(2);
+    const QString name = station.isEmpty() ? site : site + QLatin1Char(' ') + station;
     if (!MessageBox::question(this, QStringLiteral("Delete site %1?").arg(name)))
         return;
     try {
@@ -175,9 +170,7 @@ void Tsitesearchform::btDeleteClick()
         MessageBox::warning(this, e.message(), QStringLiteral("Site not deleted"));
         return;
     }
-    const int index = ui->site_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
-    const auto* next = ui->site_list->topLevelItem(index + 1);
-    if (!next && index > 0)
-        next = ui->site_list->topLevelItem(index - 1);
-    fillList(next ? next->data(0, Qt::UserRole).toInt() : 0);
+    // The user goes on from the neighbour of the deleted site.
+    const int next = row + 1 < m_sites->rowCount() ? row + 1 : row - 1;
+    fillList(m_sites->key(next).toInt());
 }

@@ -5,8 +5,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tsitesearchform;
+}
+namespace brix::ui {
+class CheckColumnModel;
 }
 
 class Tsitesearchform : public QDialog {
@@ -30,12 +35,14 @@ private slots:
     void updateButtons();
 
 private:
-    // Fills the list from the search text and makes `siteId` current when listed (else the first row).
+    // Lists the sites that match the search text, on `siteId` when it is listed (else on the first row).
     void fillList(int siteId);
     int currentSiteId() const;
+    QString currentText(const char* column) const;
     void openEditor(int siteId);
 
-    Ui::Tsitesearchform* ui;
+    std::unique_ptr<Ui::Tsitesearchform> ui;
     brix::db::Connection m_db;
+    brix::ui::CheckColumnModel* m_sites;
     int m_chosen = 0;
 };
