@@ -17,7 +17,7 @@ TSplashDesign g_design;
 
 }  // namespace
 
-TSplashForm::TSplashForm(const TSplashDesign& design, QWidget* parent) : QWidget(parent), ui(new Ui::TSplashForm)
+TSplashForm::TSplashForm(const TSplashDesign& design, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TSplashForm>())
 {
     ui->setupUi(this);
     setWindowTitle(design.caption.isEmpty() ? QApplication::applicationName() : design.caption);
@@ -27,10 +27,7 @@ TSplashForm::TSplashForm(const TSplashDesign& design, QWidget* parent) : QWidget
     ui->Image1->setPixmap(icon.pixmap(48, 48));
 }
 
-TSplashForm::~TSplashForm()
-{
-    delete ui;
-}
+TSplashForm::~TSplashForm() = default;
 
 void TSplashForm::setFraction(double fraction)
 {

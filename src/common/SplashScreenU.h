@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class TVkThreadedSplashscreen;
 
 namespace Ui {
@@ -36,7 +38,7 @@ public:
     QPixmap picture();
 
 private:
-    Ui::TSplashForm* ui;
+    std::unique_ptr<Ui::TSplashForm> ui;
 };
 
 // Shows the splash, centred on the screen with an empty status line. Nothing when one is up already:

@@ -1,11 +1,11 @@
 #include "common/VkThreadedSplashscreenU.h"
 
+#include "platform/ui/windowkit.h"
+
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -131,15 +131,10 @@ void TVkThreadedSplashscreen::createWindow()
     FWnd = std::move(wnd);
     showPicture();
     FWnd->adjustSize();
-    QPoint at(FLeft, FTop);
-    if (FCenter) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            at = QPoint(area.x() + (area.width() - FWnd->width()) / 2, area.y() + (area.height() - FWnd->height()) / 2);
-        }
-    }
-    FWnd->move(at);
+    if (FCenter)
+        brix::ui::centreOver(FWnd.get());  // no parent: the middle of the screen's work area
+    else
+        FWnd->move(FLeft, FTop);
     FWnd->show();
     keepPainted();
 }

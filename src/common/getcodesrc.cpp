@@ -6,12 +6,11 @@
 #include "common/looklistfunctionsrc.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QScreen>
-#include <QShowEvent>
+#include <QApplication>
 
 using brix::db::DbError;
 using brix::ui::CheckColumnModel;
@@ -22,7 +21,7 @@ enum { colSelFg = 0, colQlstNm = 1, colQlstId = 2, colSortIndex = 3 };
 }  // namespace
 
 Tgetcodesform::Tgetcodesform(QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tgetcodesform), m_qlst(new CheckColumnModel(colSelFg, colQlstId, this))
+    : QDialog(parent), ui(std::make_unique<Ui::Tgetcodesform>()), m_qlst(new CheckColumnModel(colSelFg, colQlstId, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -30,14 +29,17 @@ Tgetcodesform::Tgetcodesform(QWidget* parent)
     brix::ui::attachCheckColumn(ui->cxGrid1, m_qlst);
     connect(ui->btClose, &QPushButton::clicked, this, &Tgetcodesform::btCloseClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &Tgetcodesform::btCancelClick);
+    // A double click picks the entry, as SELECT does; on the tick box it only ticks.
+    connect(ui->cxGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != colSelFg)
+            btCloseClick();
+    });
     connect(m_qlst, &QAbstractItemModel::modelReset, this, &Tgetcodesform::arrangeGrid);
+    ui->cxGrid1->setFocus();
     quicklist_connect = open_local_db();
 }
 
-Tgetcodesform::~Tgetcodesform()
-{
-    delete ui;
-}
+Tgetcodesform::~Tgetcodesform() = default;
 
 QTableView* Tgetcodesform::cxGrid1() const
 {
@@ -76,17 +78,15 @@ bool Tgetcodesform::loadform(const QString& ql_name)
 // first entry.
 void Tgetcodesform::arrangeGrid()
 {
-    QTableView* grid = ui->cxGrid1;
-    grid->setColumnHidden(colQlstId, true);
-    grid->setColumnHidden(colSortIndex, true);
-    grid->horizontalHeader()->setSectionResizeMode(colSelFg, QHeaderView::ResizeToContents);
-    if (m_qlst->rowCount() > 0)
-        grid->setCurrentIndex(m_qlst->index(0, colQlstNm));
+    brix::ui::arrangeColumns(ui->cxGrid1, m_qlst,
+                             {{QStringLiteral("sel_fg"), QStringLiteral("Selected")},
+                              {QStringLiteral("qlst_nm"), QStringLiteral("Entry")}});
+    brix::ui::goToFirstRow(ui->cxGrid1);
 }
 
 QString Tgetcodesform::selectedCodes() const
 {
-    const int current = ui->cxGrid1->currentIndex().row();
+    const int current = brix::ui::currentRow(ui->cxGrid1);
     const QString currentName = m_qlst->value(current, colQlstNm).toString().trimmed();
     QStringList ticked;
     for (int r = 0; r < m_qlst->rowCount(); ++r)
@@ -106,26 +106,14 @@ void Tgetcodesform::btCancelClick()
     reject();
 }
 
-void Tgetcodesform::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
-    ui->cxGrid1->setFocus();
-}
-
 void get_codes(const QString& ql_name, QString& codes)
 {
     codes.clear();
     try {
-        Tgetcodesform form;
+        Tgetcodesform form(QApplication::activeWindow());
         if (!form.loadform(ql_name))
             return;
+        brix::ui::centreOver(&form, form.parentWidget());
         if (form.exec() != QDialog::Accepted)
             return;
         codes = form.selectedCodes();

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QTableView;
 
 namespace Ui {
@@ -40,13 +42,10 @@ public slots:
     void btCloseClick();
     void btCancelClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void arrangeGrid();
 
-    Ui::Tgetcodesform* ui;
+    std::unique_ptr<Ui::Tgetcodesform> ui;
     brix::db::Connection quicklist_connect;
     brix::ui::CheckColumnModel* m_qlst;
 };

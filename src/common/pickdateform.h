@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class TPickdateform;
 }
@@ -27,5 +29,5 @@ public slots:
     void cxButton1Click();
 
 private:
-    Ui::TPickdateform* ui;
+    std::unique_ptr<Ui::TPickdateform> ui;
 };

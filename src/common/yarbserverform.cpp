@@ -4,6 +4,8 @@
 
 #include "common/conndbsrc.h"
 #include "platform/ini/inifile.h"
+#include "platform/logging.h"
+#include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -17,7 +19,7 @@ QString focusedStyle()
 }
 }  // namespace
 
-Tyarbserverform::Tyarbserverform(QWidget* parent) : QDialog(parent), ui(new Ui::Tyarbserverform)
+Tyarbserverform::Tyarbserverform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tyarbserverform>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -25,12 +27,10 @@ Tyarbserverform::Tyarbserverform(QWidget* parent) : QDialog(parent), ui(new Ui::
         e->lineEdit()->setStyleSheet(focusedStyle());
     connect(ui->btClose, &QPushButton::clicked, this, &Tyarbserverform::btCloseClick);
     m_iniFileName = settings_file_name();
+    brix::ui::centreOver(this, parent);
 }
 
-Tyarbserverform::~Tyarbserverform()
-{
-    delete ui;
-}
+Tyarbserverform::~Tyarbserverform() = default;
 
 QString Tyarbserverform::ingres_connection_string() const
 {
@@ -61,16 +61,26 @@ void Tyarbserverform::btCloseClick()
     accept();
 }
 
+void Tyarbserverform::sayWhyOpen()
+{
+    // Said in the form itself: a box on every try would only be one more window to close.
+    ui->lbcloseok->setVisible(true);
+}
+
 void Tyarbserverform::reject()
 {
-    if (m_closeok)
-        QDialog::reject();
+    if (!m_closeok) {
+        sayWhyOpen();
+        return;
+    }
+    QDialog::reject();
 }
 
 void Tyarbserverform::closeEvent(QCloseEvent* e)
 {
     if (!m_closeok) {
         e->ignore();
+        sayWhyOpen();
         return;
     }
     QDialog::closeEvent(e);
@@ -98,6 +108,8 @@ void Tyarbserverform::FormClose()
         try {
             ini.writeString(kSection, v.first, v.second);
         } catch (...) {
+            qCWarning(brix::log::common()) << "national-server setting" << v.first
+                                           << "not written:" << brix::log::currentExceptionText();
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tyarbserverform;
 }
@@ -20,7 +22,7 @@ public:
 
 public slots:
     void btCloseClick();
-    void reject() override;  // Escape and the close box: only after OK
+    void reject() override;  // Escape and the close box: only after OK, else it says so
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -30,8 +32,9 @@ protected:
 private:
     void FormShow();
     void FormClose();
+    void sayWhyOpen();
 
-    Ui::Tyarbserverform* ui;
+    std::unique_ptr<Ui::Tyarbserverform> ui;
     QString m_iniFileName;
     bool m_closeok = false;
     bool m_closed = false;

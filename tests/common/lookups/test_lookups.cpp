@@ -39,6 +39,24 @@ void onPicker(std::function<void(Tgetcodesform&)> act, int tries = 200)
     });
 }
 
+// Counts the pickers that come up while it lives, and closes each, so a test never hangs on one.
+class PickersShown : public QObject {
+public:
+    PickersShown() { qApp->installEventFilter(this); }
+    ~PickersShown() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (auto* picker = qobject_cast<Tgetcodesform*>(o); picker && e->type() == QEvent::Show) {
+            ++count;
+            QTimer::singleShot(0, picker, &QDialog::reject);
+        }
+        return false;
+    }
+};
+
 void clickCell(QTableView* grid, int row, int column)
 {
     const QRect r = grid->visualRect(grid->model()->index(row, column));
@@ -357,12 +375,15 @@ private slots:
         brixtest::MessageRecorder boxes;
 
         QString caption, selectText, cancelText;
-        QStringList names, ticksAtOpen, ticksBeforeClose, shownTicks;
+        QStringList headers, names, ticksAtOpen, ticksBeforeClose, shownTicks;
         onPicker([&](Tgetcodesform& f) {
             caption = f.windowTitle();
-            selectText = f.findChild<QPushButton*>(QStringLiteral("btClose"))->text();
-            cancelText = f.findChild<QPushButton*>(QStringLiteral("btCancel"))->text();
+            selectText = f.findChild<QPushButton*>(QStringLiteral("btClose"))->text().remove(QLatin1Char('&'));
+            cancelText = f.findChild<QPushButton*>(QStringLiteral("btCancel"))->text().remove(QLatin1Char('&'));
             auto* grid = f.findChild<QTableView*>(QStringLiteral("cxGrid1"));
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    headers << grid->model()->headerData(c, Qt::Horizontal).toString();
             auto* model = f.q_qlst();
             for (int r = 0; r < model->rowCount(); ++r)
                 names << model->value(r, 1).toString();
@@ -384,6 +405,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Codes"));
         QCOMPARE(selectText, QStringLiteral("SELECT"));
         QCOMPARE(cancelText, QStringLiteral("Cancel"));
+        QCOMPARE(headers, (QStringList{"Selected", "Entry"}));
         QCOMPARE(names, (QStringList{" a", "b", "c "}));
         QCOMPARE(ticksAtOpen, QStringList{});
         QCOMPARE(ticksBeforeClose, shownTicks);
@@ -409,17 +431,10 @@ private slots:
             INSERT INTO qlst_weather_sky (qlst_nm, sel_fg, sort_index) VALUES ('a', -1, 1);
         )"));
         brixtest::MessageRecorder boxes;
-        bool shown = false;
-        onPicker(
-            [&](Tgetcodesform& f) {
-                shown = true;
-                f.reject();
-            },
-            0);
+        PickersShown shown;  // the picker is modal: it could only come up inside the call
         QString result = kUnchanged;
         get_codes(name, result);
-        QTest::qWait(20);
-        QVERIFY(!shown);
+        QCOMPARE(shown.count, 0);
         QCOMPARE(result, QString());
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Error);

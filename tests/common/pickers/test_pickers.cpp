@@ -1,4 +1,5 @@
-// Picker loaders, date picker, web link, environment, file move and the splash screen.
+// Picker loaders, date picker, web link, environment, file move, the splash screen, and how the
+// shared dialogs open and close.
 
 #include "common/EnvVarUtilSrc.h"
 #include "common/OpenBrowserURLSrc.h"
@@ -7,6 +8,7 @@
 #include "common/filefunctionsssrc.h"
 #include "common/loadnumpadutilssrc.h"
 #include "common/pickdateform.h"
+#include "common/yarbserverform.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 
@@ -14,6 +16,8 @@
 #include <QCalendarWidget>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +31,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 
 using brixtest::whenModal;
 
@@ -108,7 +113,7 @@ private slots:
     void pickDate()
     {
         TPickdateform form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Pickdateform"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pick a Date"));
         whenModal([](QDialog* dlg) {
             auto* cal = dlg->findChild<QCalendarWidget*>("MonthCalendar1");
             cal->setSelectedDate(QDate(2023, 2, 14));
@@ -120,6 +125,47 @@ private slots:
         TPickdateform cancelled;
         whenModal([](QDialog* dlg) { press(dlg, {"cxButton1"}); });
         QCOMPARE(cancelled.exec(), int(QDialog::Rejected));
+    }
+
+    // A shared dialog opens centred over the window that made it, before it is shown.
+    void dialogsOpenCentredOverTheirWindow_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("date picker") << "TPickdateform";
+        QTest::newRow("national server") << "Tyarbserverform";
+    }
+    void dialogsOpenCentredOverTheirWindow()
+    {
+        QFETCH(QString, form);
+        brixtest::TempProgram program;
+        QWidget owner;
+        owner.setGeometry(40, 60, 900, 700);
+        owner.show();
+        std::unique_ptr<QDialog> dlg;
+        if (form == QLatin1String("TPickdateform"))
+            dlg = std::make_unique<TPickdateform>(&owner);
+        else
+            dlg = std::make_unique<Tyarbserverform>(&owner);
+        const QPoint off = dlg->frameGeometry().center() - owner.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1 is off by %2, %3").arg(form).arg(off.x()).arg(off.y())));
+    }
+
+    // The national-server form closes only through OK, and says so when the close box or Escape is used.
+    void serverFormSaysWhyItStaysOpen()
+    {
+        brixtest::TempProgram program;
+        Tyarbserverform f;
+        f.show();
+        auto* why = f.findChild<QLabel*>(QStringLiteral("lbcloseok"));
+        QVERIFY(why);
+        QVERIFY(!why->isVisible());
+        f.close();
+        QVERIFY(f.isVisible());
+        QVERIFY(why->isVisible());
+        QCOMPARE(why->text(), QStringLiteral("Press OK to keep the server settings and close this window."));
+        QTest::keyClick(f.findChild<QLineEdit*>(QStringLiteral("passwd")), Qt::Key_Return);  // Enter is OK
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
     }
 
     void openUrlRefusesWhatIsNoWebAddress_data()
