@@ -1,7 +1,9 @@
 #include "common/DeleteUtilitySrc.h"
 
 #include "common/conndbsrc.h"
+#include "common/qwcommonutilitiessrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
 #include <QSet>
 #include <QStringList>
@@ -13,14 +15,6 @@ using brix::db::RowSet;
 using brix::db::Transaction;
 
 namespace {
-
-QString readingsTable(const QString& kind)
-{
-    const QString k = kind.trimmed().toLower();
-    if (k != QLatin1String("gw") && k != QLatin1String("sw"))
-        throw DbError(QStringLiteral("Unknown subsample reading kind \"%1\"").arg(kind.trimmed()));
-    return QStringLiteral("qw_subsample_") + k;
-}
 
 // Tables whose rows belong to one sample by its qw_sample_id, deleted before the subsample logs and the
 // sample's header rows. Lab requests go first, each with its lists.
@@ -67,7 +61,7 @@ void deleteReadingSamples(const Connection& db, const QString& t, const QString&
 void deleteReadingsOfSubsample(const Connection& db, const QString& kind, qlonglong qw_subsample_id,
                                QSet<qlonglong>& pending)
 {
-    const QString t = readingsTable(kind);
+    const QString t = subsample_readings_table(kind);
     deleteReadingSamples(db, t, QStringLiteral("qw_subsample_id = :id"), {{QStringLiteral("id"), qw_subsample_id}},
                          pending);
 }
@@ -118,6 +112,8 @@ bool delete_sample_rows(const QString& table, int qw_sample_id)
         tx.commit();
         return true;
     } catch (const DbError&) {
+        qCWarning(brix::log::common()) << "rows of sample" << qw_sample_id << "in" << table
+                                       << "not deleted:" << brix::log::currentExceptionText();
         return false;
     }
 }
@@ -144,7 +140,7 @@ int delete_subsample_readings(const QString& kind, int qw_subsample_id)
 
 int delete_subsample_reading(const QString& kind, int reading_id)
 {
-    const QString t = readingsTable(kind);
+    const QString t = subsample_readings_table(kind);
     const Connection db = open_local_db();
     Transaction tx(db);
     QSet<qlonglong> pending;
@@ -162,6 +158,7 @@ bool delete_asr(int ASRIndex)
         tx.commit();
         return true;
     } catch (const DbError&) {
+        qCWarning(brix::log::common()) << "lab request" << ASRIndex << "not deleted:" << brix::log::currentExceptionText();
         return false;
     }
 }

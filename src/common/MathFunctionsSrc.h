@@ -1,7 +1,8 @@
 #pragma once
-// How many digits a field reading keeps when it is shown and stored as text. Every text is the
-// original runtime's fixed-point conversion ("precision p, d decimals": rounded to p significant digits,
-// half away from zero, then d decimals; scientific when the value has more integer digits than p).
+// How many digits a field reading keeps when it is shown and stored as text. Every text is the fixed-
+// point conversion of the earlier Windows release's runtime ("precision p, d decimals": rounded to p
+// significant digits, half away from zero, then d decimals; scientific when the value has more integer
+// digits than p).
 
 #include <QString>
 

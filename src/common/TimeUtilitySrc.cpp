@@ -29,7 +29,7 @@ double compose(const QDate& d, const QTime& t)
 
 double timeOfDay(const QTime& t) { return double(t.msecsSinceStartOfDay()) / 86'400'000.0; }
 
-// The two-digit year window of the original runtime: a year within the 50 years before the current
+// The two-digit year window of the earlier Windows release's runtime: a year within the 50 years before the current
 // one, else in the century after.
 int expandTwoDigitYear(int year, int currentYear)
 {

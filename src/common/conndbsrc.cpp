@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/passwordcipher.h"
 #include "platform/ini/inifile.h"
+#include "platform/logging.h"
 #include "platform/process.h"
 
 #include <QDir>
@@ -62,6 +63,7 @@ QString local_db_path()
         return resolve_db_path(ini.readString(QStringLiteral("BRIXMAINFORM"), QStringLiteral("BRIXDBPath"),
                                               brix::programFolder() + QStringLiteral("brix7_db.accdb")));
     } catch (...) {
+        qCWarning(brix::log::common()) << "database path setting not read:" << brix::log::currentExceptionText();
         return unreadable;
     }
 }

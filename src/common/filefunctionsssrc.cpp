@@ -34,8 +34,8 @@ QString errnoText(int e)
 }
 
 // Across file systems: the copy is written in full and synced under a temporary name before it takes
-// the new name, and the original goes only after that. When the original cannot be removed the copy is
-// removed again, so the file is never lost nor left in two places.
+// the new name, and the file at the old name goes only after that. When that one cannot be removed the
+// copy is removed again, so the file is never lost nor left in two places.
 bool copyAndRemove(const QString& existing_name, const QString& new_name)
 {
     QFile in(existing_name);

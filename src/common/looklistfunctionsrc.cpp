@@ -2,6 +2,7 @@
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
 #include <cmath>
 #include <exception>
@@ -40,7 +41,7 @@ CodeTable openCodeTable(const QString& field_name)
     return t;
 }
 
-// The original compared a fixed value without quotes, so a number matched by value.
+// The earlier Windows release compared a fixed value without quotes, so a number matched by value.
 bool sameFixedValue(const QVariant& stored, const QString& wanted, bool wantedIsNumber, double wantedNumber)
 {
     const QString text = stored.toString();
@@ -51,6 +52,24 @@ bool sameFixedValue(const QVariant& stored, const QString& wanted, bool wantedIs
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) && v == wantedNumber;
+}
+
+// The `to` column of the row of the field's code table whose `from` column holds `value`, trimmed.
+bool lookUp(const QString& field_name, const char* from, const QString& value, const char* to, QString& result)
+{
+    try {
+        const CodeTable t = openCodeTable(field_name);
+        const RowSet rows = t.db.select(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :value").arg(t.column(to), t.table(), t.column(from)),
+            {{QStringLiteral("value"), value}});
+        if (rows.isEmpty())
+            return false;
+        result = rows.value(0, 0).toString().trimmed();
+        return true;
+    } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "code table of" << field_name << "not read:" << brix::log::currentExceptionText();
+        return false;
+    }
 }
 
 }  // namespace
@@ -68,34 +87,12 @@ void cd_table_prefix(const QString& field_name, QString& prefix)
 
 bool get_code_from_name(const QString& field_name, const QString& name, QString& code)
 {
-    try {
-        const CodeTable t = openCodeTable(field_name);
-        const RowSet rows = t.db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :name")
-                                            .arg(t.column("_cd"), t.table(), t.column("_nm")),
-                                        {{QStringLiteral("name"), name.trimmed()}});
-        if (rows.isEmpty())
-            return false;
-        code = rows.value(0, 0).toString().trimmed();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return lookUp(field_name, "_nm", name.trimmed(), "_cd", code);
 }
 
 bool get_name_from_code(const QString& field_name, const QString& code, QString& name)
 {
-    try {
-        const CodeTable t = openCodeTable(field_name);
-        const RowSet rows = t.db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :code")
-                                            .arg(t.column("_nm"), t.table(), t.column("_cd")),
-                                        {{QStringLiteral("code"), code}});
-        if (rows.isEmpty())
-            return false;
-        name = rows.value(0, 0).toString().trimmed();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return lookUp(field_name, "_cd", code, "_nm", name);
 }
 
 bool load_valid_names(const QString& field_name, QStringList* list)
@@ -115,6 +112,7 @@ bool load_valid_names(const QString& field_name, QStringList* list)
             list->append(rows.value(r, 0).toString().trimmed());
         return true;
     } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "valid names of" << field_name << "not read:" << brix::log::currentExceptionText();
         return false;
     }
 }
@@ -138,6 +136,7 @@ bool get_fxd_name(const QString& parm_cd, const QString& fxd_va, QString& fxd_nm
         }
         return false;
     } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "fixed values of" << parm_cd << "not read:" << brix::log::currentExceptionText();
         return false;
     }
 }
@@ -153,6 +152,7 @@ bool get_fxd_value(const QString& parm_cd, const QString& fxd_nm, QString& fxd_v
         fxd_va = rows.value(0, 0).toString().trimmed();
         return true;
     } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "fixed values of" << parm_cd << "not read:" << brix::log::currentExceptionText();
         return false;
     }
 }

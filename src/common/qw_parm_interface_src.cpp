@@ -72,46 +72,52 @@ QString fileToLoad(const QString& library)
     return aliases().value(aliasKey(library), library);
 }
 
+// One of a family's two entries: the edit entry or the clone entry.
+using EntryOf = const char* FamilyLibrary::*;
+
+int libraryAndEntry(const QString& parm_fam_cd, bool family_form, EntryOf which, QString& entry_name,
+                    QString& library_name)
+{
+    const FamilyLibrary& f = familyLibrary(parm_fam_cd, family_form);
+    entry_name = QLatin1String(f.*which);
+    library_name = QLatin1String(f.library);
+    return 1;
+}
+
+template <typename Entry, typename... Args>
+bool callFamilyEntry(const QString& parm_fam_cd, bool family_form, EntryOf which, const Args&... args)
+{
+    QString entry, library;
+    libraryAndEntry(parm_fam_cd, family_form, which, entry, library);
+    // The library is released when `lib` goes, after the objects its form left for deferred deletion.
+    const brix::Library lib(fileToLoad(library), QStringLiteral("Unable to Load library ") + library);
+    const auto fn = lib.entry<Entry>(entry.toLatin1().constData());
+    return fn && fn(args...) != 0;
+}
+
 }  // namespace
 
 int get_parm_dll(const QString& parm_fam_cd, bool family_form, QString& entry_name, QString& library_name)
 {
-    const FamilyLibrary& f = familyLibrary(parm_fam_cd, family_form);
-    entry_name = QLatin1String(f.editEntry);
-    library_name = QLatin1String(f.library);
-    return 1;
+    return libraryAndEntry(parm_fam_cd, family_form, &FamilyLibrary::editEntry, entry_name, library_name);
 }
 
 int get_clone_parm_dll(const QString& parm_fam_cd, bool family_form, QString& entry_name, QString& library_name)
 {
-    const FamilyLibrary& f = familyLibrary(parm_fam_cd, family_form);
-    entry_name = QLatin1String(f.cloneEntry);
-    library_name = QLatin1String(f.library);
-    return 1;
+    return libraryAndEntry(parm_fam_cd, family_form, &FamilyLibrary::cloneEntry, entry_name, library_name);
 }
 
 bool do_qw_parm(int qw_sample_id, const QString& parm_fam_cd, const QString& parm_form_loc, bool family_form)
 {
-    QString entry, library;
-    get_parm_dll(parm_fam_cd, family_form, entry, library);
-    // The library is released when `lib` goes, after the objects its form left for deferred deletion.
-    const brix::Library lib(fileToLoad(library), QStringLiteral("Unable to Load library ") + library);
-    const auto fn = lib.entry<qw_parm_entry_type>(entry.toLatin1().constData());
-    if (!fn)
-        return false;
-    return fn(qw_sample_id, parm_fam_cd, parm_form_loc) != 0;
+    return callFamilyEntry<qw_parm_entry_type>(parm_fam_cd, family_form, &FamilyLibrary::editEntry, qw_sample_id,
+                                               parm_fam_cd, parm_form_loc);
 }
 
 bool do_clone_qw_parm(int qw_sample_id, int clone_qw_sample_id, const QString& parm_fam_cd, bool family_form,
                       const QString& parm_form_loc)
 {
-    QString entry, library;
-    get_clone_parm_dll(parm_fam_cd, family_form, entry, library);
-    const brix::Library lib(fileToLoad(library), QStringLiteral("Unable to Load library ") + library);
-    const auto fn = lib.entry<qw_clone_parm_entry_type>(entry.toLatin1().constData());
-    if (!fn)
-        return false;
-    return fn(qw_sample_id, clone_qw_sample_id, parm_fam_cd, parm_form_loc) != 0;
+    return callFamilyEntry<qw_clone_parm_entry_type>(parm_fam_cd, family_form, &FamilyLibrary::cloneEntry,
+                                                     qw_sample_id, clone_qw_sample_id, parm_fam_cd, parm_form_loc);
 }
 
 void set_dispatch_library_alias_for_testing(const QString& from, const QString& to)

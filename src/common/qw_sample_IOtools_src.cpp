@@ -1,6 +1,7 @@
 #include "common/qw_sample_IOtools_src.h"
 
 #include "common/conndbsrc.h"
+#include "platform/logging.h"
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -216,6 +217,8 @@ bool write_fldparm_by_key(FldparmDataset* rows, int qw_sample_id, const QString&
         }
         t.commit();
     } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "field parameter" << key << "of sample" << qw_sample_id
+                                       << "not written:" << brix::log::currentExceptionText();
         return false;
     }
     // The row is saved; a dataset that cannot be read again is left closed and reopens at its next use.
@@ -223,6 +226,8 @@ bool write_fldparm_by_key(FldparmDataset* rows, int qw_sample_id, const QString&
         rows->open();
         rows->locate(qw_sample_id, QStringLiteral("parm_key_cd"), key);
     } catch (const std::exception&) {
+        qCWarning(brix::log::common()) << "field parameters of sample" << qw_sample_id
+                                       << "not read again:" << brix::log::currentExceptionText();
         rows->close();
     }
     return true;

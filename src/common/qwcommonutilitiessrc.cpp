@@ -4,6 +4,7 @@
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 #include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 
@@ -32,25 +33,17 @@ QString familyColumn(const QString& parm)
     return p;
 }
 
-enum class Readings { Surface, Ground };
-
-QString readingsTable(Readings kind)
-{
-    return kind == Readings::Surface ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
-}
-
 struct Reading {
     double value;
     QString text;  // as stored, trimmed
 };
 
-// The usable readings of one family of the parent's log, ordered by value. The values are stored as
-// text and compare as numbers (9 before 10); an empty text is no value, and one that is not a number
-// cannot take part in a statistic.
-std::vector<Reading> usableReadings(const Connection& db, Readings kind, int qw_sample_id, const QString& parm)
+// The usable readings of one family of the parent's log in readings table `t`, ordered by value. The
+// values are stored as text and compare as numbers (9 before 10); an empty text is no value, and one
+// that is not a number cannot take part in a statistic.
+std::vector<Reading> usableReadings(const Connection& db, const QString& t, int qw_sample_id, const QString& parm)
 {
     const QString p = familyColumn(parm);
-    const QString t = readingsTable(kind);
     const RowSet rows = db.select(
         QStringLiteral("SELECT %1.%2_va AS va FROM %1 INNER JOIN qw_subsample ON %1.qw_subsample_id = "
                        "qw_subsample.qw_subsample_id WHERE qw_subsample.qw_sample_id = :id AND "
@@ -83,9 +76,9 @@ std::vector<double> numbersOf(const std::vector<Reading>& readings)
     return numbers;
 }
 
-bool average(Readings kind, int qw_sample_id, const QString& parm, QString& result)
+bool average(const QString& table, int qw_sample_id, const QString& parm, QString& result)
 {
-    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), kind, qw_sample_id, parm));
+    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), table, qw_sample_id, parm));
     if (values.empty())
         return false;
     double sum = 0;
@@ -98,9 +91,9 @@ bool average(Readings kind, int qw_sample_id, const QString& parm, QString& resu
     return true;
 }
 
-bool median(Readings kind, int qw_sample_id, const QString& parm, QString& result)
+bool median(const QString& table, int qw_sample_id, const QString& parm, QString& result)
 {
-    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), kind, qw_sample_id, parm));
+    const std::vector<double> values = numbersOf(usableReadings(open_local_db(), table, qw_sample_id, parm));
     if (values.empty())
         return false;
     QString text;
@@ -119,27 +112,38 @@ void setSubsampleColumn(int qw_subsample_id, const QString& parm, const QString&
                           {QStringLiteral("id"), qw_subsample_id}});
 }
 
-// The readings table of a parent by its sample type; false for kinds without a log of their own (lake
-// samples, reading samples) and for a sample that does not exist.
-bool readingsOfParent(const Connection& db, int qw_sample_id, Readings* kind)
+// How a parent's kind is told: the statistics go by the type code, the upkeep of the reading samples by
+// the type's name, as the earlier Windows release did.
+enum class KindBy { Code, Name };
+
+// The readings table of the parent's log; empty for kinds without a log of their own (lake samples,
+// reading samples) and for a sample that does not exist.
+QString readingsTableOfParent(const Connection& db, int qw_sample_id, KindBy by)
 {
-    const QVariant type = db.scalar(QStringLiteral("SELECT qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = :id"),
-                                    {{QStringLiteral("id"), qw_sample_id}});
-    if (!type.isValid() || type.isNull())
-        return false;
-    switch (type.toInt()) {
-    case 1:
-        *kind = Readings::Surface;
-        return true;
-    case 2:
-        *kind = Readings::Ground;
-        return true;
-    default:
-        return false;
+    const RowSet type = db.select(
+        QStringLiteral("SELECT qw_sample.qw_samp_ty_cd AS code, qw_samp_ty_cd.qw_samp_ty_nm AS name FROM qw_sample "
+                       "LEFT JOIN qw_samp_ty_cd ON qw_sample.qw_samp_ty_cd = qw_samp_ty_cd.qw_samp_ty_cd "
+                       "WHERE qw_sample.qw_sample_id = :id"),
+        {{QStringLiteral("id"), qw_sample_id}});
+    if (type.isEmpty())
+        return {};
+    static const struct {
+        int code;
+        const char* name;
+        const char* log;
+    } kinds[] = {{1, "SWQW", "sw"}, {2, "GWQW", "gw"}};
+    const QVariant code = type.value(0, QStringLiteral("code"));
+    const QString name = type.text(0, QStringLiteral("name")).trimmed();
+    for (const auto& k : kinds) {
+        const bool match = by == KindBy::Code ? !code.isNull() && code.toInt() == k.code
+                                              : name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+        if (match)
+            return subsample_readings_table(QLatin1String(k.log));
     }
+    return {};
 }
 
-using Statistic = bool (*)(Readings, int, const QString&, QString&);
+using Statistic = bool (*)(const QString& table, int qw_sample_id, const QString& parm, QString& result);
 
 // Both statistics walk the same way: the parent's kind decides the readings table; each family's value
 // goes into the parent's first subsample row, or empties it when the family has no usable reading.
@@ -147,8 +151,8 @@ void updateStatistics(int qw_sample_id, Statistic statistic, const QString& suff
 {
     const Connection db = open_local_db();
     Transaction tx(db);
-    Readings kind;
-    if (!readingsOfParent(db, qw_sample_id, &kind))
+    const QString table = readingsTableOfParent(db, qw_sample_id, KindBy::Code);
+    if (table.isEmpty())
         return;
     const QVariant subsample = db.scalar(
         QStringLiteral("SELECT qw_subsample_id FROM qw_subsample WHERE qw_sample_id = :id ORDER BY qw_subsample_id"),
@@ -160,7 +164,7 @@ void updateStatistics(int qw_sample_id, Statistic statistic, const QString& suff
     for (const QString& p : kFamilies) {
         auto step = [&] {
             QString text;
-            setSubsampleColumn(subsampleId, p, suffix, statistic(kind, qw_sample_id, p, text) ? text : QString());
+            setSubsampleColumn(subsampleId, p, suffix, statistic(table, qw_sample_id, p, text) ? text : QString());
         };
         if (p == QLatin1String("ph")) {
             // The pH step is allowed to fail on its own; its savepoint keeps it all or nothing.
@@ -169,6 +173,8 @@ void updateStatistics(int qw_sample_id, Statistic statistic, const QString& suff
                 step();
                 phStep.commit();
             } catch (const std::exception&) {
+                qCWarning(brix::log::common()) << "pH" << suffix << "of sample" << qw_sample_id
+                                               << "not written:" << brix::log::currentExceptionText();
             }
         } else {
             step();
@@ -177,21 +183,15 @@ void updateStatistics(int qw_sample_id, Statistic statistic, const QString& suff
     tx.commit();
 }
 
-bool averageStatistic(Readings kind, int id, const QString& p, QString& r) { return average(kind, id, p, r); }
-bool medianStatistic(Readings kind, int id, const QString& p, QString& r) { return median(kind, id, p, r); }
-
-// The readings table of a parent by its kind's name, empty for kinds without a log.
-QString readingsTableOfKind(const QString& kindName)
-{
-    const QString n = kindName.trimmed().toUpper();
-    if (n == QLatin1String("SWQW"))
-        return readingsTable(Readings::Surface);
-    if (n == QLatin1String("GWQW"))
-        return readingsTable(Readings::Ground);
-    return {};
-}
-
 }  // namespace
+
+QString subsample_readings_table(const QString& kind)
+{
+    const QString k = kind.trimmed().toLower();
+    if (k != QLatin1String("gw") && k != QLatin1String("sw"))
+        throw DbError(QStringLiteral("Unknown subsample reading kind \"%1\"").arg(kind.trimmed()));
+    return QStringLiteral("qw_subsample_") + k;
+}
 
 int mark_sample_updated(int qw_sample_id)
 {
@@ -205,42 +205,42 @@ int mark_sample_updated(int qw_sample_id)
 
 void update_subsample_averages(int qw_sample_id)
 {
-    updateStatistics(qw_sample_id, averageStatistic, QStringLiteral("_avg_va"));
+    updateStatistics(qw_sample_id, average, QStringLiteral("_avg_va"));
 }
 
 void update_subsample_medians(int qw_sample_id)
 {
-    updateStatistics(qw_sample_id, medianStatistic, QStringLiteral("_median_va"));
+    updateStatistics(qw_sample_id, median, QStringLiteral("_median_va"));
 }
 
 bool subsample_average_sw(int qw_sample_id, const QString& parm, QString& result)
 {
-    return average(Readings::Surface, qw_sample_id, parm, result);
+    return average(subsample_readings_table(QStringLiteral("sw")), qw_sample_id, parm, result);
 }
 
 bool subsample_average_gw(int qw_sample_id, const QString& parm, QString& result)
 {
-    return average(Readings::Ground, qw_sample_id, parm, result);
+    return average(subsample_readings_table(QStringLiteral("gw")), qw_sample_id, parm, result);
 }
 
 bool subsample_median_sw(int qw_sample_id, const QString& parm, QString& result)
 {
-    return median(Readings::Surface, qw_sample_id, parm, result);
+    return median(subsample_readings_table(QStringLiteral("sw")), qw_sample_id, parm, result);
 }
 
 bool subsample_median_gw(int qw_sample_id, const QString& parm, QString& result)
 {
-    return median(Readings::Ground, qw_sample_id, parm, result);
+    return median(subsample_readings_table(QStringLiteral("gw")), qw_sample_id, parm, result);
 }
 
 QStringList subsample_point_values(int qw_sample_id, const QString& parm)
 {
     const Connection db = open_local_db();
-    Readings kind;
-    if (!readingsOfParent(db, qw_sample_id, &kind))
+    const QString table = readingsTableOfParent(db, qw_sample_id, KindBy::Code);
+    if (table.isEmpty())
         return {};
     QStringList texts;
-    for (const Reading& r : usableReadings(db, kind, qw_sample_id, parm))
+    for (const Reading& r : usableReadings(db, table, qw_sample_id, parm))
         texts << r.text;
     return texts;
 }
@@ -259,16 +259,12 @@ int sync_subsample_samples(int qw_sample_id)
 {
     const Connection db = open_local_db();
     Transaction tx(db);
-    const RowSet parent = db.select(
-        QStringLiteral("SELECT qw_sample.site_id, qw_sample.sample_start_dt, qw_samp_ty_cd.qw_samp_ty_nm FROM qw_sample "
-                       "INNER JOIN qw_samp_ty_cd ON qw_sample.qw_samp_ty_cd = qw_samp_ty_cd.qw_samp_ty_cd "
-                       "WHERE qw_sample.qw_sample_id = :id"),
-        {{QStringLiteral("id"), qw_sample_id}});
-    if (parent.isEmpty())
-        return 0;
-    const QString t = readingsTableOfKind(parent.text(0, QStringLiteral("qw_samp_ty_nm")));
+    const QString t = readingsTableOfParent(db, qw_sample_id, KindBy::Name);
     if (t.isEmpty())
         return 0;
+    const RowSet parent = db.select(
+        QStringLiteral("SELECT site_id, sample_start_dt FROM qw_sample WHERE qw_sample_id = :id"),
+        {{QStringLiteral("id"), qw_sample_id}});
     const QVariant site = parent.value(0, QStringLiteral("site_id"));
     bool parentHasStart = false;
     const double parentStart =
@@ -327,12 +323,10 @@ void sync_subsample_upload_flag(int qw_subsample_id)
     const Connection db = open_local_db();
     Transaction tx(db);
     const RowSet head = db.select(
-        QStringLiteral("SELECT qw_samp_ty_cd.qw_samp_ty_nm, qw_subsample.upload_yarb_fg FROM (qw_subsample "
-                       "INNER JOIN qw_sample ON qw_subsample.qw_sample_id = qw_sample.qw_sample_id) "
-                       "INNER JOIN qw_samp_ty_cd ON qw_sample.qw_samp_ty_cd = qw_samp_ty_cd.qw_samp_ty_cd "
-                       "WHERE qw_subsample.qw_subsample_id = :id"),
+        QStringLiteral("SELECT qw_sample_id, upload_yarb_fg FROM qw_subsample WHERE qw_subsample_id = :id"),
         {{QStringLiteral("id"), qw_subsample_id}});
-    const QString t = head.isEmpty() ? QString() : readingsTableOfKind(head.text(0, QStringLiteral("qw_samp_ty_nm")));
+    const QVariant parent = head.isEmpty() ? QVariant() : head.value(0, QStringLiteral("qw_sample_id"));
+    const QString t = parent.isNull() ? QString() : readingsTableOfParent(db, parent.toInt(), KindBy::Name);
     if (!t.isEmpty()) {
         const bool upload = head.value(0, QStringLiteral("upload_yarb_fg")).toLongLong() != 0;
         const Params id{{QStringLiteral("id"), qw_subsample_id}};

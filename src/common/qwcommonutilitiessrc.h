@@ -12,6 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+// The readings table of a subsample log: kind "sw" (cross-section readings) or "gw" (well-purge
+// readings), any case, blanks around allowed. Any other kind is refused with a DbError, since the name
+// becomes part of the SQL.
+QString subsample_readings_table(const QString& kind);
+
 // A sample whose ProcessStatus is above 1 goes back to 2 ("updated"); a new sample (1) stays new.
 // Returns 0 in every case.
 int mark_sample_updated(int qw_sample_id);

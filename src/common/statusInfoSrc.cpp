@@ -2,6 +2,7 @@
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
 #include <QLoggingCategory>
 
@@ -262,9 +263,7 @@ void show_status_button(QwStatusButton* edit, StatusCodeType status)
         return;
     try {
         edit->showStatus(status);
-    } catch (const std::exception& e) {
-        qCWarning(lcStatus) << "status" << int(status) << "not shown:" << e.what();
     } catch (...) {
-        qCWarning(lcStatus) << "status" << int(status) << "not shown";
+        qCWarning(lcStatus) << "status" << int(status) << "not shown:" << brix::log::currentExceptionText();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -71,6 +72,8 @@ bool replaceListRows(const QString& tablename, int asrIndex, const QStringList& 
                 // stored on its own.
                 if (!db.inTransaction())
                     throw brix::db::TransactionLost(e.message(), e.code());
+                qCWarning(brix::log::common()) << "item of lab request" << asrIndex << "not stored in" << table << ":"
+                                               << e.message();
                 all = false;
             }
         }
@@ -79,10 +82,13 @@ bool replaceListRows(const QString& tablename, int asrIndex, const QStringList& 
     } catch (const brix::db::TransactionLost&) {
         if (callersTransaction)
             throw;
+        qCWarning(brix::log::common()) << "list" << tablename << "of lab request" << asrIndex
+                                       << "not stored:" << brix::log::currentExceptionText();
         return false;
     } catch (const brix::db::DbError& e) {
         if (callersTransaction && db.isOpen() && !db.inTransaction())
             throw brix::db::TransactionLost(e.message(), e.code());
+        qCWarning(brix::log::common()) << "list" << tablename << "of lab request" << asrIndex << "not stored:" << e.message();
         return false;
     }
 }
