@@ -1,5 +1,8 @@
 #include "platform/db/database.h"
+#include "platform/db/passwordcipher.h"
 #include "platform/db/unicodecase.h"
+
+#include <nettle/pbkdf2.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -215,6 +218,36 @@ const char* const kCipherPragmas =
     "PRAGMA cipher_page_size = 1024;"
     "PRAGMA kdf_iter = 64000;"
     "PRAGMA cipher_use_hmac = ON;";
+constexpr unsigned kKdfIterations = 64000;  // kdf_iter above
+constexpr int kSaltBytes = 16;               // SQLCipher's salt, the first bytes of the file
+constexpr int kKeyBytes = 32;                // AES-256
+
+// The key of an existing file in SQLCipher's raw-key form ("x'<hex>'"), derived here as SQLCipher
+// derives it from the password (PBKDF2-HMAC-SHA1 over the file's salt): the derivation is most of a
+// first open, and Nettle does it in half the time of the library SQLCipher calls. Empty when the file
+// holds no salt (too short) or cannot be read: then SQLCipher derives it and reports the file.
+QByteArray rawKey(const QString& path, const QByteArray& password)
+{
+    if (password.isEmpty())
+        return QByteArray();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray salt = f.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        return QByteArray();
+    QByteArray key(kKeyBytes, '\0');
+    pbkdf2_hmac_sha1(size_t(password.size()), reinterpret_cast<const uint8_t*>(password.constData()), kKdfIterations,
+                     kSaltBytes, reinterpret_cast<const uint8_t*>(salt.constData()), kKeyBytes,
+                     reinterpret_cast<uint8_t*>(key.data()));
+    QByteArray hex = key.toHex();
+    QByteArray text;
+    text.reserve(hex.size() + 3);
+    text.append("x'").append(hex).append('\'');
+    burn(hex);
+    burn(key);
+    return text;
+}
 
 sqlite3* openKeyed(const QString& path, const QString& password, bool create)
 {
@@ -229,8 +262,16 @@ sqlite3* openKeyed(const QString& path, const QString& password, bool create)
     // Before the first read: a program that starts while another one writes waits for it.
     sqlite3_busy_timeout(db, g_busyMs.load());
     sqlite3_extended_result_codes(db, 1);
-    const QByteArray key = password.toUtf8();
+    QByteArray key = password.toUtf8();
+    if (!create) {
+        QByteArray raw = rawKey(path, key);
+        if (!raw.isEmpty()) {
+            burn(key);
+            key = std::move(raw);
+        }
+    }
     rc = sqlite3_key(db, key.constData(), key.size());
+    burn(key);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, kCipherPragmas, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
