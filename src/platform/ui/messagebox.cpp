@@ -95,7 +95,8 @@ void MessageBox::confirm(QWidget* parent, const QString& text, const QString& ti
 
 bool MessageBox::question(QWidget* parent, const QString& text, const QString& title)
 {
-    return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title) == QMessageBox::Yes;
+    return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool MessageBox::questionDefaultNo(QWidget* parent, const QString& text, const QString& title)

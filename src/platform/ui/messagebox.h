@@ -33,9 +33,10 @@ public:
     static void information(QWidget* parent, const QString& text, const QString& title = QString());
     static void warning(QWidget* parent, const QString& text, const QString& title = QString());
     static void error(QWidget* parent, const QString& text, const QString& title = QString());
-    // A confirmation box with an OK button only (the original's "@entry nill! " notices).
+    // A confirmation box with an OK button only (the "@entry nill! " notices of the earlier Windows release).
     static void confirm(QWidget* parent, const QString& text, const QString& title = QString());
-    // Yes/No; true for Yes.
+    // Yes/No; true for Yes. Every question of the system comes before letting something go (an edit, a
+    // row, a database), so Enter answers No.
     static bool question(QWidget* parent, const QString& text, const QString& title = QString());
     // Yes/No before a destructive step (delete, empty, overwrite, letting an edit go): Enter answers No.
     static bool questionDefaultNo(QWidget* parent, const QString& text, const QString& title = QString());
