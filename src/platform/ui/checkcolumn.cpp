@@ -130,6 +130,11 @@ QVariant CheckColumnModel::data(const QModelIndex& index, int role) const
         const QVariant v = value(index.row(), index.column());
         return v.isNull() ? QVariant(QString()) : v;
     }
+    // A text cut short in a narrow column can still be read whole.
+    if (role == Qt::ToolTipRole) {
+        const QString text = value(index.row(), index.column()).toString().trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     return QVariant();
 }
 

@@ -134,6 +134,7 @@ private slots:
         brix::ui::arrangeColumns(&view, &model, {{QStringLiteral("nm"), QStringLiteral("Name")}, {QStringLiteral("fav"), QStringLiteral("Favorite")}});
         QVERIFY(view.isColumnHidden(0));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(model.index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("B"));
         QCOMPARE(brix::ui::currentRow(&view), -1);
 
         QVERIFY(brix::ui::goToRow(&view, [&](int r) { return model.key(r).toInt() == 2; }));
