@@ -87,7 +87,11 @@ SampleListSql buildSampleListSql(const SampleFilter& f)
 
     if (f.stationOn && !f.station.isEmpty()) {
         const QString pattern = QLatin1Char('%') + brix::db::likeEscape(f.station) + QLatin1Char('%');
-        where += anyOf({QStringLiteral("sitefile.site_no LIKE %1 ESCAPE '\\'").arg(brix::db::sqlQuote(pattern))});
+        // Matched against the sites, not against each sample's joined row: the few matching sites then
+        // lead to their samples by the site index instead of every sample being read.
+        where += anyOf({QStringLiteral("qw_sample.site_id IN (SELECT sitefile.site_id FROM sitefile "
+                                       "WHERE sitefile.site_no LIKE %1 ESCAPE '\\')")
+                            .arg(brix::db::sqlQuote(pattern))});
     }
 
     q.where = where + QStringLiteral("\n)");
