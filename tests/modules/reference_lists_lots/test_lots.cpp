@@ -11,6 +11,7 @@
 #include "support/brixtest.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,43 @@ struct LotForm {
     }
 };
 
+// The families under names of the test's own, and one type of the test's own per family in place of
+// the shipped types, so that no change of the shipped reference rows moves a test.
+const char* const kOwnNamesAndTypes =
+    "UPDATE lotnum_fam_cd SET lotnum_fam_nm = 'Zed ' || lotnum_fam_cd;"
+    "DELETE FROM lotnum_ty_cd;"
+    "INSERT INTO lotnum_ty_cd (lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, lotnum_ty_desc, lotnum_std_va, parm_cd, meth_cd, "
+    "  lotnum_ty_vld_fg, lotnum_ty_srt_nu) VALUES "
+    "  ('ZBASE', 'BASE', 'Zed base', 'Zed base lot', '0.1', '', '', -1, 1),"
+    "  ('ZTUR', 'TUR_STD', 'Zed turbidity', 'Zed turbidity standard', '4000', '', '', -1, 1),"
+    "  ('ZSPK', 'SPIKE', 'Zed spike', 'Zed spike lot', '5', '', '', -1, 1),"
+    "  ('ZACID', 'ACID', 'Zed acid', 'Zed acid preservative', '7.5N', '99159', 'ZM1', -1, 1),"
+    "  ('ZBLANK', 'BLANK', 'Zed blank', 'Zed blank water', 'x', '99202', '', -1, 1),"
+    "  ('ZPH', 'PH_BUF', 'Zed buffer', 'Zed pH buffer', '7.00', '99212', '', -1, 1),"
+    "  ('ZSC', 'SC_STD', 'Zed standard', 'Zed conductance standard', '500', '99220', '', -1, 1),"
+    "  ('ZOTH', 'OTHER', 'Zed other', 'Zed other lot', '', '', '', -1, 1),"
+    "  ('ZFLT', 'FILTER', 'Zed filter', 'Zed filter lot', '', '99206', '', -1, 1);";
+
+// A program folder of the test's own with a fresh database under the test's names and types.
+struct Program {
+    brixtest::TempProgram program;
+    Connection db;
+    Program()
+    {
+        QVERIFY(program.makeDatabase());
+        db = program.db();
+        db.execScript(QString::fromLatin1(kOwnNamesAndTypes));
+    }
+};
+
+const QString kRefused = QStringLiteral("This lot has changes that are not saved. Save them with Save, or give them up "
+                                        "with Cancel, before the form closes.");
+
+bool red(const QWidget* field)
+{
+    return field->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
 int callGetLot(const QString& family, const QString& parm, int* index)
 {
     brix::Library lirrow(QStringLiteral("Lirrow.dll"), QStringLiteral("Unable to Load Lirrow DLL"));
@@ -174,19 +212,18 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QStringList>("tabs");
-        const QStringList all{"All", "Acid", "Base", "Blank Water", "Conductance Standard", "Filter",
-                              "Other", "pH Buffer", "Spike", "Turbidity Standard"};
+        const QStringList all{"All",       "Zed ACID",   "Zed BASE",  "Zed BLANK",  "Zed FILTER",
+                              "Zed OTHER", "Zed PH_BUF", "Zed SC_STD", "Zed SPIKE", "Zed TUR_STD"};
         QTest::newRow("empty: every valid family by name") << "" << all;
         QTest::newRow("unknown family: as empty") << "NOPE" << all;
-        QTest::newRow("family: its own tab") << "ACID" << QStringList{"Acid"};
-        QTest::newRow("family trimmed, any case") << " tur_std " << QStringList{"Turbidity Standard"};
+        QTest::newRow("family: its own tab") << "ACID" << QStringList{"Zed ACID"};
+        QTest::newRow("family trimmed, any case") << " tur_std " << QStringList{"Zed TUR_STD"};
     }
     void tabSets()
     {
         QFETCH(QString, family);
         QFETCH(QStringList, tabs);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
+        Program p;
         QStringList seen;
         int index = 0;
         withLotList(family, QString(), &index, [&](const LotList& l) {
@@ -214,8 +251,9 @@ private slots:
         QTest::newRow("code shared by families") << "" << " 99 " << true << "" << QStringList{"a2", "a1", "b1", "p1"};
         QTest::newRow("wildcards are plain text") << "" << "_" << false << "" << QStringList{};
         QTest::newRow("percent is plain text") << "" << "%" << false << "" << QStringList{};
-        QTest::newRow("tab of a family") << "" << "" << true << "Blank Water" << QStringList{"b1"};
-        QTest::newRow("tab of a family, all lots") << "" << "" << false << "Acid" << QStringList{"a-null", "a2", "a1", "a-nofav"};
+        QTest::newRow("tab of a family") << "" << "" << true << "Zed BLANK" << QStringList{"b1"};
+        QTest::newRow("tab of a family, all lots") << "" << "" << false << "Zed ACID"
+                                                   << QStringList{"a-null", "a2", "a1", "a-nofav"};
     }
     void listFilter()
     {
@@ -224,9 +262,8 @@ private slots:
         QFETCH(bool, favoritesOnly);
         QFETCH(QString, tab);
         QFETCH(QStringList, listed);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        Program p;
+        const Connection& db = p.db;
         addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "a1");
         addLot(db, "ACID", "99159", "2026-06-01 00:00:00", -1, "a2");
         addLot(db, "ACID", QVariant(), "2027-01-01 00:00:00", -1, "a-null");
@@ -265,6 +302,71 @@ private slots:
         });
         QCOMPARE(tabs, QStringList{"Filter"});
         QCOMPARE(seen, QStringList{"f1"});
+    }
+
+    // The list opens with its first lot current, the focus in the grid and a caption over every
+    // column; Enter and a double click choose the current lot, Escape leaves with nothing chosen.
+    void listKeys()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int latest = addLot(db, "ACID", "99159", "2026-01-01 00:00:00", -1, "Nitric acid preservative, 7.5N", "HN-2231");
+        addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "older", "HN-1");
+        brixtest::MessageRecorder messages;
+        QString title, focus;
+        int current = -1;
+        QStringList captions;
+        int index = 7;
+        QCOMPARE(withLotList("ACID", "", &index, [&](const LotList& l) {
+                     title = l.form->windowTitle();
+                     focus = l.form->focusWidget() ? l.form->focusWidget()->objectName() : QString();
+                     current = l.grid()->currentIndex().row();
+                     const QHeaderView* header = l.grid()->horizontalHeader();
+                     for (int c = 0; c < header->count(); ++c)
+                         if (!header->isSectionHidden(c))
+                             captions << l.model()->headerData(c, Qt::Horizontal).toString();
+                     QTest::keyClick(l.form, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(index, 7);
+        QCOMPARE(title, QStringLiteral("LOT NUMBERS"));
+        QCOMPARE(focus, QStringLiteral("LotNumberGrid"));
+        QCOMPARE(current, 0);
+        QCOMPARE(captions, (QStringList{"Std. Value", "Prep. Date", "Exp Date", "Man. serial/Lot Num.", "Description",
+                                        "Yarb #", "Favorite", "Edit", "Delete"}));
+
+        QCOMPARE(withLotList("ACID", "", &index,
+                             [](const LotList& l) { QTest::keyClick(l.form->focusWidget(), Qt::Key_Return); }),
+                 -1);
+        QCOMPARE(index, latest);
+
+        index = 7;
+        QCOMPARE(withLotList("ACID", "", &index, [](const LotList& l) {
+                     const QPoint cell = l.grid()->visualRect(l.model()->index(0, l.column("lotnum_desc"))).center();
+                     QTest::mouseClick(l.grid()->viewport(), Qt::LeftButton, {}, cell);
+                     QTest::mouseDClick(l.grid()->viewport(), Qt::LeftButton, {}, cell);
+                 }),
+                 -1);
+        QCOMPARE(index, latest);
+        QCOMPARE(messages.texts(), QStringList{});
+    }
+
+    // A database that cannot be opened is told once, not once for the tabs and again for the lots.
+    void unreadableDatabaseIsToldOnce()
+    {
+        brixtest::TempProgram program;  // no database made
+        brixtest::MessageRecorder messages;
+        int index = 3;
+        QStringList listed;
+        QCOMPARE(withLotList("", "", &index, [&](const LotList& l) {
+                     listed = l.descriptions();
+                     l.click("btcancel");
+                 }),
+                 0);
+        QCOMPARE(listed, QStringList{});
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
     }
 
     void selectReturnsTheLot()
@@ -316,30 +418,30 @@ private slots:
         QTest::addColumn<QString>("parm");
         const QVariant none;
         QTest::newRow("base type") << "qel_base" << "TaddBASEform" << "ADD BASE LOT NUMBER" << "Type" << true
-                                   << "NaOH preservative" << "BASE" << "NAOH" << QVariant("") << "";
+                                   << "Zed base" << "BASE" << "ZBASE" << QVariant("0.1") << "";
         QTest::newRow("base other") << "qel_base" << "TaddBASEform" << "ADD BASE LOT NUMBER" << "Type" << true
                                     << "Other" << "OTHER" << "Other Lot" << QVariant("typed") << "";
         QTest::newRow("turbidity") << "qel_tur_std" << "TaddTUR_STDform" << "ADD TURBIDITY STANDARD LOT NUMBER" << "Type"
-                                   << false << "Formazin stock standard" << "TUR_STD" << "TUR4000" << QVariant("4000") << "";
+                                   << false << "Zed turbidity" << "TUR_STD" << "ZTUR" << QVariant("4000") << "";
         QTest::newRow("spike: no value") << "qel_spike" << "TaddSpikeform" << "ADD SPIKE  LOT NUMBER" << "Type" << false
-                                         << "VOC spike" << "SPIKE" << "SPK_VOC" << none << "";
+                                         << "Zed spike" << "SPIKE" << "ZSPK" << none << "";
         QTest::newRow("acid type") << "qel_acid" << "Taddacidform" << "ADD ACID  LOT NUMBER" << "Acid Type" << true
-                                   << "7.5N HNO3" << "ACID" << "HNO3" << QVariant("7.5N") << "99159";
+                                   << "Zed acid" << "ACID" << "ZACID" << QVariant("7.5N") << "99159";
         QTest::newRow("acid other") << "qel_acid" << "Taddacidform" << "ADD ACID  LOT NUMBER" << "Acid Type" << true
                                     << "Other" << "OTHER" << "OTHER" << QVariant("typed") << "";
         QTest::newRow("blank writes a dash") << "qel_blank" << "TaddBLANKform" << "ADD BLANK WATER LOT NUMBER" << "Type"
-                                             << true << "Organic blank water" << "BLANK" << "OBW" << QVariant("-") << "99202";
+                                             << true << "Zed blank" << "BLANK" << "ZBLANK" << QVariant("-") << "99202";
         QTest::newRow("ph buffer") << "qel_ph_buf" << "TaddPH_BUFform" << "ADD pH BUFFER LOT NUMBER" << "Buffer Type"
-                                   << true << "pH 7.00 buffer" << "PH_BUF" << "PH7" << QVariant("7.00") << "99212";
+                                   << true << "Zed buffer" << "PH_BUF" << "ZPH" << QVariant("7.00") << "99212";
         QTest::newRow("conductance") << "qel_sc_std" << "TaddSC_STDform" << "ADD CONDUCTANCE STANDARD  LOT NUMBER"
-                                     << "Standard Type" << true << "500 uS/cm standard" << "SC_STD" << "SC500"
+                                     << "Standard Type" << true << "Zed standard" << "SC_STD" << "ZSC"
                                      << QVariant("500") << "99220";
         QTest::newRow("other type") << "qel_other" << "TaddOTHERform" << "ADD OTHER LOT NUMBER" << "Type" << true
-                                    << "Other reagent" << "OTHER" << "OTH_REAG" << QVariant("") << "";
+                                    << "Zed other" << "OTHER" << "ZOTH" << QVariant("") << "";
         QTest::newRow("other other") << "qel_other" << "TaddOTHERform" << "ADD OTHER LOT NUMBER" << "Type" << true
                                      << "Other" << "OTHER" << "OTHER" << QVariant("typed") << "";
         QTest::newRow("filter: no value") << "qel_filter" << "TaddFilterform" << "ADD FILTER LOT NUMBER" << "Filter Type"
-                                          << true << "Disk filter" << "FILTER" << "FLT_DISK" << none << "99206";
+                                          << true << "Zed filter" << "FILTER" << "ZFLT" << none << "99206";
     }
     void perFamilyTable()
     {
@@ -353,8 +455,7 @@ private slots:
         QFETCH(QString, typeCode);
         QFETCH(QVariant, value);
         QFETCH(QString, parm);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
+        Program p;
         brixtest::MessageRecorder messages;
 
         QString seenCaption, seenLabel;
@@ -383,7 +484,7 @@ private slots:
         QCOMPARE(items.contains(QStringLiteral("Other")), offersOther);
         QVERIFY(savedAndClosable);
         QVERIFY(index > 0);
-        const Connection db = program.db();
+        const Connection& db = p.db;
         QCOMPARE(lotCount(db), 1);
         QCOMPARE(lotValue(db, index, "lotnum_fam_cd").toString(), family);
         QCOMPARE(lotValue(db, index, "lotnum_ty_cd").toString(), typeCode);
@@ -400,25 +501,23 @@ private slots:
     // A type is looked up among the member's own family even when another family has one of that name.
     void typeDefaultsComeFromTheOwnFamily()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        program.db().exec(QStringLiteral(
+        Program p;
+        p.db.exec(QStringLiteral(
             "INSERT INTO lotnum_ty_cd (lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, lotnum_ty_desc, lotnum_std_va, parm_cd, "
-            "meth_cd, lotnum_ty_vld_fg, lotnum_ty_srt_nu) VALUES ('OTH_HNO3', 'OTHER', '7.5N HNO3', 'Nitric acid, other use', "
+            "meth_cd, lotnum_ty_vld_fg, lotnum_ty_srt_nu) VALUES ('OTH_ACID', 'OTHER', 'Zed acid', 'Acid, other use', "
             "'7.5', '', '', -1, 99)"));
         brixtest::onModal(QStringLiteral("TaddOTHERform"), [&](QWidget* w) {
             const LotForm f{w};
-            f.choose(QStringLiteral("7.5N HNO3"));
+            f.choose(QStringLiteral("Zed acid"));
             f.click("btSave");
             f.click("btClose");
         });
         int index = 0;
         QCOMPARE(callAddLot(QStringLiteral("qel_other"), &index), -1);
-        const Connection db = program.db();
-        QCOMPARE(lotValue(db, index, "lotnum_ty_cd").toString(), QStringLiteral("OTH_HNO3"));
-        QCOMPARE(lotValue(db, index, "lotnum_desc").toString(), QStringLiteral("Nitric acid, other use"));
-        QCOMPARE(lotValue(db, index, "lotnum_std_va").toString(), QStringLiteral("7.5"));
-        QCOMPARE(lotValue(db, index, "parm_cd").toString(), QString());
+        QCOMPARE(lotValue(p.db, index, "lotnum_ty_cd").toString(), QStringLiteral("OTH_ACID"));
+        QCOMPARE(lotValue(p.db, index, "lotnum_desc").toString(), QStringLiteral("Acid, other use"));
+        QCOMPARE(lotValue(p.db, index, "lotnum_std_va").toString(), QStringLiteral("7.5"));
+        QCOMPARE(lotValue(p.db, index, "parm_cd").toString(), QString());
     }
 
     void checkMessages_data()
@@ -432,17 +531,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("description and type blank")
             << "qel_acid" << "Taddacidform" << "" << "" << "" << ""
-            << " ERROR - \"Description\" cannot be blank. ERROR - \"Acid Type\" cannot be blank, please choose an option.";
-        QTest::newRow("description blanks only") << "qel_ph_buf" << "TaddPH_BUFform" << "pH 7.00 buffer" << "   " << "" << ""
+            << " ERROR - \"Description\" cannot be blank.\n ERROR - \"Acid Type\" cannot be blank, please choose an option.";
+        QTest::newRow("description blanks only") << "qel_ph_buf" << "TaddPH_BUFform" << "Zed buffer" << "   " << "" << ""
                                                   << " ERROR - \"Description\" cannot be blank.";
         QTest::newRow("type blank, family label")
             << "qel_filter" << "TaddFilterform" << "" << "filter" << "" << ""
             << " ERROR - \"Filter Type\" cannot be blank, please choose an option.";
         QTest::newRow("national lot number not five digits")
-            << "qel_base" << "TaddBASEform" << "NaOH preservative" << "x" << "1234" << ""
+            << "qel_base" << "TaddBASEform" << "Zed base" << "x" << "1234" << ""
             << " ERROR - \"Yarb-I Lot Number\" must be five digits.";
-        QTest::newRow("expiry not a date") << "qel_sc_std" << "TaddSC_STDform" << "500 uS/cm standard" << "x" << ""
+        QTest::newRow("expiry not a date") << "qel_sc_std" << "TaddSC_STDform" << "Zed standard" << "x" << ""
                                            << "13/45/2024" << " ERROR - \"Zell Expiration Date\" is not a date (mm/dd/yyyy).";
+        QTest::newRow("every reason, one a line")
+            << "qel_acid" << "Taddacidform" << "" << "" << "12" << "2/30/2024"
+            << " ERROR - \"Description\" cannot be blank.\n ERROR - \"Acid Type\" cannot be blank, please choose an option.\n"
+               " ERROR - \"Yarb-I Lot Number\" must be five digits.\n"
+               " ERROR - \"Zell Expiration Date\" is not a date (mm/dd/yyyy).";
     }
     void checkMessages()
     {
@@ -453,8 +557,7 @@ private slots:
         QFETCH(QString, nationalLot);
         QFETCH(QString, expiry);
         QFETCH(QString, message);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
+        Program p;
         brixtest::MessageRecorder messages;
         bool stillOpen = false, descRed = false;
         brixtest::onModal(formClass, [&](QWidget* w) {
@@ -467,57 +570,109 @@ private slots:
             f.edit("lotnum_ser_no")->setText(QStringLiteral("S"));
             f.click("btSave");
             stillOpen = w->isVisible() && f.editing();
-            descRed = f.edit("lotnum_desc")->palette().color(QPalette::Base) == QColor(255, 0, 0);
-            f.click("btcancel");
+            descRed = red(f.edit("lotnum_desc"));
+            f.click("btcancel");  // a new lot with entries typed: "Cancel Changes?", answered Yes
         });
         int index = 99;
         QCOMPARE(callAddLot(member, &index), 0);
         QCOMPARE(index, 99);
-        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.texts(), (QStringList{message, "Cancel Changes?"}));
         QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
         QVERIFY(stillOpen);
         QCOMPARE(descRed, description.trimmed().isEmpty());
-        QCOMPARE(lotCount(program.db()), 0);
+        QCOMPARE(lotCount(p.db), 0);
+    }
+
+    // A date field takes only the characters of a date and is marked red as soon as its text is no date,
+    // before any save; a valid date or nothing is not marked. Required fields are yellow until a save
+    // finds them blank.
+    void fieldMarks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("preparation date, no date") << "lotnum_prep_dt" << "13/45/2024" << "13/45/2024" << true;
+        QTest::newRow("preparation date, half typed") << "lotnum_prep_dt" << "01/0" << "01/0" << true;
+        QTest::newRow("preparation date, a date") << "lotnum_prep_dt" << "01/02/2023" << "01/02/2023" << false;
+        QTest::newRow("preparation date, letters refused") << "lotnum_prep_dt" << "1x2/3y/20z24" << "12/3/2024" << false;
+        QTest::newRow("expiry date with a time") << "lotnum_exp_dt" << "3/15/2024 14:30" << "3/15/2024 14:30" << false;
+        QTest::newRow("national lot number, four digits") << "lotnum_yarb_id_no" << "1234" << "1234" << true;
+        QTest::newRow("national lot number, five digits") << "lotnum_yarb_id_no" << "12345" << "12345" << false;
+    }
+    void fieldMarks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, marked);
+        Program p;
+        brixtest::MessageRecorder messages;
+        QString text;
+        bool isRed = false, descYellow = false, descRedAfterSave = false;
+        brixtest::onModal(QStringLiteral("TaddBASEform"), [&](QWidget* w) {
+            const LotForm f{w};
+            descYellow = f.edit("lotnum_desc")->palette().color(QPalette::Base) == QColor(255, 255, 128);
+            QLineEdit* edit = f.edit(qPrintable(field));
+            if (!edit)
+                edit = f.date(qPrintable(field))->lineEdit();
+            QTest::keyClicks(edit, typed);
+            text = edit->text();
+            isRed = edit->palette().color(QPalette::Base) == QColor(255, 0, 0);
+            f.click("btSave");
+            descRedAfterSave = red(f.edit("lotnum_desc"));
+            messages.setAnswer(QMessageBox::Yes);
+            f.click("btcancel");
+        });
+        int index = 0;
+        QCOMPARE(callAddLot(QStringLiteral("qel_base"), &index), 0);
+        QCOMPARE(text, shown);
+        QCOMPARE(isRed, marked);
+        QVERIFY(descYellow);
+        QVERIFY(descRedAfterSave);
+        QCOMPARE(lotCount(p.db), 0);
     }
 
     // Escape and the title bar do not close the form; a date with a time is stored as the day; a second
     // save edits the same row; CLOSE returns the new lot.
     void entryFormCloseAndSaveRules()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
+        Program p;
         brixtest::MessageRecorder messages;
         int rowsAfterFirstSave = -1;
+        bool refusedWhileChanged = false, refusedAgain = false;
         brixtest::onModal(QStringLiteral("Taddacidform"), [&](QWidget* w) {
             const LotForm f{w};
             QVERIFY(!f.editing());
-            f.choose(QStringLiteral("6N HCl"));
+            f.choose(QStringLiteral("Zed acid"));
             QVERIFY(f.editing());
-            QCOMPARE(f.edit("lotnum_desc")->text(), QStringLiteral("Hydrochloric acid preservative for VOC, 6N"));
+            QCOMPARE(f.edit("lotnum_desc")->text(), QStringLiteral("Zed acid preservative"));
             f.date("lotnum_exp_dt")->setText(QStringLiteral("3/15/2024 14:30"));
             f.date("lotnum_prep_dt")->setText(QStringLiteral("01/02/2023"));
             QTest::keyClick(w, Qt::Key_Escape);
             w->close();
-            QVERIFY(w->isVisible());
+            refusedWhileChanged = w->isVisible();
             f.click("btSave");
             QVERIFY(!f.editing());
-            rowsAfterFirstSave = lotCount(program.db());
+            rowsAfterFirstSave = lotCount(p.db);
             f.edit("lotnum_desc")->setText(QStringLiteral("second save"));
             QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again: still refused
-            QVERIFY(w->isVisible());
+            refusedAgain = w->isVisible();
             f.click("btSave");
-            f.click("btClose");
+            QTest::keyClick(w, Qt::Key_Escape);  // nothing left to save: Escape closes as CLOSE does
         });
         int index = 0;
         QCOMPARE(callAddLot(QStringLiteral("qel_acid"), &index), -1);
-        QCOMPARE(messages.texts(), QStringList{});
+        QVERIFY(refusedWhileChanged);
+        QVERIFY(refusedAgain);
+        // Each refusal says how to go on.
+        QCOMPARE(messages.texts(), (QStringList{kRefused, kRefused, kRefused}));
         QCOMPARE(rowsAfterFirstSave, 1);
-        const Connection db = program.db();
-        QCOMPARE(lotCount(db), 1);
-        QCOMPARE(lotValue(db, index, "lotnum_exp_dt").toString(), QStringLiteral("2024-03-15 00:00:00"));
-        QCOMPARE(lotValue(db, index, "lotnum_prep_dt").toString(), QStringLiteral("2023-01-02 00:00:00"));
-        QCOMPARE(lotValue(db, index, "lotnum_desc").toString(), QStringLiteral("second save"));
-        QCOMPARE(lotValue(db, index, "lotnum_fam_cd").toString(), QStringLiteral("ACID"));
+        QCOMPARE(lotCount(p.db), 1);
+        QCOMPARE(lotValue(p.db, index, "lotnum_exp_dt").toString(), QStringLiteral("2024-03-15 00:00:00"));
+        QCOMPARE(lotValue(p.db, index, "lotnum_prep_dt").toString(), QStringLiteral("2023-01-02 00:00:00"));
+        QCOMPARE(lotValue(p.db, index, "lotnum_desc").toString(), QStringLiteral("second save"));
+        QCOMPARE(lotValue(p.db, index, "lotnum_fam_cd").toString(), QStringLiteral("ACID"));
 
         // Closed before anything was saved: -1 with key 0, as the list expects.
         brixtest::onModal(QStringLiteral("Taddacidform"), [](QWidget* w) { LotForm{w}.click("btClose"); });
@@ -528,28 +683,28 @@ private slots:
 
     void failedSaveShowsItsErrorAndKeepsTheForm()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        program.db().exec(QStringLiteral("CREATE TRIGGER lots_full BEFORE INSERT ON LU_LotNumber "
+        Program p;
+        p.db.exec(QStringLiteral("CREATE TRIGGER lots_full BEFORE INSERT ON LU_LotNumber "
                                          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
         brixtest::MessageRecorder messages;
         bool keptOpen = false;
         brixtest::onModal(QStringLiteral("TaddPH_BUFform"), [&](QWidget* w) {
             const LotForm f{w};
-            f.choose(QStringLiteral("pH 4.00 buffer"));
+            f.choose(QStringLiteral("Zed buffer"));
             f.click("btSave");
             keptOpen = w->isVisible() && f.editing();
             w->close();  // no save: the title bar is still refused
             keptOpen = keptOpen && w->isVisible();
-            f.click("btcancel");
+            f.click("btcancel");  // "Cancel Changes?" answered Yes
         });
         int index = 8;
         QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);
         QCOMPARE(index, 8);
         QVERIFY(keptOpen);
-        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.size(), 3);
         QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
-        QCOMPARE(lotCount(program.db()), 0);
+        QCOMPARE(messages.texts().mid(1), (QStringList{kRefused, "Cancel Changes?"}));
+        QCOMPARE(lotCount(p.db), 0);
     }
 
     void editLoadsSavesAndCancelsChanges()
@@ -600,9 +755,8 @@ private slots:
     void addFromTheList()
     {
         QFETCH(bool, save);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        Program p;
+        const Connection& db = p.db;
         addLot(db, "ACID", "99159", "2025-01-01 00:00:00", -1, "a1");
         const int before = addLot(db, "ACID", "99159", "2024-01-01 00:00:00", -1, "a2");
         brixtest::MessageRecorder messages;
@@ -613,12 +767,12 @@ private slots:
             l.grid()->setCurrentIndex(l.model()->index(l.rowOf(before), l.column("lotnum_desc")));
             brixtest::onModal(QStringLiteral("Tsel_typeform"), [&, l](QWidget* chooser) {
                 auto* types = chooser->findChild<QComboBox*>(QStringLiteral("lotnum_ty_nm"));
-                types->setCurrentIndex(types->findText(QStringLiteral("Acid")));
+                types->setCurrentIndex(types->findText(QStringLiteral("Zed ACID")));
                 brixtest::onModal(QStringLiteral("Taddacidform"), [&, l](QWidget* w) {
                     listHidden = !l.form->isVisible();
                     const LotForm f{w};
                     if (save) {
-                        f.choose(QStringLiteral("6N HCl"));
+                        f.choose(QStringLiteral("Zed acid"));
                         f.edit("lotnum_ser_no")->setText(QStringLiteral("NEW-1"));
                         f.click("btSave");
                         f.click("btClose");
@@ -671,16 +825,15 @@ private slots:
     // Edit goes to the lot's family library; the list shows what it saved.
     void editFromTheList()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        Program p;
+        const Connection& db = p.db;
         const int id = addLot(db, "TUR_STD", "", QVariant(), -1, "turbid", "T-1");
         QString serialShown;
         int index = 0;
         withLotList("", "", &index, [&](const LotList& l) {
             brixtest::onModal(QStringLiteral("TaddTUR_STDform"), [](QWidget* w) {
                 const LotForm f{w};
-                f.choose(QStringLiteral("Turbidity standard"));
+                f.choose(QStringLiteral("Zed turbidity"));
                 f.edit("lotnum_ser_no")->setText(QStringLiteral("T-2"));
                 f.click("btSave");
                 f.click("btClose");

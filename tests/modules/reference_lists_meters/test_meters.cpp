@@ -179,6 +179,7 @@ private slots:
     void launcherOpensTheMeterList()
     {
         brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
         TBrix7MainForm launcher;
         launcher.show();
         brixtest::MessageRecorder boxes;
@@ -193,6 +194,7 @@ private slots:
         });
         auto* button = launcher.findChild<QPushButton*>(QStringLiteral("btconfiguremeters"));
         QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());  // once the launcher has connected to the database
         button->click();
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));

@@ -4,6 +4,7 @@
 
 #include "common/entries/Lirrow.h"
 #include "platform/loader/entry.h"
+#include "windowsrc.h"
 
 #include <QApplication>
 
@@ -12,8 +13,10 @@
 BRIX_ENTRY int get_lot(const QString& lotnum_fam_cd, const QString& parm_cd, int* lotnum_index_va)
 {
     return brix::guardEntry(0, [&] {
-        Tselectlotsform form(QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        Tselectlotsform form(parent);
         form.initform(lotnum_fam_cd, parm_cd);
+        reflists::placeWindow(&form, parent);
         int chosen = 0;
         if (!form.runModal(&chosen))
             return 0;

@@ -13,16 +13,13 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/modalrun.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/modalrun.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QPainter>
-#include <QScreen>
-#include <QShowEvent>
 #include <QStyledItemDelegate>
 
 using brix::db::Connection;
@@ -69,14 +66,17 @@ public:
     }
 };
 
-// A column of push buttons, one a row; the grid's click on the cell is the press.
+// A column of push buttons, one a row, each as wide as its caption whatever the column's width; the
+// grid's click on the cell is the press.
 class ButtonColumnDelegate : public QStyledItemDelegate {
 public:
     ButtonColumnDelegate(const QString& caption, QObject* parent) : QStyledItemDelegate(parent), m_caption(caption) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         QStyleOptionButton button;
-        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        QRect rect = option.rect.adjusted(1, 1, -1, -1);
+        rect.setWidth(qMin(rect.width(), option.fontMetrics.horizontalAdvance(m_caption) + 14));
+        button.rect = rect;
         button.text = m_caption;
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
         const QWidget* widget = option.widget;
@@ -117,7 +117,7 @@ int add_lot_num_of_family(const QString& lotnum_fam_cd, int* lotnum_index_va)
 }
 
 Tselectlotsform::Tselectlotsform(QWidget* parent)
-    : QDialog(parent), ui(new Ui::Tselectlotsform), qlotnum(new CheckColumnModel(colFavorite, colIndex, this))
+    : QDialog(parent), ui(std::make_unique<Ui::Tselectlotsform>()), qlotnum(new CheckColumnModel(colFavorite, colIndex, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -147,7 +147,18 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
     ui->LotNumberGrid->setItemDelegateForColumn(colExpDt, dates);
     ui->LotNumberGrid->setItemDelegateForColumn(colEdit, new ButtonColumnDelegate(QStringLiteral("Edit"), this));
     ui->LotNumberGrid->setItemDelegateForColumn(colDelete, new ButtonColumnDelegate(QStringLiteral("Delete"), this));
-    connect(qlotnum, &QAbstractItemModel::modelReset, this, &Tselectlotsform::arrangeGrid);
+    connect(qlotnum, &QAbstractItemModel::modelReset, this, [this] {
+        brix::ui::arrangeColumns(ui->LotNumberGrid, qlotnum,
+                                 {{QStringLiteral("lotnum_std_va"), QStringLiteral("Std. Value")},
+                                  {QStringLiteral("lotnum_prep_dt"), QStringLiteral("Prep. Date")},
+                                  {QStringLiteral("lotnum_exp_dt"), QStringLiteral("Exp Date")},
+                                  {QStringLiteral("lotnum_ser_no"), QStringLiteral("Man. serial/Lot Num.")},
+                                  {QStringLiteral("lotnum_desc"), QStringLiteral("Description")},
+                                  {QStringLiteral("lotnum_yarb_id_no"), QStringLiteral("Yarb #")},
+                                  {QStringLiteral("favorite"), QStringLiteral("Favorite")},
+                                  {QStringLiteral("bteditcolumn"), QStringLiteral("Edit")},
+                                  {QStringLiteral("btdelentry"), QStringLiteral("Delete")}});
+    });
 
     connect(ui->viewSel, &QTabBar::currentChanged, this, &Tselectlotsform::viewSelChange);
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &Tselectlotsform::CBShowFavoriteClick);
@@ -158,13 +169,11 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
     connect(ui->LotNumberGrid, &QTableView::doubleClicked, this, &Tselectlotsform::gridDoubleClicked);
 }
 
-Tselectlotsform::~Tselectlotsform()
-{
-    delete ui;
-}
+Tselectlotsform::~Tselectlotsform() = default;
 
 void Tselectlotsform::initform(const QString& lotnum_fam_cd, const QString& parm_cd)
 {
+    m_lastFailure.clear();
     yarb_parm_cd = parm_cd.trimmed();
     formloading = true;
     while (ui->viewSel->count() > 0)
@@ -185,12 +194,22 @@ void Tselectlotsform::initform(const QString& lotnum_fam_cd, const QString& parm
                 ui->viewSel->setTabData(ui->viewSel->addTab(tabs.text(r, QStringLiteral("lotnum_fam_nm")).trimmed()),
                                         tabs.text(r, QStringLiteral("lotnum_fam_cd")).trimmed());
         } catch (...) {
-            brix::reportException(std::current_exception());
+            report(std::current_exception());
         }
     }
     ui->viewSel->setCurrentIndex(0);
     formloading = false;
     viewSelChange();
+    ui->LotNumberGrid->setFocus();
+}
+
+void Tselectlotsform::report(const std::exception_ptr& failure)
+{
+    const QString text = brix::exceptionText(failure);
+    if (text == m_lastFailure)
+        return;
+    m_lastFailure = text;
+    brix::reportException(failure);
 }
 
 void Tselectlotsform::viewSelChange()
@@ -214,45 +233,18 @@ void Tselectlotsform::CBShowFavoriteClick()
 void Tselectlotsform::reloadList(int positionOn)
 {
     try {
-        qlotnum->reload();
+        brix::ui::reloadAtKey(ui->LotNumberGrid, colIndex, positionOn, [this] { qlotnum->reload(); });
+        m_lastFailure.clear();
     } catch (...) {
         qlotnum->setRows(brix::db::RowSet());
-        brix::reportException(std::current_exception());
+        report(std::current_exception());
     }
-    int row = 0;
-    for (int r = 0; r < qlotnum->rowCount(); ++r) {
-        if (qlotnum->key(r).toInt() == positionOn) {
-            row = r;
-            break;
-        }
-    }
-    if (qlotnum->rowCount() > 0) {
-        const QModelIndex current = qlotnum->index(row, colDesc);
-        ui->LotNumberGrid->setCurrentIndex(current);
-        ui->LotNumberGrid->scrollTo(current);
-    }
-}
-
-void Tselectlotsform::arrangeGrid()
-{
-    static const char* const captions[] = {"Std. Value", "Prep. Date", "Exp Date", "Man. serial/Lot Num.",
-                                           "Description", "Yarb #", "Favorite", "Edit", ""};
-    for (int c = colStdVa; c <= colDelete; ++c)
-        qlotnum->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(captions[c]));
-    QTableView* grid = ui->LotNumberGrid;
-    grid->setColumnHidden(colIndex, true);
-    grid->setColumnHidden(colFamily, true);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(colDesc, QHeaderView::Stretch);
 }
 
 int Tselectlotsform::currentLotIndex() const
 {
-    const int row = ui->LotNumberGrid->currentIndex().row();
-    if (row < 0 || row >= qlotnum->rowCount())
-        return -99;
-    return qlotnum->key(row).toInt();
+    const int row = brix::ui::currentRow(ui->LotNumberGrid);
+    return row < 0 ? -99 : qlotnum->key(row).toInt();
 }
 
 void Tselectlotsform::gridClicked(const QModelIndex& index)
@@ -287,30 +279,28 @@ void Tselectlotsform::editRow(int row)
     }
     reloadList(index);
     if (failure)
-        brix::reportException(failure);
+        report(failure);
 }
 
 void Tselectlotsform::btNEWClick()
 {
     int index = currentLotIndex();
+    QString family;
     std::exception_ptr failure;
-    {
+    if (select_lot_family(&family, this)) {
         brix::ui::HideWhileModal hide(this);
         try {
-            QString family;
-            if (select_lot_family(&family, this)) {
-                int added = index;
-                // A form closed before anything was saved reports key 0: stay where the list was.
-                if (add_lot_num_of_family(family, &added) != 0 && added > 0)
-                    index = added;
-            }
+            int added = index;
+            // A form closed before anything was saved reports key 0: stay where the list was.
+            if (add_lot_num_of_family(family, &added) != 0 && added > 0)
+                index = added;
         } catch (...) {
             failure = std::current_exception();
         }
     }
     reloadList(index);
     if (failure)
-        brix::reportException(failure);
+        report(failure);
 }
 
 void Tselectlotsform::deleteRow(int row)
@@ -330,7 +320,7 @@ void Tselectlotsform::deleteRow(int row)
         tx.commit();
     } catch (...) {
         // The lot stays; the user learns why.
-        MessageBox::error(this, brix::exceptionText(std::current_exception()));
+        report(std::current_exception());
         reloadList(index);
         return;
     }
@@ -360,18 +350,4 @@ bool Tselectlotsform::runModal(int* index)
     if (index)
         *index = m_chosenIndex;
     return true;
-}
-
-void Tselectlotsform::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous() || m_placed)
-        return;
-    m_placed = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
-    ui->LotNumberGrid->setFocus();
 }

@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <exception>
+#include <memory>
+
 class QTableView;
 class QTabBar;
 
@@ -38,18 +41,16 @@ private slots:
     void gridClicked(const QModelIndex& index);
     void gridDoubleClicked(const QModelIndex& index);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     // Reads the lots again and makes the lot `positionOn` current (the first row when not listed).
     void reloadList(int positionOn);
-    void arrangeGrid();
     int currentLotIndex() const;  // -99 when the list has no row
     void editRow(int row);
     void deleteRow(int row);
+    // Shows a failure, unless the box just shown said the same and nothing has worked since.
+    void report(const std::exception_ptr& failure);
 
-    Ui::Tselectlotsform* ui;
+    std::unique_ptr<Ui::Tselectlotsform> ui;
     brix::ui::CheckColumnModel* qlotnum;
     QString yarb_parm_cd;
     bool formloading = false;
@@ -59,7 +60,7 @@ private:
     int m_favorite = -1;
     bool m_chosen = false;
     int m_chosenIndex = 0;
-    bool m_placed = false;  // centred once; shown again where the user left it
+    QString m_lastFailure;
 };
 
 // Calls into the entry library of a lot family (loaded by "qel_" + family, lower case): each loads the

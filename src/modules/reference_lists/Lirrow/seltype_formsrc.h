@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Tsel_typeform;
 }
@@ -19,14 +21,18 @@ public:
     // The chosen family's code (valid after the chooser was accepted).
     const QString& family() const { return lotnum_fam_cd; }
 
+    // Shows the chooser modally; true with the chosen code in *code when the user confirms, else the
+    // notice " no code selected :" and false (*code untouched).
+    bool choose(QString* code);
+
 private slots:
     void btSelectClick();
 
 private:
-    Ui::Tsel_typeform* ui;
+    std::unique_ptr<Ui::Tsel_typeform> ui;
     QString lotnum_fam_cd;
 };
 
-// Shows the chooser; true with the chosen code in *code when the user confirms, else the notice
-// " no code selected :" and false (*code untouched).
+// The chooser, opened with no family chosen over `parent`, which is hidden while the chooser is up
+// (Tsel_typeform::choose).
 bool select_lot_family(QString* code, QWidget* parent = nullptr);

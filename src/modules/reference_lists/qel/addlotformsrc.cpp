@@ -6,13 +6,12 @@
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
+#include "platform/logging.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QShowEvent>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -22,23 +21,23 @@ using brix::ui::MessageBox;
 namespace qel {
 namespace {
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kLightYellow = qRgb(255, 255, 128);
-constexpr QRgb kLightGreen = qRgb(159, 255, 159);
-constexpr QRgb kLightRed = qRgb(255, 166, 166);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-
 const QString kOtherItem = QStringLiteral("Other");
 
-void paint(QWidget* field, QRgb color)
+enum class Mark { Plain, Required, Error };
+
+void paint(QWidget* field, Mark mark)
 {
+    using namespace brix::ui;
+    const QColor color(winColor(mark == Mark::Error      ? colors::Red
+                                : mark == Mark::Required ? colors::LightYellow
+                                                         : colors::White));
     if (auto* date = qobject_cast<LotDateEdit*>(field)) {
-        date->setColor(QColor(color));
+        date->setColor(color);
         return;
     }
     QPalette p = field->palette();
-    p.setColor(QPalette::Base, QColor(color));
-    p.setColor(QPalette::Button, QColor(color));
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
     field->setPalette(p);
 }
 
@@ -61,66 +60,61 @@ QString blankToEmpty(const RowSet& rows, const QString& column)
 }  // namespace
 
 Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
-    : QDialog(parent), ui(new Ui::Taddlotform), m_family(family)
+    : QDialog(parent), ui(std::make_unique<Ui::Taddlotform>()), m_family(family)
 {
     ui->setupUi(this);
+    m_edit.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
     setObjectName(QLatin1String(family.formClass));
     setWindowTitle(QLatin1String(family.caption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     ui->lbl_lotnum_ty_nm->setText(QLatin1String(family.typeLabel));
     ui->lbl_lotnum_std_va->setText(QLatin1String(family.valueLabel));
-    ui->lbl_lotnum_std_va->setVisible(hasValueField());
-    ui->lotnum_std_va->setVisible(hasValueField());
+    ui->grpDetailLayout->setRowVisible(ui->lotnum_std_va, hasValueField());
     ui->lbl_lotnum_prep_dt->setText(QLatin1String(family.prepDateLabel));
     ui->lbl_lotnum_exp_dt->setText(QLatin1String(family.expDateLabel));
-    for (QWidget* w : {static_cast<QWidget*>(ui->lotnum_yarb_id_no), static_cast<QWidget*>(ui->lbl_lotnum_yarb_id_no),
-                       static_cast<QWidget*>(ui->Zell_ID), static_cast<QWidget*>(ui->lbl_Zell_ID),
-                       static_cast<QWidget*>(ui->parm_cd), static_cast<QWidget*>(ui->lbl_parm_cd),
-                       static_cast<QWidget*>(ui->meth_cd), static_cast<QWidget*>(ui->lbl_meth_cd)})
-        w->setVisible(family.nationalFields);
+    // Hidden fields take their whole row with them, so that no gap is left.
+    ui->grpLotLayout->setRowVisible(ui->lotnum_yarb_id_no, family.nationalFields);
+    for (QWidget* w : {static_cast<QWidget*>(ui->Zell_ID), static_cast<QWidget*>(ui->parm_cd),
+                       static_cast<QWidget*>(ui->meth_cd)})
+        ui->grpDetailLayout->setRowVisible(w, family.nationalFields);
     ui->PyarbI_info->setVisible(family.notePanel);
     addLinks();
 
-    // National lot numbers and parameter codes are five digits; a shorter text is refused on save.
+    // National lot numbers and parameter codes are five digits; a shorter text is marked and refused on save.
     const QRegularExpression digits(QStringLiteral("[0-9]{0,5}"));
     ui->lotnum_yarb_id_no->setValidator(new QRegularExpressionValidator(digits, ui->lotnum_yarb_id_no));
     ui->parm_cd->setValidator(new QRegularExpressionValidator(digits, ui->parm_cd));
 
     connect(ui->lotnum_ty_nm, &QComboBox::currentIndexChanged, this, &Taddlotform::lotnum_ty_nmChange);
-    connectField(ui->lotnum_ser_no, kWhite);
-    connectField(ui->lotnum_desc, kWhite);
-    connectField(ui->Zell_ID, kWhite);
-    connectField(ui->lotnum_std_va, kWhite);
-    connectField(ui->lotnum_yarb_id_no, kLightYellow);
-    connectField(ui->parm_cd, kLightYellow);
-    connectField(ui->meth_cd, kLightYellow);
-    connectField(ui->lotnum_prep_dt, kLightGreen);
-    connectField(ui->lotnum_exp_dt, kLightRed);
+    for (QWidget* field : {static_cast<QWidget*>(ui->lotnum_ser_no), static_cast<QWidget*>(ui->lotnum_desc),
+                           static_cast<QWidget*>(ui->Zell_ID), static_cast<QWidget*>(ui->lotnum_std_va),
+                           static_cast<QWidget*>(ui->lotnum_yarb_id_no), static_cast<QWidget*>(ui->parm_cd),
+                           static_cast<QWidget*>(ui->meth_cd), static_cast<QWidget*>(ui->lotnum_prep_dt),
+                           static_cast<QWidget*>(ui->lotnum_exp_dt)})
+        connectField(field);
     connect(ui->btSave, &QPushButton::clicked, this, &Taddlotform::btSaveClick);
     connect(ui->btcancel, &QPushButton::clicked, this, &Taddlotform::btcancelClick);
     connect(ui->btClose, &QPushButton::clicked, this, &Taddlotform::btCloseClick);
 
-    formloading = true;
-    fillTypeList();
-    clearlot();
-    formloading = false;
-    datachanged = false;
+    {
+        const reflists::EditState::Loading loading(m_edit);
+        fillTypeList();
+        clearlot();
+    }
+    m_edit.stored();
     setbuttons();
+    ui->lotnum_ty_nm->setFocus();
 }
 
-Taddlotform::~Taddlotform()
-{
-    delete ui;
-}
+Taddlotform::~Taddlotform() = default;
 
-void Taddlotform::connectField(QWidget* field, QRgb color)
+void Taddlotform::connectField(QWidget* field)
 {
-    auto changed = [this, field, color] { formchange(field, color); };
     if (auto* e = qobject_cast<QLineEdit*>(field))
-        connect(e, &QLineEdit::textChanged, this, changed);
+        connect(e, &QLineEdit::textChanged, this, &Taddlotform::formchange);
     else if (auto* d = qobject_cast<LotDateEdit*>(field))
-        connect(d, &LotDateEdit::textChanged, this, changed);
+        connect(d, &LotDateEdit::textChanged, this, &Taddlotform::formchange);
 }
 
 void Taddlotform::addLinks()
@@ -140,9 +134,12 @@ void Taddlotform::addLinks()
         label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
         label->setToolTip(url);
         label->setCursor(Qt::PointingHandCursor);
+        // Reached by Tab and opened with Enter as well as by a click.
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
         connect(label, &QLabel::linkActivated, this, [](const QString& address) { open_url(address.trimmed()); });
         grid->addWidget(label, i, 1);
     }
+    grid->setColumnStretch(1, 1);
 }
 
 void Taddlotform::fillTypeList()
@@ -163,7 +160,10 @@ void Taddlotform::fillTypeList()
                     {{QStringLiteral("fam"), QLatin1String(m_family.code)}});
                 for (int r = 0; r < rows.count(); ++r)
                     names << rows.value(r, 0).toString().trimmed();
-            } catch (const std::exception&) {
+            } catch (...) {
+                // An empty type list: the form then refuses to save for want of a type, and says so.
+                qCWarning(brix::log::modules()) << "reading the name of lot family" << m_family.code
+                                                << "failed:" << brix::log::currentExceptionText();
             }
         }
     }
@@ -182,10 +182,12 @@ void Taddlotform::clearlot()
 
 void Taddlotform::addLotItem()
 {
-    formloading = true;
-    formmode = newItem;
-    clearlot();
-    formloading = false;
+    {
+        const reflists::EditState::Loading loading(m_edit);
+        formmode = newItem;
+        clearlot();
+    }
+    setbuttons();
 }
 
 void Taddlotform::editLotItem(int index)
@@ -195,54 +197,55 @@ void Taddlotform::editLotItem(int index)
 
 void Taddlotform::loadlot(int index)
 {
-    formloading = true;
-    clearlot();
-    lotnum_index_va = index;
-    RowSet rows;
-    try {
-        rows = open_local_db().select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_index_va = :id"),
-                                      {{QStringLiteral("id"), index}});
-    } catch (...) {
-        brix::reportException(std::current_exception());
-    }
-    if (!rows.isEmpty()) {
-        // A type that is no longer offered (made invalid since) still shows, so a save keeps it.
-        const QString type = blankToEmpty(rows, QStringLiteral("lotnum_ty_nm"));
-        int item = ui->lotnum_ty_nm->findText(type, Qt::MatchFixedString);
-        if (item < 0 && !type.isEmpty()) {
-            ui->lotnum_ty_nm->addItem(type);
-            item = ui->lotnum_ty_nm->count() - 1;
+    {
+        const reflists::EditState::Loading loading(m_edit);
+        clearlot();
+        lotnum_index_va = index;
+        RowSet rows;
+        try {
+            rows = open_local_db().select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_index_va = :id"),
+                                          {{QStringLiteral("id"), index}});
+        } catch (...) {
+            brix::reportException(std::current_exception());
         }
-        ui->lotnum_ty_nm->setCurrentIndex(item);
-        lotnum_ty_cd = blankToEmpty(rows, QStringLiteral("lotnum_ty_cd"));
-        ui->lotnum_ser_no->setText(blankToEmpty(rows, QStringLiteral("lotnum_ser_no")));
-        ui->Zell_ID->setText(blankToEmpty(rows, QStringLiteral("Zell_ID")));
-        ui->lotnum_yarb_id_no->setText(blankToEmpty(rows, QStringLiteral("lotnum_yarb_id_no")));
-        if (hasValueField())
-            ui->lotnum_std_va->setText(blankToEmpty(rows, QStringLiteral("lotnum_std_va")));
-        ui->lotnum_desc->setText(blankToEmpty(rows, QStringLiteral("lotnum_desc")));
-        ui->parm_cd->setText(blankToEmpty(rows, QStringLiteral("parm_cd")));
-        ui->meth_cd->setText(blankToEmpty(rows, QStringLiteral("meth_cd")));
-        ui->lotnum_prep_dt->setStored(rows.text(0, QStringLiteral("lotnum_prep_dt")));
-        ui->lotnum_exp_dt->setStored(rows.text(0, QStringLiteral("lotnum_exp_dt")));
-    } else {
-        ui->lotnum_ty_nm->setCurrentIndex(-1);
-        lotnum_ty_cd.clear();
-        for (QLineEdit* e : {ui->Zell_ID, ui->lotnum_std_va, ui->lotnum_desc, ui->parm_cd, ui->meth_cd})
-            e->clear();
+        if (!rows.isEmpty()) {
+            // A type that is no longer offered (made invalid since) still shows, so a save keeps it.
+            const QString type = blankToEmpty(rows, QStringLiteral("lotnum_ty_nm"));
+            int item = ui->lotnum_ty_nm->findText(type, Qt::MatchFixedString);
+            if (item < 0 && !type.isEmpty()) {
+                ui->lotnum_ty_nm->addItem(type);
+                item = ui->lotnum_ty_nm->count() - 1;
+            }
+            ui->lotnum_ty_nm->setCurrentIndex(item);
+            lotnum_ty_cd = blankToEmpty(rows, QStringLiteral("lotnum_ty_cd"));
+            ui->lotnum_ser_no->setText(blankToEmpty(rows, QStringLiteral("lotnum_ser_no")));
+            ui->Zell_ID->setText(blankToEmpty(rows, QStringLiteral("Zell_ID")));
+            ui->lotnum_yarb_id_no->setText(blankToEmpty(rows, QStringLiteral("lotnum_yarb_id_no")));
+            if (hasValueField())
+                ui->lotnum_std_va->setText(blankToEmpty(rows, QStringLiteral("lotnum_std_va")));
+            ui->lotnum_desc->setText(blankToEmpty(rows, QStringLiteral("lotnum_desc")));
+            ui->parm_cd->setText(blankToEmpty(rows, QStringLiteral("parm_cd")));
+            ui->meth_cd->setText(blankToEmpty(rows, QStringLiteral("meth_cd")));
+            ui->lotnum_prep_dt->setStored(rows.text(0, QStringLiteral("lotnum_prep_dt")));
+            ui->lotnum_exp_dt->setStored(rows.text(0, QStringLiteral("lotnum_exp_dt")));
+        } else {
+            ui->lotnum_ty_nm->setCurrentIndex(-1);
+            lotnum_ty_cd.clear();
+            for (QLineEdit* e : {ui->Zell_ID, ui->lotnum_std_va, ui->lotnum_desc, ui->parm_cd, ui->meth_cd})
+                e->clear();
+        }
+        formmode = editItem;
+        m_requiredChecked = false;
     }
-    formmode = editItem;
-    datachanged = false;
-    formloading = false;
+    m_edit.stored();
     setbuttons();
 }
 
 void Taddlotform::lotnum_ty_nmChange()
 {
-    if (formloading)
+    if (m_edit.isLoading())
         return;
-    datachanged = true;
-    m_mayClose = false;
+    m_edit.userChanged();
     load_type_defaults();
     setbuttons();
 }
@@ -274,39 +277,46 @@ void Taddlotform::load_type_defaults()
     ui->meth_cd->setText(blankToEmpty(rows, QStringLiteral("meth_cd")));
 }
 
-void Taddlotform::formchange(QWidget* field, QRgb color)
+void Taddlotform::formchange()
 {
-    if (formloading)
-        return;
-    datachanged = true;
-    // Changes not yet saved: the form may go only by Save, Cancel or CLOSE again.
-    m_mayClose = false;
-    setbuttons();
-    paint(field, color);
+    if (m_edit.userChanged())
+        setbuttons();
 }
 
 void Taddlotform::setbuttons()
 {
-    if (formloading)
+    if (m_edit.isLoading())
         return;
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
+    m_edit.showPanels();
+    markFields();
 }
 
+void Taddlotform::markFields()
+{
+    auto required = [this](QWidget* field, const QString& text) {
+        paint(field, m_requiredChecked && text.trimmed().isEmpty() ? Mark::Error : Mark::Required);
+    };
+    required(ui->lotnum_ty_nm, ui->lotnum_ty_nm->currentText());
+    required(ui->lotnum_desc, ui->lotnum_desc->text());
+    for (QLineEdit* code : {ui->lotnum_yarb_id_no, ui->parm_cd})
+        paint(code, fieldText(code).isEmpty() || fiveDigits(fieldText(code)) ? Mark::Plain : Mark::Error);
+    for (LotDateEdit* date : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
+        QVariant unused;
+        paint(date, date->storedValue(&unused) ? Mark::Plain : Mark::Error);
+    }
+    for (QLineEdit* plain : {ui->lotnum_ser_no, ui->Zell_ID, ui->meth_cd, ui->lotnum_std_va})
+        paint(plain, Mark::Plain);
+}
+
+// Every reason the entries cannot be saved, one a line; empty when they can.
 QString Taddlotform::checklot()
 {
-    paint(ui->lotnum_ty_nm, kWhite);
-    paint(ui->lotnum_desc, kWhite);
-    paint(ui->lotnum_exp_dt, kLightRed);
-    QString msg;
-    if (fieldText(ui->lotnum_desc).isEmpty()) {
-        msg = QStringLiteral(" ERROR - \"Description\" cannot be blank.");
-        paint(ui->lotnum_desc, kRed);
-    }
-    if (ui->lotnum_ty_nm->currentText().trimmed().isEmpty()) {
-        msg += QStringLiteral(" ERROR - \"%1\" cannot be blank, please choose an option.").arg(QLatin1String(m_family.typeLabel));
-        paint(ui->lotnum_ty_nm, kRed);
-    }
+    QStringList msg;
+    if (fieldText(ui->lotnum_desc).isEmpty())
+        msg << QStringLiteral(" ERROR - \"Description\" cannot be blank.");
+    if (ui->lotnum_ty_nm->currentText().trimmed().isEmpty())
+        msg << QStringLiteral(" ERROR - \"%1\" cannot be blank, please choose an option.").arg(QLatin1String(m_family.typeLabel));
+    m_requiredChecked = !msg.isEmpty();
     // Texts the fields' masks stand for: what would not fit the national system is not stored.
     if (m_family.nationalFields) {
         const struct {
@@ -315,21 +325,19 @@ QString Taddlotform::checklot()
         } codes[] = {{ui->lotnum_yarb_id_no, "Yarb-I Lot Number"}, {ui->parm_cd, "Yarb parameter Code"}};
         for (const auto& c : codes) {
             const QString t = fieldText(c.field);
-            if (!t.isEmpty() && !fiveDigits(t)) {
-                msg += QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label));
-                paint(c.field, kRed);
-            }
+            if (!t.isEmpty() && !fiveDigits(t))
+                msg << QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label));
         }
     }
     for (LotDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         if (!d->storedValue(&unused)) {
             const QString label = d == ui->lotnum_prep_dt ? ui->lbl_lotnum_prep_dt->text() : ui->lbl_lotnum_exp_dt->text();
-            msg += QStringLiteral(" ERROR - \"%1\" is not a date (mm/dd/yyyy).").arg(label);
-            paint(d, kRed);
+            msg << QStringLiteral(" ERROR - \"%1\" is not a date (mm/dd/yyyy).").arg(label);
         }
     }
-    return msg;
+    markFields();
+    return msg.join(QLatin1Char('\n'));
 }
 
 bool Taddlotform::savelot()
@@ -398,7 +406,7 @@ bool Taddlotform::savelot()
         return false;
     }
     formmode = editItem;
-    datachanged = false;
+    m_edit.stored();
     setbuttons();
     return true;
 }
@@ -410,55 +418,34 @@ void Taddlotform::btSaveClick()
         MessageBox::error(this, msg);
         return;
     }
-    if (savelot())
-        m_mayClose = true;
+    savelot();
 }
 
 void Taddlotform::btcancelClick()
 {
     if (formmode == newItem) {
-        datachanged = false;
-        m_mayClose = true;
-        reject();
+        if (m_edit.mayLeave(this))
+            QDialog::reject();
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
-    datachanged = false;
     loadlot(lotnum_index_va);
-    setbuttons();
 }
 
 void Taddlotform::btCloseClick()
 {
-    m_mayClose = true;
     accept();
 }
 
 void Taddlotform::reject()
 {
-    if (!m_mayClose)
+    if (!m_edit.changed()) {
+        btCloseClick();
         return;
-    QDialog::reject();
-}
-
-bool Taddlotform::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        m_mayClose = false;
-    return QDialog::event(e);
-}
-
-void Taddlotform::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
     }
+    MessageBox::information(this, QStringLiteral("This lot has changes that are not saved. Save them with Save, or "
+                                                 "give them up with Cancel, before the form closes."));
 }
 
 }  // namespace qel

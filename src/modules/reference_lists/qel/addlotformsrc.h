@@ -2,9 +2,12 @@
 // The entry form of one lot of LU_LotNumber, shared by the nine lot-number entry libraries; the family
 // table decides captions, fields and save rules.
 
+#include "editstatesrc.h"
 #include "lotfamilies.h"
 
 #include <QDialog>
+
+#include <memory>
 
 namespace Ui {
 class Taddlotform;
@@ -27,13 +30,9 @@ public:
     int lotIndex() const { return lotnum_index_va; }
     FormMode mode() const { return formmode; }
 
-    // Only CLOSE, a successful save and Cancel on a new lot let the form go; every other way out
-    // (Escape, the title bar) is refused until then.
+    // Escape and the title bar: a form with nothing left to save closes as CLOSE does; one with changes
+    // not saved stays open and says how to go on (Save, or Cancel to give them up).
     void reject() override;
-
-protected:
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private slots:
     void btSaveClick();
@@ -50,18 +49,20 @@ private:
     QString checklot();
     void load_type_defaults();
     void setbuttons();
-    void formchange(QWidget* field, QRgb color);
-    void connectField(QWidget* field, QRgb color);
+    void formchange();
+    void connectField(QWidget* field);
+    // Colours every field by what it holds: required fields yellow, a field holding what cannot be
+    // saved red (a required one once a save found it blank), the others white.
+    void markFields();
     bool hasValueField() const { return m_family.value == ValueRule::Field; }
 
-    Ui::Taddlotform* ui;
+    std::unique_ptr<Ui::Taddlotform> ui;
     const LotFamily& m_family;
-    bool formloading = false;
-    bool datachanged = false;
+    reflists::EditState m_edit;
     FormMode formmode = newItem;
     QString lotnum_ty_cd;
     int lotnum_index_va = 0;
-    bool m_mayClose = false;
+    bool m_requiredChecked = false;  // a save found a required field blank
 };
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 
 #include "common/entries/qel.h"
 #include "platform/loader/entry.h"
+#include "windowsrc.h"
 
 #include <QApplication>
 
@@ -26,23 +27,32 @@ const qel::LotFamily& memberFamily()
     return *family;
 }
 
+// Shows the prepared form modally over the caller's window; true when it closed with CLOSE.
+bool run(qel::Taddlotform& form, QWidget* parent)
+{
+    reflists::placeWindow(&form, parent);
+    return form.exec() == QDialog::Accepted;
+}
+
 }  // namespace
 
 BRIX_ENTRY int edit_lot_num(int lotnum_index_va)
 {
     return brix::guardEntry(0, [&] {
-        qel::Taddlotform form(memberFamily(), QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        qel::Taddlotform form(memberFamily(), parent);
         form.editLotItem(lotnum_index_va);
-        return form.exec() == QDialog::Accepted ? -1 : 0;
+        return run(form, parent) ? -1 : 0;
     });
 }
 
 BRIX_ENTRY int add_lot_num(int* lotnum_index_va)
 {
     return brix::guardEntry(0, [&] {
-        qel::Taddlotform form(memberFamily(), QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        qel::Taddlotform form(memberFamily(), parent);
         form.addLotItem();
-        if (form.exec() != QDialog::Accepted)
+        if (!run(form, parent))
             return 0;
         if (lotnum_index_va)
             *lotnum_index_va = form.lotIndex();

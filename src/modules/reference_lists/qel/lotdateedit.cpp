@@ -4,8 +4,31 @@
 #include "platform/text/tdatetime.h"
 
 #include <QDateTime>
+#include <QShortcut>
+#include <QValidator>
 
 namespace qel {
+
+namespace {
+
+// Refuses what no date can hold; a text is whole once it is a date (or nothing).
+class DateTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > 16)  // "mm/dd/yyyy hh:nn"
+            return Invalid;
+        for (const QChar c : input)
+            if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('/') && c != QLatin1Char(':')
+                && c != QLatin1Char(' '))
+                return Invalid;
+        QVariant unused;
+        return LotDateEdit::isDate(input, &unused) ? Acceptable : Intermediate;
+    }
+};
+
+}  // namespace
 
 LotDateEdit::LotDateEdit(QWidget* parent) : ButtonEdit(parent)
 {
@@ -13,11 +36,18 @@ LotDateEdit::LotDateEdit(QWidget* parent) : ButtonEdit(parent)
     const int todayButton = addButton(QStringLiteral("Today"));
     button(clearButton)->setObjectName(QStringLiteral("btClear"));
     button(todayButton)->setObjectName(QStringLiteral("btToday"));
-    connect(this, &ButtonEdit::buttonClicked, this, [this, clearButton](int index) {
+    button(todayButton)->setToolTip(QStringLiteral("Today (Ctrl+T)"));
+    lineEdit()->setValidator(new DateTextValidator(lineEdit()));
+    lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    auto today = [this] { setText(date_to_str(brix::text::toTDateTime(QDateTime::currentDateTime()))); };
+    // The buttons take no focus: the keyboard reaches Today through its shortcut.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), lineEdit(), nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, today);
+    connect(this, &ButtonEdit::buttonClicked, this, [this, clearButton, today](int index) {
         if (index == clearButton)
             clear();
         else
-            setText(date_to_str(brix::text::toTDateTime(QDateTime::currentDateTime())));
+            today();
     });
 }
 
@@ -34,7 +64,12 @@ void LotDateEdit::setStored(const QString& iso)
 
 bool LotDateEdit::storedValue(QVariant* out) const
 {
-    const QString t = text().simplified();
+    return isDate(text(), out);
+}
+
+bool LotDateEdit::isDate(const QString& text, QVariant* out)
+{
+    const QString t = text.simplified();
     if (t.isEmpty()) {
         *out = QVariant();
         return true;

@@ -1,6 +1,6 @@
 #pragma once
-// A date field that may stay empty, typed as "mm/dd/yyyy" (a time of day may follow and is dropped),
-// with the buttons Clear and Today.
+// A date field that may stay empty, typed as "mm/dd/yyyy" (a time of day "hh:nn" may follow and is
+// dropped), with the buttons Clear and Today (also Ctrl+T). Only the characters of a date can be typed.
 
 #include "platform/ui/buttonedit.h"
 
@@ -22,6 +22,8 @@ public:
     // The day to store: NULL for a blank field, else "YYYY-MM-DD 00:00:00". False when the text is no
     // date (`out` untouched).
     bool storedValue(QVariant* out) const;
+    // The same for any text.
+    static bool isDate(const QString& text, QVariant* out);
 };
 
 }  // namespace qel

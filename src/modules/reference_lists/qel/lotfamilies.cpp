@@ -2,6 +2,7 @@
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
+#include "platform/logging.h"
 
 #include <iterator>
 
@@ -81,7 +82,9 @@ bool load_lotnum_types(const QString& lotnum_fam_cd, QStringList* list)
         for (int r = 0; r < rows.count(); ++r)
             list->append(rows.value(r, 0).toString().trimmed());
         return !rows.isEmpty();
-    } catch (const std::exception&) {
+    } catch (...) {
+        qCWarning(brix::log::modules()) << "reading the lot types of family" << lotnum_fam_cd
+                                        << "failed:" << brix::log::currentExceptionText();
         return false;
     }
 }
