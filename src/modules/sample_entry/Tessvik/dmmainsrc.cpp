@@ -6,7 +6,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QIcon>
 #include <QMetaObject>
 
 #include <condition_variable>
@@ -150,14 +149,17 @@ QString statusWord(const QVariant& status)
     }
 }
 
-QVariant statusIcon(const QVariant& status)
+QVariant StatusIcons::icon(const QVariant& status) const
 {
     if (status.isNull() || !status.isValid())
         return QVariant();
     const int s = status.toInt();
     if (s < 0 || s > MSUnstarted || s == MSNull)
         return QVariant();
-    return QVariant::fromValue(QwStatusButton::glyph(status_glyph(StatusCodeType(s))));
+    if (m_icons.isEmpty())
+        for (int i = 0; i <= MSUnstarted; ++i)
+            m_icons << QwStatusButton::glyph(status_glyph(StatusCodeType(i)));
+    return QVariant::fromValue(m_icons.at(s));
 }
 
 namespace {
@@ -311,7 +313,7 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return statusWord(value(r, fYarbStatus));
         if (role == Qt::DecorationRole)
-            return statusIcon(value(r, fYarbStatus));
+            return m_icons.icon(value(r, fYarbStatus));
         break;
     case cType:
         if (role == Qt::DisplayRole)
@@ -403,7 +405,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return statusWord(v);
         if (role == Qt::DecorationRole)
-            return statusIcon(v);
+            return m_icons.icon(v);
         return QVariant();
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)

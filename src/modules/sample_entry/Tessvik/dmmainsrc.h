@@ -8,10 +8,22 @@
 #include "platform/db/database.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include <memory>
 
 class SampleListReader;
+
+// What a status value says in the grids: its word ("ERROR", "Incomplete", ...) and its glyph, drawn
+// once per grid rather than for every cell painted.
+QString statusWord(const QVariant& status);
+class StatusIcons {
+public:
+    QVariant icon(const QVariant& status) const;
+
+private:
+    mutable QList<QIcon> m_icons;
+};
 
 // Columns of a list row, in the order of the list SQL.
 enum SampleField {
@@ -68,6 +80,7 @@ private:
     void takeRest(quint64 generation, const brix::db::RowSet& rows, const QString& error);
 
     brix::db::RowSet m_rows;
+    StatusIcons m_icons;
     quint64 m_generation = 0;
     bool m_complete = true;
     std::unique_ptr<SampleListReader> m_reader;
@@ -93,12 +106,10 @@ public:
 private:
     QList<QPair<QString, QString>> m_columns;
     QString m_statusField;
+    StatusIcons m_icons;
     brix::db::RowSet m_rows;
 };
 
-// What a status value says in the grids: its word and glyph ("ERROR", "Incomplete", ...).
-QString statusWord(const QVariant& status);
-QVariant statusIcon(const QVariant& status);
 
 // The data module: the connection, the current list and the lab requests of the current sample.
 class Tdmmain : public QObject {
