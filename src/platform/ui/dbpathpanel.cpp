@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace brix::ui {
@@ -149,6 +150,17 @@ void DbPathPanel::markChanged()
 {
     m_changed = true;
     showLamp(m_lamp, m_error);
+}
+
+void DbPathPanel::closeOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(escape, &QShortcut::activated, this, [this, window] {
+        if (m_changed)
+            settle();
+        else
+            window->close();
+    });
 }
 
 QString DbPathPanel::text() const

@@ -26,6 +26,7 @@
 //   showEvent:  ui->dbPanel->load();
 //   closeEvent: if (!ui->dbPanel->saveOnClose()) { e->ignore(); return; }
 //   a button that works on the saved database: if (!ui->dbPanel->settle()) return;
+//   Escape: ui->dbPanel->closeOnEscape(this);
 //
 // The children keep the names the forms have always used, so a form's tests find them: "Label3" (the
 // label), "dbconnectedLight" (the lamp; property "lit"), "dbconnected" (the lamp's caption),
@@ -99,6 +100,9 @@ public:
     bool saveOnClose();
     // Marks the panel changed for an edit the form holds under the same Save/Cancel.
     void markChanged();
+    // Escape in `window` lets an unsaved path edit go (after "Cancel Changes?") or, with nothing edited,
+    // closes the window (whose closeEvent then calls saveOnClose()).
+    void closeOnEscape(QWidget* window);
 
     QString text() const;
     // Puts a path into the box as the user would: changed, connected at once.

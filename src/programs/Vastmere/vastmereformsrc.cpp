@@ -13,7 +13,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QShowEvent>
 
 using brix::db::Connection;
@@ -117,6 +116,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    panel->closeOnEscape(this);
     connect(ui->cxButton1, &QPushButton::clicked, this, &TForm3::cxButton1Click);
     connect(ui->cxButton2, &QPushButton::clicked, this, &QWidget::close);
 
@@ -157,19 +157,6 @@ void TForm3::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && pos() != QPoint(11, 11))
         move(11, 11);
-}
-
-void TForm3::keyPressEvent(QKeyEvent* e)
-{
-    // Escape lets an unsaved path edit go (asking first), or else closes the tool.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        if (ui->dbPanel->isChanged())
-            ui->dbPanel->settle();
-        else
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void TForm3::closeEvent(QCloseEvent* e)

@@ -26,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QThread>
 
 using brix::Library;
@@ -107,7 +106,7 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
         QMetaObject::invokeMethod(this, &TBrix7MainForm::finishStartup, Qt::QueuedConnection);
 
     ui->setupUi(this);
-    // Single border, minimise and help, no close box: CLOSE, "Exit Program" and Escape end the program.
+    // Single border, minimise and help, no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowContextHelpButtonHint | Qt::WindowStaysOnTopHint);
     ui->btLotNumbers->setStyleSheet(QStringLiteral("QPushButton:disabled { color: white; background: silver; }"));
@@ -129,6 +128,8 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // There is no close box: CLOSE, "Exit Program" and Escape end the program.
+    panel->closeOnEscape(this);
     connect(panel, &brix::ui::DbPathPanel::stateChanged, this, &TBrix7MainForm::updateControls);
     connect(ui->btClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->ExitProgram1, &QAction::triggered, this, &QWidget::close);
@@ -208,19 +209,6 @@ void TBrix7MainForm::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && pos() != QPoint(11, 11))
         move(11, 11);
-}
-
-void TBrix7MainForm::keyPressEvent(QKeyEvent* e)
-{
-    // There is no close box: Escape lets an unsaved path edit go (asking first), or else closes.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        if (ui->dbPanel->isChanged())
-            ui->dbPanel->settle();
-        else
-            close();
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
 }
 
 void TBrix7MainForm::closeEvent(QCloseEvent* e)

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
+#include "programs/brix7/typedpaths.h"
 
 #include <QDir>
 #include <QLabel>
@@ -188,6 +189,8 @@ private slots:
         Tool t;
         const QString typed = program.file(QStringLiteral("typed.accdb"));
         t.path()->setText(typed);
+        t.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.form));
         brixtest::MessageRecorder rec(QMessageBox::No);
         QTest::keyClick(&t.form, Qt::Key_Escape);
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Cancel Changes?")});
@@ -258,16 +261,7 @@ private slots:
 
     // A name typed in the box is the file the lamp shows, the one emptied, the one saved and the one the
     // next start opens: below the program folder, in the case it was typed.
-    void typedPathIsOneFile_data()
-    {
-        QTest::addColumn<QString>("typed");  // "@" stands for the program folder
-        QTest::addColumn<QString>("file");   // where the database lies, below the program folder
-        QTest::newRow("bare name") << "Field.ACCDB" << "Field.ACCDB";
-        QTest::newRow("./ name") << "./Field.ACCDB" << "Field.ACCDB";
-        QTest::newRow("sub folder") << "sub/Field.ACCDB" << "sub/Field.ACCDB";
-        QTest::newRow("mixed case") << "./fIELD.AccDb" << "fIELD.AccDb";
-        QTest::newRow("absolute") << "@sub/Field.ACCDB" << "sub/Field.ACCDB";
-    }
+    void typedPathIsOneFile_data() { typedpaths::addRows(); }
     void typedPathIsOneFile()
     {
         QFETCH(QString, typed);
@@ -275,11 +269,8 @@ private slots:
         brixtest::TempProgram program(QStringLiteral("Vastmere"));
         QVERIFY(program.makeDatabase());
         fillEmptiedTables(program.db());
-        const QString expected = program.file(file);
-        QDir().mkpath(QFileInfo(expected).path());
-        brix::db::closeAllConnections();
-        QVERIFY(QFile::copy(program.dbPath(), expected));
-        typed.replace(QLatin1Char('@'), program.folder());
+        const QString expected = typedpaths::place(program, typed, file, true);
+        QVERIFY(!expected.isEmpty());
 
         {
             Tool t;

@@ -10,6 +10,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
 #include "support/brixtest.h"
+#include "typedpaths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -260,28 +261,15 @@ private slots:
 
     // A name typed in the box is one file for the lamp, for the saved setting and for every module: below
     // the program folder (never the working folder), in the case it was typed.
-    void typedPathIsOneFile_data()
-    {
-        QTest::addColumn<QString>("typed");  // "@" stands for the program folder
-        QTest::addColumn<QString>("file");   // where the database lies, below the program folder
-        QTest::newRow("bare name") << "Field.ACCDB" << "Field.ACCDB";
-        QTest::newRow("./ name") << "./Field.ACCDB" << "Field.ACCDB";
-        QTest::newRow("sub folder") << "sub/Field.ACCDB" << "sub/Field.ACCDB";
-        QTest::newRow("mixed case") << "./fIELD.AccDb" << "fIELD.AccDb";
-        QTest::newRow("with blanks") << "  Field.ACCDB " << "Field.ACCDB";
-        QTest::newRow("absolute") << "@sub/Field.ACCDB" << "sub/Field.ACCDB";
-    }
+    void typedPathIsOneFile_data() { typedpaths::addRows(); }
     void typedPathIsOneFile()
     {
         QFETCH(QString, typed);
         QFETCH(QString, file);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
-        const QString expected = program.file(file);
-        QDir().mkpath(QFileInfo(expected).path());
-        brix::db::closeAllConnections();
-        QVERIFY(QFile::rename(program.dbPath(), expected));
-        typed.replace(QLatin1Char('@'), program.folder());
+        const QString expected = typedpaths::place(program, typed, file, false);
+        QVERIFY(!expected.isEmpty());
 
         Launcher l;
         l.path()->setText(typed);
@@ -328,6 +316,8 @@ private slots:
         QVERIFY(l.editing());
 
         // Escape asks the same.
+        l.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&l.form));
         QTest::keyClick(&l.form, Qt::Key_Escape);
         QCOMPARE(rec.messages.size(), 2);
         QVERIFY(l.editing());
