@@ -3,8 +3,8 @@
 // 30,000 samples and 600,000 field-result rows. The delete runs as the forms call it (delete_qw_sample,
 // its own connection and transaction).
 //
-//   build/bin/bench_cascade                   prints the time of the delete (goal < 1 s)
-//   build/bin/bench_cascade --without-index   first times it with the field results' sample index dropped,
+//   build/benchbin/bench_cascade                   prints the time of the delete (goal < 1 s)
+//   build/benchbin/bench_cascade --without-index   first times it with the field results' sample index dropped,
 //                                             as the schema was before step 006 (takes minutes)
 
 #include "common/DeleteUtilitySrc.h"

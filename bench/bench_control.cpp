@@ -2,8 +2,8 @@
 // lab requests and the water levels of the ground-water samples. The centre is opened through its
 // entry, as the launcher opens it, and driven through its filter controls.
 //
-//   build/bin/bench_control                       prints the times (goals: open < 300 ms, filter < 100 ms)
-//   build/bin/bench_control --with-start-index    the same with an index on the samples' start date
+//   build/benchbin/bench_control                       prints the times (goals: open < 300 ms, filter < 100 ms)
+//   build/benchbin/bench_control --with-start-index    the same with an index on the samples' start date
 //
 // Open: from the call of qwcontrol to the window shown with its first rows. Filter: from the change of a
 // filter control to its rows listed. The rest of a long list is read in the background; "whole list"

@@ -1,7 +1,7 @@
 // How long the launcher takes from process start until it shows with the database connected, against a
 // bare Qt window of nine buttons started the same way; and what a first and a cached keyed connection cost.
 //
-//   build/bin/bench_launcher [runs]     runs the measurements and prints them (runs: 11 unless given)
+//   build/benchbin/bench_launcher [runs]     runs the measurements and prints them (runs: 11 unless given)
 //   (it starts itself again with --launcher or --bare for each start measured, alternating the two)
 
 #include "brix7mainformsrc.h"

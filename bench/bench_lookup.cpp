@@ -2,7 +2,7 @@
 // (settings read, password deciphered, cached keyed handle) and runs one query, on a fresh default
 // database.
 //
-//   build/bin/bench_lookup            prints the measurements
+//   build/benchbin/bench_lookup            prints the measurements
 
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"

@@ -3,7 +3,7 @@
 // (3,000, then 30,000), and the same for sites. The time per row of the large table must stay under
 // twice that of the small one.
 //
-//   build/bin/bench_quelbrand            prints the measurements
+//   build/benchbin/bench_quelbrand            prints the measurements
 
 #include "brix6importsrc.h"
 #include "paradoxtablesrc.h"
