@@ -48,7 +48,7 @@ bool callEntry(const Library& lib, const char* name, Args&&... args)
 
 // The key derivation of the first keyed connection is most of the launcher's start-up: a worker does it
 // while the window is built and leaves the handle where the GUI thread's first open finds it; it loads
-// the upgrade's library meanwhile too. The worker reads nothing of the database and writes nothing: the
+// the upgrade's library afterwards too. The worker reads nothing of the database and writes nothing: the
 // upgrade and the connect stay on the GUI thread, in that order (finishStartup).
 struct TBrix7MainForm::Startup {
     std::unique_ptr<Library> abernel;  // written by the worker, read once it has ended
@@ -59,13 +59,6 @@ struct TBrix7MainForm::Startup {
 
     void prepare()
     {
-        try {
-            abernel = std::make_unique<Library>(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
-        } catch (...) {
-            // The GUI thread loads it again and says so.
-            qCWarning(brix::log::programs()) << "loading the upgrade ahead of the start-up:"
-                                             << brix::log::currentExceptionText();
-        }
         QString password;
         try {
             // A first start has no database yet: the upgrade makes it.
@@ -79,6 +72,13 @@ struct TBrix7MainForm::Startup {
                                              << brix::log::currentExceptionText();
         }
         brix::db::burn(password);
+        try {
+            abernel = std::make_unique<Library>(QStringLiteral("Abernel.dll"), QStringLiteral("Unable to Load Abernel.dll"));
+        } catch (...) {
+            // The GUI thread loads it again and says so.
+            qCWarning(brix::log::programs()) << "loading the upgrade ahead of the start-up:"
+                                             << brix::log::currentExceptionText();
+        }
     }
 };
 
