@@ -118,7 +118,7 @@ bool DbPathPanel::settle()
         return true;
     // What follows works on the saved database, and the saved path comes back into the box on the next
     // show: an unsaved edit would be gone without a word.
-    if (!MessageBox::questionDefaultNo(window(), QStringLiteral("Cancel Changes?")))
+    if (!MessageBox::question(window(), QStringLiteral("Cancel Changes?")))
         return false;
     cancel();
     return true;

@@ -202,9 +202,9 @@ void TForm3::cxButton1Click()
         MessageBox::error(this, connectionError());
         return;
     }
-    if (!MessageBox::questionDefaultNo(this, QStringLiteral("Empty the database\n%1\n?\n\nEvery sample, site, meter and "
-                                                            "configuration list in it will be deleted.")
-                                                 .arg(shown)))
+    if (!MessageBox::question(this, QStringLiteral("Empty the database\n%1\n?\n\nEvery sample, site, meter and "
+                                                   "configuration list in it will be deleted.")
+                                        .arg(shown)))
         return;
 
     try {
