@@ -259,7 +259,6 @@ void TBrix7MainForm::btbackupClick()
     std::exception_ptr error;
     try {
         TBackupForm backup(this);
-        backup.ensurePolished();  // its size, for the centring, counts its style sheet
         brix::ui::centreOver(&backup, this);
         brix::ui::HideWhileModal guard(this);
         backup.exec();
