@@ -193,7 +193,7 @@ bool Tfldvalueform::changed() const
 
 void Tfldvalueform::reject()
 {
-    if (changed() && !MessageBox::questionDefaultNo(this, QStringLiteral("Cancel Changes?")))
+    if (changed() && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     QDialog::reject();
 }

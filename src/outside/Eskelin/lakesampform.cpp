@@ -182,7 +182,7 @@ void Tlakesampform::btSaveClick()
 
 void Tlakesampform::reject()
 {
-    if (m_changed && !MessageBox::questionDefaultNo(this, QStringLiteral("Cancel Changes?")))
+    if (m_changed && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     QDialog::reject();
 }

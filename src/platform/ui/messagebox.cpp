@@ -99,11 +99,6 @@ bool MessageBox::question(QWidget* parent, const QString& text, const QString& t
            == QMessageBox::Yes;
 }
 
-bool MessageBox::questionDefaultNo(QWidget* parent, const QString& text, const QString& title)
-{
-    return show(parent, MsgKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, title, QMessageBox::No)
-           == QMessageBox::Yes;
-}
 
 void MessageBox::setAnswerer(Answerer a)
 {

@@ -38,8 +38,6 @@ public:
     // Yes/No; true for Yes. Every question of the system comes before letting something go (an edit, a
     // row, a database), so Enter answers No.
     static bool question(QWidget* parent, const QString& text, const QString& title = QString());
-    // Yes/No before a destructive step (delete, empty, overwrite, letting an edit go): Enter answers No.
-    static bool questionDefaultNo(QWidget* parent, const QString& text, const QString& title = QString());
 
     // Tests answer boxes here instead of on screen: the answerer gets each box and returns the button.
     // An empty function restores real boxes.

@@ -1,22 +1,8 @@
 #include "vastmereformsrc.h"
 
-#include "common/yarbserverform.h"
-#include "platform/loader/entry.h"
-
-#include <QApplication>
+#include "common/programmain.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    try {
-        TForm3 form;
-        // Created as every program of the system does, for the national-server settings it keeps;
-        // this tool never shows it.
-        Tyarbserverform yarbserverform;
-        form.show();
-        return app.exec();
-    } catch (...) {
-        brix::reportException(std::current_exception());
-        return 1;
-    }
+    return run_program<TForm3>(argc, argv, QStringLiteral("Vastmere"), true);
 }

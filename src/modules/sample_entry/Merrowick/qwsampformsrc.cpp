@@ -613,7 +613,7 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
 
 void Tqw_samp_form::btCancelxClick()
 {
-    if (!MessageBox::questionDefaultNo(this, QStringLiteral("Cancel Changes?")))
+    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     if (clonemode == cedit) {
         datachanged = false;

@@ -1,0 +1,33 @@
+#pragma once
+// How each maintenance program starts: one application object, its main form centred on the screen,
+// and a failure before the event loop shown instead of a silent exit.
+
+#include "common/yarbserverform.h"
+#include "platform/loader/entry.h"
+#include "platform/ui/windowkit.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+// `keepsServerSettings`: the program creates the national-server form as every program of the earlier
+// Windows release did, for the settings it keeps; it never shows it.
+template <typename MainForm>
+int run_program(int argc, char** argv, const QString& name, bool keepsServerSettings)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(name);
+    try {
+        MainForm form;
+        std::unique_ptr<Tyarbserverform> serverForm;
+        if (keepsServerSettings)
+            serverForm = std::make_unique<Tyarbserverform>();
+        brix::ui::centreOver(&form);
+        form.show();
+        return app.exec();
+    } catch (...) {
+        brix::reportException(std::current_exception());
+        return 1;
+    }
+}
