@@ -39,7 +39,7 @@ public:
     using DbError::DbError;
 };
 
-// The original's connection string: "Provider=...;Data Source=<path>;...;Jet OLEDB:Database Password="pw";"
+// The connection string of the earlier Windows release: "Provider=...;Data Source=<path>;...;Jet OLEDB:Database Password="pw";"
 // Keys compare without regard to case; a value may be quoted with " or ' (the quote doubled inside).
 struct ConnectionString {
     QString dataSource;

@@ -1,5 +1,5 @@
 #pragma once
-// Number texts as the original runtime wrote them, always with "." and never through the C locale.
+// Number texts as the earlier Windows release's runtime wrote them, always with "." and never through the C locale.
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace brix::text {
 // (1.2451 with p 3, d 1 is "1.2", not "1.3"). A value that rounds to zero has no minus sign.
 // A value with more integer digits than p comes out in scientific notation: a mantissa of p significant
 // digits, "E", the exponent's sign and digits ("1.2346E+5"). p is taken within 1..15, d within 0..18.
-// NaN and infinities give "NAN", "INF" and "-INF", as the original runtime wrote them.
+// NaN and infinities give "NAN", "INF" and "-INF", as the earlier Windows release's runtime wrote them.
 QString formatFixed(double value, int precision, int decimals);
 
 // "general": 15 significant digits, shortest form; scientific with more than 15 integer digits or below

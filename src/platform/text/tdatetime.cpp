@@ -15,7 +15,7 @@ constexpr qint64 kMsPerDay = 86'400'000;
 
 QDate epoch() { return QDate(1899, 12, 30); }
 
-// Day number and time of day in one value, the way the original composed them: for days before the
+// Day number and time of day in one value, the way the earlier Windows release composed them: for days before the
 // epoch the time is subtracted, so the whole part stays the day.
 double compose(qint64 days, int msOfDay)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The original's TDateTime: a double counting days since 1899-12-30, its fraction the time of day.
+// The earlier Windows release's TDateTime: a double counting days since 1899-12-30, its fraction the time of day.
 // Values are local wall-clock times without a time zone.
 //
 // On the QDateTime side the wall clock is kept as it stands: fromTDateTime returns a QDateTime whose
@@ -14,7 +14,7 @@ namespace brix::text {
 
 // Whole milliseconds are kept (the value is rounded to the nearest millisecond, carrying into the next
 // day); a negative value's whole part is the day and its fraction, without sign, the time of day of that
-// day, as the original runtime read it (-1.25 is 1899-12-29 06:00).
+// day, as the earlier Windows release's runtime read it (-1.25 is 1899-12-29 06:00).
 // toTDateTime gives 0 for an invalid QDateTime; fromTDateTime gives an invalid QDateTime for a value that
 // is not finite or lies outside the years 1 to 9999.
 double toTDateTime(const QDateTime& dt);

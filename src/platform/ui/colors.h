@@ -1,5 +1,5 @@
 #pragma once
-// Field colours as the original stored them: Windows colour values, blue-green-red ($00BBGGRR).
+// Field colours as the earlier Windows release stored them: Windows colour values, blue-green-red ($00BBGGRR).
 
 #include <QColor>
 

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(rs.value(0, "va").toDouble(), 2.5);
         QVERIFY(rs.value(1, "name").isNull());
         QCOMPARE(rs.text(1, "name"), QString());
-        // Text compares without regard to case, as the original engine did.
+        // Text compares without regard to case, as the earlier Windows release's engine did.
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM t WHERE name = :n"), {{"n", QStringLiteral("GRÜSSE 'µ'")}}).toInt(), 0);
         QCOMPARE(again.scalar(QStringLiteral("SELECT count(*) FROM t WHERE name LIKE 'grü%'")).toInt(), 1);
     }
