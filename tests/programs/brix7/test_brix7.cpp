@@ -605,7 +605,13 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("BRIX_AUTO_ANSWER"), QStringLiteral("1"));
-        const QString exe = brix::libraryFolder() + QStringLiteral("brix7");
+        // A program folder of the test's own, so the shipped folder gets no settings or database.
+        QTemporaryDir folder;
+        const QString shipped = brix::libraryFolder();
+        const QString exe = folder.filePath(QStringLiteral("brix7"));
+        QVERIFY(QFile::copy(shipped + QStringLiteral("brix7"), exe));
+        for (const QString& lib : QDir(shipped).entryList({QStringLiteral("*.so")}, QDir::Files))
+            QVERIFY(QFile::link(shipped + lib, folder.filePath(lib)));
 
         QProcess first;
         first.setProcessEnvironment(env);
