@@ -267,3 +267,23 @@ void show_status_button(QwStatusButton* edit, StatusCodeType status)
         qCWarning(lcStatus) << "status" << int(status) << "not shown:" << brix::log::currentExceptionText();
     }
 }
+
+QString process_status_word(const QVariant& status)
+{
+    switch (status.isNull() ? 0 : status.toInt()) {
+    case 1:
+        return QStringLiteral("New");
+    case 2:
+        return QStringLiteral("Updated");
+    case 3:
+        return QStringLiteral("Uploaded");
+    case 4:
+        return QStringLiteral("Upload errors");
+    case 5:
+        return QStringLiteral("Batch files");
+    case 6:
+        return QStringLiteral("E-mailed");
+    default:
+        return QString();
+    }
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/statusbutton.h"
 
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 
 // MSComplete, or MSError after adding "QW SAMPLE NOT FOUND!", or the blank start date and/or missing
@@ -22,6 +23,9 @@ StatusCodeType check_sample_field(int qw_sample_id, const QString& label, const 
 
 // True when the sample has at least one lab request.
 bool sample_has_asr(int qw_sample_id);
+
+// The word a list shows for a transfer status (ProcessStatus 1-6); empty for no status or an unknown one.
+QString process_status_word(const QVariant& status);
 
 // The coding the lab requests need (medium, analysis status, sample type, hydrologic event and
 // condition): MSUnstarted without a lab request (nothing added), else MSError when any is blank (one

@@ -39,25 +39,6 @@ QString statusText(const QVariant& v)
     }
 }
 
-QString transferText(const QVariant& v)
-{
-    switch (v.isNull() ? 0 : v.toInt()) {
-    case 1:
-        return QStringLiteral("New");
-    case 2:
-        return QStringLiteral("Updated");
-    case 3:
-        return QStringLiteral("Uploaded");
-    case 4:
-        return QStringLiteral("Upload errors");
-    case 5:
-        return QStringLiteral("Batch files");
-    case 6:
-        return QStringLiteral("E-mailed");
-    default:
-        return v.toString();
-    }
-}
 
 }  // namespace
 
@@ -188,7 +169,7 @@ void Tclonectrlform::applyclonefilter()
             items[ColStatus]->setIcon(brix::ui::StatusButton::glyph(status_glyph(StatusCodeType(status.toInt()))));
         items[ColStatus]->setData(rows.value(r, QStringLiteral("qw_sample_id")).toInt(), Qt::UserRole);
         items[ColType]->setText(rows.text(r, QStringLiteral("qw_samp_ty_ds")));
-        items[ColXfer]->setText(transferText(rows.value(r, QStringLiteral("ProcessStatus"))));
+        items[ColXfer]->setText(process_status_word(rows.value(r, QStringLiteral("ProcessStatus"))));
         items[ColStart]->setText(rows.text(r, QStringLiteral("sample_start_d")));
         items[ColSite]->setText(rows.text(r, QStringLiteral("site_info")));
         items[ColFieldId]->setText(rows.text(r, QStringLiteral("FieldID")));

@@ -164,25 +164,6 @@ QVariant StatusIcons::icon(const QVariant& status) const
 
 namespace {
 
-QString transferWord(const QVariant& status)
-{
-    switch (status.isNull() ? 0 : status.toInt()) {
-    case 1:
-        return QStringLiteral("New");
-    case 2:
-        return QStringLiteral("Updated");
-    case 3:
-        return QStringLiteral("Uploaded");
-    case 4:
-        return QStringLiteral("Upload errors");
-    case 5:
-        return QStringLiteral("Batch files");
-    case 6:
-        return QStringLiteral("E-mailed");
-    default:
-        return QString();
-    }
-}
 
 QString typeHint(const QVariant& typeCd)
 {
@@ -323,7 +304,7 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
         break;
     case cXfer:
         if (role == Qt::DisplayRole)
-            return transferWord(value(r, fProcessStatus));
+            return process_status_word(value(r, fProcessStatus));
         break;
     case cStartDate:
         if (role == Qt::DisplayRole)
