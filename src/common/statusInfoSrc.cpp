@@ -287,3 +287,21 @@ QString process_status_word(const QVariant& status)
         return QString();
     }
 }
+
+QString entry_status_word(const QVariant& status)
+{
+    if (!status.isValid() || status.isNull())
+        return QString();
+    switch (status.toInt()) {
+    case MSError:
+        return QStringLiteral("ERROR");
+    case MSIncomplete:
+        return QStringLiteral("Incomplete");
+    case MSComplete:
+        return QStringLiteral("Complete");
+    case MSUnstarted:
+        return QStringLiteral("unstarted");
+    default:
+        return QString();
+    }
+}

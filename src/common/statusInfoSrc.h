@@ -24,6 +24,8 @@ StatusCodeType check_sample_field(int qw_sample_id, const QString& label, const 
 // True when the sample has at least one lab request.
 bool sample_has_asr(int qw_sample_id);
 
+// The word a list shows for an entry status (MSError, MSIncomplete, MSComplete, MSUnstarted); empty otherwise.
+QString entry_status_word(const QVariant& status);
 // The word a list shows for a transfer status (ProcessStatus 1-6); empty for no status or an unknown one.
 QString process_status_word(const QVariant& status);
 

@@ -21,23 +21,6 @@ namespace {
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
-QString statusText(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.toInt()) {
-    case MSError:
-        return QStringLiteral("ERROR");
-    case MSIncomplete:
-        return QStringLiteral("Incomplete");
-    case MSComplete:
-        return QStringLiteral("Complete");
-    case MSUnstarted:
-        return QStringLiteral("unstarted");
-    default:
-        return QString();
-    }
-}
 
 
 }  // namespace
@@ -164,7 +147,7 @@ void Tclonectrlform::applyclonefilter()
         for (int c = 0; c < ColumnCount; ++c)
             items << new QStandardItem;
         const QVariant status = rows.value(r, QStringLiteral("yarb_er_stat_cd"));
-        items[ColStatus]->setText(statusText(status));
+        items[ColStatus]->setText(entry_status_word(status));
         if (!status.isNull() && status.toInt() >= MSError && status.toInt() <= MSUnstarted)
             items[ColStatus]->setIcon(brix::ui::StatusButton::glyph(status_glyph(StatusCodeType(status.toInt()))));
         items[ColStatus]->setData(rows.value(r, QStringLiteral("qw_sample_id")).toInt(), Qt::UserRole);

@@ -131,23 +131,6 @@ private:
 
 // ---------------------------------------------------------------------------------------------------
 
-QString statusWord(const QVariant& status)
-{
-    if (status.isNull() || !status.isValid())
-        return QString();
-    switch (status.toInt()) {
-    case MSError:
-        return QStringLiteral("ERROR");
-    case MSIncomplete:
-        return QStringLiteral("Incomplete");
-    case MSComplete:
-        return QStringLiteral("Complete");
-    case MSUnstarted:
-        return QStringLiteral("unstarted");
-    default:
-        return QString();
-    }
-}
 
 QVariant StatusIcons::icon(const QVariant& status) const
 {
@@ -292,7 +275,7 @@ QVariant SampleListModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case cStatus:
         if (role == Qt::DisplayRole)
-            return statusWord(value(r, fYarbStatus));
+            return entry_status_word(value(r, fYarbStatus));
         if (role == Qt::DecorationRole)
             return m_icons.icon(value(r, fYarbStatus));
         break;
@@ -384,7 +367,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
     const QVariant v = m_rows.value(index.row(), field);
     if (field.compare(m_statusField, Qt::CaseInsensitive) == 0) {
         if (role == Qt::DisplayRole)
-            return statusWord(v);
+            return entry_status_word(v);
         if (role == Qt::DecorationRole)
             return m_icons.icon(v);
         return QVariant();

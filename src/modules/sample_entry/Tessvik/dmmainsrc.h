@@ -14,9 +14,8 @@
 
 class SampleListReader;
 
-// What a status value says in the grids: its word ("ERROR", "Incomplete", ...) and its glyph, drawn
-// once per grid rather than for every cell painted.
-QString statusWord(const QVariant& status);
+// The glyph of an entry status in the grids (its word is entry_status_word), drawn once per grid
+// rather than for every cell painted.
 class StatusIcons {
 public:
     QVariant icon(const QVariant& status) const;
