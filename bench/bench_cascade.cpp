@@ -7,6 +7,7 @@
 //   build/benchbin/bench_cascade --without-index   first times it with the field results' sample index dropped,
 //                                             as the schema was before step 006 (takes minutes)
 
+#include "benchsupport.h"
 #include "common/DeleteUtilitySrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
@@ -133,15 +134,8 @@ int main(int argc, char** argv)
     const bool withoutIndex = app.arguments().contains(QStringLiteral("--without-index"));
 
     QTemporaryDir dir;
-    brix::setProgramFilePathForTesting(dir.filePath(QStringLiteral("brix7")));
-    {
-        brix::Library abernel(QStringLiteral("Abernel"), QStringLiteral("Unable to Load Abernel"));
-        auto update_db = abernel.entry<update_db_t>("update_db");
-        if (!update_db || update_db() == 0) {
-            out << "the default database could not be made\n";
-            return 1;
-        }
-    }
+    if (!make_bench_database(dir, QStringLiteral("brix7"), out))
+        return 1;
 
     try {
         const brix::db::Connection db = open_local_db();

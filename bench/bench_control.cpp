@@ -10,6 +10,7 @@
 // is the time until it is all in, and "longest pause" the longest time the event loop did not run
 // while the window was up (the window answers the user within that time).
 
+#include "benchsupport.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
 #include "common/entries/Tessvik.h"
@@ -160,15 +161,8 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir dir;
-    brix::setProgramFilePathForTesting(dir.filePath(QStringLiteral("brix7")));
-    {
-        brix::Library abernel(QStringLiteral("Abernel"), QStringLiteral("Unable to Load Abernel"));
-        auto update_db = abernel.entry<update_db_t>("update_db");
-        if (!update_db || update_db() == 0) {
-            out << "the default database could not be made\n";
-            return 1;
-        }
-    }
+    if (!make_bench_database(dir, QStringLiteral("brix7"), out))
+        return 1;
 
     try {
         const brix::db::Connection db = open_local_db();  // the launcher holds its connection

@@ -4,6 +4,7 @@
 //
 //   build/benchbin/bench_lookup            prints the measurements
 
+#include "benchsupport.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
 #include "common/looklistfunctionsrc.h"
@@ -47,15 +48,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     QTemporaryDir dir;
-    brix::setProgramFilePathForTesting(dir.filePath(QStringLiteral("brix7")));
-    {
-        brix::Library abernel(QStringLiteral("Abernel"), QStringLiteral("Unable to Load Abernel"));
-        auto update_db = abernel.entry<update_db_t>("update_db");
-        if (!update_db || update_db() == 0) {
-            out << "the default database could not be made\n";
-            return 1;
-        }
-    }
+    if (!make_bench_database(dir, QStringLiteral("brix7"), out))
+        return 1;
 
     const QString field = QStringLiteral("medium_cd");
     QString name;

@@ -5,6 +5,7 @@
 //
 //   build/benchbin/bench_quelbrand            prints the measurements
 
+#include "benchsupport.h"
 #include "brix6importsrc.h"
 #include "paradoxtablesrc.h"
 #include "programs/Quelbrand/paradoxfixture.h"
@@ -68,15 +69,8 @@ Result importOnce(const QString& table, const QList<QVariantList>& rows, int ste
 {
     Result result;
     QTemporaryDir dir;
-    brix::setProgramFilePathForTesting(dir.filePath(QStringLiteral("Quelbrand")));
-    {
-        brix::Library abernel(QStringLiteral("Abernel"), QStringLiteral("Unable to Load Abernel"));
-        auto update_db = abernel.entry<update_db_t>("update_db");
-        if (!update_db || update_db() == 0) {
-            out << "the default database could not be made\n";
-            return result;
-        }
-    }
+    if (!make_bench_database(dir, QStringLiteral("Quelbrand"), out))
+        return result;
     QTemporaryDir old;
     pxfixture::Brix6Folder folder;
     folder.rows[table] = rows;
