@@ -1,0 +1,289 @@
+#pragma once
+// The form every field-parameter family shares: one result of one sample at one form location (the
+// sample's qw_sample_fldparm row, the family's detail row at the same key), with its meter, parameter,
+// "Final Value From" origin, up to five readings and their median, or the sample's subsample median or
+// average. A family form derives from FieldParmFrame, describes itself in a FieldParmFamily, adds its
+// own panels and overrides the hooks below; everything else (entries, load, save, CLOSE, Cancel, the
+// pickers and the number pad) is done here once.
+
+#include "fielddateedit.h"
+
+#include "common/qwtypes.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/modalrun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class FieldParmFrame;
+}
+
+namespace fieldparm {
+
+// What sets one family's form apart from the frame's, as data.
+struct FieldParmFamily {
+    QString code;                  // "wt": passed to the meter and parameter pickers, names the readings
+    QString caption;               // window title ("Water Temperature")
+    QString detailTable;           // "qw_sample_fldparm_wt"; empty: the family stores only the result row
+    bool detailKeyedBySample = false;  // one detail row per sample, found by qw_sample_id alone
+    int readingCount = 5;          // 5: readings <code>_fld_va1..5 decide the final value; 0: none
+    QString checkDateColumn;       // "last_nist_chk_dt", "last_chk_dt", ...; empty: no check date
+    QString checkDateCaption;      // its label; empty: "Date Last check with NIST Thermometer/Thermister:"
+    QString lotFamily;             // "SC_STD", "PH_BUF", "TUR_STD"; empty: no standards
+    bool hasMeter = true;          // meter box, meter picker for a new location, meter columns
+    bool hasFinalValueFrom = true; // "Final Value From" choice, its description and the save check
+    bool frameFinalValue = true;   // the final value shows in the frame's fld_va; false: a family control
+    bool hasValq = true;           // value qualifier box
+    bool hasUnits = true;          // lb_ru
+    bool closeStoresFinalValue = true;  // CLOSE writes a changed final value into qw_sample_fldparm
+};
+
+enum class SampleMode { swqw, gwqw, lkqw };
+enum class FormMode { editform, addform };
+
+// Where a family's panel goes in the stack of group boxes.
+enum class PanelPlace {
+    AfterMeter,     // below meter, check date and parameter (calibration standards)
+    AfterReadings,  // below the readings / subsample values, above the final value
+    AfterResult,    // below the final value, remark and qualifier
+    End,            // below the comments
+};
+
+// The frame's controls, named as the system names them (objectName is the same text).
+struct FrameControls {
+    QGroupBox* gbMeter = nullptr;
+    QLabel* cxLabel6 = nullptr;           // "Field Meter :"
+    brix::ui::ButtonEdit* meter_info = nullptr;
+    QLabel* cxLabel8 = nullptr;           // check-date caption
+    FieldDateEdit* last_nist_chk_dt = nullptr;  // the check date (object name: the family's column)
+    QLabel* lbParameter = nullptr;        // "Parameter"
+    brix::ui::ButtonEdit* parm_info = nullptr;
+    QLabel* lb_ru = nullptr;
+    QGroupBox* gbOrigin = nullptr;
+    QLabel* Label2 = nullptr;             // "Final Value From"
+    QComboBox* qw_samp_loc_info = nullptr;
+    brix::ui::ButtonEdit* qw_samp_loc_ds = nullptr;
+    QGroupBox* p_medianrdngs = nullptr;
+    QList<brix::ui::ButtonEdit*> readings;  // <code>_fld_va1..5 (empty when readingCount is 0)
+    QGroupBox* P_subsample = nullptr;
+    brix::ui::ButtonEdit* subsample_va = nullptr;
+    QGroupBox* gbResult = nullptr;
+    QLabel* lbrdng = nullptr;
+    brix::ui::ButtonEdit* fld_va = nullptr;  // object name "fld_va_frame" when !frameFinalValue
+    QLabel* Label44 = nullptr;            // "RMK"
+    QComboBox* rmk_cd = nullptr;
+    QLabel* Label45 = nullptr;            // "ValQ"
+    QComboBox* valq_cd = nullptr;
+    QGroupBox* gbComments = nullptr;
+    QLabel* Label68 = nullptr;
+    brix::ui::ButtonEdit* result_cm = nullptr;
+    QPushButton* bt_ca_cml = nullptr;     // "Comments/Remarks"
+    QGroupBox* editBtnPanel = nullptr;
+    QPushButton* btSaveReadings = nullptr;
+    QPushButton* btCancelx = nullptr;
+    QGroupBox* CloseBtnPanel = nullptr;
+    QPushButton* btClose = nullptr;
+};
+
+class FieldParmFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FieldParmFrame(const FieldParmFamily& family, QWidget* parent = nullptr);
+    ~FieldParmFrame() override;
+
+    // Fills the form for (qw_sample_id_in, parm_form_loc_in) from the rows of clone_qw_sample_id_in
+    // (equal to qw_sample_id_in when not cloning). A new location opens the pickers; a picker library
+    // that cannot be loaded throws brix::EDLLLoadError.
+    virtual void loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in);
+    // The family argument of the entries, before loadform; only the generic form reads it.
+    virtual void setFamilyArgument(const QString& parm_fam_cd) { Q_UNUSED(parm_fam_cd); }
+
+    const FieldParmFamily& family() const { return m_family; }
+    bool isChanged() const { return datachanged; }
+    FormMode formMode() const { return formmode; }
+
+protected:
+    // ---- hooks: the family's differences (all optional) --------------------------------------------
+    // clearform: empty the family's controls and private fields.
+    virtual void clearFamily() {}
+    // Origins the "Final Value From" list offers (by trimmed code); all by default.
+    virtual bool offersOrigin(const QString& code) const { Q_UNUSED(code); return true; }
+    // True while the chosen origin takes the final value from the subsample log (the four codes by
+    // default); decides the panels of setform.
+    virtual bool isSubsampleMode() const;
+    // The detail row of use_qw_sample_id was read (`row` may be empty): take the family's columns.
+    // The frame has already taken its own ones.
+    virtual void loadDetail(const brix::db::RowSet& row, bool cloning) { Q_UNUSED(row); Q_UNUSED(cloning); }
+    // A new location (no stored result row): the frame runs the meter picker, then the parameter picker
+    // when no meter was chosen (only the parameter picker without a meter).
+    virtual void newLocationPickers();
+    // The stored result row was read (not when there is none): the frame took parm_cd, meth_cd and, not
+    // cloning, fld_va, rmk_cd, valq_cd and result_cm.
+    virtual void loadResult(const brix::db::RowSet& row, bool cloning) { Q_UNUSED(row); Q_UNUSED(cloning); }
+    // Further rows of the family (standards' readings), read from use_qw_sample_id; runs after the
+    // result row and before the final value is set.
+    virtual void loadFamilyRows(const brix::db::Connection& db, bool cloning) { Q_UNUSED(db); Q_UNUSED(cloning); }
+    // Last step of loadform, after formloading is cleared and before setform.
+    virtual void afterLoad(bool cloning) { Q_UNUSED(cloning); }
+
+    // setform: runs first (check_standards and the like) and last (a corrected value into its box).
+    virtual void beforeSetform() {}
+    virtual void afterSetform() {}
+
+    // The final value: where set_final_value writes and reads it. By default the frame's fld_va box.
+    virtual void setFinalValue(const QString& text);
+    virtual QString finalValue() const;
+    // What is stored as qw_sample_fldparm.fld_va and compared by CLOSE (the corrected value, ...).
+    virtual QString resultValue() const { return finalValue(); }
+    // The stored fld_va of a loaded row (not cloning); by default setFinalValue.
+    virtual void showStoredResult(const QString& text) { setFinalValue(text); }
+
+    // Save check: false with the message refuses the save. The frame's check is the "Final Value From"
+    // one; a family adds its own and calls this.
+    virtual bool checkform(QString& message);
+    // Columns of the detail row besides the frame's; may also remove a frame column the family's table
+    // lacks. Keys are column names (plain identifiers), values are bound.
+    virtual void detailColumns(brix::db::Params& columns) { Q_UNUSED(columns); }
+    // Inside the save's transaction, after the detail row and before the result row (readings rows).
+    // A brix::db::DbError (or any std::exception) fails the whole save: it is rolled back, the frame
+    // shows the error and the form stays changed. False also rolls back, without a message of the
+    // frame's: return it only after telling the user why.
+    virtual bool saveFamilyRows(const brix::db::Connection& db) { Q_UNUSED(db); return true; }
+    // Inside the save's transaction, after the result row (lot result rows); failures as saveFamilyRows.
+    virtual bool savePostRows(const brix::db::Connection& db) { Q_UNUSED(db); return true; }
+    // After a committed save, before setform.
+    virtual void afterSave() {}
+    // Cancel asks "Cancel Changes?" (else it closes at once, saving nothing).
+    virtual bool cancelAsks() const { return formmode == FormMode::editform; }
+    // The family code given to the meter and parameter pickers and to the meter look-up.
+    virtual QString pickerFamily() const { return m_family.code; }
+
+    // ---- the frame's steps (families may override and call them) ----------------------------------
+    virtual void clearform();
+    virtual void set_final_value();
+    void setform();
+    virtual void show_parm_info();
+    void load_meter_info();
+    // The parameter picker; true when a pair was chosen.
+    virtual bool select_parameter();
+    bool select_meter(int& meter_id);
+    // Lirrow's get_lot for `lot_family`; `index` in: the current lot (-999999999 none), out: the
+    // chosen one. True only for a confirmed choice.
+    bool select_lot(const QString& lot_family, int& index);
+    // Saves; true when stored. A failure has been shown and the form stays changed.
+    virtual bool saveform();
+
+    // ---- building blocks for families ---------------------------------------------------------------
+    // Inserts a family panel into the form's stack.
+    void addPanel(QWidget* panel, PanelPlace place);
+    // Puts the family's final-value control where the frame's fld_va stands (frameFinalValue false).
+    void placeFinalValueControl(QWidget* control);
+    // A change of `w` (button edit, combo, check box, date) runs fld_vaPropertiesChange.
+    void watchChange(QWidget* w);
+    // A change of `w` runs the readings' handler (set_final_value, then fld_vaPropertiesChange).
+    void watchReading(QWidget* w);
+    // Gives `edit` the number-pad button.
+    void addNumberPad(brix::ui::ButtonEdit* edit);
+    // Hides a control together with the label of its form row, leaving no gap.
+    void hideRow(QWidget* control);
+    // Runs `call` with the form hidden (shown again afterwards, also on failure, when it was shown).
+    void whileHidden(const std::function<void()>& call);
+
+    // The median (>= 2 values), single value or nothing of the readings that are numbers, in order;
+    // writes lbrdng and subsample_points, returns the final value text.
+    QString finalFromReadings(const QList<brix::ui::ButtonEdit*>& boxes);
+    // Reads the qw_subsample row of qw_sample_id (codes, meter, median, average) and lists its point
+    // values into subsample_va, ascending by value; subsample_points := their count.
+    void readSubsample();
+    // The reporting text of a number list ("Sorted Purge Log Values: 1 , 2").
+    static QString subsampleListText(const QStringList& values);
+
+    // Event handlers, as the system names them.
+    void fld_vaPropertiesChange();
+    void readingPropertiesChange();
+    void fld_vaPropertiesButtonClick(brix::ui::ButtonEdit* edit);
+    void medium_nmPropertiesButtonClick();
+    void meter_infoPropertiesButtonClick();
+    void qw_samp_loc_infoPropertiesChange();
+    void subsample_vaPropertiesButtonClick();
+    void btSaveReadingsClick();
+    void btCancelxClick();
+    void btCloseClick();
+    void bt_ca_cmlClick();
+
+    void setDataChanged(bool changed) { datachanged = changed; }
+    bool cloning() const { return qw_sample_id != clone_qw_sample_id; }
+
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // The form's state, named as the system names it.
+    SampleMode sample_mode_type = SampleMode::swqw;
+    QString qw_samp_loc_cd;
+    QString median_va;        // <code>_median_va of the sample's subsample
+    QString avg_va;           // <code>_avg_va
+    QString subsample_points;
+    QString parm_form_loc;
+    FormMode formmode = FormMode::addform;
+    bool formloading = false;
+    bool datachanged = false;
+    int qw_sample_id = 0;
+    int clone_qw_sample_id = 0;
+    int use_qw_sample_id = 0;
+    QString parm_cd;
+    QString meth_cd;
+    QString fld_mtr_id;
+    QString meter_ser_no;
+    QString meter_model_no;
+    QString meter_nm;
+
+    FrameControls ctl;
+
+private:
+    void buildReadings();
+    void fillOrigins();
+    bool confirmLeave();
+    void closeWith(int result);
+    QString originName(const QString& code) const;
+    bool writeDetailRow(const brix::db::Connection& db);
+    void writeResultRow(const brix::db::Connection& db);
+
+    FieldParmFamily m_family;
+    std::unique_ptr<Ui::FieldParmFrame> ui;
+    bool m_closing = false;
+};
+
+// Opens `form` for one entry call: family argument, loadform, shown modally over the active window.
+// Returns -1 whatever the user did (the caller reads the database); a failure is shown.
+int runFieldParmForm(FieldParmFrame& form, int qw_sample_id, int clone_qw_sample_id, const QString& parm_fam_cd,
+                     const QString& parm_form_loc);
+
+// The body of both entries of a family library:
+//   BRIX_ENTRY int do_qw_wt_parm(int id, const QString& fam, const QString& loc)
+//   { return fieldparm::fieldParmEntry<Tqw_wtform>(id, id, fam, loc); }
+template <typename Form>
+int fieldParmEntry(int qw_sample_id, int clone_qw_sample_id, const QString& parm_fam_cd, const QString& parm_form_loc)
+{
+    return brix::guardEntry(-1, [&] {
+        Form form(QApplication::activeWindow());
+        return runFieldParmForm(form, qw_sample_id, clone_qw_sample_id, parm_fam_cd, parm_form_loc);
+    });
+}
+
+}  // namespace fieldparm
