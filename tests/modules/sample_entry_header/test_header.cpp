@@ -149,6 +149,9 @@ private slots:
         bool detailsBefore = true, detailsAfter = false, closeShownAfter = false, shownAgain = false;
         int updatesBySave = -1;
         QStringList boxesAfterSave;
+        // The sampling-conditions form comes up when its library is there; otherwise its load message.
+        const bool brackwen = !brix::resolveLibraryFile(QStringLiteral("Brackwen")).isEmpty();
+        bool conditionsOpened = false;
         d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
             title = dlg->windowTitle();
             fieldId = d.field(dlg, "field_id");
@@ -163,6 +166,12 @@ private slots:
             for (const char* b : kDetailButtons)
                 detailsAfter = detailsAfter && d.enabled(dlg, b);
             closeShownAfter = d.shown(dlg, "CloseBtnPanel") && !d.shown(dlg, "EditBtnPanel");
+            if (brackwen)
+                d.when(groundWater ? QStringLiteral("TgwSampCondForm") : QStringLiteral("TswSampCondForm"),
+                       [&conditionsOpened](QDialog* form) {
+                           conditionsOpened = true;
+                           form->reject();
+                       });
             d.click(dlg, "btSampCond");
             shownAgain = dlg->isVisible();
             d.click(dlg, "btClose");
@@ -179,7 +188,8 @@ private slots:
         QVERIFY(detailsAfter);
         QVERIFY(closeShownAfter);
         QCOMPARE(timeAfterSave, QStringLiteral("00:00"));
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Unable to Load Brackwen DLL")});
+        QCOMPARE(conditionsOpened, brackwen);
+        QCOMPARE(boxes.texts(), brackwen ? QStringList() : QStringList{QStringLiteral("Unable to Load Brackwen DLL")});
         QVERIFY(shownAgain);
 
         const RowSet rows = db.select(QStringLiteral("SELECT * FROM qw_sample"));

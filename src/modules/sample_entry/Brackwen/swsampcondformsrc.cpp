@@ -1,0 +1,474 @@
+#include "swsampcondformsrc.h"
+
+#include "ui_swsampcondformsrc.h"
+
+#include "sampcondsrc.h"
+
+#include "common/conndbsrc.h"
+#include "common/entries/Prendal.h"
+#include "common/entries/Rastavel.h"
+#include "common/loadnumpadutilssrc.h"
+#include "common/looklistfunctionsrc.h"
+#include "common/parameter_utils.h"
+#include "common/qwcommonutilitiessrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include <optional>
+
+using brix::db::Connection;
+using brix::db::DbError;
+using brix::db::Params;
+using brix::db::RowSet;
+using brix::db::Transaction;
+using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
+namespace tagflags = brix::ui::tagflags;
+
+namespace {
+
+const QString kSampCondLoc = QStringLiteral("samplecondparm1");
+
+template <typename Fn, typename... Args>
+std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
+{
+    const brix::Library lib(library, failure);
+    const auto fn = lib.entry<Fn>(entry);
+    if (!fn)
+        return std::nullopt;
+    return fn(std::forward<Args>(args)...);
+}
+
+QVariant textOrNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// The parameter code a weather field stands for: its name without the leading "p".
+QString parmOf(const ButtonEdit* field)
+{
+    return field->objectName().mid(1);
+}
+
+}  // namespace
+
+TswSampCondForm::TswSampCondForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TswSampCondForm>())
+{
+    ui->setupUi(this);
+    auto* bar = new QMenuBar(this);
+    QMenu* tools = bar->addMenu(QStringLiteral("&TOOLS"));
+    tools->setObjectName(QStringLiteral("TOOLS"));
+    m_import = tools->addAction(QStringLiteral("&IMPORT SAMPLING CONDITIONS FROM  EXISTING SAMPLE"));
+    m_import->setObjectName(QStringLiteral("IMPORTSAMPCOND"));
+    layout()->setMenuBar(bar);
+
+    auto* hidden = new QWidget(this);
+    hidden->hide();
+    parm_sampcondparm1 = new QLineEdit(hidden);
+    parm_sampcondparm1->setObjectName(QStringLiteral("parm_sampcondparm1"));
+    meth_sampcondparm1 = new QLineEdit(hidden);
+    meth_sampcondparm1->setObjectName(QStringLiteral("meth_sampcondparm1"));
+
+    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    for (ButtonEdit* f : textFields()) {
+        f->setTag(10);
+        f->setMinimumWidth(em * 20);
+    }
+    for (ButtonEdit* f : textFields()) {
+        if (f == ui->weather_cm)
+            continue;
+        f->addButton(QString(), QIcon(), QStringLiteral("Pick from the quick list"));
+        connect(f, &ButtonEdit::buttonClicked, this,
+                [this, f] { brix::guardHandler([&] { sampcond::pickQuickList(this, f); }); });
+    }
+    for (ButtonEdit* f : {ui->weather_temp, ui->weather_wind, ui->weather_sky})
+        sampcond::limitWidth(f, 30);
+    sampcond::limitWidth(ui->weather_cm, 50);
+
+    ui->p00041->setTag(5);
+    ui->p00041->setReadOnly(true);
+    ui->p00041->addButton(QString(), QIcon(), QStringLiteral("Choose the weather code"));
+    connect(ui->p00041, &ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([&] { p00041Click(); }); });
+    ui->sampcondparm1_bt->setTag(5);
+    ui->sampcondparm1_bt->setReadOnly(true);
+    ui->sampcondparm1_bt->lineEdit()->setPlaceholderText(QStringLiteral("Location  (____)"));
+    ui->sampcondparm1_bt->addButton(QString(), QIcon(), QStringLiteral("Choose the parameter"));
+    connect(ui->sampcondparm1_bt, &ButtonEdit::buttonClicked, this,
+            [this] { brix::guardHandler([&] { sampcondparm1_btClick(); }); });
+    for (ButtonEdit* f : {ui->p00032, ui->p00035, ui->p72053, ui->va_sampcondparm1}) {
+        f->setTag(2);
+        f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
+        connect(f, &ButtonEdit::buttonClicked, this, [this, f] { brix::guardHandler([&] { numberPad(f); }); });
+    }
+    for (ButtonEdit* f : taggedFields()) {
+        connect(f, &ButtonEdit::textChanged, this, [this] { changed(); });
+        f->lineEdit()->installEventFilter(this);
+    }
+
+    const auto guarded = [this](void (TswSampCondForm::*handler)()) {
+        return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
+    };
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TswSampCondForm::btSaveReadingsClick));
+    connect(ui->btCancelx, &QPushButton::clicked, this, guarded(&TswSampCondForm::btCancelxClick));
+    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TswSampCondForm::btCloseClick));
+    connect(m_import, &QAction::triggered, this, guarded(&TswSampCondForm::importClick));
+}
+
+TswSampCondForm::~TswSampCondForm() = default;
+
+QList<ButtonEdit*> TswSampCondForm::textFields() const
+{
+    return {ui->sw_color_info,  ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info, ui->sw_mixing_info,
+            ui->sw_bottom_conditions, ui->sw_samp_loc, ui->weather_temp, ui->weather_wind, ui->weather_sky,
+            ui->weather_cm};
+}
+
+QList<ButtonEdit*> TswSampCondForm::taggedFields() const
+{
+    QList<ButtonEdit*> all = textFields();
+    all << ui->p00041 << ui->p00032 << ui->p00035 << ui->p72053 << ui->sampcondparm1_bt << ui->va_sampcondparm1;
+    return all;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void TswSampCondForm::loadform(int id, clonemodetype mode)
+{
+    formloading = true;
+    clonemode = mode;
+    if (mode != cclone) {
+        qw_sample_id = id;
+        for (ButtonEdit* f : taggedFields())
+            f->setText(QString());
+        parm_sampcondparm1->clear();
+        meth_sampcondparm1->clear();
+    } else {
+        clone_qw_sample_id = id;
+    }
+    const Connection db = open_local_db();
+    const Params p{{QStringLiteral("qw_sample_id"), id}};
+    const RowSet sample = db.select(QStringLiteral("SELECT * FROM qw_sample WHERE qw_sample_id = :qw_sample_id"), p);
+    if (!sample.isEmpty()) {
+        use_qw_sample_id = id;
+        const RowSet fld = db.select(
+            QStringLiteral("SELECT parm_cd, meth_cd, fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :qw_sample_id "
+                           "AND parm_form_loc = :loc"),
+            {{QStringLiteral("qw_sample_id"), id}, {QStringLiteral("loc"), kSampCondLoc}});
+        parm_sampcondparm1->setText(fld.isEmpty() ? QString() : fld.text(0, QStringLiteral("parm_cd")).trimmed());
+        meth_sampcondparm1->setText(fld.isEmpty() ? QString() : fld.text(0, QStringLiteral("meth_cd")).trimmed());
+        showSampCondParm();
+        ui->va_sampcondparm1->setText(fld.isEmpty() || mode == cclone ? QString()
+                                                                       : fld.text(0, QStringLiteral("fld_va")).trimmed());
+
+        const RowSet fxd = db.select(
+            QStringLiteral("SELECT parm_cd, fxd_val FROM qw_sample_fxd_parm WHERE qw_sample_id = :qw_sample_id"), p);
+        const auto fxdValue = [&](const QString& parm) {
+            for (int r = 0; r < fxd.count(); ++r)
+                if (fxd.text(r, QStringLiteral("parm_cd")).trimmed() == parm)
+                    return fxd.text(r, QStringLiteral("fxd_val")).trimmed();
+            return QString();
+        };
+        // The weather code is imported with the parameter; what was observed on the visit is not.
+        QString name;
+        get_fxd_name(QStringLiteral("00041"), fxdValue(QStringLiteral("00041")), name);
+        ui->p00041->setText(name);
+        if (mode != cclone) {
+            for (ButtonEdit* f : {ui->p00032, ui->p00035, ui->p72053})
+                f->setText(fxdValue(parmOf(f)));
+            for (ButtonEdit* f : {ui->weather_temp, ui->weather_wind, ui->weather_sky, ui->weather_cm})
+                f->setText(sample.text(0, f->objectName()).trimmed());
+            const RowSet sw = db.select(QStringLiteral("SELECT * FROM qw_sample_sw WHERE qw_sample_id = :qw_sample_id"), p);
+            if (!sw.isEmpty())
+                for (ButtonEdit* f : {ui->sw_color_info, ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info,
+                                      ui->sw_mixing_info, ui->sw_bottom_conditions, ui->sw_samp_loc})
+                    f->setText(sw.text(0, f->objectName()).trimmed());
+        }
+    }
+    paintform();
+    formloading = false;
+    datachanged = mode != cedit;
+    setform();
+}
+
+void TswSampCondForm::showSampCondParm()
+{
+    QString description, unit;
+    if (!parm_sampcondparm1->text().trimmed().isEmpty() &&
+        get_valid_parm_meth(QStringLiteral("sld"), parm_sampcondparm1->text().trimmed(),
+                            meth_sampcondparm1->text().trimmed(), description, unit))
+        ui->sampcondparm1_bt->setText(description + QStringLiteral(" (") + unit + QStringLiteral(")"));
+    else
+        ui->sampcondparm1_bt->setText(QString());
+}
+
+void TswSampCondForm::paintform()
+{
+    for (ButtonEdit* f : taggedFields()) {
+        if (clonemode != cclone) {
+            sampcond::paintByTag(f);
+            continue;
+        }
+        if (f->tag() & tagflags::CloneOrange)
+            f->setColor(QColor(brix::ui::winColor(brix::ui::colors::Orange)));
+        if (f->tag() & tagflags::CloneEmpty) {
+            sampcond::paintByTag(f);
+            f->setText(QString());
+        }
+    }
+}
+
+bool TswSampCondForm::isWaiting(ButtonEdit* field) const
+{
+    return clonemode == cclone && field->color() == QColor(brix::ui::winColor(brix::ui::colors::Orange));
+}
+
+void TswSampCondForm::fieldLeft(ButtonEdit* field)
+{
+    if (formloading)
+        return;
+    // Leaving an imported value confirms it.
+    sampcond::paintByTag(field);
+    if (clonemode == cclone)
+        changed();
+}
+
+bool TswSampCondForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut)
+        for (ButtonEdit* f : taggedFields())
+            if (watched == f->lineEdit())
+                fieldLeft(f);
+    return QDialog::eventFilter(watched, e);
+}
+
+void TswSampCondForm::setform()
+{
+    ui->EditBtnPanel->setVisible(datachanged);
+    ui->CloseBtnPanel->setVisible(!datachanged);
+    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
+}
+
+void TswSampCondForm::changed()
+{
+    if (formloading)
+        return;
+    datachanged = true;
+    setform();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Buttons
+
+void TswSampCondForm::p00041Click()
+{
+    QString code, name;
+    get_fxd_value(QStringLiteral("00041"), ui->p00041->text().trimmed(), code);
+    std::optional<int> r;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        r = callEntry<parametersearch_full_t>(QStringLiteral("Prendal"), QStringLiteral("Unable to Load Prendal DLL"),
+                                              "parametersearch_full", QStringLiteral("00041"), code, name, QString());
+    }
+    if (!r || *r == 0)
+        return;
+    ui->p00041->setText(name.trimmed());
+    sampcond::paintByTag(ui->p00041);
+    changed();
+}
+
+void TswSampCondForm::sampcondparm1_btClick()
+{
+    QString parm = parm_sampcondparm1->text().trimmed();
+    QString meth = meth_sampcondparm1->text().trimmed();
+    std::optional<int> r;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        r = callEntry<load_param_t>(QStringLiteral("Prendal.dll"), QStringLiteral("Unable to Load Prendal DLL"),
+                                    "load_param", QStringLiteral("sld"), parm, meth, QString());
+    }
+    if (!r || *r == 0)
+        return;
+    parm_sampcondparm1->setText(parm.trimmed());
+    meth_sampcondparm1->setText(meth.trimmed());
+    showSampCondParm();
+    sampcond::paintByTag(ui->sampcondparm1_bt);
+    changed();
+}
+
+void TswSampCondForm::numberPad(ButtonEdit* field)
+{
+    QString text = field->text();
+    if (!call_numberpad(text))
+        return;
+    field->setText(text);
+    sampcond::paintByTag(field);
+}
+
+void TswSampCondForm::importClick()
+{
+    int chosen = clone_qw_sample_id;
+    std::optional<int> r;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        r = callEntry<getclonesample_t>(QStringLiteral("Rastavel.dll"), QStringLiteral("Unable to Rastavel DLL"),
+                                        "getclonesample", qw_sample_id, &chosen);
+    }
+    if (r && *r != 0 && chosen != qw_sample_id)
+        loadform(chosen, cclone);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Save, Cancel, CLOSE
+
+bool TswSampCondForm::saveform()
+{
+    if (clonemode == cclone) {
+        // What the user has not confirmed is not taken over.
+        formloading = true;
+        if (isWaiting(ui->p00041))
+            ui->p00041->setText(QString());
+        if (isWaiting(ui->sampcondparm1_bt)) {
+            parm_sampcondparm1->clear();
+            meth_sampcondparm1->clear();
+            ui->sampcondparm1_bt->setText(QString());
+            ui->va_sampcondparm1->setText(QString());
+        }
+        formloading = false;
+    }
+    QString weatherCode;
+    if (!ui->p00041->text().trimmed().isEmpty() &&
+        !get_fxd_value(QStringLiteral("00041"), ui->p00041->text().trimmed(), weatherCode)) {
+        MessageBox::error(this, QStringLiteral("\"%1\" is no weather code (00041). Nothing was saved.")
+                                    .arg(ui->p00041->text().trimmed()));
+        return false;
+    }
+    const Params id{{QStringLiteral("qw_sample_id"), qw_sample_id}};
+    try {
+        const Connection db = open_local_db();
+        Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM qw_sample_fxd_parm WHERE qw_sample_id = :qw_sample_id AND parm_cd = '00041'"), id);
+        if (!weatherCode.isEmpty())
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val) "
+                                   "VALUES (:qw_sample_id, '00041', :fxd_val)"),
+                    {{QStringLiteral("qw_sample_id"), qw_sample_id}, {QStringLiteral("fxd_val"), weatherCode}});
+        // The numeric weather parameters keep their rows, also with an empty value.
+        for (ButtonEdit* f : {ui->p00032, ui->p00035, ui->p72053}) {
+            const Params values{{QStringLiteral("qw_sample_id"), qw_sample_id},
+                                {QStringLiteral("parm_cd"), parmOf(f)},
+                                {QStringLiteral("fxd_val"), textOrNull(f->text())}};
+            if (db.exec(QStringLiteral("UPDATE qw_sample_fxd_parm SET fxd_val = :fxd_val WHERE qw_sample_id = :qw_sample_id "
+                                       "AND parm_cd = :parm_cd"),
+                        values) == 0)
+                db.exec(QStringLiteral("INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val) "
+                                       "VALUES (:qw_sample_id, :parm_cd, :fxd_val)"),
+                        values);
+        }
+        Params weather = id;
+        for (ButtonEdit* f : {ui->weather_temp, ui->weather_wind, ui->weather_sky, ui->weather_cm})
+            weather.insert(f->objectName(), textOrNull(f->text()));
+        if (db.exec(QStringLiteral("UPDATE qw_sample SET weather_temp = :weather_temp, weather_wind = :weather_wind, "
+                                   "weather_sky = :weather_sky, weather_cm = :weather_cm WHERE qw_sample_id = :qw_sample_id"),
+                    weather) != 1)
+            throw DbError(QStringLiteral("The sample is no longer in the database."));
+        mark_sample_updated(qw_sample_id);
+
+        Params stream = id;
+        QStringList assignments;
+        for (ButtonEdit* f : {ui->sw_color_info, ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info,
+                              ui->sw_mixing_info, ui->sw_bottom_conditions, ui->sw_samp_loc}) {
+            stream.insert(f->objectName(), textOrNull(f->text()));
+            assignments << f->objectName() + QStringLiteral(" = :") + f->objectName();
+        }
+        if (db.exec(QStringLiteral("UPDATE qw_sample_sw SET ") + assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE qw_sample_id = :qw_sample_id"),
+                    stream) == 0)
+            db.exec(QStringLiteral("INSERT INTO qw_sample_sw (qw_sample_id, sw_color_info, sw_xset_info, sw_flow_type, "
+                                   "sw_stage_info, sw_mixing_info, sw_bottom_conditions, sw_samp_loc) VALUES (:qw_sample_id, "
+                                   ":sw_color_info, :sw_xset_info, :sw_flow_type, :sw_stage_info, :sw_mixing_info, "
+                                   ":sw_bottom_conditions, :sw_samp_loc)"),
+                    stream);
+
+        const Params fld{{QStringLiteral("qw_sample_id"), qw_sample_id},
+                         {QStringLiteral("loc"), kSampCondLoc},
+                         {QStringLiteral("parm_cd"), textOrNull(parm_sampcondparm1->text())},
+                         {QStringLiteral("meth_cd"), textOrNull(meth_sampcondparm1->text())},
+                         {QStringLiteral("fld_va"), textOrNull(ui->va_sampcondparm1->text())}};
+        if (db.exec(QStringLiteral("UPDATE qw_sample_fldparm SET parm_cd = :parm_cd, meth_cd = :meth_cd, fld_va = :fld_va "
+                                   "WHERE qw_sample_id = :qw_sample_id AND parm_form_loc = :loc"),
+                    fld) == 0)
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                   "VALUES (:qw_sample_id, :loc, :parm_cd, :meth_cd, :fld_va)"),
+                    fld);
+        t.commit();
+    } catch (...) {
+        MessageBox::error(this, QStringLiteral("The sampling conditions were not saved.\n") +
+                                    brix::exceptionText(std::current_exception()));
+        return false;
+    }
+    return true;
+}
+
+void TswSampCondForm::btSaveReadingsClick()
+{
+    if (saveform()) {
+        datachanged = false;
+        // An import ends with the save: the form shows its own sample as stored.
+        loadform(qw_sample_id, cedit);
+    }
+    setform();
+}
+
+void TswSampCondForm::btCancelxClick()
+{
+    if (clonemode == cclone) {
+        datachanged = false;
+        closeok = true;
+        done(QDialog::Rejected);
+        return;
+    }
+    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    datachanged = false;
+    loadform(qw_sample_id, clonemode);
+    setform();
+}
+
+void TswSampCondForm::btCloseClick()
+{
+    closeok = true;
+    done(QDialog::Accepted);
+}
+
+void TswSampCondForm::reject()
+{
+    brix::guardHandler([&] {
+        if (!datachanged) {
+            btCloseClick();
+            return;
+        }
+        if (clonemode != cclone && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+            return;
+        datachanged = false;
+        closeok = true;
+        done(QDialog::Rejected);
+    });
+}
+
+void TswSampCondForm::closeEvent(QCloseEvent* e)
+{
+    if (closeok) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    reject();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The sampling conditions of a surface-water sample: the stream's colour, cross section, flow, stage,
+// mixing, bottom and sampling location (qw_sample_sw), the weather (qw_sample and the coded or numeric
+// weather parameters in qw_sample_fxd_parm) and one sampling-condition field parameter
+// (qw_sample_fldparm at "samplecondparm1"). The conditions of another sample can be imported.
+
+#include "common/qwtypes.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class TswSampCondForm;
+}
+namespace brix::ui {
+class ButtonEdit;
+}
+class QAction;
+class QLineEdit;
+
+class TswSampCondForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TswSampCondForm(QWidget* parent = nullptr);
+    ~TswSampCondForm() override;
+
+    // Outside clone mode: fills the form from the sample `id`, which the form then edits. In clone mode
+    // `id` is the sample to import from: its weather code and sampling-condition parameter come in
+    // orange, waiting to be confirmed by leaving the field, and the observations of the visit are
+    // emptied; the form still edits its own sample.
+    void loadform(int id, clonemodetype mode);
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Everything of the form's own sample in one transaction. False, with the reason shown and the
+    // entries kept, when nothing was stored.
+    bool saveform();
+    void setform();
+    void changed();
+    void paintform();
+    void fieldLeft(brix::ui::ButtonEdit* field);
+    void showSampCondParm();
+    bool isWaiting(brix::ui::ButtonEdit* field) const;
+
+    void btSaveReadingsClick();
+    void btCancelxClick();
+    void btCloseClick();
+    void p00041Click();
+    void sampcondparm1_btClick();
+    void numberPad(brix::ui::ButtonEdit* field);
+    void importClick();
+
+    QList<brix::ui::ButtonEdit*> taggedFields() const;
+    QList<brix::ui::ButtonEdit*> textFields() const;
+
+    std::unique_ptr<Ui::TswSampCondForm> ui;
+    QAction* m_import;
+    QLineEdit* parm_sampcondparm1;
+    QLineEdit* meth_sampcondparm1;
+    bool closeok = false;
+    clonemodetype clonemode = cedit;
+    bool formloading = false;
+    bool datachanged = false;
+    int qw_sample_id = 0;
+    int clone_qw_sample_id = 0;
+    int use_qw_sample_id = 0;
+};

@@ -1,0 +1,365 @@
+// The sampling conditions of Brackwen, driven through their entries and controls on a fresh database,
+// and opened from the sample header's "Sample Conditions" button.
+
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Brackwen.h"
+#include "common/entries/Merrowick.h"
+#include "common/entries/Varnholt.h"
+#include "common/qwtypes.h"
+#include "platform/ui/colors.h"
+#include "support/brixtest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::db::RowSet;
+using sampletest::Driver;
+
+namespace {
+
+int openConditions(bool groundWater, int id, clonemodetype mode = cedit)
+{
+    const brix::Library lib(QStringLiteral("Brackwen.dll"), QStringLiteral("Unable to Load Brackwen DLL"));
+    const auto fn = lib.entry<do_swsampconditions_t>(groundWater ? "do_gwsampconditions" : "do_swsampconditions");
+    return fn ? fn(id, mode) : 1234;
+}
+
+QVariant fxdValue(const Connection& db, int id, const QString& parm)
+{
+    const RowSet r = db.select(QStringLiteral("SELECT fxd_val FROM qw_sample_fxd_parm WHERE qw_sample_id = :id AND parm_cd = :p"),
+                               {{QStringLiteral("id"), id}, {QStringLiteral("p"), parm}});
+    return r.isEmpty() ? QVariant(QStringLiteral("<no row>")) : r.value(0, 0);
+}
+
+void addFxd(const Connection& db, int id, const QString& parm, const QString& value)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val) VALUES (:id, :p, :v)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("p"), parm}, {QStringLiteral("v"), value}});
+}
+
+int processStatus(const Connection& db, int id)
+{
+    return db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), id}})
+        .toInt();
+}
+
+// Leaving a field, as the user's Tab does.
+void leave(QDialog* dlg, const char* field)
+{
+    if (auto* f = dlg->findChild<brix::ui::ButtonEdit*>(QLatin1String(field))) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f->lineEdit(), &out);
+    }
+}
+
+bool isOrange(QDialog* dlg, const char* field)
+{
+    auto* f = dlg->findChild<brix::ui::ButtonEdit*>(QLatin1String(field));
+    return f && f->color() == QColor(brix::ui::winColor(brix::ui::colors::Orange));
+}
+
+struct ImportSeen {
+    QString weatherCode, stream, parameter;
+    bool codeOrange = false, parameterOrange = false;
+};
+
+void importStep(QDialog* dlg, Driver& d, ImportSeen& seen)
+{
+    d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
+        d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+        d.click(picker, "bdCloneBtn");
+    });
+    if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
+        import->trigger();
+    else
+        d.problems << QStringLiteral("no import menu entry");
+    seen.weatherCode = d.field(dlg, "p00041");
+    seen.stream = d.field(dlg, "sw_color_info");
+    seen.parameter = d.field(dlg, "sampcondparm1_bt");
+    seen.codeOrange = isOrange(dlg, "p00041");
+    seen.parameterOrange = isOrange(dlg, "sampcondparm1_bt");
+    // The weather code is confirmed; the sampling-condition parameter is not.
+    leave(dlg, "p00041");
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+struct HeaderSeen {
+    bool formOpened = false, shownOnReopen = false;
+    QString afterReopen;
+};
+
+void conditionsEditStep(QDialog* form, Driver& d, HeaderSeen& seen)
+{
+    seen.formOpened = true;
+    d.setField(form, "weather_sky", QStringLiteral("Rain"));
+    d.click(form, "btSaveReadings");
+    d.click(form, "btClose");
+}
+
+void headerStep(QDialog* header, Driver& d, const QString& formName, HeaderSeen& seen)
+{
+    d.when(formName, [&d, &seen](QDialog* form) { conditionsEditStep(form, d, seen); });
+    d.click(header, "btSampCond");
+    d.when(formName, [&d, &seen](QDialog* form) {
+        seen.shownOnReopen = true;
+        seen.afterReopen = d.field(form, "weather_sky");
+        d.click(form, "btClose");
+    });
+    d.click(header, "btSampCond");
+    d.click(header, "btClose");
+}
+
+}  // namespace
+
+class TestConditions : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Saving a surface-water sample with an empty weather code removes its 00041 row; an empty cloud
+    // cover keeps its 00032 row with an empty value; the stream fields get their row; a sample the
+    // national system has seen goes back to "updated".
+    void surfaceWaterSave()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
+        addFxd(db, id, QStringLiteral("00032"), QStringLiteral("40"));
+        addFxd(db, id, QStringLiteral("00035"), QStringLiteral("3"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString codeShown, coverShown;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            codeShown = d.field(dlg, "p00041");
+            coverShown = d.field(dlg, "p00032");
+            d.setField(dlg, "p00041", QString());
+            d.setField(dlg, "p00032", QString());
+            d.setField(dlg, "sw_color_info", QStringLiteral("Brown"));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(codeShown, QStringLiteral("Partly cloudy"));
+        QCOMPARE(coverShown, QStringLiteral("40"));
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00041")).toString(), QStringLiteral("<no row>"));
+        QVERIFY(fxdValue(db, id, QStringLiteral("00032")).toString().isEmpty());
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00035")).toString(), QStringLiteral("3"));
+        QVERIFY(fxdValue(db, id, QStringLiteral("72053")).toString().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT sw_color_info FROM qw_sample_sw WHERE qw_sample_id = :id"),
+                           {{QStringLiteral("id"), id}})
+                     .toString(),
+                 QStringLiteral("Brown"));
+        QCOMPARE(processStatus(db, id), 2);
+    }
+
+    // A ground-water sample without its qw_sample_gw row gets one on the first save, with the contact
+    // boxes as ticked; the weather goes to the sample; status 5 becomes 2, a new sample stays new.
+    void groundWaterFirstSave_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("batch file written") << 5 << 2;
+        QTest::newRow("new") << 1 << 1;
+    }
+    void groundWaterFirstSave()
+    {
+        QFETCH(int, status);
+        QFETCH(int, saved);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), status);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TgwSampCondForm"), [&](QDialog* dlg) {
+            d.setField(dlg, "gw_color", QStringLiteral("Clear"));
+            d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            if (auto* b = d.find<QCheckBox>(dlg, "con_oxy_fg"))
+                b->setChecked(true);
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openConditions(true, id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        const RowSet gw = db.select(QStringLiteral("SELECT * FROM qw_sample_gw"));
+        QCOMPARE(gw.count(), 1);
+        QCOMPARE(gw.value(0, "qw_sample_id").toInt(), id);
+        QCOMPARE(gw.text(0, "gw_color"), QStringLiteral("Clear"));
+        QCOMPARE(gw.value(0, "con_oxy_fg").toInt(), -1);
+        QCOMPARE(gw.value(0, "con_atm_fg").toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).toString(), QStringLiteral("Rain"));
+        QCOMPARE(processStatus(db, id), saved);
+    }
+
+    // Importing from another sample brings its weather code and sampling-condition parameter in orange
+    // and empties the observations of the visit; the save writes to the form's own sample only: the
+    // confirmed weather code is taken, the unconfirmed parameter is not, and the source stays as it was.
+    void importSavesIntoOwnSample()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int ownSite = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int sourceSite = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int own = sampletest::addSample(db, 1, ownSite, QStringLiteral("2024-05-06 09:30:00"));
+        const int source = sampletest::addSample(db, 1, sourceSite, QStringLiteral("2024-04-02 11:00:00"));
+        addFxd(db, own, QStringLiteral("00041"), QStringLiteral("0"));
+        addFxd(db, own, QStringLiteral("00032"), QStringLiteral("40"));
+        addFxd(db, source, QStringLiteral("00041"), QStringLiteral("2"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_sw (qw_sample_id, sw_color_info) VALUES (:o, 'Brown'), (:s, 'Green')"),
+                {{QStringLiteral("o"), own}, {QStringLiteral("s"), source}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                               "VALUES (:s, 'samplecondparm1', '00009', 'TAGLN', '15')"),
+                {{QStringLiteral("s"), source}});
+        const auto snapshot = [&](int id) {
+            QStringList rows;
+            for (const char* table : {"qw_sample", "qw_sample_sw", "qw_sample_fxd_parm", "qw_sample_fldparm"}) {
+                const RowSet r = db.select(QStringLiteral("SELECT * FROM %1 WHERE qw_sample_id = :id ORDER BY 1, 2")
+                                               .arg(QLatin1String(table)),
+                                           {{QStringLiteral("id"), id}});
+                for (int i = 0; i < r.count(); ++i) {
+                    QStringList cells;
+                    for (const QVariant& v : r.row(i))
+                        cells << v.toString();
+                    rows << QLatin1String(table) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+                }
+            }
+            return rows;
+        };
+        const QStringList sourceBefore = snapshot(source);
+
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        ImportSeen seen;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) { importStep(dlg, d, seen); });
+        openConditions(false, own);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen.weatherCode, QStringLiteral("Overcast"));
+        QVERIFY(seen.codeOrange);
+        QVERIFY(seen.parameterOrange);
+        QVERIFY2(seen.parameter.contains(QStringLiteral("00009")), qPrintable(seen.parameter));
+        QCOMPARE(seen.stream, QString());
+
+        QCOMPARE(snapshot(source), sourceBefore);
+        QCOMPARE(fxdValue(db, own, QStringLiteral("00041")).toString(), QStringLiteral("2"));
+        QCOMPARE(fxdValue(db, own, QStringLiteral("00032")).toString(), QStringLiteral("40"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT sw_color_info FROM qw_sample_sw WHERE qw_sample_id = :id"),
+                          {{QStringLiteral("id"), own}})
+                    .isNull());
+        const RowSet fld = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), own}});
+        QCOMPARE(fld.count(), 1);
+        QCOMPARE(fld.text(0, "parm_form_loc"), QStringLiteral("samplecondparm1"));
+        QVERIFY(fld.value(0, "parm_cd").isNull());
+    }
+
+    // The quick list of a field: the pick fills an empty field or follows its text after a comma,
+    // without blanks; a text that would not fit the field's width is refused with a message and the
+    // field keeps its text; Cancel changes nothing.
+    void quickListAppend_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty field takes the pick") << "" << "Clear" << "Clear" << false;
+        QTest::newRow("appended after a comma") << " Fog " << "Rain" << "Fog,Rain" << false;
+        QTest::newRow("exactly the width") << "Mostly cloudy, then sunn" << "Clear" << "Mostly cloudy, then sunn,Clear"
+                                           << false;
+        QTest::newRow("beyond the width") << "Mostly cloudy, then sunny" << "Clear" << "Mostly cloudy, then sunny"
+                                          << true;
+        QTest::newRow("cancel") << "Fog" << "" << "Fog" << false;
+    }
+    void quickListAppend()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, pick);
+        QFETCH(QString, after);
+        QFETCH(bool, refused);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("TgwSampCondForm"), [&](QDialog* dlg) {
+            d.setField(dlg, "weather_sky", before);
+            d.when(QStringLiteral("Tgetcodesform"), [&d, pick](QDialog* list) {
+                if (pick.isEmpty()) {
+                    d.click(list, "btCancel");
+                    return;
+                }
+                d.pick(list, "cxGrid1", pick);
+                d.click(list, "btClose");
+            });
+            if (auto* sky = d.find<brix::ui::ButtonEdit>(dlg, "weather_sky"))
+                sky->button(0)->click();
+            shown = d.field(dlg, "weather_sky");
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openConditions(true, id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, after);
+        QCOMPARE(boxes.texts().size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(boxes.texts().value(0).contains(QStringLiteral("at most 30 characters")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).toString(), after.trimmed());
+    }
+
+    // From the sample header, "Sample Conditions" opens the form of the header's kind on the stored
+    // sample; a change saved there is what the form shows when opened again.
+    void openedFromHeader_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::newRow("surface water") << false;
+        QTest::newRow("ground water") << true;
+    }
+    void openedFromHeader()
+    {
+        QFETCH(bool, groundWater);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        sampletest::addSample(db, groundWater ? 2 : 1, other, QStringLiteral("2024-05-01 08:00:00"));
+        const int id = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        HeaderSeen seen;
+        const QString formName = groundWater ? QStringLiteral("TgwSampCondForm") : QStringLiteral("TswSampCondForm");
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* header) { headerStep(header, d, formName, seen); });
+        int sample = id;
+        const int r = groundWater
+                          ? sampletest::callHeader<GWQWFORM_t>(QStringLiteral("Varnholt.dll"), "GWQWFORM", &sample, "EDIT")
+                          : sampletest::callHeader<SWQWFORM_t>(QStringLiteral("Merrowick.dll"), "SWQWFORM", &sample, "EDIT");
+        QCOMPARE(r, -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(seen.formOpened);
+        QVERIFY(seen.shownOnReopen);
+        QCOMPARE(seen.afterReopen, QStringLiteral("Rain"));
+        const RowSet rows = db.select(QStringLiteral("SELECT qw_sample_id, weather_sky FROM qw_sample ORDER BY qw_sample_id"));
+        QCOMPARE(rows.text(0, "weather_sky"), QString());
+        QCOMPARE(rows.value(1, "qw_sample_id").toInt(), id);
+        QCOMPARE(rows.text(1, "weather_sky"), QStringLiteral("Rain"));
+    }
+};
+
+QTEST_MAIN(TestConditions)
+#include "test_conditions.moc"

@@ -1,0 +1,458 @@
+// The subsample logs of Dulvaine, driven through their entries and controls on a fresh database: the
+// well-purge log of a ground-water sample and the cross-section log of a surface-water sample.
+
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Dulvaine.h"
+#include "common/qwtypes.h"
+#include "platform/ini/inifile.h"
+#include "support/brixtest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::db::RowSet;
+using sampletest::Driver;
+
+namespace {
+
+int openLog(bool crossSection, int id, clonemodetype mode = cedit)
+{
+    const brix::Library lib(QStringLiteral("Dulvaine.dll"), QStringLiteral("Unable to Load Dulvaine DLL"));
+    const auto fn = lib.entry<do_gwwellpurge_t>(crossSection ? "do_swxsect" : "do_gwwellpurge");
+    return fn ? fn(id, mode) : 1234;
+}
+
+// The grid of a log, its columns found by their captions as the user reads them.
+struct Grid {
+    QTableView* view = nullptr;
+    QAbstractItemModel* m = nullptr;
+
+    explicit Grid(QDialog* dlg) : view(dlg->findChild<QTableView*>(QStringLiteral("subsamplegrid")))
+    {
+        m = view ? view->model() : nullptr;
+    }
+    int rows() const { return m ? m->rowCount() : 0; }
+    int col(const QString& captionStart) const
+    {
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().startsWith(captionStart))
+                return c;
+        return -1;
+    }
+    QString caption(int c) const { return m->headerData(c, Qt::Horizontal).toString(); }
+    QString cell(int row, const QString& caption) const { return m->index(row, col(caption)).data().toString(); }
+    bool set(int row, const QString& caption, const QString& text)
+    {
+        return m->setData(m->index(row, col(caption)), text, Qt::EditRole);
+    }
+    void tick(int row, bool on) { m->setData(m->index(row, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole); }
+    // Presses the delete button of a row as the user does, with a click in its cell.
+    void pressDelete(int row)
+    {
+        const QModelIndex cell = m->index(row, m->columnCount() - 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QCoreApplication::processEvents();
+    }
+    int rowAt(const QString& time) const
+    {
+        for (int r = 0; r < rows(); ++r)
+            if (cell(r, QStringLiteral("TIME")) == time)
+                return r;
+        return -1;
+    }
+};
+
+struct Reading {
+    QString time, ph, level;
+    bool use = true;
+};
+
+// NEW, the reading's time and values, Save. Returns the time NEW offered, or "" when NEW was not offered
+// or its row's time repeated another row's.
+QString addReading(QDialog* dlg, Driver& d, const Reading& r)
+{
+    if (!d.enabled(dlg, "btnewitem"))
+        return QString();
+    d.click(dlg, "btnewitem");
+    Grid g(dlg);
+    const int row = g.rows() - 1;
+    const QString offered = g.cell(row, QStringLiteral("TIME"));
+    for (int other = 0; other < row; ++other)
+        if (g.cell(other, QStringLiteral("TIME")) == offered)
+            return QString();
+    if (d.enabled(dlg, "btnewitem"))
+        return QString();  // the next NEW waits for Save or Cancel
+    if (!r.time.isEmpty())
+        g.set(row, QStringLiteral("TIME"), r.time);
+    if (!r.ph.isEmpty())
+        g.set(row, QStringLiteral("pH ("), r.ph);
+    if (!r.level.isEmpty())
+        g.set(row, QStringLiteral("water Level"), r.level);
+    if (!r.use)
+        g.tick(row, false);
+    d.click(dlg, "btSaveReadings");
+    return offered;
+}
+
+RowSet readingSamples(const Connection& db, const QString& table)
+{
+    return db.select(QStringLiteral("SELECT r.*, s.qw_samp_ty_cd, s.site_id, s.sample_start_dt, s.medium_cd, s.samp_type_cd, "
+                                    "s.upload_yarb_fg AS sample_upload, s.yarb_er_stat_cd FROM %1 r LEFT JOIN qw_sample s "
+                                    "ON r.qw_sample_id = s.qw_sample_id ORDER BY s.sample_start_dt")
+                         .arg(table));
+}
+
+int count(const Connection& db, const QString& sql)
+{
+    return db.scalar(sql).toInt();
+}
+
+struct PurgeSeen {
+    bool savedOfferedFirst = false, newBeforeFirstSave = true, newAfterFirstSave = false;
+    QStringList offered;
+    QList<qlonglong> samplesBefore, samplesAfter;
+    QStringList timesShown;
+};
+
+void purgeStep(QDialog* dlg, Driver& d, const Connection& db, PurgeSeen& seen)
+{
+    seen.savedOfferedFirst = d.shown(dlg, "editBtnPanel") && !d.shown(dlg, "CloseBtnPanel");
+    seen.newBeforeFirstSave = d.enabled(dlg, "btnewitem");
+    d.click(dlg, "btSaveReadings");
+    seen.newAfterFirstSave = d.enabled(dlg, "btnewitem") && d.shown(dlg, "CloseBtnPanel");
+    for (const Reading& r : {Reading{"10:15", "7.1", "12.5"}, Reading{"10:45", "7.50", "13"}, Reading{"11:05", "9.9", "", false}})
+        seen.offered << addReading(dlg, d, r);
+    const RowSet before = readingSamples(db, QStringLiteral("qw_subsample_gw"));
+    for (int r = 0; r < before.count(); ++r)
+        seen.samplesBefore << before.value(r, "qw_sample_id").toLongLong();
+    // The first reading moves to an earlier time: it keeps its reading sample.
+    Grid g(dlg);
+    g.set(g.rowAt(QStringLiteral("10:15")), QStringLiteral("TIME"), QStringLiteral("8:05"));
+    d.click(dlg, "btSaveReadings");
+    const RowSet after = readingSamples(db, QStringLiteral("qw_subsample_gw"));
+    for (int r = 0; r < after.count(); ++r)
+        seen.samplesAfter << after.value(r, "qw_sample_id").toLongLong();
+    Grid shown(dlg);
+    for (int r = 0; r < shown.rows(); ++r)
+        seen.timesShown << shown.cell(r, QStringLiteral("TIME"));
+    d.click(dlg, "btClose");
+}
+
+void deleteAllStep(QDialog* dlg, Driver& d, int& rowsBefore, int& rowsAfterDelete)
+{
+    Grid g(dlg);
+    rowsBefore = g.rows();
+    while (g.rows() > 0) {
+        const int n = g.rows();
+        g.pressDelete(0);
+        if (g.rows() == n)
+            break;
+    }
+    rowsAfterDelete = g.rows();
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+struct BankSeen {
+    QString captionAfterChoice, bankOnReopen, captionOnReopen;
+};
+
+void bankFirstStep(QDialog* dlg, Driver& d, const QString& bank, BankSeen& seen)
+{
+    if (auto* box = d.find<QComboBox>(dlg, "cbBank"))
+        box->setCurrentText(bank);
+    seen.captionAfterChoice = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("ft From")));
+    d.click(dlg, "btSaveReadings");
+    addReading(dlg, d, Reading{"09:40", "7.2", ""});
+    d.click(dlg, "btClose");
+}
+
+void bankSecondStep(QDialog* dlg, Driver& d, BankSeen& seen)
+{
+    if (auto* box = d.find<QComboBox>(dlg, "cbBank"))
+        seen.bankOnReopen = box->currentText();
+    seen.captionOnReopen = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("ft From")));
+    addReading(dlg, d, Reading{"09:55", "7.4", ""});
+    d.click(dlg, "btClose");
+}
+
+}  // namespace
+
+class TestLogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A sample without a log opens with Save and Cancel and offers NEW only after the first Save. Each
+    // reading is a type-4 sample on the parent's site and day at the reading's time; a time edited later
+    // keeps the same reading sample. NEW never repeats a row's minute and waits for Save. The averages
+    // and medians take the ticked readings only; the parent's transfer status stays as it was.
+    void purgeReadings()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        sampletest::addSample(db, 2, other, QStringLiteral("2024-05-07 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        PurgeSeen seen;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) { purgeStep(dlg, d, db, seen); });
+        QCOMPARE(openLog(false, parent), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(seen.savedOfferedFirst);
+        QVERIFY(!seen.newBeforeFirstSave);
+        QVERIFY(seen.newAfterFirstSave);
+        QCOMPARE(seen.offered.size(), 3);
+        QVERIFY2(!seen.offered.contains(QString()), "NEW repeated a minute or did not wait for Save");
+        QCOMPARE(seen.timesShown, QStringList({"08:05", "10:45", "11:05"}));
+
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 1);
+        const RowSet readings = readingSamples(db, QStringLiteral("qw_subsample_gw"));
+        QCOMPARE(readings.count(), 3);
+        const QStringList starts = {"2024-05-06 08:05:00", "2024-05-06 10:45:00", "2024-05-06 11:05:00"};
+        for (int r = 0; r < readings.count(); ++r) {
+            QCOMPARE(readings.value(r, "qw_samp_ty_cd").toInt(), 4);
+            QCOMPARE(readings.value(r, "site_id").toInt(), site);
+            QCOMPARE(readings.text(r, "sample_start_dt"), starts.at(r));
+        }
+        QCOMPARE(readings.text(0, "wlblwmp_va"), QStringLiteral("12.5"));
+        QCOMPARE(readings.text(1, "ph_va"), QStringLiteral("7.5"));
+        QCOMPARE(readings.value(2, "use_calc_fg").toInt(), 0);
+        QCOMPARE(readings.value(0, "use_calc_fg").toInt(), -1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 4")), 3);
+
+        // The reading at 10:15 became 08:05 with the same reading sample.
+        QCOMPARE(seen.samplesBefore.size(), 3);
+        QCOMPARE(seen.samplesAfter.size(), 3);
+        QCOMPARE(seen.samplesAfter.value(0), seen.samplesBefore.value(0));
+        QCOMPARE(QSet<qlonglong>(seen.samplesAfter.begin(), seen.samplesAfter.end()),
+                 QSet<qlonglong>(seen.samplesBefore.begin(), seen.samplesBefore.end()));
+
+        const RowSet head = db.select(QStringLiteral("SELECT * FROM qw_subsample"));
+        QCOMPARE(head.value(0, "qw_sample_id").toInt(), parent);
+        QCOMPARE(head.text(0, "ph_avg_va"), QStringLiteral("7.30"));
+        QCOMPARE(head.text(0, "ph_median_va"), QStringLiteral("7.3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
+                           {{QStringLiteral("id"), parent}})
+                     .toInt(),
+                 5);
+    }
+
+    // Deleting every row and saving deletes every stored reading with its reading sample; the log's
+    // header stays and its averages and medians are emptied.
+    void deleteAll()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&d](QDialog* dlg) {
+            d.click(dlg, "btSaveReadings");
+            addReading(dlg, d, Reading{"10:15", "7.1", ""});
+            addReading(dlg, d, Reading{"10:45", "7.5", ""});
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_gw")), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ph_avg_va FROM qw_subsample")).toString(), QStringLiteral("7.30"));
+
+        int rowsBefore = -1, rowsAfterDelete = -1;
+        d.when(QStringLiteral("TTobrinPurgeForm"),
+               [&](QDialog* dlg) { deleteAllStep(dlg, d, rowsBefore, rowsAfterDelete); });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(rowsBefore, 2);
+        QCOMPARE(rowsAfterDelete, 0);
+        QCOMPARE(boxes.texts(), QStringList({"Delete the well purge reading of 10:15?", "Delete the well purge reading of 10:45?"}));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_gw")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 4")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 1);
+        QVERIFY(db.scalar(QStringLiteral("SELECT ph_avg_va FROM qw_subsample")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("SELECT ph_median_va FROM qw_subsample")).isNull());
+    }
+
+    // With the upload box ticked and the default coding chosen, the coding shows the names of medium
+    // "WGQ", sample type "B" and method value "50" without their buttons; the first Save writes the
+    // header before the readings, so the new reading samples carry that coding and the upload flag.
+    // Closing keeps the choice in the settings file.
+    void uploadWithDefaultCoding()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList coding;
+        bool buttonsHidden = true, codingHiddenBefore = false;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            codingHiddenBefore = !d.shown(dlg, "yarbcodingbox");
+            if (auto* box = d.find<QCheckBox>(dlg, "upload_yarb_fg"))
+                box->setChecked(true);
+            for (const char* f : {"medium_nm", "samp_type_nm", "p82398"}) {
+                coding << d.field(dlg, f);
+                if (auto* e = d.find<brix::ui::ButtonEdit>(dlg, f))
+                    buttonsHidden = buttonsHidden && !e->isButtonVisible(0);
+            }
+            d.click(dlg, "btSaveReadings");
+            addReading(dlg, d, Reading{"10:15", "7.1", ""});
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(codingHiddenBefore);
+        QCOMPARE(coding, QStringList({"Ground water, quality control", "Other QA", "Point sample"}));
+        QVERIFY(buttonsHidden);
+        const RowSet head = db.select(QStringLiteral("SELECT * FROM qw_subsample"));
+        QCOMPARE(head.text(0, "medium_cd"), QStringLiteral("WGQ"));
+        QCOMPARE(head.text(0, "samp_type_cd"), QStringLiteral("B"));
+        QCOMPARE(head.text(0, "p82398_va"), QStringLiteral("50"));
+        QCOMPARE(head.value(0, "upload_yarb_fg").toInt(), -1);
+        QCOMPARE(head.value(0, "default_yarb_coding_fg").toInt(), -1);
+        const RowSet readings = readingSamples(db, QStringLiteral("qw_subsample_gw"));
+        QCOMPARE(readings.count(), 1);
+        QCOMPARE(readings.text(0, "medium_cd"), QStringLiteral("WGQ"));
+        QCOMPARE(readings.text(0, "samp_type_cd"), QStringLiteral("B"));
+        QCOMPARE(readings.value(0, "sample_upload").toInt(), -1);
+        QCOMPARE(readings.value(0, "yarb_er_stat_cd").toInt(), int(MSComplete));
+        const brix::IniFile ini(program.iniPath());
+        QCOMPARE(ini.readString(QStringLiteral("GWWellPurgeDefault"), QStringLiteral("upload_yarb_fg")), QStringLiteral("Y"));
+        QCOMPARE(ini.readString(QStringLiteral("GWWellPurgeDefault"), QStringLiteral("default_yarb_coding_ds")),
+                 QStringLiteral("Default Yarb Coding (recommended)"));
+    }
+
+    // "Cancel Changes?" answered No keeps the new row and the changed state; Yes reads the stored log again.
+    void cancelAsksFirst()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        int rowsAfterNo = -1, rowsAfterYes = -1;
+        bool changedAfterNo = false, changedAfterYes = true;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btnewitem");
+            d.click(dlg, "btCancelx");
+            rowsAfterNo = Grid(dlg).rows();
+            changedAfterNo = d.shown(dlg, "editBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btCancelx");
+            rowsAfterYes = Grid(dlg).rows();
+            changedAfterYes = d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList({"Cancel Changes?", "Cancel Changes?"}));
+        QCOMPARE(rowsAfterNo, 1);
+        QVERIFY(changedAfterNo);
+        QCOMPARE(rowsAfterYes, 0);
+        QVERIFY(!changedAfterYes);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
+    }
+
+    // The starting bank decides the distance column's code and caption, is stored only through that
+    // code, and is set from it when the log is opened again, so that a later Save keeps a left-bank log
+    // a left-bank log. Station readings are type-3 samples.
+    void startingBank_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("left bank") << "Left Bank" << "ft From L Bank (00009)" << "00009";
+        QTest::newRow("right bank") << "Right Bank" << "ft From R Bank (72103)" << "72103";
+    }
+    void startingBank()
+    {
+        QFETCH(QString, bank);
+        QFETCH(QString, caption);
+        QFETCH(QString, code);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        BankSeen seen;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) { bankFirstStep(dlg, d, bank, seen); });
+        openLog(true, parent);
+        QCOMPARE(seen.captionAfterChoice, caption);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT othr_1_parm_cd FROM qw_subsample")).toString(), code);
+
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) { bankSecondStep(dlg, d, seen); });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen.bankOnReopen, bank);
+        QCOMPARE(seen.captionOnReopen, caption);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT othr_1_parm_cd FROM qw_subsample")).toString(), code);
+        const RowSet readings = readingSamples(db, QStringLiteral("qw_subsample_sw"));
+        QCOMPARE(readings.count(), 2);
+        QCOMPARE(readings.value(0, "qw_samp_ty_cd").toInt(), 3);
+        QCOMPARE(readings.value(1, "qw_samp_ty_cd").toInt(), 3);
+        QCOMPARE(readings.text(1, "sample_start_dt"), QStringLiteral("2024-05-06 09:55:00"));
+    }
+
+    // A station reading whose reading sample is missing is listed without time and status; a Save keeps
+    // the reading without a sample until a time is entered, and then gives it one.
+    void stationWithoutReadingSample()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, station_va, ph_va, use_calc_fg) "
+                               "VALUES (1, 12, '7.2', -1)"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString timeShown = QStringLiteral("?"), statusShown = QStringLiteral("?"), stationShown;
+        int samplesAfterFirstSave = -1;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            Grid g(dlg);
+            timeShown = g.cell(0, QStringLiteral("TIME"));
+            statusShown = g.cell(0, QStringLiteral("Yarb STATUS"));
+            stationShown = g.cell(0, QStringLiteral("STATION"));
+            g.set(0, QStringLiteral("pH ("), QStringLiteral("7.3"));
+            d.click(dlg, "btSaveReadings");
+            samplesAfterFirstSave = count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 3"));
+            Grid(dlg).set(0, QStringLiteral("TIME"), QStringLiteral("10:20"));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(timeShown, QString());
+        QCOMPARE(statusShown, QString());
+        QCOMPARE(stationShown, QStringLiteral("12"));
+        QCOMPARE(samplesAfterFirstSave, 0);
+        const RowSet readings = readingSamples(db, QStringLiteral("qw_subsample_sw"));
+        QCOMPARE(readings.count(), 1);
+        QCOMPARE(readings.text(0, "ph_va"), QStringLiteral("7.3"));
+        QCOMPARE(readings.value(0, "qw_samp_ty_cd").toInt(), 3);
+        QCOMPARE(readings.text(0, "sample_start_dt"), QStringLiteral("2024-05-06 10:20:00"));
+    }
+};
+
+QTEST_MAIN(TestLogs)
+#include "test_logs.moc"
