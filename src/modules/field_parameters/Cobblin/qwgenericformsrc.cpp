@@ -15,4 +15,7 @@ fieldparm::FieldParmFamily waterTemperature()
 
 }  // namespace
 
-Tqw_wtform::Tqw_wtform(QWidget* parent) : FieldParmFrame(waterTemperature(), parent) {}
+Tqw_wtform::Tqw_wtform(QWidget* parent) : FieldParmFrame(waterTemperature(), parent)
+{
+    setObjectName(QStringLiteral("Tqw_wtform"));
+}

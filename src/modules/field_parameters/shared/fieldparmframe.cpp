@@ -438,6 +438,8 @@ void FieldParmFrame::clearform()
 
 void FieldParmFrame::fillOrigins()
 {
+    // Filling picks nothing: a list that selects its first item would choose an origin for the user.
+    const QSignalBlocker quiet(ctl.qw_samp_loc_info);
     ctl.qw_samp_loc_info->clear();
     qw_samp_loc_cd.clear();
     if (!m_family.hasFinalValueFrom)

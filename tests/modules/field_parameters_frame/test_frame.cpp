@@ -1,0 +1,587 @@
+// The field-parameter form frame, driven through the water-temperature library (Cobblin) and the generic
+// library (Larraby) as the sample header opens them: the final value of the readings and of the subsample
+// log, new, stored and cloned locations saved and read back, Cancel, CLOSE and a save that fails.
+
+#include "common/entries/Camvet.h"
+#include "common/entries/Cobblin.h"
+#include "common/entries/Larraby.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+#include "support/failvfs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using brix::db::Connection;
+using brix::db::Params;
+using brix::ui::ButtonEdit;
+
+namespace {
+
+// A water-temperature parameter and method of the test's own, and a meter with a probe of it.
+const char* const kReference =
+    "INSERT INTO meth (meth_cd, meth_nm) VALUES ('ZM01', 'Zed thermistor');"
+    "INSERT INTO FLU_ParamCodeDictionary (parm_cd, parm_fam_cd, ReportingUnits) VALUES ('99010', 'wt', 'deg C');"
+    "INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('99010', 'ZM01', 'Y');"
+    "INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) VALUES ('99010', 'wt');"
+    "INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('SER1', 'M-1', 'Zed meter');"
+    "INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('Zed probe', '99010', 'ZM01');"
+    "INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES ((SELECT max(meter_id) FROM lu_meter), "
+    "  (SELECT max(probe_id) FROM lu_probe));";
+
+constexpr int kSurfaceWater = 1;
+constexpr int kGroundWater = 2;
+
+struct Program {
+    brixtest::TempProgram program;
+    Connection db;
+    int meterId = 0;
+    Program()
+    {
+        QVERIFY(program.makeDatabase());
+        db = program.db();
+        db.execScript(QString::fromLatin1(kReference));
+        meterId = db.scalar(QStringLiteral("SELECT max(meter_id) FROM lu_meter")).toInt();
+    }
+
+    int addSample(int type, int status = 3) const
+    {
+        db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus) VALUES (:t, :s)"),
+                {{QStringLiteral("t"), type}, {QStringLiteral("s"), status}});
+        return int(db.lastInsertId());
+    }
+
+    // A stored water temperature at `loc`: the detail row with the origin and readings, the result row.
+    void storeWt(int sample, const QString& loc, const QString& origin, const QStringList& readings,
+                 const QString& fld_va, const QString& checkDate = QString()) const
+    {
+        Params p{{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}, {QStringLiteral("cd"), origin},
+                 {QStringLiteral("meter"), meterId}, {QStringLiteral("dt"), checkDate.isEmpty() ? QVariant() : checkDate}};
+        for (int i = 0; i < 5; ++i)
+            p.insert(QStringLiteral("r%1").arg(i + 1), readings.value(i));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_wt (qw_sample_id, parm_form_loc, qw_samp_loc_cd, qw_samp_loc_ds, "
+                               "fld_mtr_id, meter_ser_no, meter_nm, last_nist_chk_dt, wt_fld_va1, wt_fld_va2, wt_fld_va3, "
+                               "wt_fld_va4, wt_fld_va5) VALUES (:id, :loc, :cd, 'as stored', :meter, 'SER1', 'Zed meter', :dt, "
+                               ":r1, :r2, :r3, :r4, :r5)"),
+                p);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, rmk_cd, "
+                               "valq_cd, result_cm) VALUES (:id, :loc, '99010', 'ZM01', :va, 'E', 'd', 'stored comment')"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}, {QStringLiteral("va"), fld_va}});
+    }
+
+    // The subsample log of a ground-water sample: its stored median and average and the readings' values
+    // (an empty text and a reading left out of the statistics are no values).
+    void addWellPurge(int sample, const QString& median, const QString& average, const QStringList& values) const
+    {
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, fld_mtr_id, meter_ser_no, meter_model_no, wt_parm_cd, "
+                               "wt_meth_cd, wt_median_va, wt_avg_va) VALUES (:id, :m, 'SUB9', 'M-9', '99010', 'ZM01', :md, :av)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("m"), meterId}, {QStringLiteral("md"), median},
+                 {QStringLiteral("av"), average}});
+        const qint64 sub = db.lastInsertId();
+        for (const QString& v : values)
+            db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, use_calc_fg, wt_va) VALUES (:s, -1, :v)"),
+                    {{QStringLiteral("s"), sub}, {QStringLiteral("v"), v}});
+        db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, use_calc_fg, wt_va) VALUES (:s, 0, '1')"),
+                {{QStringLiteral("s"), sub}});
+    }
+
+    QString value(const QString& sql, const Params& p = {}) const { return db.scalar(sql, p).toString(); }
+    int count(const QString& table) const
+    {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+    }
+};
+
+// What the tests read of the form in front.
+struct Form {
+    QDialog* dlg;
+    ButtonEdit* edit(const QString& name) const { return dlg->findChild<ButtonEdit*>(name); }
+    QString text(const QString& name) const
+    {
+        ButtonEdit* e = edit(name);
+        return e ? e->text() : QStringLiteral("<no %1>").arg(name);
+    }
+    void type(const QString& name, const QString& text) const
+    {
+        if (ButtonEdit* e = edit(name))
+            e->setText(text);
+        else
+            QTest::qFail(qPrintable(QStringLiteral("no field %1").arg(name)), __FILE__, __LINE__);
+    }
+    QString label(const char* name) const
+    {
+        auto* l = dlg->findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QString();
+    }
+    QComboBox* combo(const char* name) const { return dlg->findChild<QComboBox*>(QLatin1String(name)); }
+    void choose(const char* name, const QString& item) const
+    {
+        if (QComboBox* c = combo(name))
+            c->setCurrentIndex(c->findText(item));
+    }
+    bool shown(const char* name) const
+    {
+        auto* w = dlg->findChild<QWidget*>(QLatin1String(name));
+        return w && w->isVisibleTo(dlg);
+    }
+    void click(const char* name) const
+    {
+        if (auto* b = dlg->findChild<QPushButton*>(QLatin1String(name)))
+            b->click();
+    }
+    // "save" or "close": the button panel offered.
+    QString panel() const
+    {
+        return shown("editBtnPanel") && !shown("CloseBtnPanel") ? QStringLiteral("save")
+            : shown("CloseBtnPanel") && !shown("editBtnPanel")  ? QStringLiteral("close")
+                                                                : QStringLiteral("both or none");
+    }
+};
+
+// Opens the form of `library` through its entry, with `act` played on it once it is in front. A form
+// `act` leaves open is cancelled (as Escape) so that a failing test never hangs.
+void openForm(const QString& library, const char* entry, const QString& formName, int sample, int clone,
+              const QString& family, const QString& loc, std::function<void(const Form&)> act)
+{
+    brixtest::ModalWait wait;
+    wait.what = formName;
+    wait.matches = [formName](QWidget* w) { return w->objectName() == formName; };
+    wait.act = [act](QWidget* w) { act(Form{static_cast<QDialog*>(w)}); };
+    wait.cancelLeftOpen = true;
+    brixtest::waitForModal(std::move(wait));
+    brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
+    int result = 0;
+    if (sample == clone) {
+        auto fn = lib.entry<qw_parm_entry_type>(entry);
+        QVERIFY(fn);
+        result = fn(sample, family, loc);
+    } else {
+        auto fn = lib.entry<qw_clone_parm_entry_type>(entry);
+        QVERIFY(fn);
+        result = fn(sample, clone, family, loc);
+    }
+    QCOMPARE(result, -1);
+}
+
+void openWt(int sample, const QString& loc, std::function<void(const Form&)> act)
+{
+    openForm(QStringLiteral("Cobblin.dll"), "do_qw_wt_parm", QStringLiteral("Tqw_wtform"), sample, sample,
+             QStringLiteral("wt"), loc, std::move(act));
+}
+
+void cloneWt(int sample, int source, const QString& loc, std::function<void(const Form&)> act)
+{
+    openForm(QStringLiteral("Cobblin.dll"), "do_clone_qw_wt_parm", QStringLiteral("Tqw_wtform"), sample, source,
+             QStringLiteral("wt"), loc, std::move(act));
+}
+
+// The meter picker of a new location: choose its first meter, or cancel it.
+void answerMeterPicker(bool choose)
+{
+    brixtest::onModal(QStringLiteral("TMeterSrchform"), [choose](QWidget* w) {
+        if (auto* b = w->findChild<QPushButton*>(choose ? QStringLiteral("btSelectMeter") : QStringLiteral("btcancel")))
+            b->click();
+    });
+}
+
+void cancelParameterPicker()
+{
+    brixtest::onModal(QStringLiteral("Tloadparamsform"), [](QWidget* w) {
+        if (auto* b = w->findChild<QPushButton*>(QStringLiteral("btCancel")))
+            b->click();
+    });
+}
+
+const QString kOriginSingle = QStringLiteral("Single point");
+const QString kOriginPurgeMedian = QStringLiteral("Well-purge log median");
+
+}  // namespace
+
+class TestFieldParmFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { brix::db::closeAllConnections(); }
+
+    // The final value of the five readings: the median of those that are numbers, their mean for two, a
+    // single reading as the general number text writes it, nothing for none.
+    void finalValueOfReadings_data()
+    {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("finalValue");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("five, one empty, one no number") << QStringList{"7.1", "7.3", "7.2", "", "x"} << "7.2"
+                                                        << "Median of 3 pts";
+        QTest::newRow("numbers ordered by value") << QStringList{"10", "9", "100", "", ""} << "10" << "Median of 3 pts";
+        QTest::newRow("two: their mean") << QStringList{"", "7.1", "", "7.4", ""} << "7.25" << "Median of 2 pts";
+        QTest::newRow("one") << QStringList{"", "", "7.10", "", ""} << "7.1" << "Single Point ";
+        QTest::newRow("none that is a number") << QStringList{"", "x", "", "", " "} << "" << "Single Point ";
+    }
+    void finalValueOfReadings()
+    {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, finalValue);
+        QFETCH(QString, caption);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {}, QString());
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QString shownValue, shownCaption, panel;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            for (int i = 0; i < 5; ++i)
+                f.type(QStringLiteral("wt_fld_va%1").arg(i + 1), readings.value(i));
+            shownValue = f.text(QStringLiteral("fld_va"));
+            shownCaption = f.label("lbrdng");
+            panel = f.panel();
+        });
+        QCOMPARE(shownValue, finalValue);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(panel, QStringLiteral("save"));
+        // Left by Escape after "Cancel Changes?": nothing was written.
+        QCOMPARE(boxes.texts(), QStringList{"Cancel Changes?"});
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 FROM qw_sample_fldparm_wt")), QString());
+    }
+
+    // "Final Value From" the well-purge median of a ground-water sample: the stored median (not one
+    // computed from the values), the usable values listed by value, the readings hidden; the meter and
+    // codes come from the log. Without values the count is 0.
+    void subsampleMedian_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("values") << QStringList{"100", "9", "", "10"} << "Sorted Purge Log Values: 9 , 10 , 100"
+                                << "Median of 3 pts";
+        QTest::newRow("no values") << QStringList{} << "" << "Median of 0 pts";
+    }
+    void subsampleMedian()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, listed);
+        QFETCH(QString, caption);
+        Program p;
+        const int sample = p.addSample(kGroundWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"20.1"}, QStringLiteral("20.1"));
+        p.addWellPurge(sample, QStringLiteral("12.5"), QStringLiteral("12.4"), values);
+        brixtest::MessageRecorder boxes;
+        QString value, shownCaption, shownList, meter, description;
+        bool readingsShown = true, valuesShown = false, meterButton = true;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.choose("qw_samp_loc_info", kOriginPurgeMedian);
+            value = f.text(QStringLiteral("fld_va"));
+            shownCaption = f.label("lbrdng");
+            shownList = f.text(QStringLiteral("subsample_va"));
+            meter = f.text(QStringLiteral("meter_info"));
+            description = f.text(QStringLiteral("qw_samp_loc_ds"));
+            readingsShown = f.shown("p_medianrdngs");
+            valuesShown = f.shown("P_subsample");
+            meterButton = f.edit(QStringLiteral("meter_info"))->isButtonVisible(0);
+            f.click("btSaveReadings");
+            f.click("btClose");
+        });
+        QCOMPARE(value, QStringLiteral("12.5"));
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownList, listed);
+        QCOMPARE(meter, QStringLiteral("SUB9  (Zed meter:M-9)"));
+        QCOMPARE(description, QStringLiteral("Median of the well-purge log readings"));
+        QVERIFY(!readingsShown);
+        QVERIFY(valuesShown);
+        QVERIFY(!meterButton);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("12.5"));
+        QCOMPARE(p.value(QStringLiteral("SELECT qw_samp_loc_cd || '|' || meter_ser_no FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("wpmdn|SUB9"));
+    }
+
+    // A new location opens the meter picker first; the chosen meter gives the parameter through its probe;
+    // what is entered is stored in the detail and result rows, the check date as its day only, and the
+    // sample counts as updated.
+    void newLocationThroughTheMeterPicker()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater, 3);
+        brixtest::MessageRecorder boxes;
+        answerMeterPicker(true);
+        QString panelAtStart, parameter, units, meter, panelAfterSave;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            panelAtStart = f.panel();
+            parameter = f.text(QStringLiteral("parm_info"));
+            units = f.label("lb_ru");
+            meter = f.text(QStringLiteral("meter_info"));
+            f.choose("qw_samp_loc_info", kOriginSingle);
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral(" 21.5 "));
+            f.type(QStringLiteral("wt_fld_va2"), QStringLiteral("21.7"));
+            f.type(QStringLiteral("last_nist_chk_dt"), QStringLiteral("03/04/2026 10:15"));
+            f.combo("rmk_cd")->setEditText(QStringLiteral("E"));
+            f.type(QStringLiteral("result_cm"), QStringLiteral("by the bridge"));
+            f.click("btSaveReadings");
+            panelAfterSave = f.panel();
+            f.click("btClose");
+        });
+        QCOMPARE(panelAtStart, QStringLiteral("save"));
+        QCOMPARE(parameter, QStringLiteral("Zed thermistor(99010/ZM01)"));
+        QCOMPARE(units, QStringLiteral("deg C"));
+        QCOMPARE(meter, QStringLiteral("SER1  (Zed meter:M-1)"));
+        QCOMPARE(panelAfterSave, QStringLiteral("close"));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT qw_samp_loc_cd || '|' || qw_samp_loc_ds || '|' || fld_mtr_id || '|' || "
+                                        "meter_ser_no || '|' || meter_nm || '|' || last_nist_chk_dt || '|' || wt_fld_va1 "
+                                        "|| '|' || wt_fld_va2 || '|' || wt_fld_va3 FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("spt|Readings at one point|%1|SER1|Zed meter|2026-03-04 00:00:00|21.5|21.7|").arg(p.meterId));
+        QCOMPARE(p.value(QStringLiteral("SELECT parm_form_loc || '|' || parm_cd || '|' || meth_cd || '|' || fld_va || '|' || "
+                                        "rmk_cd || '|' || result_cm || '|' || clone_parm FROM qw_sample_fldparm")),
+                 QStringLiteral("wt1|99010|ZM01|21.6|E|by the bridge|0"));
+        QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample")), QStringLiteral("2"));
+    }
+
+    // A clone takes the meter, check date, parameter and method of the source and nothing else; the save
+    // stores them under the target with clone_parm set, and the form edits the target's rows from then on.
+    void cloneCopiesMeterDateAndParameterOnly()
+    {
+        Program p;
+        const int source = p.addSample(kSurfaceWater);
+        const int target = p.addSample(kSurfaceWater);
+        p.storeWt(source, QStringLiteral("wt1"), QStringLiteral("spt"), {"5.5", "5.7"}, QStringLiteral("5.6"),
+                  QStringLiteral("2026-02-01 00:00:00"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QStringList atStart, afterReload;
+        cloneWt(target, source, QStringLiteral("wt1"), [&](const Form& f) {
+            atStart << f.panel() << f.text(QStringLiteral("meter_info"))
+                    << f.text(QStringLiteral("last_nist_chk_dt")) << f.text(QStringLiteral("parm_info"))
+                    << f.text(QStringLiteral("wt_fld_va1")) << f.combo("qw_samp_loc_info")->currentText()
+                    << f.text(QStringLiteral("qw_samp_loc_ds")) << f.combo("rmk_cd")->currentText()
+                    << f.combo("valq_cd")->currentText() << f.text(QStringLiteral("result_cm"))
+                    << f.text(QStringLiteral("fld_va"));
+            f.choose("qw_samp_loc_info", kOriginSingle);
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("6.0"));
+            f.click("btSaveReadings");
+            // Now the target's own rows: Cancel after an edit asks and reloads them.
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("9.9"));
+            f.click("btCancelx");
+            afterReload << f.panel() << f.text(QStringLiteral("wt_fld_va1")) << f.text(QStringLiteral("fld_va"));
+            f.click("btClose");
+        });
+        QCOMPARE(atStart, (QStringList{"save", "SER1  (Zed meter:)", "02/01/2026",
+                                       "Zed thermistor(99010/ZM01)", "", "", "", "", "", "", ""}));
+        QCOMPARE(afterReload, (QStringList{"close", "6.0", "6"}));
+        QCOMPARE(boxes.texts(), QStringList{"Cancel Changes?"});
+        const Params t{{QStringLiteral("t"), target}};
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_mtr_id || '|' || meter_ser_no || '|' || last_nist_chk_dt || '|' || "
+                                        "qw_samp_loc_cd || '|' || wt_fld_va1 || '|' || wt_fld_va2 FROM qw_sample_fldparm_wt "
+                                        "WHERE qw_sample_id = :t"),
+                         t),
+                 QStringLiteral("%1|SER1|2026-02-01 00:00:00|spt|6.0|").arg(p.meterId));
+        QCOMPARE(p.value(QStringLiteral("SELECT parm_cd || '|' || meth_cd || '|' || fld_va || '|' || rmk_cd || '|' || valq_cd "
+                                        "|| '|' || result_cm || '|' || clone_parm FROM qw_sample_fldparm WHERE qw_sample_id = :t"),
+                         t),
+                 QStringLiteral("99010|ZM01|6||||-1"));
+        // The source is left as it was.
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || clone_parm FROM qw_sample_fldparm WHERE qw_sample_id = :s"),
+                         {{QStringLiteral("s"), source}}),
+                 QStringLiteral("5.6|0"));
+    }
+
+    // Cancel on a new or a cloned location closes at once, without a question, and writes nothing.
+    void cancelOnNewOrCloneWritesNothing_data()
+    {
+        QTest::addColumn<bool>("clone");
+        QTest::newRow("new location, pickers cancelled") << false;
+        QTest::newRow("clone") << true;
+    }
+    void cancelOnNewOrCloneWritesNothing()
+    {
+        QFETCH(bool, clone);
+        Program p;
+        const int source = p.addSample(kSurfaceWater);
+        const int target = p.addSample(kSurfaceWater);
+        p.storeWt(source, QStringLiteral("wt1"), QStringLiteral("spt"), {"5.5"}, QStringLiteral("5.5"));
+        brixtest::MessageRecorder boxes;
+        bool closed = false;
+        QString panel;
+        auto act = [&](const Form& f) {
+            panel = f.panel();
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("4.4"));
+            f.click("btCancelx");
+            closed = !f.dlg->isVisible();
+        };
+        if (clone) {
+            cloneWt(target, source, QStringLiteral("wt1"), act);
+        } else {
+            answerMeterPicker(false);
+            cancelParameterPicker();
+            openWt(target, QStringLiteral("wt1"), act);
+        }
+        QCOMPARE(panel, QStringLiteral("save"));
+        QVERIFY(closed);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.count(QStringLiteral("qw_sample_fldparm")), 1);
+        QCOMPARE(p.count(QStringLiteral("qw_sample_fldparm_wt")), 1);
+        QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :t"),
+                         {{QStringLiteral("t"), target}}),
+                 QStringLiteral("3"));
+    }
+
+    // "Cancel Changes?" on a stored location: Yes brings back what is stored (a check date typed since
+    // is gone), No keeps the edits and the Save and Cancel buttons.
+    void cancelChangesQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Yes") << true << QStringList{"close", "7.0", "", "7"};
+        QTest::newRow("No") << false << QStringList{"save", "8.5", "05/06/2026", "8.5"};
+    }
+    void cancelChangesQuestion()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QStringList, after);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        QStringList shown;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("8.5"));
+            f.type(QStringLiteral("last_nist_chk_dt"), QStringLiteral("05/06/2026"));
+            f.click("btCancelx");
+            shown << f.panel() << f.text(QStringLiteral("wt_fld_va1")) << f.text(QStringLiteral("last_nist_chk_dt"))
+                  << f.text(QStringLiteral("fld_va"));
+            boxes.setAnswer(QMessageBox::Yes);  // the Escape that ends the test leaves without saving
+        });
+        QCOMPARE(shown, after);
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("Cancel Changes?"));
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 || '|' || ifnull(last_nist_chk_dt, 'null') FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("7.0|null"));
+    }
+
+    // An empty "Final Value From" refuses the save with the system's message and paints the choice red;
+    // nothing is written and the form stays changed.
+    void saveRefusedWithoutOrigin()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QString(), {"7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QString panel;
+        QColor colour;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("8.0"));
+            f.click("btSaveReadings");
+            panel = f.panel();
+            colour = f.combo("qw_samp_loc_info")->palette().color(QPalette::Button);
+        });
+        QCOMPARE(boxes.texts().value(0),
+                 QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option."));
+        QCOMPARE(panel, QStringLiteral("save"));
+        QCOMPARE(colour, QColor(brix::ui::winColor(brix::ui::colors::Red)));
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("7"));
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 FROM qw_sample_fldparm_wt")), QStringLiteral("7.0"));
+    }
+
+    // CLOSE stores a final value that changed without an edit (the subsample log changed the median) and
+    // marks the sample updated; an unchanged value writes nothing and leaves the status alone.
+    void closeStoresAChangedFinalValue_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("median changed since the save") << "11.0" << "2";
+        QTest::newRow("unchanged") << "12.5" << "3";
+    }
+    void closeStoresAChangedFinalValue()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, status);
+        Program p;
+        const int sample = p.addSample(kGroundWater, 3);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("wpmdn"), {}, stored);
+        p.addWellPurge(sample, QStringLiteral("12.5"), QStringLiteral("12.4"), {"12", "13"});
+        brixtest::MessageRecorder boxes;
+        QString panel, value;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            panel = f.panel();
+            value = f.text(QStringLiteral("fld_va"));
+            f.click("btClose");
+        });
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(value, QStringLiteral("12.5"));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("12.5"));
+        QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample")), status);
+    }
+
+    // A save the database refuses (a full disk) is told, stores nothing of the form, and leaves the form
+    // changed so that it can be saved again once there is room.
+    void failedSaveIsToldAndKeepsTheEdits()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater, 3);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"7.0"}, QStringLiteral("7"));
+        p.db = Connection();
+        brixtest::FailingDisk disk;
+        brixtest::MessageRecorder boxes;
+        QStringList afterFailure, afterRetry;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("8.0"));
+            disk.failWriteCallsAfter(0);
+            f.click("btSaveReadings");
+            afterFailure << f.panel() << f.text(QStringLiteral("wt_fld_va1"));
+            disk.heal();
+            f.click("btSaveReadings");
+            afterRetry << f.panel();
+            f.click("btClose");
+        });
+        QCOMPARE(afterFailure, (QStringList{"save", "8.0"}));
+        QCOMPARE(afterRetry, QStringList{"close"});
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Error);
+        QVERIFY2(boxes.texts().at(0).startsWith(QStringLiteral("The result could not be saved")), qPrintable(boxes.texts().at(0)));
+        p.db = p.program.db();
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("8"));
+        QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample")), QStringLiteral("2"));
+    }
+
+    // The generic form shows the stored row of the location whatever family the caller names; only the
+    // parameter picker would differ.
+    void genericLoadsTheStoredRowWhateverTheFamily_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("no family") << "";
+        QTest::newRow("a family") << "zz";
+        QTest::newRow("another family") << "wt";
+    }
+    void genericLoadsTheStoredRowWhateverTheFamily()
+    {
+        QFETCH(QString, family);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, rmk_cd, "
+                                 "valq_cd, result_cm) VALUES (:id, 'gen1', '99010', 'ZM01', ' 3.30', '<', 'e', 'generic')"),
+                  {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes;
+        QStringList shown;
+        openForm(QStringLiteral("Larraby.dll"), "do_qwgenericparm", QStringLiteral("TqwGenform"), sample, sample, family,
+                 QStringLiteral(" gen1 "), [&](const Form& f) {
+                     shown << f.panel() << f.text(QStringLiteral("fld_va")) << f.combo("rmk_cd")->currentText()
+                           << f.combo("valq_cd")->currentText() << f.text(QStringLiteral("result_cm"))
+                           << QString::number(f.shown("gbOrigin")) << QString::number(f.shown("p_medianrdngs"));
+                     f.type(QStringLiteral("fld_va"), QStringLiteral("3.4"));
+                     f.click("btSaveReadings");
+                     f.click("btClose");
+                 });
+        QCOMPARE(shown, (QStringList{"close", "3.30", "<", "e", "generic", "0", "0"}));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
+    }
+};
+
+QTEST_MAIN(TestFieldParmFrame)
+#include "test_frame.moc"
