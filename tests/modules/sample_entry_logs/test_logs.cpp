@@ -285,8 +285,9 @@ private slots:
     }
 
     // With the upload box ticked and the default coding chosen, the coding shows the names of medium
-    // "WGQ", sample type "B" and method value "50" without their buttons; the first Save writes the
-    // header before the readings, so the new reading samples carry that coding and the upload flag.
+    // "WGQ", sample type "B" and method value "50" without their buttons; Save writes the header
+    // before the readings, so a reading saved together with the new coding carries it and the upload
+    // flag.
     // Closing keeps the choice in the settings file.
     void uploadWithDefaultCoding()
     {
@@ -300,7 +301,11 @@ private slots:
         QStringList coding;
         bool buttonsHidden = true, codingHiddenBefore = false;
         d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btSaveReadings");
             codingHiddenBefore = !d.shown(dlg, "yarbcodingbox");
+            // The reading and the coding go to the database in the same Save.
+            d.click(dlg, "btnewitem");
+            Grid(dlg).set(0, QStringLiteral("TIME"), QStringLiteral("10:15"));
             if (auto* box = d.find<QCheckBox>(dlg, "upload_yarb_fg"))
                 box->setChecked(true);
             for (const char* f : {"medium_nm", "samp_type_nm", "p82398"}) {
@@ -309,7 +314,6 @@ private slots:
                     buttonsHidden = buttonsHidden && !e->isButtonVisible(0);
             }
             d.click(dlg, "btSaveReadings");
-            addReading(dlg, d, Reading{"10:15", "7.1", ""});
             d.click(dlg, "btClose");
         });
         openLog(false, parent);
