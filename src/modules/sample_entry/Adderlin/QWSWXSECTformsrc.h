@@ -1,0 +1,96 @@
+#pragma once
+// "SW Cross Section": the field parameters measured for a surface-water sample's cross section as a
+// whole (one row per location of the sample's parameter map whose name contains "xsect", each opening
+// its family's field-parameter form), the bank positions, mean depth and ice of the section, the
+// cross-section log, and an import of the parameter coding of an earlier sample.
+
+#include "common/qwtypes.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class TswXsectForm;
+}
+namespace brix::db {
+class RowSet;
+}
+namespace brix::ui {
+class ButtonEdit;
+}
+class QCheckBox;
+class QLabel;
+class QwStatusButton;
+
+class TswXsectForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TswXsectForm(QWidget* parent = nullptr);
+    ~TswXsectForm() override;
+
+    // Shows the sample in `mode_in`; in cclone the id is the sample whose coding is offered for the
+    // form's own sample. False, and nothing loaded, when no such sample is stored.
+    bool loadform(int qw_sample_id_in, clonemodetype mode_in);
+
+public slots:
+    void reject() override;  // Escape: Cancel while changed, else CLOSE
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The controls of one parameter row, found by the names of its location.
+    struct Row {
+        QString loc;
+        brix::ui::ButtonEdit* va = nullptr;
+        QwStatusButton* bt = nullptr;
+        QLabel* lb = nullptr;
+        brix::ui::ButtonEdit* parm = nullptr;
+        brix::ui::ButtonEdit* meth = nullptr;
+        brix::ui::ButtonEdit* ru = nullptr;
+        brix::ui::ButtonEdit* fam = nullptr;
+        QCheckBox* fxd = nullptr;
+    };
+
+    // One transaction: the rows an import left unconfirmed are cleared at the sample, the section
+    // written and the sample marked updated. False, with the reason shown and the form left as it was,
+    // when nothing was stored.
+    bool saveform(clonemodetype mode);
+    void setform();
+
+    void btSaveReadingsClick();
+    void btCancelClick();
+    void btCloseClick();
+    void btxsectLogClick();
+    void CLONE1Click();
+    void va_xsectparmPropertiesButtonClick(Row& row);
+    void bt_xsectparmPropertiesButtonClick(Row& row);
+    void sectionFieldChanged();
+    void numberPad(brix::ui::ButtonEdit* field);
+
+    void resetRow(Row& row);
+    void fillRow(Row& row, const brix::db::RowSet& rows, int r, bool withValue);
+    void refreshRow(Row& row);
+    void paintform();
+    Row* rowAt(const QString& loc);
+    QList<brix::ui::ButtonEdit*> sectionFields() const;
+    QList<brix::ui::ButtonEdit*> taggedFields() const;
+    void closeWith(int result);
+
+    std::unique_ptr<Ui::TswXsectForm> ui;
+    QList<Row> m_rows;
+    int qw_sample_id = 0;
+    int clone_qw_sample_id = 0;
+    int use_qw_sample_id = 0;
+    clonemodetype clonemode = cedit;
+    bool closeok = false;
+    bool formloading = false;
+    bool datachanged = false;
+    // The user changed something since the form was loaded: only then does leaving an import ask
+    // before the entries go.
+    bool useredited = false;
+};
