@@ -176,10 +176,6 @@ void Tqw_doform::read_family_row(const QString& parm_fam_cd, fld_parm_type& reco
 
 void Tqw_doform::loadDetail(const RowSet& row, bool cloning)
 {
-    // Filling the "Final Value From" list can leave its first origin behind as the chosen one; a clone
-    // or a sample without a detail row has none yet (else a subsample origin would empty the meter).
-    if (cloning || row.isEmpty())
-        qw_samp_loc_cd.clear();
     // The companions are the edited sample's own; a clone source lends none.
     if (!cloning) {
         read_family_row(QStringLiteral("wt"), wt);
