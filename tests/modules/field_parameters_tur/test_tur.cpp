@@ -1,15 +1,26 @@
-// Turbidity: the six calibration standards, their lot text and the two times, on a fresh database made
-// by the upgrade entry.
+// Turbidity: the six calibration standards, their lot text and the two times as rules, then the form
+// driven through the library's entries as the sample header drives them, on a fresh database made by the
+// upgrade entry.
 
 #include "turcalrulessrc.h"
 
 #include "common/TimeUtilitySrc.h"
-#include "platform/text/tdatetime.h"
+#include "common/entries/Gildarn.h"
 #include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using brix::db::Connection;
@@ -22,6 +33,61 @@ double day(int y, int m, int d)
     return brix::text::toTDateTime(QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC));
 }
 
+// The turbidity form as a test sees it.
+struct TurForm {
+    QDialog* d;
+    brix::ui::ButtonEdit* edit(const QString& name) const { return d->findChild<brix::ui::ButtonEdit*>(name); }
+    QLineEdit* line(const char* name) const { return d->findChild<QLineEdit*>(QLatin1String(name)); }
+    QString text(const QString& name) const { return edit(name)->text(); }
+    void set(const QString& name, const QString& text) const { edit(name)->setText(text); }
+    bool changed() const
+    {
+        return !d->findChild<QWidget*>(QStringLiteral("editBtnPanel"))->isHidden()
+               && d->findChild<QWidget*>(QStringLiteral("CloseBtnPanel"))->isHidden();
+    }
+    void click(const char* button) const { QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton); }
+    void chooseOrigin(const QString& name) const
+    {
+        auto* c = d->findChild<QComboBox*>(QStringLiteral("qw_samp_loc_info"));
+        c->setCurrentIndex(c->findText(name));
+    }
+};
+
+// Opens the form through the edit entry (or the clone entry when clone_id differs) and plays the user
+// with `act`; a form `act` leaves open is closed, its changes let go.
+bool withForm(int id, int clone_id, const QString& loc, const std::function<void(const TurForm&)>& act)
+{
+    bool shown = false;
+    brixtest::onModal(QStringLiteral("Tturcalform"), [&](QWidget* w) {
+        shown = true;
+        act(TurForm{static_cast<QDialog*>(w)});
+        // Leaving a changed form asks "Cancel Changes?"; the test's recorder answers Yes.
+        if (w->isVisible())
+            static_cast<QDialog*>(w)->reject();
+    });
+    brix::Library lib(QStringLiteral("Gildarn.dll"), QStringLiteral("Unable to Load Gildarn DLL"));
+    int result = 0;
+    if (id == clone_id)
+        result = lib.entry<do_qw_tur_parm_t>("do_qw_tur_parm")(id, QStringLiteral("tur"), loc);
+    else
+        result = lib.entry<do_clone_qw_tur_parm_t>("do_clone_qw_tur_parm")(id, clone_id, QStringLiteral("tur"), loc);
+    return shown && result == -1;
+}
+
+// A sample with a stored turbidity result at `loc` and its detail row; the collect time was never
+// entered and the measurement was taken at midnight.
+void storeLocation(const Connection& db, int id, const QString& loc)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_sample_id, qw_samp_ty_cd, ProcessStatus) VALUES (:id, 1, 3)"),
+            {{QStringLiteral("id"), id}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                           "VALUES (:id, :loc, '63676', 'TS213', '')"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("loc"), loc}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, tur_collect_time, "
+                           "tur_meas_time) VALUES (:id, :loc, NULL, '1899-12-30 00:00:00')"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("loc"), loc}});
+}
+
 }  // namespace
 
 class TestTur : public QObject {
@@ -29,6 +95,7 @@ class TestTur : public QObject {
 
 private:
     std::unique_ptr<brixtest::TempProgram> program;
+    std::unique_ptr<brixtest::MessageRecorder> messages;
     Connection db() const { return program->db(); }
 
     QVariant stored(int loc, const char* column) const
@@ -46,6 +113,8 @@ private slots:
         QVERIFY(program->makeDatabase());
     }
     void cleanupTestCase() { program.reset(); }
+    void init() { messages = std::make_unique<brixtest::MessageRecorder>(); }
+    void cleanup() { messages.reset(); }
 
     // Each standard row goes to its own TableLoc and comes back as it was entered; every save writes
     // all six rows, the empty ones too.
@@ -250,6 +319,188 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, box);
         QCOMPARE(time_box_text(stored), box);
+    }
+
+    // Readings, standards, dilution and calibration date are stored in one save and shown again; a
+    // time never entered stays empty (not midnight) and a midnight entered stays midnight.
+    void saveRoundTrip()
+    {
+        storeLocation(db(), 101, QStringLiteral("turparm"));
+        QVERIFY(withForm(101, 101, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QCOMPARE(f.d->windowTitle(), QStringLiteral("Turbidity Calibration"));
+            QVERIFY(!f.changed());
+            QCOMPARE(f.line("tur_collect_time")->text(), QString());
+            QCOMPARE(f.line("tur_meas_time")->text(), QStringLiteral("00:00"));
+            f.set("tur_fld_va1", "4.2");
+            f.set("tur_fld_va2", "4.5");
+            f.set("tur_fld_va3", "4.4");
+            QCOMPARE(f.text("final_va"), QStringLiteral("4.4"));
+            QCOMPARE(f.d->findChild<QLabel*>(QStringLiteral("lbrdng"))->text(), QStringLiteral("Median of 3 pts"));
+            QVERIFY(f.changed());
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.set("std_temp_va_2", " 20.1 ");
+            f.set("init_rdng_va_6", "801");
+            f.set("sample_vol_va", "25");
+            f.set("dilution_vol_va", "50");
+            f.d->findChild<QCheckBox*>(QStringLiteral("dilution_fg"))->setChecked(true);
+            f.set("last_cal_dt", "12/01/2026");
+            f.click("btSaveReadings");
+            QVERIFY(!f.changed());
+            f.click("btClose");
+        }));
+        QVERIFY(messages->texts().isEmpty());
+
+        const auto detail = db().select(QStringLiteral("SELECT * FROM qw_sample_fldparm_tur WHERE qw_sample_id = 101"));
+        QCOMPARE(detail.count(), 1);
+        QVERIFY(detail.value(0, "tur_collect_time").isNull());
+        QCOMPARE(detail.text(0, "tur_meas_time"), QStringLiteral("1899-12-30 00:00:00"));
+        QCOMPARE(detail.value(0, "dilution_fg").toInt(), -1);
+        QCOMPARE(detail.text(0, "sample_vol_va"), QStringLiteral("25"));
+        QCOMPARE(detail.text(0, "dilution_vol_va"), QStringLiteral("50"));
+        QCOMPARE(detail.text(0, "tur_fld_va3"), QStringLiteral("4.4"));
+        QCOMPARE(detail.text(0, "last_cal_dt"), QStringLiteral("2026-12-01 00:00:00"));
+        QCOMPARE(detail.text(0, "qw_samp_loc_cd"), QStringLiteral("spt"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = 101")).toString(),
+                 QStringLiteral("4.4"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(TableLoc || '=' || IFNULL(std_temp_va, '') || '/' || "
+                                            "IFNULL(init_rdng_va, ''), ' ') FROM (SELECT * FROM qw_sample_fldparm_tur_rdngs "
+                                            "WHERE qw_sample_id = 101 ORDER BY TableLoc)"))
+                     .toString(),
+                 QStringLiteral("1=/ 2=20.1/ 3=/ 4=/ 5=/ 6=/801"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = 101")).toInt(), 2);
+
+        QVERIFY(withForm(101, 101, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QVERIFY(!f.changed());
+            QCOMPARE(f.line("tur_collect_time")->text(), QString());
+            QCOMPARE(f.line("tur_meas_time")->text(), QStringLiteral("00:00"));
+            QCOMPARE(f.text("final_va"), QStringLiteral("4.4"));
+            QCOMPARE(f.text("std_temp_va_2"), QStringLiteral("20.1"));
+            QCOMPARE(f.text("init_rdng_va_6"), QStringLiteral("801"));
+            QCOMPARE(f.text("last_cal_dt"), QStringLiteral("12/01/2026"));
+            QVERIFY(f.d->findChild<QCheckBox*>(QStringLiteral("dilution_fg"))->isChecked());
+            QCOMPARE(f.d->findChild<QComboBox*>(QStringLiteral("qw_samp_loc_info"))->currentText(),
+                     QStringLiteral("Single point"));
+            f.click("btClose");
+        }));
+    }
+
+    // Typing a time is an edit: Save shows, and the time typed as 9:05 is stored as 09:05.
+    void timeEditMarksChanged()
+    {
+        storeLocation(db(), 102, QStringLiteral("turparm"));
+        QVERIFY(withForm(102, 102, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QVERIFY(!f.changed());
+            QTest::keyClicks(f.line("tur_collect_time"), QStringLiteral("9:05"));
+            QVERIFY(f.changed());
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.click("btSaveReadings");
+            QVERIFY(!f.changed());
+        }));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT tur_collect_time FROM qw_sample_fldparm_tur WHERE qw_sample_id = 102"))
+                     .toString(),
+                 QStringLiteral("1899-12-30 09:05:00"));
+        QVERIFY(withForm(102, 102, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QCOMPARE(f.line("tur_collect_time")->text(), QStringLiteral("09:05"));
+        }));
+    }
+
+    // A time that is no time of day is refused with a message, and nothing is written.
+    void badTimeRefused()
+    {
+        storeLocation(db(), 103, QStringLiteral("turparm"));
+        QVERIFY(withForm(103, 103, QStringLiteral("turparm"), [&](const TurForm& f) {
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.line("tur_meas_time")->selectAll();
+            QTest::keyClicks(f.line("tur_meas_time"), QStringLiteral("25:00"));
+            QCOMPARE(f.line("tur_meas_time")->text(), QStringLiteral("25:00"));
+            f.click("btSaveReadings");
+            QVERIFY(f.changed());
+        }));
+        QCOMPARE(messages->texts().size(), 2);  // the refusal, then "Cancel Changes?" on leaving
+        QVERIFY(messages->texts().at(0).contains(QStringLiteral("\"Meas. Time\"")));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT tur_meas_time FROM qw_sample_fldparm_tur WHERE qw_sample_id = 103"))
+                     .toString(),
+                 QStringLiteral("1899-12-30 00:00:00"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = 103")).toInt(), 0);
+    }
+
+    // Choosing the lot of a standard fills its text, serial and days and is an edit: Save shows.
+    void lotChoiceMarksChanged()
+    {
+        storeLocation(db(), 104, QStringLiteral("turparm"));
+        db().exec(QStringLiteral("DELETE FROM LU_LotNumber WHERE lotnum_fam_cd = 'TUR_STD'"));
+        db().exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_std_va, lotnum_ser_no, lotnum_prep_dt, "
+                                 "lotnum_exp_dt, favorite) VALUES ('TUR_STD', '20', 'T-20', '2026-10-01 00:00:00', "
+                                 "'2027-10-01 00:00:00', -1)"));
+        QVERIFY(withForm(104, 104, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QVERIFY(!f.changed());
+            brixtest::onModal(QStringLiteral("Tselectlotsform"), [](QWidget* list) {
+                auto* grid = list->findChild<QTableView*>(QStringLiteral("LotNumberGrid"));
+                QCOMPARE(grid->model()->rowCount(), 1);
+                QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("btSelectLotNum")), Qt::LeftButton);
+            });
+            QTest::mouseClick(f.edit("lotnum_info_3")->button(0), Qt::LeftButton);
+            QCOMPARE(f.text("lotnum_info_3"), QStringLiteral("20 : T-20 :   :  10/01/2027"));
+            QVERIFY(f.changed());
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.click("btSaveReadings");
+            QVERIFY(!f.changed());
+        }));
+        const auto row = db().select(QStringLiteral("SELECT * FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = 104 "
+                                                    "AND TableLoc = 3"));
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.text(0, "LotDescription"), QStringLiteral("20 : T-20 :   :  10/01/2027"));
+        QCOMPARE(row.text(0, "std_lot_num"), QStringLiteral("T-20"));
+        QCOMPARE(row.text(0, "std_prep_dt"), QStringLiteral("2026-10-01 00:00:00"));
+        QCOMPARE(row.text(0, "std_exp_dt"), QStringLiteral("2027-10-01 00:00:00"));
+    }
+
+    // A clone takes the calibration block, the meter and the calibration date of its source, but no
+    // times, dilution, readings or origin; it opens changed and is stored under the edited sample.
+    void cloneCopiesCalibration()
+    {
+        const Connection d = db();
+        d.exec(QStringLiteral("INSERT INTO qw_sample (qw_sample_id, qw_samp_ty_cd, ProcessStatus) VALUES (105, 1, 1), (106, 1, 1)"));
+        d.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, rmk_cd, "
+                              "result_cm) VALUES (106, 'turparm', '63676', 'TS213', '7.5', 'E', 'source')"));
+        d.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, qw_samp_loc_cd, tur_collect_time, "
+                              "dilution_fg, sample_vol_va, fld_mtr_id, meter_ser_no, meter_nm, tur_fld_va1, last_cal_dt) "
+                              "VALUES (106, 'turparm', 'spt', '1899-12-30 08:15:00', -1, '25', 3, 'SN-3', 'Turbo', '7.5', "
+                              "'2026-11-30 00:00:00')"));
+        tur_stds stds;
+        tur_std_boxes boxes;
+        for (int i = 0; i < kStdRows; ++i) {
+            stds[i].set_std_lot_num(QStringLiteral("L%1").arg(i + 1));
+            stds[i].std_exp_dt = day(2027, 1, i + 1);
+            boxes[i] = {QStringLiteral("lot %1").arg(i + 1), QStringLiteral("2%1").arg(i), QString(), QString()};
+        }
+        write_std_rows(d, 106, QStringLiteral("turparm"), stds, boxes);
+
+        QVERIFY(withForm(105, 106, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QVERIFY(f.changed());
+            QCOMPARE(f.text("lotnum_info_1"), QStringLiteral("lot 1"));
+            QCOMPARE(f.text("std_temp_va_6"), QStringLiteral("25"));
+            QCOMPARE(f.text("last_cal_dt"), QStringLiteral("11/30/2026"));
+            QVERIFY2(f.text("meter_info").startsWith(QStringLiteral("SN-3")), qPrintable(f.text("meter_info")));
+            QCOMPARE(f.line("tur_collect_time")->text(), QString());
+            QVERIFY(!f.d->findChild<QCheckBox*>(QStringLiteral("dilution_fg"))->isChecked());
+            QCOMPARE(f.text("sample_vol_va"), QString());
+            QCOMPARE(f.text("tur_fld_va1"), QString());
+            QCOMPARE(f.d->findChild<QComboBox*>(QStringLiteral("qw_samp_loc_info"))->currentText(), QString());
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.click("btSaveReadings");
+            QVERIFY(!f.changed());
+        }));
+        QCOMPARE(d.scalar(QStringLiteral("SELECT clone_parm FROM qw_sample_fldparm WHERE qw_sample_id = 105")).toInt(), -1);
+        QCOMPARE(d.scalar(QStringLiteral("SELECT meter_ser_no || ' ' || last_cal_dt FROM qw_sample_fldparm_tur "
+                                         "WHERE qw_sample_id = 105")).toString(),
+                 QStringLiteral("SN-3 2026-11-30 00:00:00"));
+        const stored_stds copied = read_std_rows(d, 105, QStringLiteral("turparm"));
+        for (int i = 0; i < kStdRows; ++i) {
+            QCOMPARE(copied.boxes[i].lot_info, boxes[i].lot_info);
+            QCOMPARE(copied.stds[i].std_lot_num, stds[i].std_lot_num);
+            QCOMPARE(copied.stds[i].std_exp_dt, stds[i].std_exp_dt);
+        }
     }
 };
 

@@ -27,14 +27,6 @@ void tur_std_type::set_std_va(const QString& v) { std_va = cut(v, 10); }
 void tur_std_type::set_std_lot_num(const QString& v) { std_lot_num = cut(v, 20); }
 void tur_std_type::set_error_pct_va(const QString& v) { error_pct_va = cut(v, 11); }
 
-void tur_std_type::clear_texts()
-{
-    std_va.clear();
-    std_lot_num.clear();
-    lotnum_index_va.clear();
-    error_pct_va.clear();
-}
-
 int lot_index_in(const tur_std_type& std)
 {
     bool ok = false;

@@ -35,8 +35,6 @@ struct tur_std_type {
     void set_std_va(const QString& v);
     void set_std_lot_num(const QString& v);
     void set_error_pct_va(const QString& v);
-    // Empties the texts and the chosen index; the dates stay, as they did in the earlier Windows release.
-    void clear_texts();
 };
 using tur_stds = std::array<tur_std_type, kStdRows>;
 
