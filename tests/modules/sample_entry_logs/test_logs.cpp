@@ -339,6 +339,49 @@ private slots:
                  QStringLiteral("Default Yarb Coding (recommended)"));
     }
 
+    // A value cell's button opens the on-screen number pad on the cell; its number goes into the cell
+    // and is stored with the next Save.
+    void valueFromNumberPad()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btnewitem");
+            Grid g(dlg);
+            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("pH (")));
+            g.view->setCurrentIndex(cell);
+            g.view->edit(cell);
+            auto* editor = g.view->viewport()->findChild<brix::ui::ButtonEdit*>();
+            if (!editor) {
+                d.problems << QStringLiteral("no editor on the pH cell");
+                dlg->reject();
+                return;
+            }
+            d.when(QStringLiteral("NumberPad"), [&d](QDialog* pad) {
+                for (const char* key : {"btn7", "btnPoint", "btn2", "btn5", "btnOK"})
+                    d.click(pad, key);
+            });
+            editor->button(0)->click();
+            for (int i = 0; i < 300 && g.cell(0, QStringLiteral("pH (")).isEmpty(); ++i)
+                QTest::qWait(10);
+            shown = g.cell(0, QStringLiteral("pH ("));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, QStringLiteral("7.25"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ph_va FROM qw_subsample_gw")).toString(), QStringLiteral("7.25"));
+    }
+
     // "Cancel Changes?" answered No keeps the new row and the changed state; Yes reads the stored log again.
     void cancelAsksFirst()
     {

@@ -104,6 +104,8 @@ TswSampCondForm::TswSampCondForm(QWidget* parent) : QDialog(parent), ui(std::mak
     ui->sampcondparm1_bt->addButton(QString(), QIcon(), QStringLiteral("Choose the parameter"));
     connect(ui->sampcondparm1_bt, &ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([&] { sampcondparm1_btClick(); }); });
+    ui->va_sampcondparm1->setMinimumWidth(em * 7);
+    ui->sampcondparm1_bt->lineEdit()->setMinimumWidth(em * 10);
     for (ButtonEdit* f : {ui->p00032, ui->p00035, ui->p72053, ui->va_sampcondparm1}) {
         f->setTag(2);
         f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));

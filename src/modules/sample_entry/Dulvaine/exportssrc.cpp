@@ -9,6 +9,7 @@
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <type_traits>
 
@@ -21,6 +22,19 @@ int runLog(int qw_sample_id, clonemodetype mode)
     Form form(parent);
     form.loadform(qw_sample_id, mode);
     brix::ui::centreOver(&form, parent);
+    // The grid may want more than the two thirds of the screen a first size is held to.
+    const QSize wanted = form.sizeHint();
+    if (wanted.width() > form.width()) {
+        QRect r = form.geometry();
+        const QPoint centre = r.center();
+        r.setWidth(wanted.width());
+        r.moveCenter(centre);
+        if (const QScreen* screen = form.screen()) {
+            const QRect area = screen->availableGeometry();
+            r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() - r.width())));
+        }
+        form.setGeometry(r);
+    }
     brix::ui::runModal(form);
     return 0;
 }

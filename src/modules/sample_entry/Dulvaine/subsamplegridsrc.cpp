@@ -363,16 +363,19 @@ void WrappingHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 {
     if (!rect.isValid())
         return;
+    // The section without its caption, then the caption wrapped at blanks.
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = rect;
     opt.section = logicalIndex;
-    opt.text.clear();
-    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    painter->save();
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    painter->restore();
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     painter->save();
     painter->setPen(palette().color(QPalette::ButtonText));
-    painter->drawText(rect.adjusted(3, 2, -3, -2), int(Qt::AlignCenter | Qt::TextWordWrap), text);
+    painter->setFont(font());
+    painter->drawText(QRectF(rect.adjusted(3, 2, -3, -2)), text, QTextOption(Qt::AlignCenter));
     painter->restore();
 }
 

@@ -23,6 +23,8 @@
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalBlocker>
@@ -259,8 +261,13 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
             break;
         }
         header->setSectionResizeMode(c, col.kind == LogColumn::Text ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        if (col.kind == LogColumn::Delete) {
+            header->setSectionResizeMode(c, QHeaderView::Fixed);
+            header->resizeSection(c, fontMetrics().horizontalAdvance(QStringLiteral("Delete Section")) + 32);
+        }
     }
     header->setStretchLastSection(false);
+    header->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 24);
     grid->setMinimumHeight(fontMetrics().lineSpacing() * 12);
     connect(dxt1, &TSubsampleReadings::edited, this, [this] { changed(); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { brix::guardHandler([&] { headerClicked(c); }); });
@@ -290,6 +297,26 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
 }
 
 TSubsampleLogForm::~TSubsampleLogForm() = default;
+
+QSize TSubsampleLogForm::sizeHint() const
+{
+    QSize s = QDialog::sizeHint();
+    const QTableView* grid = ui->subsamplegrid;
+    const QHeaderView* header = grid->horizontalHeader();
+    int columns = 0;
+    for (int c = 0; c < dxt1->columnCount(); ++c)
+        columns += header->sectionResizeMode(c) == QHeaderView::Stretch ? fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20
+                   : header->sectionResizeMode(c) == QHeaderView::Fixed
+                       ? header->sectionSize(c)
+                       : qMax(header->sectionSizeHint(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const int wanted = columns + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + margins + 4;
+    const QScreen* sc = screen();
+    const int room = sc ? sc->availableGeometry().width() * 95 / 100 : wanted;
+    s.setWidth(qMax(s.width(), qMin(wanted, room)));
+    s.setHeight(qMax(s.height(), fontMetrics().lineSpacing() * 26));
+    return s;
+}
 
 QLineEdit* TSubsampleLogForm::edit(const QString& name) const
 {

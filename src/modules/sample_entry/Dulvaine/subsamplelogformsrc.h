@@ -60,6 +60,8 @@ public:
     bool button_edit_value(int row, const QString& fld_name);
 
     TSubsampleReadings* readings() const { return dxt1; }
+    // Wide enough for every column of the grid, within the screen.
+    QSize sizeHint() const override;
 
 public slots:
     void reject() override;  // Escape and the close box: changes pending are let go only after a question
