@@ -141,6 +141,15 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     ctl.rmk_cd->setMinimumContentsLength(3);
     ctl.valq_cd->setMinimumContentsLength(3);
     ctl.qw_samp_loc_info->setMinimumContentsLength(28);
+    ui->ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough for a meter, a method name with its codes and a date without cutting them.
+    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    ctl.meter_info->lineEdit()->setMinimumWidth(24 * em);
+    ctl.parm_info->lineEdit()->setMinimumWidth(24 * em);
+    ctl.last_nist_chk_dt->lineEdit()->setMinimumWidth(8 * em);
+    ctl.fld_va->lineEdit()->setMinimumWidth(7 * em);
+    ctl.result_cm->lineEdit()->setMinimumWidth(30 * em);
+    ctl.subsample_va->lineEdit()->setMinimumWidth(30 * em);
 
     if (!m_family.checkDateColumn.isEmpty())
         ctl.last_nist_chk_dt->setObjectName(m_family.checkDateColumn);
@@ -1041,6 +1050,42 @@ void FieldParmFrame::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void FieldParmFrame::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Only the height scrolls: the form is never narrower than its widest row, measured once the
+    // family's panels and the hidden rows have settled.
+    if (QWidget* inner = ui->ScrollBox1->widget()) {
+        const int need = inner->minimumSizeHint().width() + ui->ScrollBox1->verticalScrollBar()->sizeHint().width()
+            + 2 * ui->ScrollBox1->frameWidth();
+        if (ui->ScrollBox1->minimumWidth() < need) {
+            ui->ScrollBox1->setMinimumWidth(need);
+            layout()->activate();
+            brix::ui::centreOver(this, parentWidget());
+        }
+    }
+}
+
+QSize FieldParmFrame::sizeHint() const
+{
+    // Tall and wide enough for the whole stack of panels, within the screen; the scroll box takes the
+    // rest on a small screen.
+    QSize want = QDialog::sizeHint();
+    if (QWidget* inner = ui->ScrollBox1->widget()) {
+        inner->ensurePolished();
+        if (inner->layout())
+            inner->layout()->activate();
+        const QSize content = inner->sizeHint().expandedTo(inner->minimumSizeHint());
+        const int chrome = want.height() - ui->ScrollBox1->sizeHint().height();
+        want.setWidth(qMax(want.width(), content.width() + ui->ScrollBox1->verticalScrollBar()->sizeHint().width()
+                                             + layout()->contentsMargins().left() + layout()->contentsMargins().right()));
+        want.setHeight(qMax(want.height(), content.height() + chrome));
+    }
+    if (const QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size() - QSize(40, 80));
+    return want;
+}
+
 // ---- entries --------------------------------------------------------------------------------------
 
 int runFieldParmForm(FieldParmFrame& form, int qw_sample_id, int clone_qw_sample_id, const QString& parm_fam_cd,
@@ -1048,19 +1093,6 @@ int runFieldParmForm(FieldParmFrame& form, int qw_sample_id, int clone_qw_sample
 {
     form.setFamilyArgument(parm_fam_cd.trimmed());
     form.loadform(qw_sample_id, clone_qw_sample_id, parm_form_loc.trimmed());
-    // Tall enough for the whole stack of panels, within the screen; the scroll box takes the rest.
-    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
-    QSize want = form.sizeHint();
-    if (scroll && scroll->widget()) {
-        const QSize inner = scroll->widget()->sizeHint();
-        want.setWidth(qMax(want.width(), inner.width() + scroll->verticalScrollBar()->sizeHint().width() + 24));
-        want.setHeight(qMax(want.height(), inner.height() + 90));
-    }
-    if (const QScreen* screen = form.screen()) {
-        const QRect area = screen->availableGeometry();
-        want = want.boundedTo(area.size() - QSize(40, 60));
-    }
-    form.resize(want.expandedTo(QSize(640, 0)));
     brix::ui::centreOver(&form, form.parentWidget());
     brix::ui::runModal(form);
     return -1;

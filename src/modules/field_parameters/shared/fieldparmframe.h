@@ -116,6 +116,7 @@ public:
 
     const FieldParmFamily& family() const { return m_family; }
     bool isChanged() const { return datachanged; }
+    QSize sizeHint() const override;
     FormMode formMode() const { return formmode; }
 
 protected:
@@ -232,6 +233,7 @@ protected:
 
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
     // The form's state, named as the system names it.
     SampleMode sample_mode_type = SampleMode::swqw;
