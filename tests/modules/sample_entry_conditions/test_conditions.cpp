@@ -161,6 +161,40 @@ private slots:
         QCOMPARE(processStatus(db, id), 2);
     }
 
+    // A save the database refuses part of is reported and stores nothing: the weather code row and the
+    // weather stay as they were, the form stays changed.
+    void failedSaveStoresNothing()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qw_sample_sw BEGIN "
+                               "SELECT RAISE(ABORT, 'disk refused the row'); END"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool changedAfterFailure = false;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            d.setField(dlg, "p00041", QString());
+            d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            d.click(dlg, "btSaveReadings");
+            changedAfterFailure = d.shown(dlg, "EditBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            dlg->reject();
+        });
+        openConditions(false, id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY(boxes.texts().value(0).contains(QStringLiteral("disk refused the row")));
+        QCOMPARE(boxes.texts().value(1), QStringLiteral("Cancel Changes?"));
+        QVERIFY(changedAfterFailure);
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00041")).toString(), QStringLiteral("1"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).isNull());
+        QCOMPARE(processStatus(db, id), 5);
+    }
+
     // A ground-water sample without its qw_sample_gw row gets one on the first save, with the contact
     // boxes as ticked; the weather goes to the sample; status 5 becomes 2, a new sample stays new.
     void groundWaterFirstSave_data()

@@ -339,6 +339,48 @@ private slots:
                  QStringLiteral("Default Yarb Coding (recommended)"));
     }
 
+    // A Save the database refuses part of is reported and stores nothing at all: not the header's new
+    // coding, not the readings; the log stays changed, and the next Save goes through.
+    void failedSaveStoresNothing()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool changedAfterFailure = false;
+        int headersAfterFailure = -1, samplesAfterFailure = -1;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btnewitem");
+            Grid(dlg).set(0, QStringLiteral("TIME"), QStringLiteral("10:15"));
+            if (auto* box = d.find<QCheckBox>(dlg, "upload_yarb_fg"))
+                box->setChecked(true);
+            db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qw_subsample_gw BEGIN "
+                                   "SELECT RAISE(ABORT, 'disk refused the reading'); END"));
+            d.click(dlg, "btSaveReadings");
+            changedAfterFailure = d.shown(dlg, "editBtnPanel");
+            headersAfterFailure = count(db, QStringLiteral("SELECT count(*) FROM qw_subsample WHERE upload_yarb_fg <> 0"));
+            samplesAfterFailure = count(db, QStringLiteral("SELECT count(*) FROM qw_sample"));
+            db.exec(QStringLiteral("DROP TRIGGER refuse"));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts().value(0).startsWith(QStringLiteral("The log was not saved.")));
+        QVERIFY(boxes.texts().value(0).contains(QStringLiteral("disk refused the reading")));
+        QVERIFY(changedAfterFailure);
+        QCOMPARE(headersAfterFailure, 0);
+        QCOMPARE(samplesAfterFailure, 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample WHERE upload_yarb_fg <> 0")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_gw")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 4")), 1);
+    }
+
     // A value cell's button opens the on-screen number pad on the cell; its number goes into the cell
     // and is stored with the next Save.
     void valueFromNumberPad()
