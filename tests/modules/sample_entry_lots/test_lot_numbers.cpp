@@ -333,6 +333,36 @@ private slots:
         QCOMPARE(lotRows(db, source).size(), 2);
     }
 
+    // A lot without a national id is a change of its own although the field stays empty, and its field
+    // parameter is stored with an empty value.
+    void lotWithoutNationalId()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        addLot(db, "FILTER", "99206", "", "F-47", "Capsule filter lot");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool offered = false;
+        QString shown;
+        d.when(QStringLiteral("TlotNumForm"), [&](QDialog* dlg) {
+            chooseLot(d, QStringLiteral("Capsule filter lot"));
+            pressButton(d, dlg, "fltlotparm0");
+            shown = d.field(dlg, "fltlotparm0");
+            offered = d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callLots(f.sample), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, QString());
+        QVERIFY(offered);
+        QCOMPARE(fieldParameters(db, f.sample), (QMap<QString, QString>{{"fltlotparm0", "99206="}}));
+        QCOMPARE(lotRows(db, f.sample).value("fltlotparm0"), QStringLiteral("/F-47/Capsule filter lot/Capsule filter lot"));
+    }
+
     // A save the database refuses is reported, keeps the form changed and writes nothing at all.
     void failureReported()
     {
