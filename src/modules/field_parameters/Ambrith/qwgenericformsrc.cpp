@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -136,6 +140,54 @@ Tqw_phform::Tqw_phform(QWidget* parent) : FieldParmFrame(phFamily(), parent), pa
 }
 
 Tqw_phform::~Tqw_phform() = default;
+
+QSize Tqw_phform::sizeHint() const
+{
+    QSize want = FieldParmFrame::sizeHint();
+    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    QLayout* stack = layout();
+    if (scroll && scroll->widget() && stack) {
+        // The scroll box's own hint is small: the window asks for what the stack of panels needs (the
+        // buffer rows at their least width, each panel at its height) plus the button panel.
+        const QMargins m = stack->contentsMargins();
+        int height = m.top() + m.bottom() + scroll->widget()->sizeHint().height() + 2 * scroll->frameWidth();
+        for (int i = 0; i < stack->count(); ++i) {
+            QLayoutItem* item = stack->itemAt(i);
+            if (item->widget() != scroll && !item->isEmpty())
+                height += item->sizeHint().height() + stack->spacing();
+        }
+        const int width = m.left() + m.right() + scroll->widget()->minimumSizeHint().width() + 2 * scroll->frameWidth()
+            + scroll->verticalScrollBar()->sizeHint().width() + 24;
+        want = QSize(width, height);
+    }
+    if (const QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    return want;
+}
+
+void Tqw_phform::showEvent(QShowEvent* e)
+{
+    FieldParmFrame::showEvent(e);
+    if (m_sized)
+        return;
+    m_sized = true;
+    // Once shown: a size set before would be replaced on the way to the screen.
+    QTimer::singleShot(0, this, [this] {
+        const QSize want = sizeHint();
+        if (want.width() <= width() && want.height() <= height())
+            return;
+        QRect r(QPoint(0, 0), size().expandedTo(want));
+        r.moveCenter(geometry().center());
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            r.moveRight(qMin(r.right(), area.right()));
+            r.moveBottom(qMin(r.bottom(), area.bottom()));
+            r.moveLeft(qMax(r.left(), area.left()));
+            r.moveTop(qMax(r.top(), area.top()));
+        }
+        setGeometry(r);
+    });
+}
 
 // ---- load -----------------------------------------------------------------------------------------
 

@@ -37,7 +37,14 @@ public:
     explicit Tqw_phform(QWidget* parent = nullptr);
     ~Tqw_phform() override;
 
+    // Wide and tall enough for the whole stack with the buffer block, within the screen: centring the
+    // window sizes it to this.
+    QSize sizeHint() const override;
+
 protected:
+    // Opens at that size: centring the window lets Qt cap a window's size at two thirds of the screen.
+    void showEvent(QShowEvent* e) override;
+
     void clearFamily() override;
     bool offersOrigin(const QString& code) const override;
     bool isSubsampleMode() const override;
@@ -74,4 +81,5 @@ private:
     std::array<ph_std_type, 3> stds;
     // The final value as stored, to see whether the value computed on opening differs from it.
     QString m_storedResult;
+    bool m_sized = false;
 };
