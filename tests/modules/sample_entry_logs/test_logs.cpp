@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -379,6 +380,61 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample WHERE upload_yarb_fg <> 0")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_gw")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 4")), 1);
+    }
+
+    // A meter picked for the log fills each column's parameter and method from the meter's probe of
+    // that family, and a family without a probe is emptied. "Clear Meter Info ?" answered No keeps the
+    // meter but marks the log changed all the same; Yes clears the meter and the codes.
+    void meterAndItsCodes()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, wt_parm_cd, wt_meth_cd) VALUES (:id, '00010', 'THM02')"),
+                {{QStringLiteral("id"), parent}});
+        db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'YSI', 'ProDSS')"));
+        db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PROBE')"));
+        db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (1, 1)"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QString meterShown, phCaption;
+        bool changedAfterNo = false;
+        QStringList headerAfterNo;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            d.when(QStringLiteral("TMeterSrchform"), [&d](QDialog* list) {
+                d.pick(list, "fieldmeterGrid", QStringLiteral("SN-9"));
+                d.click(list, "btSelectMeter");
+            });
+            if (auto* meter = d.find<brix::ui::ButtonEdit>(dlg, "fld_mtr_info"))
+                meter->button(0)->click();
+            meterShown = d.field(dlg, "fld_mtr_info");
+            phCaption = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("pH (")));
+            d.click(dlg, "btSaveReadings");
+            if (auto* clear = d.find<QToolButton>(dlg, "clearMtrInfo"))
+                clear->click();
+            changedAfterNo = d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btSaveReadings");
+            const RowSet head = db.select(QStringLiteral("SELECT meter_ser_no, ph_parm_cd, wt_parm_cd FROM qw_subsample"));
+            headerAfterNo << head.text(0, "meter_ser_no") << head.text(0, "ph_parm_cd") << head.text(0, "wt_parm_cd");
+            boxes.setAnswer(QMessageBox::Yes);
+            if (auto* clear = d.find<QToolButton>(dlg, "clearMtrInfo"))
+                clear->click();
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(meterShown, QStringLiteral("SN-9  (YSI:ProDSS)"));
+        QCOMPARE(phCaption, QStringLiteral("pH (00400) Method (PROBE)"));
+        QCOMPARE(boxes.texts(), QStringList({"Clear Meter Info ?", "Clear Meter Info ?"}));
+        QVERIFY(changedAfterNo);
+        QCOMPARE(headerAfterNo, QStringList({"SN-9", "00400", ""}));
+        const RowSet head = db.select(QStringLiteral("SELECT * FROM qw_subsample"));
+        for (const char* column : {"fld_mtr_id", "meter_nm", "meter_model_no", "meter_ser_no", "ph_parm_cd", "ph_meth_cd",
+                                   "wt_parm_cd", "wt_meth_cd"})
+            QVERIFY2(head.value(0, column).isNull(), column);
     }
 
     // A value cell's button opens the on-screen number pad on the cell; its number goes into the cell
