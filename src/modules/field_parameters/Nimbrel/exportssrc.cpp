@@ -1,0 +1,23 @@
+// Barometric pressure: the value of a sample at one form location, edited or taken over from another
+// sample.
+
+#include "qwgenericformsrc.h"
+
+#include "common/entries/Nimbrel.h"
+
+#include <type_traits>
+
+BRIX_ENTRY int do_qw_bp_parm(int qw_sample_id, const QString& parm_fam_cd, const QString& parm_form_loc)
+{
+    return fieldparm::fieldParmEntry<Tqw_bpform>(qw_sample_id, qw_sample_id, parm_fam_cd, parm_form_loc);
+}
+
+BRIX_ENTRY int do_clone_qw_bp_parm(int qw_sample_id, int clone_qw_sample_id, const QString& parm_fam_cd,
+                                   const QString& parm_form_loc)
+{
+    return fieldparm::fieldParmEntry<Tqw_bpform>(qw_sample_id, clone_qw_sample_id, parm_fam_cd, parm_form_loc);
+}
+
+// The entry types above must stay the ones callers are built against.
+static_assert(std::is_same_v<decltype(&do_qw_bp_parm), do_qw_bp_parm_t>);
+static_assert(std::is_same_v<decltype(&do_clone_qw_bp_parm), do_clone_qw_bp_parm_t>);
