@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -138,6 +139,26 @@ struct Form {
     {
         if (auto* b = dlg->findChild<QPushButton*>(QLatin1String(name)))
             b->click();
+    }
+    // The fields Tab reaches from `from` on, by name (a button edit's line edit by its field's name).
+    QStringList tabChain(const QString& from, int count) const
+    {
+        QWidget* w = dlg->findChild<QWidget*>(from);
+        if (w && w->focusProxy())
+            w = w->focusProxy();
+        QStringList names;
+        while (w && names.size() < count) {
+            w = w->nextInFocusChain();
+            if (!w || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(dlg) || w->focusProxy())
+                continue;
+            QWidget* named = w;
+            while (named && named->objectName().isEmpty())
+                named = named->parentWidget();
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && qobject_cast<ButtonEdit*>(e->parentWidget()))
+                named = e->parentWidget();
+            names << (named ? named->objectName() : QStringLiteral("?"));
+        }
+        return names;
     }
     // "save" or "close": the button panel offered.
     QString panel() const
@@ -313,7 +334,10 @@ private slots:
         brixtest::MessageRecorder boxes;
         answerMeterPicker(true);
         QString panelAtStart, parameter, units, meter, panelAfterSave;
+        QStringList tabs;
         openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            QTest::qWait(50);  // the tab order is set once the panels are laid out
+            tabs = f.tabChain(QStringLiteral("qw_samp_loc_ds"), 8);
             panelAtStart = f.panel();
             parameter = f.text(QStringLiteral("parm_info"));
             units = f.label("lb_ru");
@@ -329,6 +353,9 @@ private slots:
             f.click("btClose");
         });
         QCOMPARE(panelAtStart, QStringLiteral("save"));
+        // Tab follows reading order: the description, the five readings, the remark and the qualifier.
+        QCOMPARE(tabs, (QStringList{"wt_fld_va1", "wt_fld_va2", "wt_fld_va3", "wt_fld_va4", "wt_fld_va5", "fld_va", "rmk_cd",
+                                    "valq_cd"}));
         QCOMPARE(parameter, QStringLiteral("Zed thermistor(99010/ZM01)"));
         QCOMPARE(units, QStringLiteral("deg C"));
         QCOMPARE(meter, QStringLiteral("SER1  (Zed meter:M-1)"));
@@ -580,6 +607,35 @@ private slots:
         QCOMPARE(shown, (QStringList{"close", "3.30", "<", "e", "generic", "0", "0"}));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
+    }
+
+    // The parameter button hides the form for the picker; cancelling the picker still counts as an edit.
+    void cancelledParameterPickerCountsAsAnEdit()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, 'gen1', '99010', 'ZM01', '3.3')"),
+                  {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        bool hiddenForThePicker = false;
+        brixtest::onModal(QStringLiteral("Tloadparamsform"), [&](QWidget* w) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("TqwGenform"))
+                    hiddenForThePicker = !top->isVisible();
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("btCancel")))
+                b->click();
+        });
+        QStringList panels;
+        openForm(QStringLiteral("Larraby.dll"), "do_qwgenericparm", QStringLiteral("TqwGenform"), sample, sample,
+                 QStringLiteral("wt"), QStringLiteral("gen1"), [&](const Form& f) {
+                     panels << f.panel();
+                     f.edit(QStringLiteral("parm_info"))->button(0)->click();
+                     panels << f.panel() << QString::number(f.dlg->isVisible());
+                 });
+        QVERIFY(hiddenForThePicker);
+        QCOMPARE(panels, (QStringList{"close", "save", "1"}));
+        QCOMPARE(p.value(QStringLiteral("SELECT parm_cd || '|' || fld_va FROM qw_sample_fldparm")), QStringLiteral("99010|3.3"));
     }
 };
 

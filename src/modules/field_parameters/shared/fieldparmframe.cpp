@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcFieldParm, "brix.fieldparm")
@@ -142,6 +143,7 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     ctl.valq_cd->setMinimumContentsLength(3);
     ctl.qw_samp_loc_info->setMinimumContentsLength(28);
     ui->ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->ScrollBox1->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields, the box follows the focus
     // Wide enough for a meter, a method name with its codes and a date without cutting them.
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     ctl.meter_info->lineEdit()->setMinimumWidth(24 * em);
@@ -1050,9 +1052,34 @@ void FieldParmFrame::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void FieldParmFrame::orderTabsByPosition()
+{
+    // Reading order, whatever order the frame and the family created their fields in: top to bottom,
+    // then left to right within a row.
+    QList<QWidget*> fields;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this))
+            continue;
+        fields << w;
+    }
+    const int rowHeight = qMax(1, fontMetrics().height() / 2);
+    auto key = [&](QWidget* w) {
+        const QPoint c = w->mapTo(this, w->rect().center());
+        return std::pair<int, int>(c.y() / rowHeight, c.x());
+    };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
+    for (int i = 1; i < fields.size(); ++i)
+        QWidget::setTabOrder(fields[i - 1], fields[i]);
+}
+
 void FieldParmFrame::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!m_tabsOrdered) {
+        m_tabsOrdered = true;
+        // Once the scroll box has laid its panels out.
+        QMetaObject::invokeMethod(this, [this] { orderTabsByPosition(); }, Qt::QueuedConnection);
+    }
     // Only the height scrolls: the form is never narrower than its widest row, measured once the
     // family's panels and the hidden rows have settled.
     if (QWidget* inner = ui->ScrollBox1->widget()) {

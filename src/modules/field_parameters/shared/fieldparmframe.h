@@ -259,6 +259,7 @@ protected:
 
 private:
     void buildReadings();
+    void orderTabsByPosition();
     void fillOrigins();
     bool confirmLeave();
     void closeWith(int result);
@@ -269,6 +270,7 @@ private:
     FieldParmFamily m_family;
     std::unique_ptr<Ui::FieldParmFrame> ui;
     bool m_closing = false;
+    bool m_tabsOrdered = false;
 };
 
 // Opens `form` for one entry call: family argument, loadform, shown modally over the active window.
