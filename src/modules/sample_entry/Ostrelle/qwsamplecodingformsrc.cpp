@@ -188,7 +188,7 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
         });
     }
     connect(ui->qc_samp_col_fg, &QCheckBox::toggled, this, [this] { fieldChanged(nullptr); });
-    const int nameWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22;
+    const int nameWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 25;
     for (ButtonEdit* f : buttonEdits())
         f->setMinimumWidth(nameWidth);
 
