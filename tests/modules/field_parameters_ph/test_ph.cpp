@@ -338,6 +338,88 @@ private slots:
         QVERIFY(seen.reopenedUnchanged);
     }
 
+    // The final value is computed again on opening: a subsample median changed since the last save
+    // shows at once and leaves the form to be saved; a stored average code (not offered by the pH list)
+    // keeps the readings and the stored result.
+    void storedOriginOnOpening_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("subsamplePanel");
+
+        QTest::newRow("median changed since the save") << "wpmdn" << "7.30" << "7.35" << true << true;
+        QTest::newRow("median as saved") << "wpmdn" << "7.35" << "7.35" << false << true;
+        QTest::newRow("stored average") << "wpavg" << "7.30" << "7.30" << false << false;
+        QTest::newRow("readings as saved") << "chmb" << "7.4" << "7.4" << false << false;
+        QTest::newRow("readings differ from the saved value") << "chmb" << "7.1" << "7.4" << true << false;
+    }
+    void storedOriginOnOpening()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Sample basics = groundWaterBasics(db);
+        const int sample = sampletest::addSample(db, 2, basics.site, QStringLiteral("2026-06-10 09:45:00"), 1, basics.map);
+        const brix::db::Params key{{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc},
+                                   {QStringLiteral("code"), code}, {QStringLiteral("va"), stored}};
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                               "VALUES (:id, :loc, '00400', 'PH001', :va)"),
+                key);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, qw_samp_loc_cd, meter_ser_no, "
+                               "meter_nm, ph_fld_va1, ph_fld_va2) VALUES (:id, :loc, :code, 'PH-77', 'Orion', '7.3', '7.5')"),
+                key);
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, ph_median_va, ph_avg_va, ph_parm_cd, ph_meth_cd, "
+                               "meter_ser_no, meter_model_no) VALUES (:id, '7.35', '7.32', '00400', 'PH002', 'SUB-1', 'M9')"),
+                key);
+        const QVariant subsample = db.lastInsertId();
+        for (const auto& [va, use] : {std::pair{"7.4", -1}, std::pair{"7.2", -1}, std::pair{"9.9", 0}, std::pair{"7.35", -1}})
+            db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, ph_va, use_calc_fg) VALUES (:s, :va, :use)"),
+                    {{QStringLiteral("s"), subsample}, {QStringLiteral("va"), QLatin1String(va)}, {QStringLiteral("use"), use}});
+
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown, subsampleList, meter;
+        QStringList origins;
+        bool changed = false, subsamplePanel = false, readingsPanel = false;
+        d.when(QStringLiteral("Tqw_phform"), [&](QDialog* form) {
+            shown = fieldText(form, "fld_va");
+            subsampleList = fieldText(form, "subsample_va");
+            meter = fieldText(form, "meter_info");
+            changed = d.shown(form, "editBtnPanel") && !d.shown(form, "CloseBtnPanel");
+            subsamplePanel = d.shown(form, "P_subsample");
+            readingsPanel = d.shown(form, "p_medianrdngs");
+            if (auto* combo = d.find<QComboBox>(form, "qw_samp_loc_info"))
+                for (int i = 0; i < combo->count(); ++i)
+                    origins << combo->itemText(i);
+            // Leaves without saving.
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+
+        QTEST(shown, "shown");
+        QTEST(changed, "changed");
+        QTEST(subsamplePanel, "subsamplePanel");
+        QCOMPARE(readingsPanel, !subsamplePanel);
+        // The pH list offers no average.
+        QCOMPARE(origins, (QStringList{"Well-purge log median", "Single point", "Flow-through chamber", "Other"}));
+        if (code != QLatin1String("chmb")) {
+            // The subsample gives the meter and the values behind its statistics, in order of value.
+            QCOMPARE(subsampleList, QStringLiteral("Sorted Purge Log Values: 7.2 , 7.35 , 7.4"));
+            QCOMPARE(meter, QStringLiteral("SUB-1  (Orion:M9)"));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :id AND "
+                                          "parm_form_loc = :loc"),
+                           key)
+                     .toString(),
+                 stored);
+    }
+
     // A clone takes the meter, the check date, the codes and all three calibration rows with their lots,
     // but no readings, origin or result; saving stores them under the new sample.
     void cloneTakesTheCalibration()
