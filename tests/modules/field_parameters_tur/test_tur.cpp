@@ -455,6 +455,32 @@ private slots:
         QCOMPARE(row.text(0, "std_exp_dt"), QStringLiteral("2027-10-01 00:00:00"));
     }
 
+    // A location without a stored result opens unchanged once the pickers are cancelled; the first
+    // reading shows Save.
+    void newLocationOpensUnchanged()
+    {
+        db().exec(QStringLiteral("INSERT INTO qw_sample (qw_sample_id, qw_samp_ty_cd, ProcessStatus) VALUES (107, 1, 1)"));
+        QStringList pickers;
+        brixtest::onModal(QStringLiteral("TMeterSrchform"), [&](QWidget* meters) {
+            pickers << meters->objectName();
+            brixtest::onModal(QStringLiteral("Tloadparamsform"), [&](QWidget* parameters) {
+                pickers << parameters->objectName();
+                brixtest::cancelModal(parameters);
+            });
+            brixtest::cancelModal(meters);
+        });
+        QVERIFY(withForm(107, 107, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QVERIFY(!f.changed());
+            f.set("tur_fld_va1", "3.1");
+            QVERIFY(f.changed());
+            QCOMPARE(f.text("final_va"), QStringLiteral("3.1"));
+            f.click("btCancelx");  // nothing stored yet: closes at once, saving nothing
+        }));
+        QCOMPARE(pickers, QStringList({"TMeterSrchform", "Tloadparamsform"}));
+        QVERIFY(messages->texts().isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm WHERE qw_sample_id = 107")).toInt(), 0);
+    }
+
     // A clone takes the calibration block, the meter and the calibration date of its source, but no
     // times, dilution, readings or origin; it opens changed and is stored under the edited sample.
     void cloneCopiesCalibration()
