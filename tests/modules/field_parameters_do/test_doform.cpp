@@ -418,7 +418,9 @@ private slots:
             QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("qw_samp_loc_info"))->currentText(),
                      QStringLiteral("Single point"));
             QVERIFY(!form.isChanged());
-            type(&form, "do_zero_chk_dt", QString());
+            // A zero check entered while the thermometer check is empty is stored by itself.
+            type(&form, "last_nist_chk_dt", QString());
+            type(&form, "do_zero_chk_dt", QStringLiteral("04/05/2026"));
             type(&form, "cal_sc_va", QStringLiteral("500"));
             click(&form, "btSaveReadings");
             QVERIFY(!form.isChanged());
@@ -429,13 +431,52 @@ private slots:
                      .toInt(),
                  1);
         QCOMPARE(detail(s, "parm_form_loc").toString(), QStringLiteral("DO1"));
-        QVERIFY(detail(s, "do_zero_chk_dt").isNull());
+        QVERIFY(detail(s, "last_nist_chk_dt").isNull());
+        QCOMPARE(detail(s, "do_zero_chk_dt").toString(), QStringLiteral("2026-04-05 00:00:00"));
         QCOMPARE(detail(s, "cal_cf_va").toString(), QStringLiteral("1.00"));
         QCOMPARE(detail(s, "cal_dotbl_va").toString(), QStringLiteral("9.08"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :s AND parm_form_loc = 'DO2'"),
                              {{QStringLiteral("s"), s}})
                      .toString(),
                  QStringLiteral("9.3"));
+    }
+
+    // The drift-check medium shows by its name and is stored by its code; a code the table does not know
+    // shows nothing and is stored as no medium; a medium no longer offered still shows and is kept.
+    void driftMedium_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("offered") << "ASW" << "air-saturated water" << "ASW";
+        QTest::newRow("unknown code") << "XYZ" << "" << "";
+        QTest::newRow("no longer offered") << "OLD" << "old medium" << "OLD";
+        QTest::newRow("none") << "" << "" << "";
+    }
+    void driftMedium()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        db().exec(QStringLiteral("INSERT INTO drft_chk_do_rdng_cd (drft_chk_do_rdng_cd, drft_chk_do_rdng_nm, "
+                                 "drft_chk_do_rdng_vld_fg, drft_chk_do_rdng_srt_nu) SELECT 'OLD', 'old medium', 0, 3 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM drft_chk_do_rdng_cd WHERE drft_chk_do_rdng_cd = 'OLD')"));
+        const int s = addSample(db(), 0);
+        addResult(db(), s, QStringLiteral("DO1"), QString(), QStringLiteral("00300"));
+        db().exec(QStringLiteral("INSERT INTO qw_sample_fldparm_do (qw_sample_id, parm_form_loc, qw_samp_loc_cd, "
+                                 "drft_chk_do_rdng_cd) VALUES (:s, 'DO1', 'spt', :cd)"),
+                  {{QStringLiteral("s"), s}, {QStringLiteral("cd"), stored}});
+
+        brixtest::MessageRecorder messages;
+        Tqw_doform form;
+        form.loadform(s, s, QStringLiteral("DO1"));
+        auto* medium = form.findChild<QComboBox*>(QStringLiteral("drft_chk_do_rdng_nm"));
+        QVERIFY(medium);
+        QCOMPARE(medium->currentText(), shown);
+        click(&form, "btSaveReadings");
+        QVERIFY(!form.isChanged());
+        QCOMPARE(detail(s, "drft_chk_do_rdng_cd").toString(), saved);
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // A clone takes the meter, both check dates and the drift-check medium of the source, nothing of the
