@@ -11,10 +11,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -141,54 +137,6 @@ Tqw_phform::Tqw_phform(QWidget* parent) : FieldParmFrame(phFamily(), parent), pa
 
 Tqw_phform::~Tqw_phform() = default;
 
-QSize Tqw_phform::sizeHint() const
-{
-    QSize want = FieldParmFrame::sizeHint();
-    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
-    QLayout* stack = layout();
-    if (scroll && scroll->widget() && stack) {
-        // The scroll box's own hint is small: the window asks for what the stack of panels needs (the
-        // buffer rows at their least width, each panel at its height) plus the button panel.
-        const QMargins m = stack->contentsMargins();
-        int height = m.top() + m.bottom() + scroll->widget()->sizeHint().height() + 2 * scroll->frameWidth();
-        for (int i = 0; i < stack->count(); ++i) {
-            QLayoutItem* item = stack->itemAt(i);
-            if (item->widget() != scroll && !item->isEmpty())
-                height += item->sizeHint().height() + stack->spacing();
-        }
-        const int width = m.left() + m.right() + scroll->widget()->minimumSizeHint().width() + 2 * scroll->frameWidth()
-            + scroll->verticalScrollBar()->sizeHint().width() + 24;
-        want = QSize(width, height);
-    }
-    if (const QScreen* s = screen())
-        want = want.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-    return want;
-}
-
-void Tqw_phform::showEvent(QShowEvent* e)
-{
-    FieldParmFrame::showEvent(e);
-    if (m_sized)
-        return;
-    m_sized = true;
-    // Once shown: a size set before would be replaced on the way to the screen.
-    QTimer::singleShot(0, this, [this] {
-        const QSize want = sizeHint();
-        if (want.width() <= width() && want.height() <= height())
-            return;
-        QRect r(QPoint(0, 0), size().expandedTo(want));
-        r.moveCenter(geometry().center());
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            r.moveRight(qMin(r.right(), area.right()));
-            r.moveBottom(qMin(r.bottom(), area.bottom()));
-            r.moveLeft(qMax(r.left(), area.left()));
-            r.moveTop(qMax(r.top(), area.top()));
-        }
-        setGeometry(r);
-    });
-}
-
 // ---- load -----------------------------------------------------------------------------------------
 
 void Tqw_phform::clearFamily()
@@ -221,14 +169,6 @@ void Tqw_phform::showStoredResult(const QString& text)
 {
     m_storedResult = text;
     FieldParmFrame::showStoredResult(text);
-}
-
-void Tqw_phform::loadDetail(const RowSet& row, bool cloning)
-{
-    // Filling the "Final Value From" list passes over its first entry, whose code the list's change
-    // handler keeps; where no stored origin follows (a new location, a clone) the form has none.
-    if (cloning || row.isEmpty())
-        qw_samp_loc_cd.clear();
 }
 
 void Tqw_phform::loadFamilyRows(const Connection& db, bool /*cloning*/)

@@ -37,19 +37,12 @@ public:
     explicit Tqw_phform(QWidget* parent = nullptr);
     ~Tqw_phform() override;
 
-    // Wide and tall enough for the whole stack with the buffer block, within the screen: centring the
-    // window sizes it to this.
-    QSize sizeHint() const override;
-
 protected:
-    // Opens at that size: centring the window lets Qt cap a window's size at two thirds of the screen.
-    void showEvent(QShowEvent* e) override;
 
     void clearFamily() override;
     bool offersOrigin(const QString& code) const override;
     bool isSubsampleMode() const override;
     void showStoredResult(const QString& text) override;
-    void loadDetail(const brix::db::RowSet& row, bool cloning) override;
     void loadFamilyRows(const brix::db::Connection& db, bool cloning) override;
     void afterLoad(bool cloning) override;
     void beforeSetform() override;
@@ -81,5 +74,4 @@ private:
     std::array<ph_std_type, 3> stds;
     // The final value as stored, to see whether the value computed on opening differs from it.
     QString m_storedResult;
-    bool m_sized = false;
 };
