@@ -1088,9 +1088,35 @@ void FieldParmFrame::showEvent(QShowEvent* e)
         if (ui->ScrollBox1->minimumWidth() < need) {
             ui->ScrollBox1->setMinimumWidth(need);
             layout()->activate();
-            brix::ui::centreOver(this, parentWidget());
+            placeWholly();
         }
     }
+}
+
+void FieldParmFrame::placeWholly()
+{
+    // centreOver places by the shared rules but sizes by adjustSize, which Qt caps at two thirds of the
+    // screen: the form then takes its whole size again around the centre chosen.
+    brix::ui::centreOver(this, parentWidget());
+    const QSize want = sizeHint().expandedTo(minimumSizeHint());
+    if (want == size())
+        return;
+    const QPoint centre = frameGeometry().center();
+    resize(want);
+    QRect r(QPoint(0, 0), frameGeometry().size());
+    r.moveCenter(centre);
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom())
+            r.moveBottom(area.bottom());
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+        if (r.top() < area.top())
+            r.moveTop(area.top());
+    }
+    move(r.topLeft());
 }
 
 QSize FieldParmFrame::sizeHint() const
@@ -1120,7 +1146,7 @@ int runFieldParmForm(FieldParmFrame& form, int qw_sample_id, int clone_qw_sample
 {
     form.setFamilyArgument(parm_fam_cd.trimmed());
     form.loadform(qw_sample_id, clone_qw_sample_id, parm_form_loc.trimmed());
-    brix::ui::centreOver(&form, form.parentWidget());
+    form.placeWholly();
     brix::ui::runModal(form);
     return -1;
 }

@@ -117,6 +117,8 @@ public:
     const FieldParmFamily& family() const { return m_family; }
     bool isChanged() const { return datachanged; }
     QSize sizeHint() const override;
+    // Centred over the caller at the size of the whole form (within the screen).
+    void placeWholly();
     FormMode formMode() const { return formmode; }
 
 protected:
