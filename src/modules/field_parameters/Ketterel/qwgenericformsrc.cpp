@@ -83,28 +83,6 @@ Tqw_doform::Tqw_doform(QWidget* parent)
         e->setReadOnly(true);
         e->lineEdit()->setMinimumWidth(70);
     }
-    // Tab follows the page: the calibration block after the parameter, the sample block after the
-    // result's qualifier.
-    const QList<QWidget*> calibrationOrder{ctl.parm_info,          cal->do_zero_chk_dt, cal->drft_chk_do_rdng_nm,
-                                           cal->rdng_bfr_adj_va,   cal->rdng_afr_adj_va, cal->cal_wt_va,
-                                           cal->cal_bp_va,         cal->cal_sc_va,      cal->cal_dotbl_va,
-                                           cal->cal_cf_va,         ctl.qw_samp_loc_info};
-    const QList<QWidget*> sampleOrder{ctl.valq_cd,  smp->wt_va, smp->bp_va,      smp->sc_va,
-                                      smp->dotbl_va, smp->cf_va, smp->do_sat_pct, ctl.result_cm};
-    // setTabOrder ignores a widget that takes no focus itself: the edits' focus proxies take it.
-    auto focusTaker = [](QWidget* w) {
-        while (w->focusProxy())
-            w = w->focusProxy();
-        return w;
-    };
-    // An editable combo box ends with its edit.
-    auto lastTaker = [&](QWidget* w) -> QWidget* {
-        auto* combo = qobject_cast<QComboBox*>(w);
-        return combo && combo->lineEdit() ? combo->lineEdit() : focusTaker(w);
-    };
-    for (const QList<QWidget*>* order : {&calibrationOrder, &sampleOrder})
-        for (int i = 1; i < order->size(); ++i)
-            setTabOrder(lastTaker(order->at(i - 1)), focusTaker(order->at(i)));
 
     // What the readings' handler runs for: the check dates, the calibration readings and the medium.
     for (QWidget* w : {static_cast<QWidget*>(cal->do_zero_chk_dt), static_cast<QWidget*>(cal->rdng_bfr_adj_va),
