@@ -437,6 +437,64 @@ private slots:
             QVERIFY2(head.value(0, column).isNull(), column);
     }
 
+    // A click on a column's header picks the parameter and method of its family (F4 in the column does
+    // the same): pH from family "ph", the total depth of a cross section from family "dtb"; the caption
+    // shows the pair and Save stores it.
+    void columnParameterPicker_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("parmColumn");
+        QTest::addColumn<QString>("methColumn");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("pH of a well purge") << false << "pH (" << "00400" << "pH (00400) Method (PH002)"
+                                            << "ph_parm_cd" << "ph_meth_cd" << "PH002";
+        QTest::newRow("total depth of a cross section") << true << "TOTAL DEPTH" << "81903" << "TOTAL DEPTH (81903) "
+                                                        << "othr_2_parm_cd" << "othr_2_meth_cd" << "ACOUS";
+    }
+    void columnParameterPicker()
+    {
+        QFETCH(bool, crossSection);
+        QFETCH(QString, header);
+        QFETCH(QString, code);
+        QFETCH(QString, caption);
+        QFETCH(QString, parmColumn);
+        QFETCH(QString, methColumn);
+        QFETCH(QString, method);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, crossSection ? 1 : 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            d.when(QStringLiteral("Tloadparamsform"), [&](QDialog* picker) {
+                d.pick(picker, "fldparmGrid", method);
+                d.click(picker, "btSelect");
+            });
+            Grid g(dlg);
+            QHeaderView* h = g.view->horizontalHeader();
+            const int c = g.col(header);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+            shown = Grid(dlg).caption(c);
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, caption);
+        const RowSet head = db.select(QStringLiteral("SELECT * FROM qw_subsample"));
+        QCOMPARE(head.text(0, parmColumn), code);
+        QCOMPARE(head.text(0, methColumn), method);
+    }
+
     // A value cell's button opens the on-screen number pad on the cell; its number goes into the cell
     // and is stored with the next Save.
     void valueFromNumberPad()

@@ -205,7 +205,10 @@ QVariant TSubsampleReadings::headerData(int section, Qt::Orientation orientation
         return m_columns.at(section).caption;
     if (role == Qt::ToolTipRole) {
         const LogColumn& c = m_columns.at(section);
-        return c.hint.isEmpty() ? QVariant(c.caption) : QVariant(c.hint);
+        const QString hint = c.hint.isEmpty() ? c.caption : c.hint;
+        return hint.endsWith(QLatin1String("Parameter/method")) || hint == QLatin1String("Sample Depth")
+                   ? QVariant(hint + QStringLiteral(" (click, or F4 in the column)"))
+                   : QVariant(hint);
     }
     return QVariant();
 }

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTime>
 
@@ -271,6 +272,11 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     grid->setMinimumHeight(fontMetrics().lineSpacing() * 12);
     connect(dxt1, &TSubsampleReadings::edited, this, [this] { changed(); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { brix::guardHandler([&] { headerClicked(c); }); });
+    // The column pickers from the keyboard: F4 in a column whose header picks a parameter.
+    auto* pickColumn = new QShortcut(QKeySequence(Qt::Key_F4), grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(pickColumn, &QShortcut::activated, this, [this] {
+        brix::guardHandler([&] { headerClicked(ui->subsamplegrid->currentIndex().column()); });
+    });
 
     const auto guarded = [this](void (TSubsampleLogForm::*handler)()) {
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
