@@ -20,6 +20,7 @@
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
 
 #include <optional>
@@ -245,7 +246,9 @@ void TswSampCondForm::fieldLeft(ButtonEdit* field)
 
 bool TswSampCondForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut)
+    // Leaving means going to another field; the window losing focus to a picker or a pad is not it.
+    const auto reason = e->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+    if (e->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         for (ButtonEdit* f : taggedFields())
             if (watched == f->lineEdit())
                 fieldLeft(f);
