@@ -539,6 +539,49 @@ private slots:
         QCOMPARE(detail.text(0, "cf_va"), QString());
     }
 
+    // The subsample median moved out of the standards' range since the corrected value was stored: CLOSE
+    // does not write the empty corrected value over the stored result, and says why.
+    void closeKeepsStoredResultWhenCorrectionFails()
+    {
+        Fixture fx;
+        QVERIFY(fx.db.isOpen());
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(2, 1);
+        fx.addResult(sample, kLoc, QStringLiteral("547.0"));
+        fx.addDetail(sample, kLoc, QString(), -1, -1, QStringLiteral("0.5"));
+        fx.db.exec(QStringLiteral("UPDATE qw_sample_fldparm_sc SET qw_samp_loc_cd = 'wpmdn' WHERE qw_sample_id = :id"),
+                   {{QStringLiteral("id"), sample}});
+        fx.db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, sc_median_va, sc_parm_cd, sc_meth_cd) "
+                                  "VALUES (:id, '5000', '00095', 'SC001')"),
+                   {{QStringLiteral("id"), sample}});
+        fx.addStandard(sample, kLoc, 1, QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("Y100"), false);
+        fx.addStandard(sample, kLoc, 2, QStringLiteral("1000"), QStringLiteral("990"), QStringLiteral("Y1000"), false);
+
+        DialogDriver d;
+        struct Seen {
+            QString shown;
+            bool unchanged = false, stillOpen = false;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            seen.shown = f.text("final_va_corr");
+            seen.unchanged = !f.changed();
+            f.d.click(f.form, "btClose");
+            seen.stillOpen = f.form->isVisible();
+            if (seen.stillOpen)
+                f.form->reject();  // unchanged: leaves without a question
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(seen.shown, QString());
+        QVERIFY(seen.unchanged);
+        QVERIFY(seen.stillOpen);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(QStringLiteral("The correction is switched on, but no corrected "
+                                                                    "value can be computed.\nThe standards give no "
+                                                                    "correction factor at the final value 5000")),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(fx.result(sample), QStringLiteral("547.0"));
+    }
+
     // A readings or lot row the database does not store fails the whole save: nothing of it is kept and
     // the form stays changed.
     void rowNotStoredFailsWholeSave_data()

@@ -7,6 +7,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ using brix::db::DbError;
 using brix::db::Params;
 using brix::db::RowSet;
 using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
 using fieldparm::FieldParmFamily;
 using fieldparm::FieldParmFrame;
 using fieldparm::PanelPlace;
@@ -102,6 +104,9 @@ Tqw_scform::Tqw_scform(QWidget* parent)
             watchChange(w);
     }
     addNumberPad(panel->cf_va);
+    // CLOSE is checked here first (closeClick), then left to the frame.
+    disconnect(ctl.btClose, &QPushButton::clicked, this, nullptr);
+    connect(ctl.btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { closeClick(); }); });
     for (QWidget* w : {static_cast<QWidget*>(panel->corr_factor_fg), static_cast<QWidget*>(panel->corr_factor_ds),
                        static_cast<QWidget*>(panel->cf_va), static_cast<QWidget*>(panel->final_va_corr)})
         watchChange(w);
@@ -271,18 +276,39 @@ QString Tqw_scform::correctionProblem() const
     return QStringLiteral("The correction factor is empty or not a number; type it in percent.");
 }
 
+QString Tqw_scform::correctionRefusal() const
+{
+    if (!panel->corr_factor_fg->isChecked() || !corr_va.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("The correction is switched on, but no corrected value can be computed.\n%1\n"
+                          "Enter what is missing, or clear the correction, then save again.")
+        .arg(correctionProblem());
+}
+
 bool Tqw_scform::checkform(QString& message)
 {
     if (!FieldParmFrame::checkform(message))
         return false;
     // An empty corrected value would be stored as the result: the measured value would be lost.
-    if (panel->corr_factor_fg->isChecked() && corr_va.trimmed().isEmpty()) {
-        message = QStringLiteral("The correction is switched on, but no corrected value can be computed.\n%1\n"
-                                 "Enter what is missing, or clear the correction, then save again.")
-                      .arg(correctionProblem());
-        return false;
+    message = correctionRefusal();
+    return message.isEmpty();
+}
+
+void Tqw_scform::closeClick()
+{
+    // CLOSE stores a final value that changed under the form (the subsample log); an empty corrected
+    // value must not replace the stored result that way either.
+    const QString refusal = correctionRefusal();
+    if (!refusal.isEmpty()) {
+        const QVariant stored = open_local_db().scalar(
+            QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
+            {{QStringLiteral("id"), use_qw_sample_id}, {QStringLiteral("loc"), parm_form_loc.trimmed()}});
+        if (!stored.toString().trimmed().isEmpty()) {
+            MessageBox::information(this, refusal);
+            return;
+        }
     }
-    return true;
+    btCloseClick();
 }
 
 void Tqw_scform::detailColumns(Params& columns)

@@ -58,6 +58,9 @@ private:
     void lotnum_info_1PropertiesButtonClick(int n);
     // Why no corrected value can be computed while the correction is on.
     QString correctionProblem() const;
+    // The message that refuses to store an empty corrected value; empty when there is a value to store.
+    QString correctionRefusal() const;
+    void closeClick();
 
     std::unique_ptr<Ui::Tqw_scpanel> panel;
     QWidget* panelHolder = nullptr;
