@@ -480,6 +480,41 @@ private slots:
         QCOMPARE(rdngs(db, source, QStringLiteral("error_pct_va")), (QStringList{"old", "old", "old"}));
     }
 
+    // Without the lot list the lot button says so; the form is shown again, its row unchanged, and
+    // goes on reacting to edits.
+    void lotListMissing()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QVERIFY(program.installTestLibraries({}));
+        QVERIFY(QFile::remove(program.file(QStringLiteral("Lirrow.so"))));
+        const Connection db = program.db();
+        const Sample basics = groundWaterBasics(db);
+        const int sample = sampletest::addSample(db, 2, basics.site, QStringLiteral("2026-06-10 09:45:00"), 1, basics.map);
+        storePh(db, sample, false);
+
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("Tqw_phform"), [&](QDialog* form) {
+            if (auto* box = d.find<brix::ui::ButtonEdit>(form, "lotnum_info_1"))
+                box->button(0)->click();
+            seen << (form->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                 << fieldText(form, "lotnum_info_1")
+                 << (d.shown(form, "editBtnPanel") ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+            typeInto(d, form, "ph_fld_va3", QStringLiteral("7.9"));
+            seen << fieldText(form, "fld_va")
+                 << (d.shown(form, "editBtnPanel") ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+            d.click(form, "btCancelx");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), (QStringList{"Unable to Load Lirrow DLL", "Cancel Changes?"}));
+        QCOMPARE(seen, (QStringList{"shown", "", "unchanged", "7.5", "changed"}));
+        QCOMPARE(rdngs(db, sample, QStringLiteral("TableLoc")), QStringList());
+    }
+
     // Buffer lots chosen from the lot list: a lot with a national identifier becomes a result row of the
     // sample, one without does not. The rows of the sample's other pH locations are replaced; the
     // alkalinity form's buffer lots stay.
