@@ -491,27 +491,46 @@ private slots:
     }
 
     // An empty "Final Value From" refuses the save with the system's message and paints the choice red;
-    // nothing is written and the form stays changed.
-    void saveRefusedWithoutOrigin()
+    // a check date that is no date is told too (it would be stored empty). Nothing is written and the
+    // form stays changed.
+    void saveRefused_data()
     {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("red");
+        const QString noOrigin = QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option.");
+        const QString noDate =
+            QStringLiteral("\"Date Last check with NIST Thermometer/Thermister:\" is not a date: type it as mm/dd/yyyy or clear it.");
+        QTest::newRow("no origin") << "" << "02/01/2026" << QStringList{noOrigin} << true;
+        QTest::newRow("no date") << "spt" << "02/30/2026" << QStringList{noDate} << false;
+        QTest::newRow("both") << "" << "13/" << QStringList{noOrigin + "\n" + noDate} << true;
+    }
+    void saveRefused()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, date);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, red);
         Program p;
         const int sample = p.addSample(kSurfaceWater);
-        p.storeWt(sample, QStringLiteral("wt1"), QString(), {"7.0"}, QStringLiteral("7"));
+        p.storeWt(sample, QStringLiteral("wt1"), origin, {"7.0"}, QStringLiteral("7"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         QString panel;
         QColor colour;
         openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
             f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("8.0"));
+            f.type(QStringLiteral("last_nist_chk_dt"), date);
             f.click("btSaveReadings");
             panel = f.panel();
             colour = f.combo("qw_samp_loc_info")->palette().color(QPalette::Button);
         });
-        QCOMPARE(boxes.texts().value(0),
-                 QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option."));
+        QCOMPARE(boxes.texts().mid(0, 1), messages);
         QCOMPARE(panel, QStringLiteral("save"));
-        QCOMPARE(colour, QColor(brix::ui::winColor(brix::ui::colors::Red)));
+        QCOMPARE(colour == QColor(brix::ui::winColor(brix::ui::colors::Red)), red);
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("7"));
-        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 FROM qw_sample_fldparm_wt")), QStringLiteral("7.0"));
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 || '|' || ifnull(last_nist_chk_dt, 'null') FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("7.0|null"));
     }
 
     // CLOSE stores a final value that changed without an edit (the subsample log changed the median) and

@@ -845,15 +845,22 @@ void FieldParmFrame::bt_ca_cmlClick()
 
 bool FieldParmFrame::checkform(QString& message)
 {
-    if (!m_family.hasFinalValueFrom)
-        return true;
-    paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::White)));
-    if (ctl.qw_samp_loc_info->currentText().trimmed().isEmpty()) {
-        paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::Red)));
-        message = kNoOriginMessage;
-        return false;
+    QStringList problems;
+    if (m_family.hasFinalValueFrom) {
+        paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::White)));
+        if (ctl.qw_samp_loc_info->currentText().trimmed().isEmpty()) {
+            paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::Red)));
+            problems << kNoOriginMessage;
+        }
     }
-    return true;
+    // A check date that is no date would be stored empty: the user is told instead of losing it.
+    if (m_family.hasMeter && !m_family.checkDateColumn.isEmpty() && !ctl.last_nist_chk_dt->isTextValid())
+        problems << QStringLiteral("\"%1\" is not a date: type it as mm/dd/yyyy or clear it.")
+                        .arg(ctl.cxLabel8->text().trimmed().remove(QLatin1Char('&')));
+    if (problems.isEmpty())
+        return true;
+    message = problems.join(QLatin1Char('\n'));
+    return false;
 }
 
 bool FieldParmFrame::writeDetailRow(const Connection& db)
