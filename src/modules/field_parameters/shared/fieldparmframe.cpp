@@ -1005,6 +1005,12 @@ void FieldParmFrame::closeWith(int result)
 
 void FieldParmFrame::btCloseClick()
 {
+    QString refusal;
+    if (!closeCheck(refusal)) {
+        if (!refusal.isEmpty())
+            MessageBox::information(this, refusal);
+        return;
+    }
     if (m_family.closeStoresFinalValue) {
         const QString value = resultValue().trimmed();
         try {

@@ -172,6 +172,8 @@ protected:
     virtual bool savePostRows(const brix::db::Connection& db) { Q_UNUSED(db); return true; }
     // After a committed save, before setform.
     virtual void afterSave() {}
+    // CLOSE goes ahead (false with a message: it is shown and the form stays open, nothing written).
+    virtual bool closeCheck(QString& message) { Q_UNUSED(message); return true; }
     // Cancel asks "Cancel Changes?" (else it closes at once, saving nothing).
     virtual bool cancelAsks() const { return formmode == FormMode::editform; }
     // The family code given to the meter and parameter pickers and to the meter look-up.
