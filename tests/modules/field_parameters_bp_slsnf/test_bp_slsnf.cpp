@@ -181,9 +181,9 @@ private slots:
         QVERIFY(withForm("Saffel", "slsnf", id, id, QStringLiteral("snfparm"), [&](const Form& f) {
             QCOMPARE(f.d->windowTitle(), QStringLiteral("Sulfide Sniff Test"));
             QVERIFY(!f.changed());
-            QCOMPARE(f.combo("rmk_cd")->currentText(), QStringLiteral("X"));  // stored remark after the answer
+            QCOMPARE(f.edit("rmk_cd")->text(), QStringLiteral("X"));  // stored remark after the answer
             f.combo("fld_va")->setCurrentIndex(answer);
-            QCOMPARE(f.combo("rmk_cd")->currentText(), remark);
+            QCOMPARE(f.edit("rmk_cd")->text(), remark);
             QVERIFY(f.changed());
             f.click("btSaveReadings");
             QVERIFY(!f.changed());
@@ -192,7 +192,10 @@ private slots:
         QCOMPARE(result(id, "rmk_cd").toString(), remark);
         QVERIFY(withForm("Saffel", "slsnf", id, id, QStringLiteral("snfparm"), [&](const Form& f) {
             QCOMPARE(f.combo("fld_va")->currentIndex(), answer);
-            QCOMPARE(f.combo("rmk_cd")->currentText(), remark);
+            QCOMPARE(f.edit("rmk_cd")->text(), remark);
+            QVERIFY(!f.changed());
+            f.edit("rmk_cd")->setText(QStringLiteral("Z"));  // a remark typed by hand is an edit too
+            QVERIFY(f.changed());
         }));
     }
 
@@ -223,7 +226,7 @@ private slots:
         QVERIFY(withForm("Saffel", "slsnf", 320, 321, QStringLiteral("snfparm"), [&](const Form& f) {
             QVERIFY(f.changed());
             QCOMPARE(f.combo("fld_va")->currentIndex(), -1);
-            QCOMPARE(f.combo("rmk_cd")->currentText(), QString());
+            QCOMPARE(f.edit("rmk_cd")->text(), QString());
             QCOMPARE(f.edit("result_cm")->text(), QString());
             f.combo("fld_va")->setCurrentIndex(1);
             f.click("btSaveReadings");
@@ -238,7 +241,7 @@ private slots:
             QVERIFY(f.d->isVisible());
             QVERIFY(!f.changed());
             QCOMPARE(f.combo("fld_va")->currentText(), QStringLiteral("No"));
-            QCOMPARE(f.combo("rmk_cd")->currentText(), QStringLiteral("U"));
+            QCOMPARE(f.edit("rmk_cd")->text(), QStringLiteral("U"));
             f.click("btClose");
         }));
         QCOMPARE(result(320, "parm_cd").toString() + QLatin1Char('/') + result(320, "meth_cd").toString(),

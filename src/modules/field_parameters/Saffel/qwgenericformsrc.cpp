@@ -2,6 +2,8 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QGridLayout>
+
 namespace {
 
 fieldparm::FieldParmFamily sulfideSniffTest()
@@ -39,9 +41,32 @@ Tqw_slsnfform::Tqw_slsnfform(QWidget* parent) : FieldParmFrame(sulfideSniffTest(
     placeFinalValueControl(fld_va);
     ctl.lbrdng->setText(QStringLiteral("Sulfide &Odor"));
 
-    // The remark is free text here: no list of codes.
+    // The remark is free text here, without a list of codes: a plain box takes the place of the frame's
+    // list, which stays hidden and holds the same text, so that the frame loads, watches and saves it.
+    rmk_cd = new brix::ui::ButtonEdit(ctl.gbResult);
+    rmk_cd->lineEdit()->setMinimumWidth(rmk_cd->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
+    rmk_cd->setMaximumWidth(rmk_cd->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")));
+    auto* grid = static_cast<QGridLayout*>(ctl.gbResult->layout());
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(ctl.rmk_cd), &row, &column, &rowSpan, &columnSpan);
+    ctl.rmk_cd->hide();
+    ctl.rmk_cd->setObjectName(QStringLiteral("rmk_cd_frame"));
     ctl.rmk_cd->clear();
     ctl.rmk_cd->setEditText(QString());
+    rmk_cd->setObjectName(QStringLiteral("rmk_cd"));
+    grid->addWidget(rmk_cd, row, column, rowSpan, columnSpan);
+    ctl.Label44->setBuddy(rmk_cd);
+    connect(rmk_cd, &brix::ui::ButtonEdit::textChanged, this, [this](const QString& text) {
+        if (ctl.rmk_cd->currentText() != text)
+            ctl.rmk_cd->setEditText(text);
+    });
+    connect(ctl.rmk_cd, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (rmk_cd->text() != text)
+            rmk_cd->setText(text);
+    });
 
     // The answer sets the remark, also while loading; the remark's change then marks the form changed.
     // The answer counts as an edit by itself as well, so that an answer whose remark is already there
@@ -55,11 +80,11 @@ void Tqw_slsnfform::sulf_odorPropertiesChange()
 {
     const QString answer = fld_va->currentText().trimmed();
     if (answer == kYes)
-        ctl.rmk_cd->setEditText(QStringLiteral("M"));
+        rmk_cd->setText(QStringLiteral("M"));
     else if (answer == kNo)
-        ctl.rmk_cd->setEditText(QStringLiteral("U"));
+        rmk_cd->setText(QStringLiteral("U"));
     else
-        ctl.rmk_cd->setEditText(QString());
+        rmk_cd->setText(QString());
 }
 
 void Tqw_slsnfform::newLocationPickers()
@@ -93,7 +118,7 @@ void Tqw_slsnfform::loadResult(const brix::db::RowSet& row, bool cloning)
         return;  // a clone takes only the parameter and method
     showAnswer(row.value(0, QStringLiteral("fld_va")));
     // The stored remark wins over the one the answer just set.
-    ctl.rmk_cd->setEditText(row.text(0, QStringLiteral("rmk_cd")).trimmed());
+    rmk_cd->setText(row.text(0, QStringLiteral("rmk_cd")).trimmed());
 }
 
 void Tqw_slsnfform::setFinalValue(const QString& text)

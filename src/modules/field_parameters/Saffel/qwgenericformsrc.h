@@ -5,6 +5,8 @@
 
 #include "fieldparmframe.h"
 
+#include "platform/ui/buttonedit.h"
+
 #include <QComboBox>
 
 class Tqw_slsnfform : public fieldparm::FieldParmFrame {
@@ -25,4 +27,6 @@ private:
     void showAnswer(const QVariant& stored);
 
     QComboBox* fld_va = nullptr;
+    // The remark as free text; the frame's remark list (hidden) holds the same text for load and save.
+    brix::ui::ButtonEdit* rmk_cd = nullptr;
 };
