@@ -480,6 +480,59 @@ private slots:
         QCOMPARE(rdngs(db, source, QStringLiteral("error_pct_va")), (QStringList{"old", "old", "old"}));
     }
 
+    // A save is one transaction: when the third calibration row or a lot result row cannot be written,
+    // nothing of the save is stored, the user is told, and the form keeps its edits.
+    void failedSaveStoresNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("calibration row") << "BEFORE INSERT ON qw_sample_fldparm_ph_rdngs WHEN NEW.TableLoc = 3";
+        QTest::newRow("lot result row") << "BEFORE INSERT ON qw_sample_fldparm WHEN NEW.parm_form_loc = 'phlotparm2'";
+    }
+    void failedSaveStoresNothing()
+    {
+        QFETCH(QString, trigger);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Sample basics = groundWaterBasics(db);
+        const int sample = sampletest::addSample(db, 2, basics.site, QStringLiteral("2026-06-10 09:45:00"), 3, basics.map);
+        storePh(db, sample, true);
+        db.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END").arg(trigger));
+
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool stillChanged = false;
+        QString shown;
+        d.when(QStringLiteral("Tqw_phform"), [&](QDialog* form) {
+            typeInto(d, form, "ph_fld_va1", QStringLiteral("7.9"));
+            typeInto(d, form, "mtr_rdng_va_1", QStringLiteral("4.5"));
+            d.click(form, "btSaveReadings");
+            stillChanged = d.shown(form, "editBtnPanel") && !d.shown(form, "CloseBtnPanel");
+            shown = fieldText(form, "ph_fld_va1");
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("The result could not be saved")), qPrintable(boxes.texts().first()));
+        QVERIFY(boxes.texts().first().contains(QStringLiteral("disk says no")));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Cancel Changes?"));
+        QVERIFY(stillChanged);
+        QCOMPARE(shown, QStringLiteral("7.9"));
+
+        const brix::db::Params key{{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}};
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ph_fld_va1 FROM qw_sample_fldparm_ph WHERE qw_sample_id = :id AND "
+                                          "parm_form_loc = :loc"), key).toString(),
+                 QStringLiteral("7.3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :id AND "
+                                          "parm_form_loc = :loc"), key).toString(),
+                 QStringLiteral("7.4"));
+        QCOMPARE(rdngs(db, sample, QStringLiteral("mtr_rdng_va, error_pct_va")),
+                 (QStringList{"4.05|old", "7.05|old", "10.05|old"}));
+        QCOMPARE(lotRows(db, sample), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), key).toInt(), 3);
+    }
+
     // Without the lot list the lot button says so; the form is shown again, its row unchanged, and
     // goes on reacting to edits.
     void lotListMissing()
