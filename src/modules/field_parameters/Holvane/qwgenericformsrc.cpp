@@ -104,6 +104,20 @@ Tqw_scform::Tqw_scform(QWidget* parent)
             watchChange(w);
     }
     addNumberPad(panel->cf_va);
+
+    // Tab follows the panels where they stand: the standards after the parameter, the correction after
+    // the readings.
+    QList<QWidget*> chain{ctl.parm_info};
+    for (const StandardRow& r : rows)
+        chain << r.lotnum_info << r.std_temp_va << r.mtr_rdng_va << r.error_pct_va << r.recal << r.aftr_rdng_va;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    if (!ctl.readings.isEmpty()) {
+        const QList<QWidget*> correction{ctl.readings.last(), panel->corr_factor_fg, panel->corr_factor_ds, panel->cf_va,
+                                         panel->final_va_corr};
+        for (int i = 1; i < correction.size(); ++i)
+            setTabOrder(correction[i - 1], correction[i]);
+    }
     // CLOSE is checked here first (closeClick), then left to the frame.
     disconnect(ctl.btClose, &QPushButton::clicked, this, nullptr);
     connect(ctl.btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { closeClick(); }); });
