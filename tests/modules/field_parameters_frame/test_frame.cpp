@@ -564,6 +564,59 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample")), status);
     }
 
+    // The subsample log opens with the form hidden; closing it reloads the form, which shows the median
+    // the log stored, and CLOSE then stores it as the result.
+    void subsampleLogReloadsTheForm()
+    {
+        Program p;
+        const int sample = p.addSample(kGroundWater, 3);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("wpmdn"), {}, QStringLiteral("11.0"));
+        p.addWellPurge(sample, QStringLiteral("11.0"), QStringLiteral("11.0"), {"12", "13"});
+        brixtest::MessageRecorder boxes;
+        bool formHidden = false;
+        brixtest::onModal(QStringLiteral("TTobrinPurgeForm"), [&](QWidget* log) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("Tqw_wtform"))
+                    formHidden = !top->isVisible();
+            // What the log's own save leaves behind: the median of its readings.
+            p.db.exec(QStringLiteral("UPDATE qw_subsample SET wt_median_va = '12.5'"));
+            if (auto* b = log->findChild<QPushButton*>(QStringLiteral("btClose")))
+                b->click();
+        });
+        QStringList shown;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            shown << f.text(QStringLiteral("fld_va"));
+            f.edit(QStringLiteral("subsample_va"))->button(0)->click();
+            shown << f.text(QStringLiteral("fld_va")) << f.panel() << QString::number(f.dlg->isVisible());
+            f.click("btClose");
+        });
+        QVERIFY(formHidden);
+        QCOMPARE(shown, (QStringList{"11.0", "12.5", "close", "1"}));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("12.5"));
+        QCOMPARE(p.value(QStringLiteral("SELECT ProcessStatus FROM qw_sample")), QStringLiteral("2"));
+    }
+
+    // A reading's number-pad button: the typed number goes into the reading and the final value follows.
+    void readingFromTheNumberPad()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"", "7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        brixtest::onModal(QStringLiteral("NumberPad"), [](QWidget* pad) {
+            for (const char* key : {"btn7", "btnPoint", "btn2", "btn5", "btnOK"})
+                if (auto* b = pad->findChild<QPushButton*>(QLatin1String(key)))
+                    b->click();
+        });
+        QStringList shown;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.edit(QStringLiteral("wt_fld_va1"))->button(0)->click();
+            shown << f.text(QStringLiteral("wt_fld_va1")) << f.text(QStringLiteral("fld_va")) << f.panel();
+        });
+        QCOMPARE(shown, (QStringList{"7.25", "7.125", "save"}));
+    }
+
     // A save the database refuses (a full disk) is told, stores nothing of the form, and leaves the form
     // changed so that it can be saved again once there is room.
     void failedSaveIsToldAndKeepsTheEdits()

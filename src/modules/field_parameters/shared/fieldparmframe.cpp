@@ -5,6 +5,7 @@
 #include "common/MathFunctionsSrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Camvet.h"
+#include "common/entries/Dulvaine.h"
 #include "common/entries/Lirrow.h"
 #include "common/entries/Prendal.h"
 #include "common/entries/Wendmoor.h"
@@ -38,9 +39,6 @@ using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
 
 namespace {
-
-// The subsample logs' entries (Dulvaine): the well-purge log and the cross-section log of a sample.
-using subsample_log_t = int (*)(int qw_sample_id, clonemodetype mode);
 
 const QString kNoOriginMessage =
     QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option.");
@@ -824,8 +822,8 @@ void FieldParmFrame::subsample_vaPropertiesButtonClick()
     whileHidden([this] {
         {
             brix::Library lib(QStringLiteral("Dulvaine.dll"), QStringLiteral("Unable to Load Dulvaine DLL"));
-            const auto log = lib.entry<subsample_log_t>(sample_mode_type == SampleMode::gwqw ? "do_gwwellpurge"
-                                                                                             : "do_swxsect");
+            const auto log = sample_mode_type == SampleMode::gwqw ? lib.entry<do_gwwellpurge_t>("do_gwwellpurge")
+                                                                  : lib.entry<do_swxsect_t>("do_swxsect");
             if (log)
                 log(qw_sample_id, cedit);
         }
