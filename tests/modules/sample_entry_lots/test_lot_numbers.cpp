@@ -297,7 +297,7 @@ private slots:
     }
 
     // Taking the lots over from another sample: its lot rows are written to the edited sample with their
-    // lot parameters; of the spike fields only the one confirmed keeps its value; the source keeps its own.
+    // lot parameters; the spike fields show the source's values and only the one confirmed is stored; the source keeps its own.
     void takeOverFromAnotherSample()
     {
         brixtest::TempProgram program;
@@ -314,8 +314,8 @@ private slots:
                                "VALUES (:id, 'acidlotparm0', '99159', 'Y-SRC')"),
                 {{"id", source}});
         db.exec(QStringLiteral("INSERT INTO qw_sample_lots (qw_sample_id, Lotvocspike, Lotpestacidspike) "
-                               "VALUES (:id, 'OWN-VOC', 'OWN-ACID')"),
-                {{"id", f.sample}});
+                               "VALUES (:id, 'OWN-VOC', 'OWN-ACID'), (:src, 'SRC-VOC', 'SRC-ACID')"),
+                {{"id", f.sample}, {"src", source}});
         brixtest::MessageRecorder boxes;
         Driver d;
         ImportSeen seen;
@@ -325,10 +325,10 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(seen.orangeSpike);
         QCOMPARE(seen.acid0, QString());
-        QCOMPARE(seen.vocBefore, QStringLiteral("OWN-VOC"));
+        QCOMPARE(seen.vocBefore, QStringLiteral("SRC-VOC"));
         QCOMPARE(lotRows(db, f.sample).keys(), QStringList({"acidlotparm0", "otherlotparm2"}));
         QCOMPARE(fieldParameters(db, f.sample).value("acidlotparm0"), QStringLiteral("99159=Y-SRC"));
-        QCOMPARE(lotsColumn(db, f.sample, "Lotvocspike"), QStringLiteral("OWN-VOC"));
+        QCOMPARE(lotsColumn(db, f.sample, "Lotvocspike"), QStringLiteral("SRC-VOC"));
         QCOMPARE(lotsColumn(db, f.sample, "Lotpestacidspike"), QString());
         QCOMPARE(lotRows(db, source).size(), 2);
     }

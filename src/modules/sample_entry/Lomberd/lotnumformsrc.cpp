@@ -264,8 +264,10 @@ void TlotNumForm::loadform(int id, int source)
         lot->field->setColor(winColor(colors::LightYellow));
     }
 
-    // The spike, filter and TPCN lots of the edited sample (also in import mode).
-    const RowSet own = db.select(QStringLiteral("SELECT * FROM qw_sample_lots WHERE qw_sample_id = :id"), editedId);
+    // The spike, filter and TPCN lots come from the sample the other lots come from. The earlier Windows
+    // release showed the edited sample's own values here during an import, painted as imported, and a
+    // save then emptied every one the user had not visited: the sample lost lots nobody chose to drop.
+    const RowSet own = db.select(QStringLiteral("SELECT * FROM qw_sample_lots WHERE qw_sample_id = :id"), sourceId);
     if (!own.isEmpty()) {
         ui->volPC->setText(own.text(0, QStringLiteral("VolPC")).trimmed());
         for (const char* column : kLotsColumns)
