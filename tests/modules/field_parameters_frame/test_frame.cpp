@@ -5,6 +5,7 @@
 #include "common/entries/Camvet.h"
 #include "common/entries/Cobblin.h"
 #include "common/entries/Larraby.h"
+#include "common/qw_parm_interface_src.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
@@ -679,6 +680,36 @@ private slots:
         QCOMPARE(shown, (QStringList{"close", "3.30", "<", "e", "generic", "0", "0"}));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
+    }
+
+    // The dispatcher opens the water-temperature form for "wt" and the generic form for any other family
+    // or when the family form is not asked for; both show the stored row.
+    void dispatcherOpensTheForms_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("familyForm");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("wt") << "wt" << true << "Tqw_wtform";
+        QTest::newRow("family without a library") << "zz" << true << "TqwGenform";
+        QTest::newRow("wt, generic asked for") << "wt" << false << "TqwGenform";
+    }
+    void dispatcherOpensTheForms()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, familyForm);
+        QFETCH(QString, form);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes;
+        QString value;
+        brixtest::onModal(form, [&](QWidget* w) {
+            value = Form{static_cast<QDialog*>(w)}.text(QStringLiteral("fld_va"));
+            static_cast<QDialog*>(w)->reject();
+        });
+        QVERIFY(do_qw_parm(sample, family, QStringLiteral("wt1"), familyForm));
+        QCOMPARE(value, QStringLiteral("7"));
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     // The parameter button hides the form for the picker; cancelling the picker still counts as an edit.

@@ -17,7 +17,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkit.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLoggingCategory>
@@ -1056,11 +1055,6 @@ void FieldParmFrame::reject()
     // Escape and the close box: a changed form asks first; nothing is saved either way.
     if (m_closing || confirmLeave())
         QDialog::reject();
-}
-
-void FieldParmFrame::closeEvent(QCloseEvent* e)
-{
-    QDialog::closeEvent(e);
 }
 
 void FieldParmFrame::orderTabsByPosition()

@@ -236,7 +236,6 @@ protected:
     bool cloning() const { return qw_sample_id != clone_qw_sample_id; }
 
     void reject() override;
-    void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
     // The form's state, named as the system names it.
