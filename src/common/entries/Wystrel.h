@@ -1,14 +1,13 @@
 #pragma once
-// Wystrel: the lists of microbiology media (agar) lots and supply lots, and their entry forms.
-// Each entry shows its form modally and returns -1 when the user confirmed, writing its argument only
-// then; 0 otherwise.
+// Wystrel: the microbiology media (agar) and supply lots.
+// Each returns -1 when the user confirmed, the key then in the argument; 0 otherwise, the argument untouched.
 
-// The media list; -1 and the chosen lot's AgarTypeIndex in *AgarTypeIndex on SELECT.
+// The media-lot list, SELECT: the chosen lot's AgarTypeIndex.
 using select_mbmedia_t = int (*)(int* AgarTypeIndex);
-// The supply list; -1 and the chosen lot's bio_supplies_index in *bio_supplies_index on SELECT.
+// The supply-lot list, SELECT: the chosen lot's bio_supplies_index.
 using select_mbsupplies_t = int (*)(int* bio_supplies_index);
-// The media lot entry form for *AgarTypeIndex (an index without a row adds a lot); -1 and the saved
-// lot's key when closed with CLOSE.
+// The entry form of the media lot *AgarTypeIndex (a key without a row: a new lot); CLOSE after the lot
+// is stored: its key.
 using edit_mb_bioagar_t = int (*)(int* AgarTypeIndex);
-// The same for a supply lot.
+// The same for the supply lot *bio_supplies_index.
 using edit_mb_supplies_t = int (*)(int* bio_supplies_index);
