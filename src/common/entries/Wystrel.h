@@ -1,13 +1,14 @@
 #pragma once
-// Wystrel: the microbiology media (agar) and supply lots.
-// Each returns -1 when the user confirmed, the key then in the argument; 0 otherwise, the argument untouched.
+// Wystrel: the lists of microbiology media (agar) lots and supply lots, and their entry forms.
+// Each entry shows its form modally and returns -1 when the user confirmed, writing its argument only
+// then; 0 otherwise.
 
-// The media-lot list, SELECT: the chosen lot's AgarTypeIndex.
+// The media list; -1 and the chosen lot's AgarTypeIndex in *AgarTypeIndex on SELECT.
 using select_mbmedia_t = int (*)(int* AgarTypeIndex);
-// The supply-lot list, SELECT: the chosen lot's bio_supplies_index.
+// The supply list; -1 and the chosen lot's bio_supplies_index in *bio_supplies_index on SELECT.
 using select_mbsupplies_t = int (*)(int* bio_supplies_index);
-// The entry form of the media lot *AgarTypeIndex (a key without a row: a new lot); CLOSE after the lot
-// is stored: its key.
+// The media lot entry form for *AgarTypeIndex (an index without a row adds a lot); -1 and the saved
+// lot's key when closed with CLOSE.
 using edit_mb_bioagar_t = int (*)(int* AgarTypeIndex);
-// The same for the supply lot *bio_supplies_index.
+// The same for a supply lot.
 using edit_mb_supplies_t = int (*)(int* bio_supplies_index);
