@@ -65,9 +65,22 @@ TTobrinForm::TTobrinForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->va_wlparm2->addButton(QString(), QIcon(), QStringLiteral("Enter the sample depth"));
     for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr})
         f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
+    // What the form shows but the user does not type is told apart from the entries by its background,
+    // and Tab goes from entry to entry; a click still selects a value to copy.
+    const QColor shown = palette().color(QPalette::Window);
     for (ButtonEdit* f : {ui->casing_volume, ui->purge_volume, ui->calc_pumpPeriod, ui->DP_FRM_MP, ui->DP_FRM_LSD,
-                          ui->DP_FRM_MSL})
+                          ui->DP_FRM_MSL}) {
         f->setReadOnly(true);
+        f->setColor(shown);
+        f->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+    }
+    for (QLineEdit* e : {ui->C28, ui->C16, ui->C79, ui->C323, ui->C83, ui->wl_dt_info, ui->gw_casing_mat,
+                         ui->gw_well_type, ui->gw_pri_use}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, shown);
+        e->setPalette(p);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
     for (QWidget* f : {static_cast<QWidget*>(ui->bt_tobrin), static_cast<QWidget*>(ui->bt_wlparm2)})
         f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Long level descriptions and well texts show from their start, the whole text in the hint.
