@@ -6,6 +6,7 @@
 
 #include "common/entries/Ellisand.h"
 #include "common/entries/Varnholt.h"
+#include "common/qw_parm_interface_src.h"
 #include "common/qwtypes.h"
 #include "modules/sample_entry/Ellisand/qwWellPurgeClassSrc.h"
 #include "support/brixtest.h"
@@ -451,6 +452,32 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList({"Cancel Changes?", "Cancel Changes?"}));
         QCOMPARE(seen, QStringList({"4", "changed", "", "clean"}));
         QCOMPARE(byKey(db, f.sample, QStringLiteral("frwl")).count(), 0);
+    }
+
+    // The dispatcher opens the form for the water-level family, the clone entry too, always on the
+    // sample's own rows: a water level belongs to the sample's own visit.
+    void throughTheDispatcher()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db, 1, true);
+        const int other = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-04-01 09:30:00"), 1,
+                                                sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        const auto look = [&](QDialog* dlg) {
+            seen << lineText(d, dlg, "C28") << (d.shown(dlg, "CloseBtnPanel") ? "clean" : "changed");
+            d.click(dlg, "btClose");
+        };
+        d.when(QStringLiteral("TTobrinForm"), look);
+        QVERIFY(do_qw_parm(f.sample, QStringLiteral("tobrin"), QStringLiteral("tobrin"), true));
+        d.when(QStringLiteral("TTobrinForm"), look);
+        QVERIFY(do_clone_qw_parm(f.sample, other, QStringLiteral("tobrin"), true, QStringLiteral("tobrin")));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen, QStringList({"100", "clean", "100", "clean"}));
     }
 
     // From the ground-water header: "Well Purge Log" opens the form on the stored sample, and a flow
