@@ -1,0 +1,404 @@
+#include "TitrationGridSrc.h"
+
+#include "common/loadnumpadutilssrc.h"
+#include "platform/loader/entry.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+namespace titration {
+
+// ---- TitrationModel --------------------------------------------------------------------------------
+
+TitrationModel::TitrationModel(bool withDifferences, QObject* parent)
+    : QAbstractTableModel(parent), m_withDifferences(withDifferences)
+{
+}
+
+int TitrationModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TitrationModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : deleteColumn() + 1;
+}
+
+QString TitrationModel::valueText(const std::optional<double>& v)
+{
+    return v ? brix::text::formatGeneral(*v) : QString();
+}
+
+std::optional<double> TitrationModel::parseValue(const QString& text)
+{
+    double v = 0;
+    if (text.trimmed().isEmpty() || !brix::text::parseFloat(text, &v))
+        return std::nullopt;
+    return v;
+}
+
+QVariant TitrationModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const TitrationRow& r = m_rows.at(index.row());
+    const int c = index.column();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (c == ColPh)
+            return valueText(r.ph);
+        if (c == ColVol)
+            return valueText(r.vol);
+        if (m_withDifferences && c == ColDph)
+            return r.dph;
+        if (m_withDifferences && c == ColDv)
+            return r.dv;
+        if (m_withDifferences && c == ColSlope)
+            return r.dphdv;
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole && c != deleteColumn())
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::BackgroundRole && m_withDifferences && c >= ColDph && c <= ColSlope)
+        return QColor(brix::ui::winColor(brix::ui::colors::LightGreen));
+    if (role == Qt::ToolTipRole && c == deleteColumn())
+        return QStringLiteral("Delete this row");
+    return {};
+}
+
+bool TitrationModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !isValueColumn(index.column()))
+        return false;
+    setValue(index.row(), index.column(), parseValue(value.toString()));
+    return true;
+}
+
+Qt::ItemFlags TitrationModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isValueColumn(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TitrationModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section == ColPh)
+        return QStringLiteral("pH");
+    if (section == ColVol)
+        return m_volHeader;
+    if (section == deleteColumn())
+        return QString();
+    if (section == ColDph)
+        return QStringLiteral("\u0394pH");
+    if (section == ColDv)
+        return m_dvHeader;
+    if (section == ColSlope)
+        return m_slopeHeader;
+    return {};
+}
+
+void TitrationModel::setTitrantHeader(const QString& vol, const QString& dv, const QString& slope)
+{
+    m_volHeader = vol;
+    m_dvHeader = dv;
+    m_slopeHeader = slope;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void TitrationModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void TitrationModel::appendRow(const TitrationRow& row)
+{
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
+    m_rows.append(row);
+    endInsertRows();
+}
+
+void TitrationModel::removeRowAt(int r)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), r, r);
+    m_rows.removeAt(r);
+    endRemoveRows();
+}
+
+void TitrationModel::setValue(int r, int column, std::optional<double> value)
+{
+    if (r < 0 || r >= m_rows.size() || !isValueColumn(column))
+        return;
+    (column == ColPh ? m_rows[r].ph : m_rows[r].vol) = value;
+    emit dataChanged(index(r, column), index(r, column));
+}
+
+void TitrationModel::setDifferences(int r, const QString& dph, const QString& dv, const QString& dphdv)
+{
+    if (!m_withDifferences || r < 0 || r >= m_rows.size())
+        return;
+    TitrationRow& row = m_rows[r];
+    if (row.dph == dph && row.dv == dv && row.dphdv == dphdv)
+        return;
+    row.dph = dph;
+    row.dv = dv;
+    row.dphdv = dphdv;
+    emit dataChanged(index(r, ColDph), index(r, ColSlope));
+}
+
+// ---- TitrationDelegate -----------------------------------------------------------------------------
+
+QWidget* TitrationDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* edit = new brix::ui::ButtonEdit(parent);
+    edit->setObjectName(index.column() == TitrationModel::ColPh ? QStringLiteral("ph_va") : QStringLiteral("vol_va"));
+    edit->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
+    edit->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Digits, one point, a sign and an exponent: a titration reading and nothing else can be typed.
+    static const QRegularExpression numeric(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?"));
+    edit->lineEdit()->setValidator(new QRegularExpressionValidator(numeric, edit->lineEdit()));
+    auto* self = const_cast<TitrationDelegate*>(this);
+    connect(edit, &brix::ui::ButtonEdit::buttonClicked, self, [self, edit](int) { emit self->numberPadRequested(edit); });
+    emit self->editorCreated(edit);
+    return edit;
+}
+
+void TitrationDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor))
+        edit->setText(index.data(Qt::EditRole).toString());
+}
+
+void TitrationDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor)) {
+        // Only a changed text is taken, so that a value shown in general form is not rounded again.
+        if (edit->text().trimmed() != index.data(Qt::EditRole).toString())
+            model->setData(index, edit->text().trimmed(), Qt::EditRole);
+    }
+}
+
+void TitrationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* m = qobject_cast<const TitrationModel*>(index.model());
+    if (!m || index.column() != m->deleteColumn()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(2, 2, -2, -2);
+    button.text = QStringLiteral("Delete");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, w);
+}
+
+// ---- TitrationGrid ---------------------------------------------------------------------------------
+
+TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options options, QObject* parent)
+    : QObject(parent), m_view(view), m_model(model), m_delegate(new TitrationDelegate(this)), m_options(options)
+{
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_view->horizontalHeader()->setSectionResizeMode(m_model->deleteColumn(), QHeaderView::ResizeToContents);
+    m_view->horizontalHeader()->setMinimumSectionSize(70);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 14);
+
+    connect(m_delegate, &TitrationDelegate::editorCreated, this, [this](QWidget* editor) {
+        if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor))
+            edit->lineEdit()->installEventFilter(this);
+    });
+    connect(m_delegate, &TitrationDelegate::numberPadRequested, this, [this](QWidget* editor) {
+        brix::guardHandler([&] {
+            editCellWithNumberpad(editor->objectName() == QLatin1String("vol_va") ? TitrationModel::ColVol
+                                                                                  : TitrationModel::ColPh);
+        });
+    });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == m_model->deleteColumn())
+            brix::guardHandler([&] { deleteRowAsked(index.row()); });
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+        if (cur.column() == TitrationModel::ColPh)
+            m_colName = QStringLiteral("ph_va");
+        else if (cur.column() == TitrationModel::ColVol)
+            m_colName = QStringLiteral("vol_va");
+    });
+}
+
+QWidget* TitrationGrid::openEditor() const
+{
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid())
+        return nullptr;
+    return m_view->indexWidget(cur);
+}
+
+void TitrationGrid::post()
+{
+    QWidget* editor = openEditor();
+    if (editor)
+        m_delegate->setModelData(editor, m_model, m_view->currentIndex());
+}
+
+void TitrationGrid::focusCell(int r, int column)
+{
+    if (r < 0 || r >= m_model->rowCount())
+        return;
+    const QModelIndex idx = m_model->index(r, column);
+    m_view->setFocus();
+    if (m_view->currentIndex() != idx)
+        m_view->setCurrentIndex(idx);
+    m_view->scrollTo(idx);
+    if (!m_view->indexWidget(idx))
+        m_view->edit(idx);
+}
+
+void TitrationGrid::refresh()
+{
+    if (m_refresh)
+        m_refresh();
+}
+
+bool TitrationGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return QObject::eventFilter(watched, event);
+        bool taken = false;
+        brix::guardHandler([&] { taken = editKey(ke->key()); });
+        if (taken)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TitrationGrid::editKey(int key)
+{
+    const QModelIndex curIndex = m_view->currentIndex();
+    if (!curIndex.isValid() || !m_model->isValueColumn(curIndex.column()))
+        return false;
+    const int cur = curIndex.row();
+    const int column = curIndex.column();
+    m_colName = column == TitrationModel::ColVol ? QStringLiteral("vol_va") : QStringLiteral("ph_va");
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enter(column, cur);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Right:
+        post();
+        if (m_options.refreshOnTab)
+            refresh();
+        enter(column, cur);
+        return true;
+    case Qt::Key_Left:
+        post();
+        if (column == TitrationModel::ColVol)
+            focusCell(cur, TitrationModel::ColPh);
+        else
+            enter(column, cur);
+        return true;
+    case Qt::Key_Up:
+        post();
+        if (cur >= 1)
+            focusCell(cur - 1, column);
+        return true;
+    case Qt::Key_Delete:
+        post();
+        m_model->setValue(cur, column, std::nullopt);
+        if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(openEditor()))
+            edit->setText(QString());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TitrationGrid::enter(int column, int cur)
+{
+    post();
+    const int last = m_model->rowCount() - 1;
+    if (column == TitrationModel::ColVol) {
+        if (cur == last && cur == 0) {
+            m_model->appendRow();
+            if (m_options.refreshAfterFirstAppend)
+                refresh();
+            focusCell(1, TitrationModel::ColVol);
+        } else if (cur == last) {
+            refresh();
+            focusCell(cur, TitrationModel::ColPh);
+        } else {
+            focusCell(cur + 1, TitrationModel::ColVol);
+        }
+        return;
+    }
+    if (cur == 0 || cur != last) {
+        focusCell(cur, TitrationModel::ColVol);
+        return;
+    }
+    refresh();
+    m_model->appendRow();
+    focusCell(cur + 1, TitrationModel::ColVol);
+}
+
+void TitrationGrid::editCellWithNumberpad(int column)
+{
+    const int r = m_view->currentIndex().row();
+    if (r < 0)
+        return;
+    post();
+    QString text = TitrationModel::valueText(column == TitrationModel::ColPh ? m_model->row(r).ph : m_model->row(r).vol);
+    if (!call_numberpad(text))
+        return;
+    text = text.trimmed();
+    m_model->setValue(r, column, TitrationModel::parseValue(text));
+    m_colName = column == TitrationModel::ColVol ? QStringLiteral("vol_va") : QStringLiteral("ph_va");
+    refresh();
+    if (r < m_model->rowCount()) {
+        focusCell(r, column);
+        if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(openEditor()))
+            edit->setText(TitrationModel::valueText(column == TitrationModel::ColPh ? m_model->row(r).ph
+                                                                                     : m_model->row(r).vol));
+    }
+}
+
+void TitrationGrid::deleteRowAsked(int r)
+{
+    if (r < 0 || r >= m_model->rowCount())
+        return;
+    post();
+    const TitrationRow& row = m_model->row(r);
+    const QString q = QStringLiteral("Delete the row pH = \"") + TitrationModel::valueText(row.ph) +
+                      QStringLiteral("\" and  Vol = \"") + TitrationModel::valueText(row.vol) + QStringLiteral("\"?");
+    if (!brix::ui::MessageBox::question(m_view->window(), q))
+        return;
+    m_model->removeRowAt(r);
+}
+
+}  // namespace titration
