@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -115,6 +116,7 @@ void setCombo(Driver& d, QDialog* dlg, const char* name, const QString& text)
 struct HeaderSeen {
     QStringList flowRates;
     QStringList wellDepths;
+    bool logOpened = false, backFromLog = false;
 };
 
 void waterLevelStep(QDialog* dlg, Driver& d, HeaderSeen& seen, const QString& type)
@@ -124,6 +126,13 @@ void waterLevelStep(QDialog* dlg, Driver& d, HeaderSeen& seen, const QString& ty
     if (!type.isEmpty()) {
         d.setField(dlg, "va_frwl", type);
         d.click(dlg, "btSaveReadings");
+    } else {
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&seen](QDialog* log) {
+            seen.logOpened = true;
+            log->reject();
+        });
+        d.click(dlg, "btPurgeLog");
+        seen.backFromLog = dlg->isVisible();
     }
     d.click(dlg, "btClose");
 }
@@ -481,7 +490,8 @@ private slots:
     }
 
     // From the ground-water header: "Well Purge Log" opens the form on the stored sample, and a flow
-    // rate saved there is shown when the button is pressed again.
+    // rate saved there is shown when the button is pressed again; the form's own "Well Purge Log"
+    // opens the sample's log and the form comes back after it.
     void fromTheHeader()
     {
         brixtest::TempProgram program;
@@ -496,9 +506,12 @@ private slots:
         QCOMPARE(sampletest::callHeader<GWQWFORM_t>(QStringLiteral("Varnholt.dll"), "GWQWFORM", &id, QStringLiteral("EDIT")),
                  -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), QStringList());
+        // The only question is the new log's own, on leaving it unsaved.
+        QCOMPARE(boxes.texts().filter(QRegularExpression(QStringLiteral("^(?!Cancel Changes\\?$)"))), QStringList());
         QCOMPARE(seen.wellDepths, QStringList({"100", "100"}));
         QCOMPARE(seen.flowRates, QStringList({"", "3.5"}));
+        QVERIFY(seen.logOpened);
+        QVERIFY(seen.backFromLog);
         QCOMPARE(byKey(db, f.sample, QStringLiteral("frwl")).text(0, "fld_va"), QStringLiteral("3.5"));
     }
 };

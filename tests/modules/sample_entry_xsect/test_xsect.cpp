@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -177,6 +178,7 @@ void importStep(QDialog* dlg, Driver& d, const Connection& db, int target, Impor
 
 struct HeaderSeen {
     QStringList leftBanks;
+    bool logOpened = false, backFromLog = false;
 };
 
 void xsectStep(QDialog* dlg, Driver& d, HeaderSeen& seen, const QString& type)
@@ -185,6 +187,13 @@ void xsectStep(QDialog* dlg, Driver& d, HeaderSeen& seen, const QString& type)
     if (!type.isEmpty()) {
         d.setField(dlg, "leftbank_va", type);
         d.click(dlg, "btSaveReadings");
+    } else {
+        d.when(QStringLiteral("TswxsectForm"), [&seen](QDialog* log) {
+            seen.logOpened = true;
+            log->reject();
+        });
+        d.click(dlg, "btxsectLog");
+        seen.backFromLog = dlg->isVisible();
     }
     d.click(dlg, "btClose");
 }
@@ -358,7 +367,8 @@ private slots:
     }
 
     // From the surface-water header: "Cross Sections" opens the form on the stored sample, and a bank
-    // position saved there is shown when the button is pressed again.
+    // position saved there is shown when the button is pressed again; the form's "Cross Section Log"
+    // opens the sample's log and the form comes back after it.
     void fromTheHeader()
     {
         brixtest::TempProgram program;
@@ -375,8 +385,11 @@ private slots:
                                                     QStringLiteral("EDIT")),
                  -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), QStringList());
+        // The only question is the new log's own, on leaving it unsaved.
+        QCOMPARE(boxes.texts().filter(QRegularExpression(QStringLiteral("^(?!Cancel Changes\\?$)"))), QStringList());
         QCOMPARE(seen.leftBanks, QStringList({"", "4.2"}));
+        QVERIFY(seen.logOpened);
+        QVERIFY(seen.backFromLog);
         QCOMPARE(swRow(db, id).text(0, "leftbank_va"), QStringLiteral("4.2"));
     }
 };
