@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 using brix::db::Connection;
 using brix::db::DbError;
