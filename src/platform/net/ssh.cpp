@@ -1,0 +1,572 @@
+#include "platform/net/ssh.h"
+
+#include "platform/text/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace brix::net {
+
+namespace {
+
+QByteArray local8(const QString& s) { return s.toUtf8(); }
+
+// libssh hands out C strings that must be freed with its own call.
+struct SshString {
+    char* p = nullptr;
+    ~SshString() { if (p) ssh_string_free_char(p); }
+    QString text() const { return p ? QString::fromUtf8(p) : QString(); }
+};
+
+struct KeyGuard {
+    ssh_key key = nullptr;
+    ~KeyGuard() { if (key) ssh_key_free(key); }
+};
+
+struct AttrGuard {
+    sftp_attributes attr = nullptr;
+    ~AttrGuard() { if (attr) sftp_attributes_free(attr); }
+};
+
+struct DirGuard {
+    sftp_dir dir = nullptr;
+    ~DirGuard() { if (dir) sftp_closedir(dir); }
+};
+
+struct FileGuard {
+    sftp_file file = nullptr;
+    ~FileGuard() { if (file) sftp_close(file); }
+    // Closing is where a write the server could not finish shows up, so a caller that cares closes here.
+    int close()
+    {
+        int rc = sftp_close(file);
+        file = nullptr;
+        return rc;
+    }
+};
+
+long timeoutUsec(int ms) { return static_cast<long>(ms) * 1000L; }
+
+}  // namespace
+
+struct SshConnection::Handle {
+    ssh_session session = nullptr;
+    bool connected = false;
+    ~Handle()
+    {
+        if (session) {
+            if (connected)
+                ssh_disconnect(session);
+            ssh_free(session);
+        }
+    }
+};
+
+SshConnection::SshConnection() = default;
+SshConnection::~SshConnection() = default;
+
+bool SshConnection::isConnected() const { return m_handle && m_handle->connected; }
+
+void SshConnection::disconnect() { m_handle.reset(); }
+
+bool SshConnection::connect(const QString& host, int port, int timeoutMs, const HostKeyPolicy& policy)
+{
+    m_handle.reset();
+    m_host = host;
+    m_fingerprint.clear();
+    auto h = std::make_unique<Handle>();
+    h->session = ssh_new();
+    if (!h->session) {
+        m_error = QStringLiteral("The SSH library could not start a session.");
+        return false;
+    }
+    ssh_session s = h->session;
+    const QByteArray hostBytes = local8(host);
+    const QByteArray knownHosts = local8(policy.knownHostsFile);
+    unsigned int portValue = static_cast<unsigned int>(port);
+    bool processConfig = false;  // the user's ~/.ssh/config must not redirect the national server
+    ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    ssh_options_set(s, SSH_OPTIONS_HOST, hostBytes.constData());
+    ssh_options_set(s, SSH_OPTIONS_PORT, &portValue);
+    ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+    ssh_options_set(s, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
+    if (timeoutMs > 0) {
+        long usec = timeoutUsec(timeoutMs);
+        ssh_options_set(s, SSH_OPTIONS_TIMEOUT_USEC, &usec);
+    }
+    if (ssh_connect(s) != SSH_OK) {
+        m_error = QStringLiteral("Failed to connect to %1 (port %2): %3")
+                      .arg(host).arg(port).arg(QString::fromUtf8(ssh_get_error(s)));
+        return false;
+    }
+    h->connected = true;
+
+    KeyGuard key;
+    if (ssh_get_server_publickey(s, &key.key) != SSH_OK) {
+        m_error = QStringLiteral("The server %1 sent no usable host key: %2").arg(host, QString::fromUtf8(ssh_get_error(s)));
+        return false;
+    }
+    unsigned char* hash = nullptr;
+    size_t hashLen = 0;
+    if (ssh_get_publickey_hash(key.key, SSH_PUBLICKEY_HASH_SHA256, &hash, &hashLen) != 0) {
+        m_error = QStringLiteral("The host key of %1 could not be read.").arg(host);
+        return false;
+    }
+    SshString fp;
+    fp.p = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, hashLen);
+    ssh_clean_pubkey_hash(&hash);
+    m_fingerprint = fp.text();
+    const QString keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key.key)));
+    const QString server = port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
+
+    switch (ssh_session_is_known_server(s)) {
+    case SSH_KNOWN_HOSTS_OK:
+        break;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+        m_error = QStringLiteral("The host key of %1 has changed (it is now %2 %3). The connection was refused and "
+                                 "no password was sent: someone may be posing as the server. If the server's key "
+                                 "was replaced on purpose, remove its line from %4 and connect again.")
+                      .arg(server, keyType, m_fingerprint, QDir::toNativeSeparators(policy.knownHostsFile));
+        return false;
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+    case SSH_KNOWN_HOSTS_UNKNOWN: {
+        const bool accepted = policy.askFirstContact && policy.askFirstContact(server, keyType, m_fingerprint);
+        if (!accepted) {
+            m_error = QStringLiteral("The host key of %1 (%2 %3) is not known and was not accepted; no password was sent.")
+                          .arg(server, keyType, m_fingerprint);
+            return false;
+        }
+        const QFileInfo fi(policy.knownHostsFile);
+        QDir().mkpath(fi.absolutePath());
+        if (ssh_session_update_known_hosts(s) != SSH_OK) {
+            m_error = QStringLiteral("The host key of %1 could not be recorded in %2: %3")
+                          .arg(server, policy.knownHostsFile, QString::fromUtf8(ssh_get_error(s)));
+            return false;
+        }
+        break;
+    }
+    case SSH_KNOWN_HOSTS_ERROR:
+    default:
+        m_error = QStringLiteral("The known-hosts file %1 could not be read: %2")
+                      .arg(policy.knownHostsFile, QString::fromUtf8(ssh_get_error(s)));
+        return false;
+    }
+    m_handle = std::move(h);
+    m_error.clear();
+    return true;
+}
+
+bool SshConnection::authenticatePassword(const QString& user, const QString& password)
+{
+    if (!isConnected()) {
+        m_error = QStringLiteral("Not connected.");
+        return false;
+    }
+    ssh_session s = m_handle->session;
+    const QByteArray u = local8(user);
+    ssh_options_set(s, SSH_OPTIONS_USER, u.constData());
+    const QByteArray p = local8(password);
+    const int rc = ssh_userauth_password(s, nullptr, p.constData());
+    if (rc == SSH_AUTH_SUCCESS) {
+        m_error.clear();
+        return true;
+    }
+    if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL)
+        m_error = QStringLiteral("The server %1 refused the user id or the password of %2.").arg(m_host, user);
+    else
+        m_error = QStringLiteral("Password authentication with %1 failed: %2").arg(m_host, QString::fromUtf8(ssh_get_error(s)));
+    return false;
+}
+
+void SshConnection::setIdleTimeout(int timeoutMs)
+{
+    if (!isConnected())
+        return;
+    long usec = timeoutMs > 0 ? timeoutUsec(timeoutMs) : 0;
+    ssh_options_set(m_handle->session, SSH_OPTIONS_TIMEOUT_USEC, &usec);
+}
+
+// ---- shell --------------------------------------------------------------------------------------------------
+
+struct SshShell::Channel {
+    ssh_channel channel = nullptr;
+    bool open = false;
+    ~Channel()
+    {
+        if (channel) {
+            if (open && ssh_channel_is_open(channel))
+                ssh_channel_close(channel);
+            ssh_channel_free(channel);
+        }
+    }
+};
+
+SshShell::SshShell(SshConnection& connection) : m_connection(connection) {}
+SshShell::~SshShell() = default;
+
+static QString sessionError(SshConnection& c, const QString& what)
+{
+    const char* e = c.handle() ? ssh_get_error(c.handle()->session) : "";
+    QString detail = QString::fromUtf8(e).trimmed();
+    if (detail.isEmpty())
+        detail = QStringLiteral("the connection to the server was lost");
+    return QStringLiteral("%1: %2").arg(what, detail);
+}
+
+bool SshShell::open()
+{
+    if (!m_connection.isConnected()) {
+        m_error = QStringLiteral("Not connected.");
+        return false;
+    }
+    auto ch = std::make_unique<Channel>();
+    ch->channel = ssh_channel_new(m_connection.handle()->session);
+    if (!ch->channel || ssh_channel_open_session(ch->channel) != SSH_OK) {
+        m_error = sessionError(m_connection, QStringLiteral("The server did not open a session channel"));
+        return false;
+    }
+    ch->open = true;
+    m_channel = std::move(ch);
+    return true;
+}
+
+bool SshShell::requestPty(const QString& terminal, int columns, int rows)
+{
+    if (!m_channel) return false;
+    const QByteArray t = terminal.toLatin1();
+    if (ssh_channel_request_pty_size(m_channel->channel, t.constData(), columns, rows) != SSH_OK) {
+        m_error = sessionError(m_connection, QStringLiteral("The server refused a terminal"));
+        return false;
+    }
+    return true;
+}
+
+bool SshShell::requestShell()
+{
+    if (!m_channel) return false;
+    if (ssh_channel_request_shell(m_channel->channel) != SSH_OK) {
+        m_error = sessionError(m_connection, QStringLiteral("The server refused a shell"));
+        return false;
+    }
+    return true;
+}
+
+bool SshShell::send(const QString& text)
+{
+    if (!m_channel) {
+        m_error = QStringLiteral("No shell is open.");
+        return false;
+    }
+    const QByteArray bytes = brix::text::toCp1252(text);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const int n = ssh_channel_write(m_channel->channel, bytes.constData() + done,
+                                        static_cast<uint32_t>(bytes.size() - done));
+        if (n == SSH_ERROR || n < 0) {
+            m_error = sessionError(m_connection, QStringLiteral("A command could not be sent"));
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// A marker counts where it fills a whole line: the output of "echo marker" stands on a line of its own,
+// while the echoed command line carries "echo " and the rest of the command around it.
+static qsizetype findMarkerLine(const QByteArray& buf, qsizetype from, const QByteArray& marker)
+{
+    qsizetype lineStart = from;
+    while (true) {
+        const qsizetype nl = buf.indexOf('\n', lineStart);
+        if (nl < 0)
+            return -1;
+        if (buf.mid(lineStart, nl - lineStart).trimmed() == marker)
+            return nl + 1;
+        lineStart = nl + 1;
+    }
+}
+
+bool SshShell::receiveUntil(const QString& marker, int idleTimeoutMs)
+{
+    if (!m_channel) {
+        m_error = QStringLiteral("No shell is open.");
+        return false;
+    }
+    const QByteArray m = brix::text::toCp1252(marker);
+    // Only whole lines are judged, so the search resumes at the start of the last, unfinished line.
+    qsizetype lineStart = m_searchFrom;
+    char buf[4096];
+    while (true) {
+        const qsizetype end = findMarkerLine(m_received, lineStart, m);
+        if (end >= 0) {
+            m_searchFrom = end;
+            return true;
+        }
+        const qsizetype lastNl = m_received.lastIndexOf('\n');
+        if (lastNl + 1 > lineStart)
+            lineStart = lastNl + 1;
+        const int n = ssh_channel_read_timeout(m_channel->channel, buf, sizeof buf, 0,
+                                               idleTimeoutMs > 0 ? idleTimeoutMs : -1);
+        if (n == SSH_ERROR || n < 0) {
+            m_error = sessionError(m_connection, QStringLiteral("The connection ended while waiting for %1").arg(marker));
+            return false;
+        }
+        if (n == 0) {
+            if (ssh_channel_is_eof(m_channel->channel) || !ssh_channel_is_open(m_channel->channel)) {
+                m_error = QStringLiteral("The server ended the session while waiting for %1.").arg(marker);
+                return false;
+            }
+            m_error = QStringLiteral("The server sent nothing for %1 seconds while waiting for %2.")
+                          .arg(idleTimeoutMs / 1000.0).arg(marker);
+            return false;
+        }
+        m_received.append(buf, n);
+    }
+}
+
+bool SshShell::sendClose()
+{
+    if (!m_channel) {
+        m_error = QStringLiteral("No shell is open.");
+        return false;
+    }
+    if (ssh_channel_close(m_channel->channel) != SSH_OK) {
+        m_error = sessionError(m_connection, QStringLiteral("The shell could not be closed"));
+        return false;
+    }
+    m_channel->open = false;
+    return true;
+}
+
+QString SshShell::receivedText() const { return brix::text::fromCp1252(m_received); }
+
+// ---- SFTP ---------------------------------------------------------------------------------------------------
+
+struct SftpClient::Session {
+    sftp_session sftp = nullptr;
+    ~Session()
+    {
+        if (sftp)
+            sftp_free(sftp);
+    }
+};
+
+SftpClient::SftpClient(SshConnection& connection) : m_connection(connection) {}
+SftpClient::~SftpClient() = default;
+
+QString SftpClient::sftpError(const QString& what, const QString& path) const
+{
+    QString reason;
+    switch (m_session && m_session->sftp ? sftp_get_error(m_session->sftp) : SSH_FX_OK) {
+    case SSH_FX_NO_SUCH_FILE:
+    case SSH_FX_NO_SUCH_PATH: reason = QStringLiteral("no such file or folder"); break;
+    case SSH_FX_PERMISSION_DENIED: reason = QStringLiteral("permission denied"); break;
+    case SSH_FX_FILE_ALREADY_EXISTS: reason = QStringLiteral("it exists already"); break;
+    case SSH_FX_WRITE_PROTECT: reason = QStringLiteral("the server's disk is write-protected"); break;
+    case SSH_FX_NO_MEDIA: reason = QStringLiteral("no medium on the server"); break;
+    case SSH_FX_FAILURE: reason = QStringLiteral("the server reported a failure"); break;
+    default: {
+        const char* e = m_connection.handle() ? ssh_get_error(m_connection.handle()->session) : "";
+        reason = QString::fromUtf8(e).trimmed();
+        if (reason.isEmpty())
+            reason = QStringLiteral("the connection to the server was lost");
+    }
+    }
+    return QStringLiteral("SFTP: %1 %2 failed: %3").arg(what, path, reason);
+}
+
+bool SftpClient::init()
+{
+    if (!m_connection.isConnected()) {
+        m_error = QStringLiteral("Not connected.");
+        return false;
+    }
+    auto s = std::make_unique<Session>();
+    s->sftp = sftp_new(m_connection.handle()->session);
+    if (!s->sftp) {
+        m_error = sessionError(m_connection, QStringLiteral("The server did not start SFTP"));
+        return false;
+    }
+    m_session = std::move(s);
+    if (sftp_init(m_session->sftp) != SSH_OK) {
+        m_error = sessionError(m_connection, QStringLiteral("The server did not start SFTP"));
+        m_session.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::realPath(const QString& path, QString& resolved)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    SshString r;
+    r.p = sftp_canonicalize_path(m_session->sftp, local8(path).constData());
+    if (!r.p) {
+        m_error = sftpError(QStringLiteral("real path of"), path);
+        return false;
+    }
+    resolved = r.text();
+    return true;
+}
+
+bool SftpClient::makeDirectory(const QString& path)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    if (sftp_mkdir(m_session->sftp, local8(path).constData(), 0755) != 0) {
+        m_error = sftpError(QStringLiteral("creating the folder"), path);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::list(const QString& path, QVector<SftpEntry>& entries)
+{
+    entries.clear();
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    DirGuard dir;
+    dir.dir = sftp_opendir(m_session->sftp, local8(path).constData());
+    if (!dir.dir) {
+        m_error = sftpError(QStringLiteral("opening the folder"), path);
+        return false;
+    }
+    while (true) {
+        AttrGuard a;
+        a.attr = sftp_readdir(m_session->sftp, dir.dir);
+        if (!a.attr)
+            break;
+        const QString name = QString::fromUtf8(a.attr->name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        SftpEntry e;
+        e.name = name;
+        switch (a.attr->type) {
+        case SSH_FILEXFER_TYPE_REGULAR: e.type = SftpEntry::Type::Regular; break;
+        case SSH_FILEXFER_TYPE_DIRECTORY: e.type = SftpEntry::Type::Directory; break;
+        case SSH_FILEXFER_TYPE_SYMLINK: e.type = SftpEntry::Type::Symlink; break;
+        default: e.type = SftpEntry::Type::Other;
+        }
+        e.size = a.attr->size;
+        entries.push_back(e);
+    }
+    if (!sftp_dir_eof(dir.dir)) {
+        m_error = sftpError(QStringLiteral("reading the folder"), path);
+        entries.clear();
+        return false;
+    }
+    const int rc = sftp_closedir(dir.dir);
+    dir.dir = nullptr;
+    if (rc != 0) {
+        m_error = sftpError(QStringLiteral("closing the folder"), path);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::removeFile(const QString& path)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    if (sftp_unlink(m_session->sftp, local8(path).constData()) != 0) {
+        m_error = sftpError(QStringLiteral("removing"), path);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::fileSize(const QString& path, quint64& size)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    AttrGuard a;
+    a.attr = sftp_stat(m_session->sftp, local8(path).constData());
+    if (!a.attr) {
+        m_error = sftpError(QStringLiteral("reading the size of"), path);
+        return false;
+    }
+    size = a.attr->size;
+    return true;
+}
+
+bool SftpClient::upload(const QString& localPath, const QString& remotePath)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    QFile in(localPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("The file %1 could not be read: %2").arg(localPath, in.errorString());
+        return false;
+    }
+    FileGuard f;
+    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!f.file) {
+        m_error = sftpError(QStringLiteral("opening"), remotePath);
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = in.read(32768)).isEmpty()) {
+        qsizetype done = 0;
+        while (done < chunk.size()) {
+            const ssize_t n = sftp_write(f.file, chunk.constData() + done, static_cast<size_t>(chunk.size() - done));
+            if (n <= 0) {
+                m_error = sftpError(QStringLiteral("writing"), remotePath);
+                return false;
+            }
+            done += n;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        m_error = QStringLiteral("The file %1 could not be read: %2").arg(localPath, in.errorString());
+        return false;
+    }
+    if (f.close() != 0) {
+        m_error = sftpError(QStringLiteral("closing"), remotePath);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::download(const QString& remotePath, const QString& localPath)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    FileGuard f;
+    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_RDONLY, 0);
+    if (!f.file) {
+        m_error = sftpError(QStringLiteral("opening"), remotePath);
+        return false;
+    }
+    QSaveFile out(localPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+        return false;
+    }
+    char buf[32768];
+    while (true) {
+        const ssize_t n = sftp_read(f.file, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            m_error = sftpError(QStringLiteral("reading"), remotePath);
+            out.cancelWriting();
+            return false;
+        }
+        if (out.write(buf, n) != n) {
+            m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+            out.cancelWriting();
+            return false;
+        }
+    }
+    f.close();
+    if (!out.commit()) {
+        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brix::net

@@ -1,0 +1,130 @@
+#pragma once
+// SSH shell sessions and SFTP file transfer (libssh), as the national-server transfer uses them.
+//
+// Every operation answers true on success; on failure lastError() says what failed in words a user can act
+// on. Each object frees its libssh handle in its destructor, on every path: an SftpClient or SshShell must
+// end before the SshConnection it was made on (declare the connection first). Objects of one connection
+// belong to one thread.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace brix::net {
+
+// How the server's identity is checked before any password is sent. Keys are kept in an OpenSSH
+// known-hosts file of the system's own (the user's and the machine's files are not read).
+struct HostKeyPolicy {
+    QString knownHostsFile;
+    // Asked on first contact with a server that file does not know: `server` is "host" or "[host]:port",
+    // `fingerprint` the key's SHA-256 fingerprint ("SHA256:..."). True accepts the key and records it.
+    // Unset: an unknown server is refused.
+    std::function<bool(const QString& server, const QString& keyType, const QString& fingerprint)> askFirstContact;
+};
+
+class SshConnection {
+public:
+    SshConnection();
+    ~SshConnection();
+    SshConnection(const SshConnection&) = delete;
+    SshConnection& operator=(const SshConnection&) = delete;
+
+    // Connects and checks the host key. A changed key, or one of a different kind than the file holds, is
+    // refused; so is an unknown key the user does not accept. `timeoutMs` <= 0 leaves libssh's default.
+    bool connect(const QString& host, int port, int timeoutMs, const HostKeyPolicy& policy);
+    bool authenticatePassword(const QString& user, const QString& password);
+    // How long a later blocking call (SFTP, channel set-up) waits for the server; <= 0 without limit.
+    void setIdleTimeout(int timeoutMs);
+    void disconnect();
+    bool isConnected() const;
+
+    QString lastError() const { return m_error; }
+    // The SHA-256 fingerprint of the server's key after connect() got that far.
+    QString serverFingerprint() const { return m_fingerprint; }
+
+    struct Handle;
+    Handle* handle() const { return m_handle.get(); }
+    void setError(const QString& text) { m_error = text; }
+
+private:
+    std::unique_ptr<Handle> m_handle;
+    QString m_host;
+    QString m_error;
+    QString m_fingerprint;
+};
+
+// An interactive shell on a session channel with a pseudo-terminal. Commands are sent as text; the
+// terminal echoes each at once, so a marker counts only where it stands on a line of its own (the output
+// of an `echo`), never inside the echoed command line.
+class SshShell {
+public:
+    explicit SshShell(SshConnection& connection);
+    ~SshShell();
+    SshShell(const SshShell&) = delete;
+    SshShell& operator=(const SshShell&) = delete;
+
+    bool open();
+    bool requestPty(const QString& terminal, int columns, int rows);
+    bool requestShell();
+    // Text goes out as Windows-1252 (the earlier Windows release's "ansi").
+    bool send(const QString& text);
+    // Reads until a line holds exactly `marker`; fails when nothing arrives for `idleTimeoutMs` (<= 0:
+    // waits without limit), when the session ends or on a transport error. Text received before a match
+    // is not searched again by the next call.
+    bool receiveUntil(const QString& marker, int idleTimeoutMs);
+    bool sendClose();
+    // Everything received so far, decoded from Windows-1252.
+    QString receivedText() const;
+
+    QString lastError() const { return m_error; }
+
+private:
+    struct Channel;
+    SshConnection& m_connection;
+    std::unique_ptr<Channel> m_channel;
+    QByteArray m_received;
+    qsizetype m_searchFrom = 0;
+    QString m_error;
+};
+
+struct SftpEntry {
+    QString name;
+    enum class Type { Regular, Directory, Symlink, Other } type = Type::Other;
+    quint64 size = 0;
+};
+
+class SftpClient {
+public:
+    explicit SftpClient(SshConnection& connection);
+    ~SftpClient();
+    SftpClient(const SftpClient&) = delete;
+    SftpClient& operator=(const SftpClient&) = delete;
+
+    // Starts the SFTP subsystem on the connection.
+    bool init();
+    bool realPath(const QString& path, QString& resolved);
+    bool makeDirectory(const QString& path);
+    // The entries of a folder, "." and ".." left out.
+    bool list(const QString& path, QVector<SftpEntry>& entries);
+    bool removeFile(const QString& path);
+    bool fileSize(const QString& path, quint64& size);
+    // Writes the local file to `remotePath`, created or truncated; true only when the remote file was
+    // closed without error.
+    bool upload(const QString& localPath, const QString& remotePath);
+    // Reads `remotePath` into `localPath`; the local file is replaced only by a whole copy.
+    bool download(const QString& remotePath, const QString& localPath);
+
+    QString lastError() const { return m_error; }
+
+private:
+    struct Session;
+    QString sftpError(const QString& what, const QString& path) const;
+    SshConnection& m_connection;
+    std::unique_ptr<Session> m_session;
+    QString m_error;
+};
+
+}  // namespace brix::net
