@@ -1,0 +1,466 @@
+// The media (agar) and supply lot lists and their entry forms, driven through the library's entries as
+// the microbiology form calls them.
+
+#include "common/entries/Wystrel.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/checkcolumn.h"
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::ui::CheckColumnModel;
+
+namespace {
+
+struct Program {
+    brixtest::TempProgram program;
+    Connection db;
+    Program()
+    {
+        QVERIFY(program.makeDatabase());
+        db = program.db();
+        // Media types of the test's own, so that no change of the shipped reference rows moves a test.
+        db.execScript(QStringLiteral("DELETE FROM FLU_AGARMEDIATYPE;"
+                                     "INSERT INTO FLU_AGARMEDIATYPE (mediaType, ShowPrepDate, ShowPourDate) VALUES "
+                                     "('Zed broth', 0, -1), ('Zed plate', -1, -1), ('Zed tube', 0, 0);"
+                                     "DELETE FROM qlst_supply_type;"
+                                     "INSERT INTO qlst_supply_type (qlst_nm, sort_index) VALUES ('Filter', 1), ('Bottle', 2), "
+                                     "('Reagent', 3);"));
+    }
+};
+
+int addMedia(const Connection& db, const QString& type, const QString& lot, int favorite)
+{
+    db.exec(QStringLiteral("INSERT INTO LU_BIOAGARINFO (mediatype, mediafrom, lot_num, received_dt, media_exp_dt, favorite) "
+                           "VALUES (:t, 'Lab', :l, '2026-01-05 00:00:00', '2026-06-30 00:00:00', :f)"),
+            {{"t", type}, {"l", lot}, {"f", favorite}});
+    return int(db.lastInsertId());
+}
+
+int addSupply(const Connection& db, const QString& type, const QString& lot, int favorite, const QVariant& received)
+{
+    db.exec(QStringLiteral("INSERT INTO LU_BIOSUPPLIESINFO (supply_type, source, lot_num, received_dt, favorite) "
+                           "VALUES (:t, 'Vendor', :l, :r, :f)"),
+            {{"t", type}, {"l", lot}, {"r", received}, {"f", favorite}});
+    return int(db.lastInsertId());
+}
+
+int call(const char* entry, int* index)
+{
+    // Spelled as the microbiology form spells it.
+    brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
+    auto fn = lib.entry<select_mbmedia_t>(entry);  // all four share one signature
+    return fn ? fn(index) : 1234;
+}
+
+class Driver : public brixtest::DialogDriver {
+public:
+    QStringList column(QDialog* dlg, const char* grid, const char* name)
+    {
+        QStringList r;
+        auto* view = find<QTableView>(dlg, grid);
+        auto* model = view ? qobject_cast<CheckColumnModel*>(view->model()) : nullptr;
+        if (model)
+            for (int i = 0; i < model->rowCount(); ++i)
+                r << model->value(i, model->columnIndex(QLatin1String(name))).toString();
+        return r;
+    }
+    QString current(QDialog* dlg, const char* grid, const char* name)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        auto* model = view ? qobject_cast<CheckColumnModel*>(view->model()) : nullptr;
+        const int row = view ? view->currentIndex().row() : -1;
+        return model && row >= 0 ? model->value(row, model->columnIndex(QLatin1String(name))).toString() : QString();
+    }
+    void clickCell(QDialog* dlg, const char* grid, int row, const char* name)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        auto* model = view ? qobject_cast<CheckColumnModel*>(view->model()) : nullptr;
+        if (!model)
+            return;
+        const QRect cell = view->visualRect(model->index(row, model->columnIndex(QLatin1String(name))));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void setDate(QDialog* dlg, const char* field, const QString& text)
+    {
+        if (auto* e = find<brix::ui::ButtonEdit>(dlg, field))
+            e->setText(text);
+    }
+    void check(QDialog* dlg, const char* box, bool on)
+    {
+        if (auto* b = find<QCheckBox>(dlg, box))
+            b->setChecked(on);
+    }
+    bool fieldShown(QDialog* dlg, const char* field)
+    {
+        auto* w = find<QWidget>(dlg, field);
+        return w && w->isVisibleTo(dlg);
+    }
+};
+
+const QString kCannotSave = QStringLiteral("THE ENTRY CANNOT BE SAVED!       ");
+
+}  // namespace
+
+class TestMbLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        brix::ui::MessageBox::setAnswerer({});
+        brix::db::closeAllConnections();
+    }
+
+    // A new lot with nothing entered: one box with every required finding, in order, nothing written.
+    void emptyNewLotListsEveryFinding_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("findings");
+        QTest::newRow("media") << QByteArray("edit_mb_bioagar") << "TManageAgarEntryform" << "LU_BIOAGARINFO"
+                               << QStringList{" ERROR:Test Media Type required.", " ERROR:Lot Number required.",
+                                              " ERROR:Recieved Date required.", " ERROR:Media Exp. Date required.",
+                                              " ERROR:Media Prep Date required.", " ERROR:Media Pour Date required."};
+        QTest::newRow("supplies") << QByteArray("edit_mb_supplies") << "TManageSuppliesForm" << "LU_BIOSUPPLIESINFO"
+                                  << QStringList{" ERROR:Test Media Type required.", " ERROR:Lot Number required.",
+                                                 " ERROR:Recieved Date required."};
+    }
+    void emptyNewLotListsEveryFinding()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QStringList, findings);
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString caption;
+        bool closeOffered = true;
+        d.when(form, [&](QDialog* dlg) {
+            caption = dlg->windowTitle();
+            closeOffered = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btsave");
+            d.click(dlg, "btcancel");
+        });
+        int index = -9999;
+        QCOMPARE(call(entry.constData(), &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(index, -9999);
+        QCOMPARE(caption, entry == "edit_mb_bioagar" ? QStringLiteral("ADD MEDIA/AGAR") : QStringLiteral("ADD SUPPLIES"));
+        // A lot that is not stored cannot be confirmed: only Save and Cancel are offered.
+        QVERIFY(!closeOffered);
+        QCOMPARE(messages.texts(), QStringList{kCannotSave + QLatin1Char('\n') + findings.join(QLatin1Char('\n'))});
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
+    }
+
+    // A type without a preparation date ticks its "N/A" box, hides the date and does not require it;
+    // the saved lot is a favourite, the form turns to editing it, and CLOSE hands its key back.
+    void newMediaLotOfATypeWithoutPrepDate()
+    {
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        bool prepNa = false, prepShown = true, pourNa = true, closeAfterSave = false;
+        QString captionAfterSave, saveText;
+        d.when(QStringLiteral("TManageAgarEntryform"), [&](QDialog* dlg) {
+            auto* type = d.find<QComboBox>(dlg, "mediatype");
+            if (!type)
+                return;
+            type->setCurrentIndex(type->findText(QStringLiteral("Zed broth")));
+            prepNa = d.find<QCheckBox>(dlg, "cbNAMediaPrepDate")->isChecked();
+            pourNa = d.find<QCheckBox>(dlg, "cbNAMediaPourDate")->isChecked();
+            prepShown = d.fieldShown(dlg, "media_prep_dt");
+            d.type(dlg, "mediafrom", QStringLiteral(" Lab A "));
+            d.type(dlg, "lot_num", QStringLiteral("L-77"));
+            d.setDate(dlg, "received_dt", QStringLiteral("01/05/2026"));
+            d.setDate(dlg, "media_exp_dt", QStringLiteral("06/30/2026"));
+            d.setDate(dlg, "media_pour_dt", QStringLiteral("01/06/2026"));
+            d.find<brix::ui::ButtonEdit>(dlg, "pour_exp_days")->setText(QStringLiteral("14"));
+            d.click(dlg, "btsave");
+            captionAfterSave = dlg->windowTitle();
+            saveText = d.find<QPushButton>(dlg, "btsave")->text().remove(QLatin1Char('&'));
+            closeAfterSave = d.shown(dlg, "CloseBtnPanel") && !d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        int index = -9999;
+        QCOMPARE(call("edit_mb_bioagar", &index), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{});
+        QVERIFY(prepNa);
+        QVERIFY(!pourNa);
+        QVERIFY(!prepShown);
+        QCOMPARE(captionAfterSave, QStringLiteral("EDIT MEDIA/AGAR"));
+        QCOMPARE(saveText, QStringLiteral("Accept"));
+        QVERIFY(closeAfterSave);
+        const auto row = p.db.select(QStringLiteral("SELECT * FROM LU_BIOAGARINFO"));
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(index, row.value(0, "AgarTypeIndex").toInt());
+        QCOMPARE(row.text(0, "mediatype"), QStringLiteral("Zed broth"));
+        QCOMPARE(row.text(0, "mediafrom"), QStringLiteral("Lab A"));
+        QCOMPARE(row.text(0, "received_dt"), QStringLiteral("2026-01-05 00:00:00"));
+        QCOMPARE(row.text(0, "media_exp_dt"), QStringLiteral("2026-06-30 00:00:00"));
+        QVERIFY(row.value(0, "media_prep_dt").isNull());
+        QCOMPARE(row.text(0, "media_pour_dt"), QStringLiteral("2026-01-06 00:00:00"));
+        QCOMPARE(row.value(0, "pour_exp_days").toInt(), 14);
+        QCOMPARE(row.value(0, "favorite").toInt(), -1);
+    }
+
+    // Dates are written "mm/dd/yyyy": a text that is no date is refused with the rest, nothing stored.
+    void wrongDateIsRefused()
+    {
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            d.find<brix::ui::ButtonEdit>(dlg, "supply_type")->setText(QStringLiteral("Filter"));
+            d.type(dlg, "lot_num", QStringLiteral("F-1"));
+            d.setDate(dlg, "received_dt", QStringLiteral("13/45/2026"));
+            d.click(dlg, "btsave");
+            d.click(dlg, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call("edit_mb_supplies", &index), 0);
+        QCOMPARE(messages.texts(), (QStringList{kCannotSave + QStringLiteral("\n ERROR:Received Date is not a date (mm/dd/yyyy)."),
+                                                QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOSUPPLIESINFO")).toInt(), 0);
+    }
+
+    // A key without a row opens the supply form in add mode; leaving it with Cancel returns 0 and
+    // writes nothing, also after the user typed (asked first, "Cancel Changes?").
+    void supplyAddLeftWithCancel()
+    {
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            d.type(dlg, "lot_num", QStringLiteral("X"));
+            d.click(dlg, "btcancel");
+        });
+        int index = 555;
+        QCOMPARE(call("edit_mb_supplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(index, 555);
+        QCOMPARE(messages.texts(), QStringList{"Cancel Changes?"});
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOSUPPLIESINFO")).toInt(), 0);
+    }
+
+    // Editing a stored supply: the row is rewritten under its key and becomes a favourite again; a media
+    // lot keeps its favourite mark as it was.
+    void editStoredLot_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::newRow("supplies") << false;
+        QTest::newRow("media") << true;
+    }
+    void editStoredLot()
+    {
+        QFETCH(bool, media);
+        Program p;
+        brixtest::MessageRecorder messages;
+        const int key = media ? addMedia(p.db, "Zed tube", "OLD", 0) : addSupply(p.db, "Filter", "OLD", 0, QVariant());
+        Driver d;
+        bool receivedNa = false, closeFirst = false;
+        QString caption;
+        d.when(media ? QStringLiteral("TManageAgarEntryform") : QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            caption = dlg->windowTitle();
+            closeFirst = d.shown(dlg, "CloseBtnPanel");
+            receivedNa = d.find<QCheckBox>(dlg, "cbNA_RecDate")->isChecked();
+            d.type(dlg, "lot_num", QStringLiteral("NEW"));
+            d.click(dlg, "btsave");
+            d.click(dlg, "btClose");
+        });
+        int index = key;
+        QCOMPARE(call(media ? "edit_mb_bioagar" : "edit_mb_supplies", &index), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(index, key);
+        QCOMPARE(caption, media ? QStringLiteral("EDIT MEDIA/AGAR") : QStringLiteral("EDIT SUPPLIES"));
+        QVERIFY(closeFirst);
+        // A supply stored without a received date shows it as not available, so it saves again as it is.
+        QCOMPARE(receivedNa, !media);
+        const QString table = media ? QStringLiteral("LU_BIOAGARINFO") : QStringLiteral("LU_BIOSUPPLIESINFO");
+        const QString keyColumn = media ? QStringLiteral("AgarTypeIndex") : QStringLiteral("bio_supplies_index");
+        const auto row = p.db.select(QStringLiteral("SELECT * FROM %1").arg(table));
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.value(0, keyColumn).toInt(), key);
+        QCOMPARE(row.text(0, "lot_num"), QStringLiteral("NEW"));
+        QCOMPARE(row.value(0, "favorite").toInt(), media ? 0 : -1);
+    }
+
+    // A save the database refuses says so; the form keeps the entries and stays unsaved.
+    void refusedSaveKeepsTheEntries()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON LU_BIOSUPPLIESINFO BEGIN "
+                                 "SELECT RAISE(ABORT, 'disk says no'); END"));
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString lotAfter;
+        bool stillUnsaved = false;
+        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            d.find<brix::ui::ButtonEdit>(dlg, "supply_type")->setText(QStringLiteral("Filter"));
+            d.type(dlg, "lot_num", QStringLiteral("F-9"));
+            d.check(dlg, "cbNA_RecDate", true);
+            d.click(dlg, "btsave");
+            lotAfter = d.find<QLineEdit>(dlg, "lot_num")->text();
+            stillUnsaved = d.shown(dlg, "editBtnPanel") && !d.shown(dlg, "CloseBtnPanel");
+            messages.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call("edit_mb_supplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(lotAfter, QStringLiteral("F-9"));
+        QVERIFY(stillUnsaved);
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
+        QVERIFY2(messages.messages.first().text.contains(QLatin1String("disk says no")), qPrintable(messages.messages.first().text));
+    }
+
+    // The supply type gathers picks from the quick list, separated by commas without blanks.
+    void supplyTypeAccumulatesQuickListPicks()
+    {
+        Program p;
+        Driver d;
+        QString after;
+        auto pick = [&d](const QString& name) {
+            d.when(QStringLiteral("Tgetcodesform"), [&d, name](QDialog* list) {
+                auto* grid = d.find<QTableView>(list, "cxGrid1");
+                if (!grid)
+                    return;
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    if (grid->model()->index(r, 1).data().toString() == name)
+                        grid->setCurrentIndex(grid->model()->index(r, 1));
+                d.click(list, "btClose");
+            });
+        };
+        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            auto* type = d.find<brix::ui::ButtonEdit>(dlg, "supply_type");
+            pick(QStringLiteral("Filter"));
+            type->button(0)->click();
+            pick(QStringLiteral("Reagent"));
+            type->button(0)->click();
+            after = type->text();
+            d.click(dlg, "btcancel");
+        });
+        brixtest::MessageRecorder messages;  // the question before giving the typed lot up
+        int index = 0;
+        call("edit_mb_supplies", &index);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(after, QStringLiteral("Filter,Reagent"));
+    }
+
+    // Favourites only at first; unticking the box lists every lot.
+    void favoritesOnlyFilters_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::newRow("media") << true;
+        QTest::newRow("supplies") << false;
+    }
+    void favoritesOnlyFilters()
+    {
+        QFETCH(bool, media);
+        Program p;
+        if (media) {
+            addMedia(p.db, "Zed plate", "fav1", -1);
+            addMedia(p.db, "Zed plate", "plain", 0);
+            addMedia(p.db, "Zed tube", "fav2", 1);  // any non-zero mark is a favourite
+        } else {
+            addSupply(p.db, "Filter", "fav1", -1, QVariant());
+            addSupply(p.db, "Filter", "plain", 0, QVariant());
+            addSupply(p.db, "Bottle", "fav2", 1, QVariant());
+        }
+        const char* grid = media ? "MBMediaGridview" : "MBSuppliesGridview";
+        Driver d;
+        QStringList first, all;
+        bool boxStartsTicked = false;
+        d.when(media ? QStringLiteral("Tselectmediaform") : QStringLiteral("TselectSuppliesform"), [&](QDialog* dlg) {
+            boxStartsTicked = d.find<QCheckBox>(dlg, "CBShowFavorite")->isChecked();
+            first = d.column(dlg, grid, "lot_num");
+            d.find<QCheckBox>(dlg, "CBShowFavorite")->click();
+            all = d.column(dlg, grid, "lot_num");
+            d.click(dlg, "btcancel");
+        });
+        int index = 3;
+        QCOMPARE(call(media ? "select_mbmedia" : "select_mbsupplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(index, 3);
+        QVERIFY(boxStartsTicked);
+        QCOMPARE(first, (QStringList{"fav1", "fav2"}));
+        QCOMPARE(all, (QStringList{"fav1", "plain", "fav2"}));
+    }
+
+    // "Add Entry" opens the entry form over the hidden list; the new lot, a favourite, is listed and
+    // current when the list comes back, and SELECT returns it.
+    void addEntryLocatesTheNewLot()
+    {
+        Program p;
+        addSupply(p.db, "Bottle", "B-1", -1, QVariant());
+        addSupply(p.db, "Bottle", "B-2", -1, QVariant());
+        Driver d;
+        bool listHidden = false;
+        QString currentAfter;
+        d.when(QStringLiteral("TselectSuppliesform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* form) {
+                listHidden = !list->isVisible();
+                d.find<brix::ui::ButtonEdit>(form, "supply_type")->setText(QStringLiteral("Reagent"));
+                d.type(form, "lot_num", QStringLiteral("R-5"));
+                d.setDate(form, "received_dt", QStringLiteral("02/03/2026"));
+                d.click(form, "btsave");
+                d.click(form, "btClose");
+            });
+            d.click(list, "btNEW");
+            currentAfter = d.current(list, "MBSuppliesGridview", "lot_num");
+            d.click(list, "btSelectLotNum");
+        });
+        int index = 0;
+        QCOMPARE(call("select_mbsupplies", &index), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(listHidden);
+        QCOMPARE(currentAfter, QStringLiteral("R-5"));
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT lot_num FROM LU_BIOSUPPLIESINFO WHERE bio_supplies_index = :k"), {{"k", index}})
+                     .toString(),
+                 QStringLiteral("R-5"));
+    }
+
+    // The delete button asks "delete entry : " with the type and lot; No keeps the lot, Yes removes it.
+    void deleteAsksFirst()
+    {
+        Program p;
+        addMedia(p.db, "Zed plate", "P-1", -1);
+        addMedia(p.db, "Zed tube", "T-1", -1);
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        Driver d;
+        QStringList afterNo, afterYes;
+        d.when(QStringLiteral("Tselectmediaform"), [&](QDialog* list) {
+            d.clickCell(list, "MBMediaGridview", 1, "btDelete");
+            afterNo = d.column(list, "MBMediaGridview", "lot_num");
+            messages.setAnswer(QMessageBox::Yes);
+            d.clickCell(list, "MBMediaGridview", 1, "btDelete");
+            afterYes = d.column(list, "MBMediaGridview", "lot_num");
+            d.click(list, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call("select_mbmedia", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), (QStringList{"delete entry : Zed tube T-1", "delete entry : Zed tube T-1"}));
+        QCOMPARE(afterNo, (QStringList{"P-1", "T-1"}));
+        QCOMPARE(afterYes, QStringList{"P-1"});
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOAGARINFO")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestMbLists)
+#include "test_mblists.moc"
