@@ -1,0 +1,431 @@
+#include "phcalformsrc.h"
+
+#include "AlkFunctionsSrc.h"
+#include "phbuffersrc.h"
+#include "ui_phcalformsrc.h"
+
+#include "common/conndbsrc.h"
+#include "common/entries/Camvet.h"
+#include "common/entries/Lirrow.h"
+#include "common/entries/Wendmoor.h"
+#include "common/loadnumpadutilssrc.h"
+#include "common/qwcommonutilitiessrc.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+#include "platform/ui/modalrun.h"
+#include "platform/ui/windowkit.h"
+
+#include <QApplication>
+
+using brix::db::Connection;
+using brix::db::Params;
+using brix::db::RowSet;
+using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
+
+namespace {
+
+const QString kCalLoc = QLatin1String(kAlkPhCalLoc);
+
+// A stored date as the day it names ("YYYY-MM-DD 00:00:00"); empty for none.
+QString storedDayOf(const QString& text)
+{
+    bool ok = false;
+    const double d = brix::text::isoToTDateTime(text.trimmed(), &ok);
+    return ok && d > 0 ? brix::text::tdatetimeToIso(double(qint64(d))) : QString();
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+}  // namespace
+
+TCALform::TCALform(QWidget* parent) : QDialog(parent), ui(new Ui::TCALform)
+{
+    ui->setupUi(this);
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        const auto edit = [&](const char* stem) { return findChild<ButtonEdit*>(QLatin1String(stem) + n); };
+        buf[i] = {edit("lotnum_info_"), edit("std_temp_va_"), edit("table_va_"), edit("mtr_rdng_va_"),
+                  findChild<QLineEdit*>(QStringLiteral("error_pct_va_") + n), findChild<QCheckBox*>(QStringLiteral("recal_") + n),
+                  edit("aftr_rdng_va_"), edit("slope_va_"), edit("mv_va_")};
+        Buffer& b = buf[i];
+        b.lotnum_info->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the buffer lot"));
+        connect(b.lotnum_info, &ButtonEdit::buttonClicked, this, [this, i] { brix::guardHandler([this, i] { lotClick(i); }); });
+        for (ButtonEdit* e : {b.std_temp_va, b.table_va, b.mtr_rdng_va, b.aftr_rdng_va, b.slope_va, b.mv_va}) {
+            e->addButton(QStringLiteral("#"), QIcon(), QStringLiteral("Number pad"));
+            connect(e, &ButtonEdit::buttonClicked, this, [this, e] { brix::guardHandler([this, e] { numberPadClick(e); }); });
+            connect(e, &ButtonEdit::textChanged, this, [this] { changed(); });
+        }
+        connect(b.lotnum_info, &ButtonEdit::textChanged, this, [this, i](const QString& t) {
+            // The lot text is longer than its field: the whole of it as a tip.
+            buf[i].lotnum_info->setToolTip(t);
+            changed();
+        });
+        connect(b.recal, &QCheckBox::toggled, this, [this] { changed(); });
+    }
+    ui->meter_info->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the meter"));
+    connect(ui->meter_info, &ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { meterClick(); }); });
+    connect(ui->meter_info, &ButtonEdit::textChanged, this, [this] { changed(); });
+    connect(ui->last_nist_chk_dt, &ButtonEdit::textChanged, this, [this] { changed(); });
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] {
+        brix::guardHandler([this] {
+            if (saveform())
+                datachanged = false;
+            refresh();
+        });
+    });
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, [this] {
+        closeok = true;
+        done(QDialog::Accepted);
+    });
+    connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] {
+        brix::guardHandler([this] {
+            const brix::Library lib(QStringLiteral("Wendmoor.dll"), QStringLiteral("Unable to Load Wendmoor DLL"));
+            if (const auto entry = lib.entry<get_qwcal_cm_t>("get_qwcal_cm"))
+                entry(qw_sample_id);
+        });
+    });
+    ui->btSaveReadings->setDefault(true);
+    ui->btClose->setDefault(true);
+}
+
+TCALform::~TCALform() = default;
+
+void TCALform::clearform()
+{
+    for (int i = 0; i < 3; ++i) {
+        Buffer& b = buf[i];
+        for (ButtonEdit* e : {b.lotnum_info, b.std_temp_va, b.table_va, b.mtr_rdng_va, b.aftr_rdng_va, b.slope_va, b.mv_va})
+            e->setText(QString());
+        b.error_pct_va->clear();
+        b.recal->setChecked(false);
+        stds[i] = ph_std_type();
+    }
+    fld_mtr_id.clear();
+    meter_ser_no.clear();
+    meter_model_no.clear();
+    meter_nm.clear();
+    ui->meter_info->setText(QString());
+    ui->last_nist_chk_dt->clear();
+}
+
+bool TCALform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
+{
+    formloading = true;
+    clearform();
+    qw_sample_id = qw_sample_id_in;
+    clone_qw_sample_id = clone_qw_sample_id_in;
+    use_qw_sample_id = clone_qw_sample_id_in;
+    try {
+        const Connection db = open_local_db();
+        const Params key{{QStringLiteral("id"), use_qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
+        const RowSet meter = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_ph WHERE qw_sample_id = :id AND "
+                                                      "parm_form_loc = :loc"),
+                                       key);
+        if (!meter.isEmpty()) {
+            fld_mtr_id = meter.text(0, QStringLiteral("fld_mtr_id")).trimmed();
+            meter_ser_no = meter.text(0, QStringLiteral("meter_ser_no")).trimmed();
+            meter_nm = meter.text(0, QStringLiteral("meter_nm")).trimmed();
+            ui->last_nist_chk_dt->setStored(meter.text(0, QStringLiteral("last_nist_chk_dt")));
+        }
+        const RowSet rows = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND "
+                                                     "parm_form_loc = :loc ORDER BY TableLoc"),
+                                      key);
+        for (int r = 0; r < rows.count(); ++r) {
+            const int i = rows.value(r, QStringLiteral("TableLoc")).toInt() - 1;
+            if (i < 0 || i > 2)
+                continue;
+            Buffer& b = buf[i];
+            const auto text = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
+            b.lotnum_info->setText(text("LotDescription"));
+            b.std_temp_va->setText(text("std_temp_va"));
+            b.mtr_rdng_va->setText(text("mtr_rdng_va"));
+            b.table_va->setText(text("table_va"));
+            b.slope_va->setText(text("slope_va"));
+            b.mv_va->setText(text("milivolts_va"));
+            b.recal->setChecked(rows.value(r, QStringLiteral("recal_fg")).toInt() != 0);
+            b.aftr_rdng_va->setText(text("aftr_rdng_va"));
+            ph_std_type& s = stds[i];
+            s.error_pct_va = text("error_pct_va").left(10);
+            s.lotnum_std_va = text("lotnum_std_va").left(20);
+            s.lotnum_ser_no = text("lotnum_ser_no").left(40);
+            s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
+            s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
+            s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
+            s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
+            s.Zell_ID = text("Zell_ID").left(15);
+            s.lotnum_desc = text("lotnum_desc").left(100);
+            s.parm_cd = text("parm_cd").left(5);
+            s.meth_cd = text("meth_cd").left(5);
+        }
+        if (!fld_mtr_id.isEmpty()) {
+            readMeterText();
+        } else {
+            // A calibration without a meter starts with the choice of the meter.
+            formloading = false;
+            meterClick();
+            formloading = true;
+            datachanged = true;
+        }
+    } catch (const brix::db::DbError& e) {
+        qCWarning(brix::log::modules) << "alkalinity calibration not loaded:" << e.message();
+        MessageBox::error(parentWidget(), QStringLiteral("The calibration could not be read:\n%1").arg(e.message()));
+        formloading = false;
+        return false;
+    }
+    formloading = false;
+    refresh();
+    return true;
+}
+
+void TCALform::readMeterText()
+{
+    const RowSet m = open_local_db().select(
+        QStringLiteral("SELECT lu_meter.meter_id, lu_meter.meter_nm, lu_meter.meter_model_no, lu_meter.meter_ser_no "
+                       "FROM ((lu_meter LEFT JOIN lu_meterprobe ON lu_meter.meter_id = lu_meterprobe.meter_id) "
+                       "LEFT JOIN lu_probe ON lu_meterprobe.probe_id = lu_probe.probe_id) "
+                       "LEFT JOIN FLU_PARM_FAM ON lu_probe.parm_cd = FLU_PARM_FAM.parm_cd "
+                       "WHERE lu_meter.meter_id = :m AND FLU_PARM_FAM.parm_fam_cd = 'ph'"),
+        {{QStringLiteral("m"), fld_mtr_id}});
+    if (m.isEmpty()) {
+        meter_nm.clear();
+        meter_model_no.clear();
+        meter_ser_no.clear();
+    } else {
+        meter_nm = m.text(0, QStringLiteral("meter_nm")).trimmed();
+        meter_model_no = m.text(0, QStringLiteral("meter_model_no")).trimmed();
+        meter_ser_no = m.text(0, QStringLiteral("meter_ser_no")).trimmed();
+    }
+    ui->meter_info->setText(meter_ser_no + QLatin1Char('(') + meter_nm + QLatin1Char(')'));
+}
+
+void TCALform::computeErrors()
+{
+    for (int i = 0; i < 3; ++i) {
+        Buffer& b = buf[i];
+        const ph_buffer_check c = check_ph_buffer(b.table_va->text().trimmed(), b.mtr_rdng_va->text().trimmed());
+        QPalette pal = b.error_pct_va->palette();
+        pal.setColor(QPalette::Base, c.flagged ? QColor(brix::ui::winColor(brix::ui::colors::LightYellow))
+                                               : QApplication::palette(b.error_pct_va).color(QPalette::Base));
+        b.error_pct_va->setPalette(pal);
+        if (!c.complete) {
+            b.error_pct_va->clear();
+            continue;
+        }
+        b.error_pct_va->setText(c.shown);
+        stds[i].error_pct_va = c.stored.left(10);
+    }
+}
+
+void TCALform::refresh()
+{
+    if (formloading)
+        return;
+    formloading = true;
+    computeErrors();
+    formloading = false;
+    ui->editBtnPanel->setVisible(datachanged);
+    ui->CloseBtnPanel->setVisible(!datachanged);
+}
+
+void TCALform::changed()
+{
+    if (formloading)
+        return;
+    datachanged = true;
+    refresh();
+}
+
+bool TCALform::saveform()
+{
+    try {
+        const Connection db = open_local_db();
+        brix::db::Transaction tx(db);
+        const Params key{{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
+        Params meter = key;
+        bool ok = false;
+        const int meterId = fld_mtr_id.toInt(&ok);
+        meter.insert(QStringLiteral("mtr"), ok ? QVariant(meterId) : QVariant());
+        meter.insert(QStringLiteral("ser"), meter_ser_no.trimmed());
+        meter.insert(QStringLiteral("nm"), meter_nm.trimmed());
+        meter.insert(QStringLiteral("chk"), ui->last_nist_chk_dt->storedValue());
+        if (db.exec(QStringLiteral("UPDATE qw_sample_fldparm_ph SET fld_mtr_id = :mtr, meter_ser_no = :ser, meter_nm = :nm, "
+                                   "last_nist_chk_dt = :chk WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
+                    meter) == 0)
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, "
+                                   "meter_nm, last_nist_chk_dt) VALUES (:id, :loc, :mtr, :ser, :nm, :chk)"),
+                    meter);
+        db.exec(QStringLiteral("DELETE FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND parm_form_loc = :loc"), key);
+        for (int i = 0; i < 3; ++i) {
+            const Buffer& b = buf[i];
+            const ph_std_type& s = stds[i];
+            Params row = key;
+            row.insert(QStringLiteral("n"), i + 1);
+            row.insert(QStringLiteral("table_va"), b.table_va->text().trimmed());
+            row.insert(QStringLiteral("mtr_rdng_va"), b.mtr_rdng_va->text().trimmed());
+            row.insert(QStringLiteral("std_temp_va"), b.std_temp_va->text().trimmed());
+            row.insert(QStringLiteral("LotDescription"), b.lotnum_info->text().trimmed());
+            row.insert(QStringLiteral("recal_fg"), b.recal->isChecked() ? -1 : 0);
+            row.insert(QStringLiteral("slope_va"), b.slope_va->text().trimmed());
+            row.insert(QStringLiteral("milivolts_va"), b.mv_va->text().trimmed());
+            row.insert(QStringLiteral("error_pct_va"), s.error_pct_va);
+            row.insert(QStringLiteral("aftr_rdng_va"), b.aftr_rdng_va->text().trimmed());
+            row.insert(QStringLiteral("lotnum_std_va"), s.lotnum_std_va);
+            row.insert(QStringLiteral("lotnum_ser_no"), s.lotnum_ser_no);
+            row.insert(QStringLiteral("lotnum_prep_dt"), textOrNull(s.lotnum_prep_dt));
+            row.insert(QStringLiteral("lotnum_exp_dt"), textOrNull(s.lotnum_exp_dt));
+            row.insert(QStringLiteral("lotnum_yarb_id_no"), s.lotnum_yarb_id_no);
+            row.insert(QStringLiteral("Zell_ID"), s.Zell_ID);
+            row.insert(QStringLiteral("lotnum_desc"), s.lotnum_desc);
+            row.insert(QStringLiteral("lotnum_ty_nm"), s.lotnum_ty_nm);
+            row.insert(QStringLiteral("parm_cd"), s.parm_cd);
+            row.insert(QStringLiteral("meth_cd"), s.meth_cd);
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
+                                   "mtr_rdng_va, std_temp_va, LotDescription, recal_fg, slope_va, milivolts_va, error_pct_va, "
+                                   "aftr_rdng_va, lotnum_std_va, lotnum_ser_no, lotnum_prep_dt, lotnum_exp_dt, "
+                                   "lotnum_yarb_id_no, Zell_ID, lotnum_desc, lotnum_ty_nm, parm_cd, meth_cd) VALUES (:id, :loc, "
+                                   ":n, :table_va, :mtr_rdng_va, :std_temp_va, :LotDescription, :recal_fg, :slope_va, "
+                                   ":milivolts_va, :error_pct_va, :aftr_rdng_va, :lotnum_std_va, :lotnum_ser_no, "
+                                   ":lotnum_prep_dt, :lotnum_exp_dt, :lotnum_yarb_id_no, :Zell_ID, :lotnum_desc, "
+                                   ":lotnum_ty_nm, :parm_cd, :meth_cd)"),
+                    row);
+        }
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc = :loc"), key)
+                 .isValid())
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"), key);
+        db.exec(QStringLiteral("DELETE FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc LIKE :like"),
+                {{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("like"), QStringLiteral("%alkphlotparm%")}});
+        for (int i = 0; i < 3; ++i) {
+            const ph_std_type& s = stds[i];
+            if (s.parm_cd.trimmed().isEmpty() || s.lotnum_yarb_id_no.trimmed().isEmpty())
+                continue;
+            db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_cd, meth_cd, parm_form_loc, fld_va) "
+                                   "VALUES (:id, :parm, :meth, :loc, :va)"),
+                    {{QStringLiteral("id"), qw_sample_id},
+                     {QStringLiteral("parm"), s.parm_cd},
+                     {QStringLiteral("meth"), s.meth_cd},
+                     {QStringLiteral("loc"), QStringLiteral("alkphlotparm%1").arg(i + 1)},
+                     {QStringLiteral("va"), s.lotnum_yarb_id_no}});
+        }
+        mark_sample_updated(qw_sample_id);
+        tx.commit();
+    } catch (const brix::db::DbError& e) {
+        qCWarning(brix::log::modules) << "alkalinity calibration not saved:" << e.message();
+        MessageBox::error(this, QStringLiteral("The calibration could not be saved:\n%1\n\nYour entries are kept; "
+                                               "save again or cancel them.")
+                                    .arg(e.message()));
+        return false;
+    }
+    clone_qw_sample_id = qw_sample_id;
+    use_qw_sample_id = qw_sample_id;
+    return true;
+}
+
+void TCALform::lotClick(int i)
+{
+    bool ok = false;
+    int index = stds[i].lotnum_index_va.toInt(&ok);
+    if (!ok)
+        index = -1;
+    int chosen = 0;
+    {
+        const brix::ui::HideWhileModal hide(isVisible() ? this : nullptr);
+        const brix::Library lib(QStringLiteral("Lirrow.dll"), QStringLiteral("Unable to Load Lirrow DLL"));
+        if (const auto getLot = lib.entry<get_lot_t>("get_lot"))
+            chosen = getLot(QStringLiteral("PH_BUF"), QString(), &index);
+    }
+    if (chosen != 0) {
+        const RowSet lot = open_local_db().select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_index_va = :i"),
+                                                  {{QStringLiteral("i"), index}});
+        if (!lot.isEmpty()) {
+            const auto text = [&](const char* column) { return lot.text(0, QLatin1String(column)).trimmed(); };
+            ph_std_type& s = stds[i];
+            s.lotnum_index_va = QString::number(index);
+            s.lotnum_std_va = text("lotnum_std_va").left(20);
+            s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
+            s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
+            s.lotnum_ser_no = text("lotnum_ser_no").left(40);
+            s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
+            s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
+            s.Zell_ID = text("Zell_ID").left(15);
+            s.lotnum_desc = text("lotnum_desc").left(100);
+            s.parm_cd = text("parm_cd").left(5);
+            s.meth_cd = text("meth_cd").left(5);
+            bool dayOk = false;
+            const double exp = brix::text::isoToTDateTime(s.lotnum_exp_dt, &dayOk);
+            const QString expText = dayOk ? brix::text::fromTDateTime(exp).toString(QStringLiteral("MM/dd/yyyy")) : QString();
+            buf[i].lotnum_info->setText(s.lotnum_std_va + QStringLiteral(" : ") + s.lotnum_ser_no + QStringLiteral(" :  ") +
+                                        QStringLiteral(" :  ") + expText);
+            datachanged = true;
+        }
+    }
+    refresh();
+}
+
+void TCALform::meterClick()
+{
+    int meterId = 0;
+    int chosen = 0;
+    {
+        const brix::ui::HideWhileModal hide(isVisible() ? this : nullptr);
+        const brix::Library lib(QStringLiteral("Camvet.dll"), QStringLiteral("Unable to Load Camvet DLL"));
+        if (const auto select = lib.entry<select_qwfield_meter_t>("select_qwfield_meter"))
+            chosen = select(QStringLiteral("ph"), &meterId);
+    }
+    if (chosen != 0 && meterId > 0) {
+        fld_mtr_id = QString::number(meterId);
+        datachanged = true;
+    }
+    const bool wasLoading = formloading;
+    formloading = true;
+    readMeterText();
+    formloading = wasLoading;
+    refresh();
+}
+
+void TCALform::btCancelClick()
+{
+    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+        refresh();
+        return;
+    }
+    datachanged = false;
+    if (!loadform(qw_sample_id, qw_sample_id))
+        datachanged = true;
+    refresh();
+}
+
+void TCALform::reject()
+{
+    if (closeok || !datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+        closeok = true;
+        QDialog::reject();
+    }
+}
+
+void TCALform::numberPadClick(ButtonEdit* edit)
+{
+    QString value = edit->text();
+    if (call_numberpad(value))
+        edit->setText(value.trimmed());
+}
+
+int open_ph_calibration(int qw_sample_id, QWidget* parent)
+{
+    TCALform form(parent);
+    if (!form.loadform(qw_sample_id, qw_sample_id))
+        return -1;
+    brix::ui::centreOver(&form, parent);
+    form.resize(form.sizeHint().expandedTo(form.size()));
+    brix::ui::runModal(form);
+    return -1;
+}

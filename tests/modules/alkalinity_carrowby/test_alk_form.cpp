@@ -1,0 +1,473 @@
+// The alkalinity form through its entries, the parameter-family dispatcher and the sample's
+// field-readings list: results computed as the user types, stored and read back, saves refused or failed
+// without a trace, the clone taking the calibration, and the pH-meter calibration window.
+
+#include "alkdriver.h"
+
+#include "AlkCalcMathSrc.h"
+
+#include "common/entries/Caddow.h"
+#include "common/entries/Carrowby.h"
+#include "common/qw_parm_interface_src.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QtTest>
+
+using namespace alktest;
+using brix::db::RowSet;
+using sampletest::Driver;
+
+namespace {
+
+int callEdit(int sample)
+{
+    const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
+    const auto entry = lib.entry<do_qw_alk_parm_t>("do_qw_alk_parm");
+    return entry ? entry(sample, QStringLiteral("alk"), kAlkLoc) : 1234;
+}
+
+int callClone(int sample, int source)
+{
+    const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
+    const auto entry = lib.entry<do_clone_qw_alk_parm_t>("do_clone_qw_alk_parm");
+    return entry ? entry(sample, source, QStringLiteral("alk"), kAlkLoc) : 1234;
+}
+
+// The bicarbonate and carbonate the form must show for the typed titration.
+QPair<QString, QString> expectedSpecies()
+{
+    std::optional<long double> alk;
+    calc_alkalinity(QStringLiteral("400"), QStringLiteral("100"), QStringLiteral("1.60"), QStringLiteral("1.00"), false, alk);
+    QString carb, bcarb, carbRmk, bcarbRmk;
+    calc_speciation_advanced(QStringLiteral("8.3"), QStringLiteral("500"), QStringLiteral("25"), *alk, carb, bcarb, carbRmk,
+                             bcarbRmk);
+    return {bcarb, carb};
+}
+
+// A stored alkalinity calibration of `sample`: the meter row and two buffers.
+void storeCalibration(const Connection& db, int sample, int meter)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, meter_nm, "
+                           "last_nist_chk_dt) VALUES (:id, 'alkphcal', :m, 'PH-77', 'Orion', '2026-03-02 00:00:00')"),
+            {{QStringLiteral("id"), sample}, {QStringLiteral("m"), meter}});
+    for (int n = 1; n <= 2; ++n)
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
+                               "mtr_rdng_va) VALUES (:id, 'alkphcal', :n, '7.00', '7.0' || :n)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("n"), n}});
+}
+
+}  // namespace
+
+class TestAlkForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each family of the alkalinity opens the one alkalinity form through the dispatcher.
+    void openFromDispatcher_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("alk") << "alk";
+        QTest::newRow("carb") << "carb";
+        QTest::newRow("bcarb") << "bcarb";
+        QTest::newRow("anc") << "anc";
+    }
+    void openFromDispatcher()
+    {
+        QFETCH(QString, family);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString caption, codes;
+        bool savePanel = false;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            caption = form->windowTitle();
+            codes = text(form, QStringLiteral("alk_parm_info"));
+            savePanel = d.shown(form, "editBtnPanel") && !d.shown(form, "CloseBtnPanel");
+            form->reject();
+        });
+        QVERIFY(do_qw_parm(sample, family, kAlkLoc, true));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(caption, QStringLiteral("AlkForm2"));
+        // A new alkalinity: the defaults name the filtered incremental titration with the digital titrator.
+        QCOMPARE(codes, QStringLiteral("Alkalinity(39086/TT061)"));
+        QVERIFY(savePanel);
+        // Leaving the new, unsaved form asked first and stored nothing.
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_alk")).toInt(), 0);
+    }
+
+    // From the field-readings list: a titration typed, its results shown at once, saved twice, and
+    // opened again with everything as it was saved.
+    void fromFieldReadingsList()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        // A result stored before without a location gives way to the located one.
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                               "VALUES (:id, '', '39086', 'TT061', '12')"),
+                {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList shown;
+        bool closeAfterSave = false;
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* list) {
+            d.pick(list, "readings", kAlkLoc);
+            d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+                typeTitration(form, 1);
+                type(form, QStringLiteral("alk_result_cm"), QStringLiteral("first comment"));
+                type(form, QStringLiteral("Alk_ValQ"), QStringLiteral("e"));
+                for (const char* f : {"alk_fld_va_1", "bcarb_fld_va_1", "carb_fld_va_1", "alk_fld_va", "bcarb_fld_va",
+                                      "carb_fld_va", "alk_parm_info", "bcarb_parm_info", "carb_parm_info", "lb_acidvol_1"})
+                    shown << text(form, QLatin1String(f));
+                d.click(form, "btSaveReadings");
+                closeAfterSave = d.shown(form, "CloseBtnPanel") && !d.shown(form, "editBtnPanel");
+                type(form, QStringLiteral("alk_result_cm"), QStringLiteral("second comment"));
+                d.click(form, "btSaveReadings");
+                d.click(form, "btClose");
+            });
+            d.click(list, "btOpenForm");
+            d.click(list, "btClose");
+        });
+        {
+            const brix::Library caddow(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"));
+            const auto entry = caddow.entry<gwqwfldparm_t>("gwqwfldparm");
+            QVERIFY(entry);
+            entry(sample, cedit);
+        }
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        const auto [bcarb, carb] = expectedSpecies();
+        QCOMPARE(shown, (QStringList{"400.3", bcarb, carb, "400.3", bcarb, carb, "Alkalinity(39086/TT061)",
+                                     "Bicarbonate(00453/ASM01)", "Carbonate(00452/ASM01)", "Digital Count"}));
+        QVERIFY(closeAfterSave);
+
+        QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc, parm_cd, meth_cd, valq_cd, fld_va, result_cm, clone_parm "
+                                         "FROM qw_sample_fldparm WHERE qw_sample_id = :id ORDER BY parm_form_loc"),
+                      sample),
+                 (QStringList{"AlkAcidLotParm||||||0", "gwalkfldparm1|39086|TT061|e|400.3|second comment|0",
+                              "gwbcarbfldparm1|00453|ASM01||" + bcarb + "||0", "gwcarbfldparm1|00452|ASM01||" + carb + "||0"}));
+        // Two saves: one alkalinity row and one pair of titration rows.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_alk")).toInt(), 1);
+        QCOMPARE(rows(db, QStringLiteral("SELECT alk_titration_num, use_titration_fg, alk_samp_vol_va, alk_acid_normality_va, "
+                                         "cnt_nrbc_va, alk_fld_va, bcarb_fld_va, titrator_type_cd, speciation_type, "
+                                         "alk_samp_fltr_fg FROM qw_sample_fldparm_alk_t WHERE qw_sample_id = :id "
+                                         "ORDER BY alk_titration_num"),
+                      sample),
+                 (QStringList{"1|-1|100|1.60|400|400.3|" + bcarb + "|Digital Titrator|Advanced Speciation|-1",
+                              "2|0||||||Digital Titrator|Advanced Speciation|-1"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
+                           {{QStringLiteral("id"), sample}})
+                     .toInt(),
+                 2);
+
+        // Opened again: what was saved, unchanged.
+        QStringList reopened;
+        bool unchanged = false;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            for (const char* f : {"alk_samp_vol_va_1", "alk_acid_normality_va_1", "alk_acid_corr_factor_1", "start_ph_va_1",
+                                  "cnt_nrc_va_1", "cnt_nrbc_va_1", "alk_initals_1", "alk_fld_va", "alk_result_cm", "Alk_ValQ",
+                                  "use_titration_fg_1", "use_titration_fg_2"})
+                reopened << text(form, QLatin1String(f));
+            unchanged = d.shown(form, "CloseBtnPanel") && !d.shown(form, "editBtnPanel");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(reopened, (QStringList{"100", "1.60", "1", "8.3", "40", "400", "JQP", "400.3", "second comment", "e",
+                                        "ticked", "unticked"}));
+        QVERIFY(unchanged);
+    }
+
+    // The second titration marked used moves the summary to it; the burette reads the titrant in mL.
+    void secondTitrationReported()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            typeTitration(form, 2);
+            type(form, QStringLiteral("titrator_type_cd_2"), QStringLiteral("Burette Titrator"));
+            type(form, QStringLiteral("cnt_nrbc_va_2"), QStringLiteral("0.5"));
+            type(form, QStringLiteral("use_titration_fg_2"), QStringLiteral("ticked"));
+            for (const char* f : {"use_titration_fg_1", "alk_fld_va", "alk_parm_info", "lb_acidvol_2"})
+                seen << text(form, QLatin1String(f));
+            // No sample volume on the reported titration: no results, and the field says why.
+            type(form, QStringLiteral("alk_samp_vol_va_2"), QString());
+            auto* vol = form->findChild<QWidget*>(QStringLiteral("alk_samp_vol_va_2"));
+            seen << text(form, QStringLiteral("alk_fld_va")) << (vol ? vol->toolTip() : QString());
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"unticked", "400.3", "Alkalinity(39086/TT062)", "Vol Acid (mL)", "",
+                                    "Sample Volume can't be blank"}));
+    }
+
+    // A save that is refused changes nothing, not even the calibration a clone would copy; the form
+    // keeps the user's entries.
+    void refusedSaveChangesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no titration used") << "use_titration_fg_1" << "unticked"
+                                           << "select an alkalinity titration before saving!";
+        QTest::newRow("sample volume not a number") << "alk_samp_vol_va_1" << "1OO"
+                                                    << "Sample Volume (First Titration) is not a number: \"1OO\"";
+        QTest::newRow("temperature of the second titration") << "alk_end_temp_va_2" << "21,5"
+                                                             << "End Temp (Second Titration) is not a number: \"21,5\"";
+    }
+    void refusedSaveChangesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int meter = addPhMeter(db);
+        const int source = groundWaterSample(db);
+        storeCalibration(db, source, meter);
+        const int target = groundWaterSample(db);
+        const QStringList before = everything(db, target);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool stillChanged = false;
+        QString kept;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            type(form, field, value);
+            d.click(form, "btSaveReadings");
+            stillChanged = d.shown(form, "editBtnPanel");
+            kept = text(form, field);
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callClone(target, source), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QFETCH(QString, message);
+        QCOMPARE(boxes.texts().value(0), message);
+        QVERIFY(stillChanged);
+        QCOMPARE(kept, value);
+        QCOMPARE(everything(db, target), before);
+    }
+
+    // A save the database refuses in its middle (the titration rows) stores nothing: no result row, no
+    // alkalinity row, no status change; the user is told and the entries stay.
+    void failedSaveStoresNothing()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        db.exec(QStringLiteral("CREATE TRIGGER refuse_titration BEFORE INSERT ON qw_sample_fldparm_alk_t "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        const QStringList before = everything(db, sample);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool stillChanged = false;
+        QString kept;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            d.click(form, "btSaveReadings");
+            stillChanged = d.shown(form, "editBtnPanel");
+            kept = text(form, QStringLiteral("alk_fld_va"));
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().at(0).startsWith(QStringLiteral("The alkalinity could not be saved:")),
+                 qPrintable(boxes.texts().at(0)));
+        QVERIFY(stillChanged);
+        QCOMPARE(kept, QStringLiteral("400.3"));
+        QCOMPARE(everything(db, sample), before);
+    }
+
+    // A map without any alkalinity family: the user is told and no form comes up.
+    void noAlkalinityParameters()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Dry Creek"));
+        const int sample = sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), 1);
+        brixtest::MessageRecorder boxes;
+        bool formShown = false;
+        brixtest::whenModal([&](QDialog* dlg) { formShown = dlg->objectName() == QLatin1String("TAlkForm"); }, 30);
+        QCOMPARE(callEdit(sample), -1);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No Alkalinity Parameters defined!")});
+        QVERIFY(!formShown);
+    }
+
+    // A map with acid neutralizing capacity but no alkalinity: the first result stands at the "anc"
+    // location.
+    void ancLocation()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO qw_parm_map (qw_parm_map_nm, gw_fg, qw_parm_map_vld_fg) VALUES ('ANC', -1, -1)"));
+        const QVariant map = db.lastInsertId();
+        for (const auto& [loc, fam] : {std::pair{"ancparm1", "anc"}, std::pair{"bcparm1", "bcarb"}, std::pair{"cparm1", "carb"}})
+            db.exec(QStringLiteral("INSERT INTO qw_parm_map_detail (qw_parm_map_id, parm_form_loc, parm_fam_cd, parm_fxd_fg) "
+                                   "VALUES (:m, :loc, :fam, -1)"),
+                    {{QStringLiteral("m"), map}, {QStringLiteral("loc"), QLatin1String(loc)}, {QStringLiteral("fam"), QLatin1String(fam)}});
+        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Bog Pond"));
+        const int sample = sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), 1, map.toInt());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            type(form, QStringLiteral("alk_samp_fltr_fg_1"), QStringLiteral("unticked"));
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc, parm_cd, meth_cd, fld_va FROM qw_sample_fldparm "
+                                         "WHERE qw_sample_id = :id AND parm_form_loc <> 'AlkAcidLotParm' ORDER BY parm_form_loc"),
+                      sample)
+                     .value(0),
+                 QStringLiteral("ancparm1|00419|TT065|400.3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT parm_form_loc FROM qw_sample_fldparm_alk")).toString(),
+                 QStringLiteral("ancparm1"));
+    }
+
+    // A clone: the source's meter shows, its calibration is copied at the first save, the result rows
+    // are marked as cloned; the source keeps its rows.
+    void cloneTakesCalibration()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int meter = addPhMeter(db);
+        const int source = groundWaterSample(db);
+        storeCalibration(db, source, meter);
+        const int target = groundWaterSample(db);
+        const QStringList sourceBefore = everything(db, source);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString meterShown;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            meterShown = text(form, QStringLiteral("meter_info"));
+            typeTitration(form, 1);
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callClone(target, source), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(meterShown, QStringLiteral("PH-77  (Orion:A211)"));
+        QCOMPARE(everything(db, source), sourceBefore);
+        QCOMPARE(rows(db, QStringLiteral("SELECT TableLoc, table_va, mtr_rdng_va FROM qw_sample_fldparm_ph_rdngs "
+                                         "WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' ORDER BY TableLoc"),
+                      target),
+                 (QStringList{"1|7.00|7.01", "2|7.00|7.02"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc, clone_parm FROM qw_sample_fldparm WHERE qw_sample_id = :id "
+                                         "AND parm_form_loc LIKE 'gw%' ORDER BY parm_form_loc"),
+                      target),
+                 (QStringList{"gwalkfldparm1|-1", "gwbcarbfldparm1|-1", "gwcarbfldparm1|-1"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT fld_mtr_id, meter_ser_no, meter_model_no, meter_nm, last_nist_chk_dt "
+                                         "FROM qw_sample_fldparm_alk WHERE qw_sample_id = :id"),
+                      target),
+                 (QStringList{QStringLiteral("%1|PH-77|A211|Orion|2026-03-02 00:00:00").arg(meter)}));
+    }
+
+    // "Cancel Changes?" answered No keeps the edit; Yes in edit mode restores what is stored.
+    void cancelChanges()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            d.click(form, "btSaveReadings");
+            type(form, QStringLiteral("alk_samp_vol_va_1"), QStringLiteral("50"));
+            boxes.setAnswer(QMessageBox::No);
+            d.click(form, "btCancelx");
+            seen << text(form, QStringLiteral("alk_samp_vol_va_1")) << text(form, QStringLiteral("alk_fld_va"))
+                 << (d.shown(form, "editBtnPanel") ? "Save" : "CLOSE");
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(form, "btCancelx");
+            seen << text(form, QStringLiteral("alk_samp_vol_va_1")) << text(form, QStringLiteral("alk_fld_va"))
+                 << (d.shown(form, "editBtnPanel") ? "Save" : "CLOSE");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"50", "800.7", "Save", "100", "400.3", "CLOSE"}));
+    }
+
+    // The pH-meter calibration from the form's meter field: the meter chosen first, a buffer off by more
+    // than 0.2 flagged, two saves leaving three readings rows and one meter row, the meter back in the
+    // alkalinity form.
+    void calibrationWindow()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        addPhMeter(db);
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString error, meterAfter;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* meters) {
+                d.pick(meters, "fieldmeterGrid", QStringLiteral("PH-77"));
+                d.click(meters, "btSelectMeter");
+            });
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                type(cal, QStringLiteral("table_va_1"), QStringLiteral("7.10"));
+                type(cal, QStringLiteral("mtr_rdng_va_1"), QStringLiteral("7.32"));
+                type(cal, QStringLiteral("table_va_2"), QStringLiteral("4.00"));
+                type(cal, QStringLiteral("mtr_rdng_va_2"), QStringLiteral("4.05"));
+                error = text(cal, QStringLiteral("error_pct_va_1")) + QLatin1Char(' ') + text(cal, QStringLiteral("error_pct_va_2"));
+                d.click(cal, "btSaveReadings");
+                type(cal, QStringLiteral("slope_va_1"), QStringLiteral("98"));
+                d.click(cal, "btSaveReadings");
+                d.click(cal, "btClose");
+            });
+            if (auto* meter = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                meter->button(0)->click();
+            meterAfter = text(form, QStringLiteral("meter_info"));
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(error, QStringLiteral("0.22* 0.05"));
+        QCOMPARE(meterAfter, QStringLiteral("PH-77  (Orion:A211)"));
+        QCOMPARE(rows(db, QStringLiteral("SELECT TableLoc, table_va, mtr_rdng_va, error_pct_va, slope_va FROM "
+                                         "qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' "
+                                         "ORDER BY TableLoc"),
+                      sample),
+                 (QStringList{"1|7.10|7.32|0.22|98", "2|4.00|4.05|0.05|", "3||||"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT meter_ser_no, meter_nm FROM qw_sample_fldparm_ph WHERE qw_sample_id = :id"), sample),
+                 (QStringList{"PH-77|Orion"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc FROM qw_sample_fldparm WHERE qw_sample_id = :id"), sample),
+                 (QStringList{"alkphcal"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
+                           {{QStringLiteral("id"), sample}})
+                     .toInt(),
+                 2);
+    }
+};
+
+QTEST_MAIN(TestAlkForm)
+#include "test_alk_form.moc"
