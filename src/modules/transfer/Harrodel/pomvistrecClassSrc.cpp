@@ -1,0 +1,209 @@
+#include "pomvistrecClassSrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/tdatetime.h"
+
+#include <QDate>
+
+namespace harrodel {
+
+namespace {
+
+QString trimRight(const QString& s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.left(e);
+}
+
+QString trimBoth(const QString& s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && s.at(b).unicode() <= 0x20)
+        ++b;
+    return trimRight(s.mid(b));
+}
+
+// The loader's report pages with form feeds; they belong to no value.
+QString noFormFeed(const QString& s)
+{
+    QString t = s;
+    t.remove(QChar(12));
+    return t;
+}
+
+// The text between `first` and `second` on the first line holding both (second after first), trimmed.
+bool between(const QStringList& lines, const QString& first, const QString& second, QString* out,
+             const QString& alsoRequired = QString())
+{
+    for (const QString& raw : lines) {
+        const QString line = noFormFeed(raw);
+        if (!alsoRequired.isEmpty() && !line.contains(alsoRequired))
+            continue;
+        const qsizetype a = line.indexOf(first);
+        if (a < 0)
+            continue;
+        const qsizetype from = a + first.size();
+        const qsizetype b = line.indexOf(second, from);
+        if (b < 0)
+            continue;
+        *out = trimBoth(line.mid(from, b - from));
+        return true;
+    }
+    return false;
+}
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void TPomVistRecClass::clearrec()
+{
+    agency_cd.clear();
+    site_no.clear();
+    site_id = 0;
+    sample_start_dt = 0;
+    medium_cd.clear();
+    yarbrecnum.clear();
+    YarbDB.clear();
+    POMVIST.clear();
+}
+
+bool is_record_start(const QString& line)
+{
+    return line.mid(1, 5) == u"SINT:" && line.contains(u"Transaction number:");
+}
+
+QStringList report_lines(const QByteArray& bytes)
+{
+    const QString text = brix::text::fromCp1252(bytes);
+    QStringList lines = text.split(u'\n');
+    // A file that ends with its line end has no line after it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& l : lines)
+        l = trimRight(l);
+    return lines;
+}
+
+QList<QStringList> split_records(const QStringList& lines)
+{
+    QList<QStringList> records;
+    QStringList current;
+    bool started = false;
+    for (const QString& line : lines) {
+        if (!started) {
+            if (is_record_start(line)) {
+                started = true;
+                current = {line};
+            }
+            continue;
+        }
+        current << line;
+        if (is_record_start(line)) {
+            records << current;
+            current = {line};
+        }
+    }
+    if (started)
+        records << current;
+    return records;
+}
+
+bool report_date_time(const QString& dateText, const QString& timeText, double* out)
+{
+    const QString d = trimBoth(dateText);
+    int y = 0, m = 0, day = 0;
+    if (d.size() >= 10 && allDigits(d.mid(0, 4)) && allDigits(d.mid(5, 2)) && allDigits(d.mid(8, 2))) {
+        y = d.mid(0, 4).toInt();
+        m = d.mid(5, 2).toInt();
+        day = d.mid(8, 2).toInt();
+    } else if (d.size() == 8 && allDigits(d)) {
+        y = d.mid(0, 4).toInt();
+        m = d.mid(4, 2).toInt();
+        day = d.mid(6, 2).toInt();
+    } else {
+        return false;
+    }
+    const QDate date(y, m, day);
+    // The loader writes the time as four digits hhmm, at the end of its text.
+    const QString t = timeText.size() >= 5 ? trimBoth(timeText.right(5)) : timeText;
+    if (!date.isValid() || t.size() < 4 || !allDigits(t.left(4)))
+        return false;
+    const int hh = t.left(2).toInt();
+    const int mm = t.mid(2, 2).toInt();
+    if (hh > 23 || mm > 59)
+        return false;
+    *out = combine_date_time(brix::text::toTDateTime(QDateTime(date, QTime(0, 0), Qt::UTC)),
+                             (hh * 60 + mm) / 1440.0);
+    return true;
+}
+
+bool TPomVistRecClass::ScanPomVistRecord(const QStringList& lines)
+{
+    clearrec();
+
+    QString text;
+    if (between(lines, QStringLiteral("Agency and Site ID:"), QStringLiteral("Site Name:"), &text) && text.size() > 4) {
+        const qsizetype blank = text.lastIndexOf(u' ');
+        site_no = blank < 0 ? text : text.mid(blank + 1);
+    } else if (between(lines, QStringLiteral("Station"), QStringLiteral("does not exist in the sitefile."), &text,
+                       QStringLiteral("Sample Rejected."))) {
+        const qsizetype blank = text.indexOf(u' ');
+        site_no = blank < 0 ? text : trimBoth(text.mid(blank));
+    }
+
+    if (between(lines, QStringLiteral("Begin Date and Time:"), QStringLiteral("End Date and Time:"), &text)) {
+        // One text holds both: the date at its start, the time in its last characters.
+        if (!report_date_time(text, text, &sample_start_dt))
+            return false;
+    } else if (between(lines, QStringLiteral("sample-start date"), QStringLiteral("after current date-time"), &text,
+                       QStringLiteral("Sample Rejected."))) {
+        const qsizetype blank = text.indexOf(u' ');
+        const QString date = blank < 0 ? text : text.left(blank);
+        const QString time = blank < 0 ? QString() : trimBoth(text.mid(blank));
+        if (!report_date_time(date, time, &sample_start_dt))
+            return false;
+    }
+
+    between(lines, QStringLiteral("Medium:"), QStringLiteral("Sample Type:"), &medium_cd);
+    between(lines, QStringLiteral("Record Number:"), QStringLiteral("Database Number:"), &yarbrecnum);
+    if (!between(lines, QStringLiteral("Database Number:"), QStringLiteral("Sample ID:"), &YarbDB)) {
+        // Without "Sample ID:" the number runs to the end of the (right-trimmed) line.
+        for (const QString& raw : lines) {
+            const QString line = noFormFeed(raw);
+            const qsizetype a = line.indexOf(u"Database Number:");
+            if (a >= 0) {
+                YarbDB = trimBoth(line.mid(a + 16));
+                break;
+            }
+        }
+    }
+
+    for (const QString& l : lines)
+        POMVIST += l + QStringLiteral("\r\n");
+    return true;
+}
+
+QList<TPomVistRecClass> read_load_report(const QByteArray& bytes)
+{
+    QList<TPomVistRecClass> out;
+    for (const QStringList& lines : split_records(report_lines(bytes))) {
+        TPomVistRecClass rec;
+        if (rec.ScanPomVistRecord(lines))
+            out << rec;
+    }
+    return out;
+}
+
+}  // namespace harrodel

@@ -1,0 +1,48 @@
+#pragma once
+// The national loader's load report (`pomvist.txt`), cut into its transactions and read into one record
+// each. Bytes in, records out: nothing here touches a database or a file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace harrodel {
+
+class TPomVistRecClass {
+public:
+    TPomVistRecClass() { clearrec(); }
+    void clearrec();
+
+    // Reads the fields from the lines of one transaction (its start line first); false when a date or
+    // time text of the report cannot be converted (the record is then left out).
+    bool ScanPomVistRecord(const QStringList& lines);
+
+    QString agency_cd;          // not in the report: stays empty
+    QString site_no;
+    int site_id = 0;            // found when the record is applied
+    double sample_start_dt = 0; // TDateTime, to the minute; 0 when the report names no begin
+    QString medium_cd;
+    QString yarbrecnum;         // empty for a rejected sample
+    QString YarbDB;
+    QString POMVIST;            // the transaction's text, each line followed by CR LF
+};
+
+// A line that starts a transaction: "SINT:" at the second character and "Transaction number:" on it.
+bool is_record_start(const QString& line);
+
+// The report's lines, each trimmed on the right (blanks and control characters), from Windows-1252 bytes.
+QStringList report_lines(const QByteArray& bytes);
+
+// The transactions of a report: each runs from its start line up to and including the next start line;
+// the last one to the end. Lines before the first start belong to none.
+QList<QStringList> split_records(const QStringList& lines);
+
+// The report's date and time texts ("2012/05/06", "20120506"; "1430") as a TDateTime; false when they
+// do not convert.
+bool report_date_time(const QString& date, const QString& time, double* out);
+
+// Every transaction of the report that scans, in the report's order.
+QList<TPomVistRecClass> read_load_report(const QByteArray& bytes);
+
+}  // namespace harrodel
