@@ -467,6 +467,49 @@ private slots:
                      .toInt(),
                  2);
     }
+
+    // A stored "Simple Mass-Balance" titration: the speciation panel hides and the species follow the
+    // two end points.
+    void storedSimpleMassBalance()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
+                               "alk_titration_type, titrator_type_cd, speciation_type, alk_samp_fltr_fg, alk_samp_vol_va, "
+                               "alk_acid_normality_va, alk_acid_corr_factor, cnt_nrc_va, cnt_nrbc_va, use_titration_fg, "
+                               "alk_begin_dt) VALUES (:id, :ai, 1, 'Incremental Equivalence', 'Digital Titrator', "
+                               "'Simple Mass-Balance', -1, 100, '1.6', 1, '40', '400', -1, '2026-06-10 09:50:00')"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("ai"), db.lastInsertId()}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        bool panel = true;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            panel = d.shown(form, "PnLAdvSpeciation_1");
+            for (const char* f : {"speciation_type_1", "alk_fld_va", "bcarb_fld_va", "carb_fld_va", "carb_parm_info",
+                                  "alk_begin_dt_1", "alk_begin_dt_time_1"})
+                seen << text(form, QLatin1String(f));
+            // A time that is no time of day stores no date-time; the begin keeps its day and time.
+            type(form, QStringLiteral("alk_end_dt_1"), QStringLiteral("06/10/2026"));
+            type(form, QStringLiteral("alk_end_dt_time_1"), QStringLiteral("25:99"));
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!panel);
+        QCOMPARE(seen, (QStringList{"Simple Mass-Balance", "400.3", "390.5", "48.0", "Carbonate(00452/SSM01)", "06/10/2026",
+                                    "09:50"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT alk_begin_dt, alk_end_dt, speciation_type, carb_fld_va FROM "
+                                         "qw_sample_fldparm_alk_t WHERE qw_sample_id = :id AND alk_titration_num = 1"),
+                      sample),
+                 (QStringList{"2026-06-10 09:50:00||Simple Mass-Balance|48.0"}));
+    }
 };
 
 QTEST_MAIN(TestAlkForm)
