@@ -1,0 +1,80 @@
+#include "WLchecksrc.h"
+
+#include "common/TimeUtilitySrc.h"
+
+namespace {
+
+// Site statuses under which no level is recorded (frozen, dry, flowing, discontinued, obstructed,
+// destroyed).
+bool noLevelStatus(const QString& status)
+{
+    return !status.isEmpty() && QStringLiteral("CDFNOW").contains(status.at(0));
+}
+
+}  // namespace
+
+QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
+                                     bool* c402Invalid)
+{
+    QStringList f;
+    if (c402Invalid)
+        *c402Invalid = false;
+    if (v.C1.isEmpty())
+        f << QStringLiteral("ERROR: STATION NUMBER (C1) cannot be blank!");
+
+    const QString status = codes.code(QStringLiteral("238"), v.C238);
+    const QString method = codes.code(QStringLiteral("239"), v.C239);
+    if (!noLevelStatus(status) && !method.isEmpty()) {
+        if (QStringLiteral("ERZ").contains(method.at(0))) {
+            if (v.readings < 1)
+                f << QStringLiteral("ERROR: At least one Water Level is Required. ");
+        } else if (v.readings < 2) {
+            f << QStringLiteral("ERROR: At least two Water Levels are Required. ");
+        }
+    }
+
+    const QString type = codes.code(QStringLiteral("243"), v.C243);
+    if (type == QLatin1String("L")) {
+        if (v.alt_va.isEmpty())
+            f << QStringLiteral("ERROR:Altitude of land surface(C16) is a required field when C243 = ") + v.C243;
+    } else if (type == QLatin1String("M")) {
+        if (v.C248.isEmpty())
+            f << QStringLiteral("ERROR:Measuring Point(C248)  is a required field when C243 = ") + v.C243;
+    } else if (type == QLatin1String("S")) {
+        if (v.C245.isEmpty())
+            f << QStringLiteral("ERROR: Altitude Datum(C245) is a required field when C243 = ") + v.C243;
+    } else if (type.isEmpty()) {
+        f << QStringLiteral("ERROR: Water Level Type (C243) Cannot be blank.");
+    }
+
+    if (v.C276.isEmpty())
+        f << QStringLiteral("ERROR: Water Level Accuracy (C276) cannot be blank!");
+
+    const QString source = codes.code(QStringLiteral("244"), v.C244).toUpper().trimmed();
+    if (source.isEmpty())
+        f << QStringLiteral("ERROR: Source for Water Level Data (C244) cannot be blank!");
+    else if ((source == QLatin1String("S") || source == QLatin1String("A")) && v.C247.trimmed().isEmpty())
+        f << QStringLiteral("ERROR: Measuring Agency (C247) cannot be blank!");
+
+    if (v.C858.isEmpty())
+        f << QStringLiteral("ERROR: Record ready for web (C858) cannot be blank!");
+
+    double day = 0;
+    if (!check_date_str(v.C235, &day))
+        f << QStringLiteral("ERROR: Date of Water Level Measurment (C235) cannot be blank!");
+
+    QString tz;
+    if (!tzCode(v.c402.trimmed(), tz)) {
+        f << QStringLiteral("ERROR: Time Datum  (C402) cannot be blank!");
+    } else if (tz.isEmpty()) {
+        f << QStringLiteral("ERROR: Time Datum  (C402) is invalid!");
+        if (c402Invalid)
+            *c402Invalid = true;
+    }
+    return f;
+}
+
+QString checkwaterlevel_message(const QStringList& findings)
+{
+    return QStringLiteral("INFORMATION NOT SAVED DUE TO ERRORS!\n\n") + findings.join(QLatin1Char('\n'));
+}

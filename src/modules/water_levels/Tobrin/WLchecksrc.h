@@ -1,0 +1,29 @@
+#pragma once
+// The checks a water level passes before it is stored: the items the national site inventory needs,
+// each finding on a line of its own. Pure: the sheet's texts and the code tables come in.
+
+#include "HARVcodessrc.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The texts of the note sheet the checks read (as shown: descriptions of the coded items, the name of
+// the time datum) and the number of readings.
+struct WLSheetValues {
+    QString C1, C238, C239, C243, alt_va, C248, C245, C276, C244, C247, C858, C235, c402;
+    int readings = 0;
+};
+
+// The code of a time-zone name (get_code_from_name over tz_cd): false when no row has that name.
+using TzCodeOfName = std::function<bool(const QString& name, QString& code)>;
+
+// Every finding, in the order the sheet is read. `c402Invalid` is set when the time datum names a row
+// whose code is empty (the sheet then empties it).
+QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
+                                     bool* c402Invalid = nullptr);
+
+// The message shown for the findings: "INFORMATION NOT SAVED DUE TO ERRORS!", an empty line, then one
+// finding a line.
+QString checkwaterlevel_message(const QStringList& findings);
