@@ -1,0 +1,286 @@
+#include "TemplateASRsrc.h"
+#include "ui_TemplateASRsrc.h"
+#include "ui_gettemplatenamesrc.h"
+
+#include "dm1src.h"
+#include "quandellibsrc.h"
+
+#include "common/DeleteUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/logging.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+#include "platform/ui/windowkit.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+using brix::ui::MessageBox;
+
+namespace {
+constexpr int kTemplateIdRole = Qt::UserRole;
+constexpr int kAsrIndexRole = Qt::UserRole + 1;
+}  // namespace
+
+TviewTemplateASRForm::TviewTemplateASRForm(Tdm1* dm, bool chooser, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TviewTemplateASRForm>()), m_dm(dm), m_chooser(chooser)
+{
+    ui->setupUi(this);
+    setObjectName(chooser ? QStringLiteral("TSelectTemplateForm") : QStringLiteral("TviewTemplateASRForm"));
+    setWindowTitle(chooser ? QStringLiteral("SELECT ASR TEMPLATE") : QStringLiteral("ASR TEMPLATES"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui->ASRTemplateGrid->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->ASRTemplateGrid->header()->setStretchLastSection(false);
+    ui->ASRTemplateGrid->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ui->ASRTemplateGrid->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    ui->btSelectMeter->setVisible(chooser);
+    ui->cxButton1->setVisible(chooser);
+    ui->btClose->setVisible(!chooser);
+    (chooser ? ui->btSelectMeter : ui->btClose)->setDefault(true);
+
+    auto guarded = [this](void (TviewTemplateASRForm::*handler)()) {
+        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ui->BtaddAsrTemplate, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::addTemplateClick));
+    connect(ui->btEditTemplateName, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::editNameClick));
+    connect(ui->btAddAsrToTemplate, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::addAsrClick));
+    connect(ui->btDeleteTemplate, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::deleteTemplateClick));
+    connect(ui->btEditAsr, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::editAsrClick));
+    connect(ui->btDeleteAsr, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::deleteAsrClick));
+    connect(ui->btSelectMeter, &QPushButton::clicked, this, guarded(&TviewTemplateASRForm::selectClick));
+    connect(ui->cxButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->ASRTemplateGrid, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        brix::guardHandler([this, item] {
+            if (item->data(0, kAsrIndexRole).toInt() > 0)
+                editAsrClick();
+            else if (m_chooser)
+                selectClick();
+        });
+    });
+    refresh();
+    resize(760, 460);
+}
+
+TviewTemplateASRForm::~TviewTemplateASRForm() = default;
+
+void TviewTemplateASRForm::refresh()
+{
+    const int keepTemplate = currentTemplateId();
+    const int keepAsr = currentAsrIndex();
+    m_dm->refreshtables();
+    QTreeWidget* tree = ui->ASRTemplateGrid;
+    tree->clear();
+    const brix::db::RowSet& t = m_dm->ASRtemplate();
+    const brix::db::RowSet& d = m_dm->ASRTEMPLATE_DETAIL();
+    QTreeWidgetItem* current = nullptr;
+    for (int i = 0; i < t.count(); ++i) {
+        const int id = t.value(i, QStringLiteral("template_id")).toInt();
+        auto* item = new QTreeWidgetItem(tree, {t.text(i, QStringLiteral("TEMPLATEID"))});
+        item->setData(0, kTemplateIdRole, id);
+        if (id == keepTemplate && !current)
+            current = item;
+        for (int j = 0; j < d.count(); ++j) {
+            if (d.value(j, QStringLiteral("template_id")).toInt() != id)
+                continue;
+            auto* child = new QTreeWidgetItem(item, {d.text(j, QStringLiteral("Description")), d.text(j, QStringLiteral("ProjectName")),
+                                                     d.text(j, QStringLiteral("UserCode"))});
+            child->setData(0, kTemplateIdRole, id);
+            child->setData(0, kAsrIndexRole, d.value(j, QStringLiteral("ASRIndex")));
+            if (keepAsr > 0 && d.value(j, QStringLiteral("ASRIndex")).toInt() == keepAsr)
+                current = child;
+        }
+    }
+    tree->expandAll();
+    if (!current && tree->topLevelItemCount() > 0)
+        current = tree->topLevelItem(0);
+    if (current)
+        tree->setCurrentItem(current);
+}
+
+QTreeWidgetItem* TviewTemplateASRForm::templateItem() const
+{
+    QTreeWidgetItem* item = ui->ASRTemplateGrid->currentItem();
+    return item && item->parent() ? item->parent() : item;
+}
+
+int TviewTemplateASRForm::currentTemplateId() const
+{
+    const QTreeWidgetItem* item = templateItem();
+    return item ? item->data(0, kTemplateIdRole).toInt() : 0;
+}
+
+QString TviewTemplateASRForm::currentTemplateName() const
+{
+    const QTreeWidgetItem* item = templateItem();
+    return item ? item->text(0).trimmed() : QString();
+}
+
+int TviewTemplateASRForm::currentAsrIndex() const
+{
+    const QTreeWidgetItem* item = ui->ASRTemplateGrid->currentItem();
+    return item ? item->data(0, kAsrIndexRole).toInt() : 0;
+}
+
+bool TviewTemplateASRForm::locateTemplate(int id)
+{
+    QTreeWidget* tree = ui->ASRTemplateGrid;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, kTemplateIdRole).toInt() == id) {
+            tree->setCurrentItem(tree->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+bool TviewTemplateASRForm::locateTemplateName(const QString& name)
+{
+    QTreeWidget* tree = ui->ASRTemplateGrid;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+            tree->setCurrentItem(tree->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+void TviewTemplateASRForm::addTemplateClick()
+{
+    Tgettemplatenameform names(this);
+    brix::ui::centreOver(&names, this);
+    if (names.exec() != QDialog::Accepted)
+        return;
+    const QString name = names.name().trimmed();
+    int id = 0;
+    if (add_asr_template_name(name, &id) != -1) {
+        MessageBox::error(this, QStringLiteral("The template \"%1\" could not be added.").arg(name));
+        return;
+    }
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        add_template_asr(this, name);
+    }
+    refresh();
+    locateTemplate(id);
+}
+
+void TviewTemplateASRForm::editNameClick()
+{
+    const int id = currentTemplateId();
+    if (id <= 0)
+        return;
+    const QString old = currentTemplateName();
+    Tgettemplatenameform names(this);
+    names.setName(old);
+    brix::ui::centreOver(&names, this);
+    if (names.exec() != QDialog::Accepted)
+        return;
+    const QString name = names.name().trimmed();
+    if (!MessageBox::question(this, QStringLiteral("Change the name of the ASR Template from ") + old + QStringLiteral(" to  ") + name))
+        return;
+    try {
+        open_local_db().exec(QStringLiteral("UPDATE LU_ZELLASR_TEMPLATEID SET TEMPLATEID = :n WHERE template_id = :t"),
+                             {{QStringLiteral("n"), name}, {QStringLiteral("t"), id}});
+    } catch (const brix::db::DbError& e) {
+        MessageBox::error(this, QStringLiteral("The template could not be renamed:\n") + e.message());
+    }
+    refresh();
+    locateTemplate(id);
+}
+
+void TviewTemplateASRForm::addAsrClick()
+{
+    const int id = currentTemplateId();
+    if (id <= 0)
+        return;
+    int r = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        r = add_template_asr(this, currentTemplateName());
+    }
+    if (r != 0) {
+        refresh();
+        locateTemplate(id);
+    }
+}
+
+void TviewTemplateASRForm::deleteTemplateClick()
+{
+    const int id = currentTemplateId();
+    if (id > 0 && delete_asr_template(this, id) == -1)
+        refresh();
+}
+
+void TviewTemplateASRForm::editAsrClick()
+{
+    const int index = currentAsrIndex();
+    if (index <= 0)
+        return;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        edit_template_asr(this, index);
+    }
+    refresh();
+}
+
+void TviewTemplateASRForm::deleteAsrClick()
+{
+    const int index = currentAsrIndex();
+    if (index <= 0 || !MessageBox::question(this, QStringLiteral("Delete ASR ?")))
+        return;
+    if (!delete_asr(index))
+        MessageBox::error(this, QStringLiteral("The ASR could not be deleted; it is still in the template."));
+    refresh();
+}
+
+void TviewTemplateASRForm::selectClick()
+{
+    const int id = currentTemplateId();
+    if (id <= 0)
+        return;
+    template_id = id;
+    accept();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Tgettemplatenameform::Tgettemplatenameform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tgettemplatenameform>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Tgettemplatenameform"));
+    ui->lbName->setBuddy(ui->TemplateID);
+    ui->BitBtn18->setDefault(true);
+    connect(ui->BitBtn18, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { okClick(); }); });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Tgettemplatenameform::~Tgettemplatenameform() = default;
+
+QString Tgettemplatenameform::name() const
+{
+    return ui->TemplateID->text();
+}
+
+void Tgettemplatenameform::setName(const QString& name)
+{
+    ui->TemplateID->setText(name);
+    ui->TemplateID->selectAll();
+}
+
+void Tgettemplatenameform::okClick()
+{
+    const QString name = ui->TemplateID->text().trimmed();
+    if (name.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("Template name can't be blank"));
+        return;
+    }
+    if (open_local_db()
+            .scalar(QStringLiteral("SELECT template_id FROM LU_ZELLASR_TEMPLATEID WHERE TEMPLATEID = :n"), {{QStringLiteral("n"), name}})
+            .isValid()) {
+        MessageBox::information(this, QStringLiteral("The Template \"") + name + QStringLiteral("\" already exists and can't be added again"));
+        return;
+    }
+    accept();
+}

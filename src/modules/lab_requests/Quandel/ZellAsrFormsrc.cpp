@@ -1,0 +1,514 @@
+#include "ZellAsrFormsrc.h"
+#include "ui_ZellAsrFormsrc.h"
+
+#include "asrchecksrc.h"
+#include "asrrowsmodel.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Norrath.h"
+#include "common/entries/Olwen.h"
+#include "common/entries/Pimbrook.h"
+#include "common/entries/Quillon.h"
+#include "common/entries/Stannow.h"
+#include "common/entries/Tarvish.h"
+#include "common/entries/Ulmerby.h"
+#include "common/getcodesrc.h"
+#include "common/statusInfoSrc.h"
+#include "common/zellasrsrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+using brix::db::Connection;
+using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
+
+namespace {
+
+const QColor kWarningColor(0xFF, 0xCF, 0x40);
+const QColor kErrorColor(Qt::red);
+
+QString shipDateFromRecord(const QString& text)
+{
+    double d = 0;
+    return check_date_str(text.trimmed(), &d) ? date_to_str(d) : QString();
+}
+
+void setupGrid(QTableView* view, AsrRowsModel* model)
+{
+    view->setModel(model);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+}  // namespace
+
+TZellAsrForm::TZellAsrForm(Tzellasr* record, QWidget* parent) : TZellAsrForm(record, false, parent) {}
+
+TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TZellAsrForm>()),
+      m_record(record),
+      m_template(templateEditor),
+      m_schedules(new AsrRowsModel({{QStringLiteral("lab_sched"), QStringLiteral("Lab Schedule")},
+                                    {QStringLiteral("Description"), QStringLiteral("Description")}},
+                                   this)),
+      m_labcodes(new AsrRowsModel({{QStringLiteral("labcode"), QStringLiteral("Lab Code")},
+                                   {QStringLiteral("adddel"), QStringLiteral("A)dd  D)el")},
+                                   {QStringLiteral("description"), QStringLiteral("Description")}},
+                                  this)),
+      m_containers(new AsrRowsModel({{QStringLiteral("container"), QStringLiteral("Container")},
+                                     {QStringLiteral("bcount"), QStringLiteral("Count")}},
+                                    this))
+{
+    ui->setupUi(this);
+    setObjectName(m_template ? QStringLiteral("TTemplateZellAsrForm") : QStringLiteral("TZellAsrForm"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+
+    struct Pick {
+        ButtonEdit* edit;
+        const char* hint;
+        void (TZellAsrForm::*handler)();
+    };
+    for (const Pick& p : {Pick{ui->DUserCodeInfo, "User Code:", &TZellAsrForm::pickUserCode},
+                          Pick{ui->dProjectInfo, "Project Account:", &TZellAsrForm::pickProject},
+                          Pick{ui->DZELLProposal, "ZELL Proposal:", &TZellAsrForm::pickProposal},
+                          Pick{ui->ShipInfo, "Collected/Shipped by:", &TZellAsrForm::pickShipper}}) {
+        p.edit->setReadOnly(true);
+        p.edit->setTag(1);
+        p.edit->addButton(QStringLiteral("..."), QIcon(), QString::fromLatin1(p.hint));
+        p.edit->lineEdit()->installEventFilter(this);
+        const auto handler = p.handler;
+        connect(p.edit, &ButtonEdit::buttonClicked, this, [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); });
+        connect(p.edit, &ButtonEdit::textChanged, this, [this] { changed(); });
+    }
+    ui->ProgramProject->setTag(10);
+    ui->ProgramProject->lineEdit()->setMaxLength(Tzellasr::kProgramProject);
+    ui->ProgramProject->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Program or project codes"));
+    connect(ui->ProgramProject, &ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { pickProgramProject(); }); });
+    ui->ShipDate->setTag(1);
+    ui->ShipDate->lineEdit()->setMaxLength(10);
+    ui->ShipDate->lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    ui->ShipDate->addButton(QStringLiteral("Clear"));
+    ui->ShipDate->addButton(QStringLiteral("Today"));
+    connect(ui->ShipDate, &ButtonEdit::buttonClicked, this, [this](int b) {
+        ui->ShipDate->setText(b == 0 ? QString() : QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    });
+    ui->Description->setMaxLength(Tzellasr::kDescription);
+    ui->ZELLComments->setMaxLength(Tzellasr::kZELLComments);
+    ui->Hazards->setMaxLength(Tzellasr::kZELLHazards);
+    ui->SampleSet->setMaxLength(Tzellasr::kSampleSet);
+
+    for (QLineEdit* e : {ui->Description, ui->ZELLComments, ui->Hazards, ui->SampleSet})
+        connect(e, &QLineEdit::textChanged, this, [this] { changed(); });
+    for (ButtonEdit* e : {ui->ProgramProject, ui->ShipDate})
+        connect(e, &ButtonEdit::textChanged, this, [this] { changed(); });
+    connect(ui->ChainOfCustody, &QComboBox::currentIndexChanged, this, [this] { changed(); });
+
+    setupGrid(ui->labschedulesview, m_schedules);
+    setupGrid(ui->LabCodesView, m_labcodes);
+    setupGrid(ui->ContainersView, m_containers);
+    m_containers->setEditable(QStringLiteral("bcount"), [this](int row, const QString& text) {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        open_local_db().exec(QStringLiteral("UPDATE ZELLASR_CONTAINER_tmp SET bcount = :c WHERE rowid = :r"),
+                             {{QStringLiteral("c"), ok ? QVariant(QString::number(n)) : QVariant()},
+                              {QStringLiteral("r"), m_containers->field(row, QStringLiteral("rid"))}});
+    });
+    connect(m_containers, &AsrRowsModel::edited, this, [this] {
+        brix::guardHandler([this] {
+            const int row = ui->ContainersView->currentIndex().row();
+            open_lists();
+            ui->ContainersView->setCurrentIndex(m_containers->index(row, 1));
+            m_datachanged = true;
+            setform();
+        });
+    });
+
+    connect(ui->btLabSchedule, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickList(0); }); });
+    connect(ui->btLabCOde, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickList(1); }); });
+    connect(ui->btBottles, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickList(2); }); });
+    connect(ui->btAddDelD, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { setAddDel(QStringLiteral("D")); }); });
+    connect(ui->btAddDelA, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { setAddDel(QStringLiteral("A")); }); });
+    connect(ui->btCountDown, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { stepCount(-1); }); });
+    connect(ui->btCountUp, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { stepCount(1); }); });
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
+    connect(ui->cxButton1, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cxButton1Click(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
+    connect(ui->btasr_status, &ButtonEdit::buttonClicked, this,
+            [this] { MessageBox::information(this, ui->btasr_status->hint()); });
+
+    if (m_template) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->ShipInfo, ui->ShipDate, ui->ChainOfCustody, ui->SampleSet})
+            ui->headerLayout->setRowVisible(w, false);
+        ui->lbComments->setText(QStringLiteral("Comments to ZELL"));
+        ui->lbStatus->hide();
+        ui->btasr_status->hide();
+        ui->btCountUp->hide();
+    }
+    ui->lbDescription->setBuddy(ui->Description);
+    ui->btasr_status->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    ui->btSaveReadings->setDefault(true);
+    ui->btClose->setDefault(true);
+    open_lists();
+    resize(980, 640);
+}
+
+TZellAsrForm::~TZellAsrForm() = default;
+
+void TZellAsrForm::open_lists()
+{
+    const Connection db = open_local_db();
+    m_schedules->setRows(db.select(QStringLiteral("SELECT rowid AS rid, ASRIndex, lab_sched, Description FROM ZELLASR_SCHED_tmp ORDER BY lab_sched")));
+    m_labcodes->setRows(db.select(
+        QStringLiteral("SELECT rowid AS rid, ASRIndex, labcode, adddel, description FROM ZELLASR_LABCODE_tmp ORDER BY labcode")));
+    m_containers->setRows(
+        db.select(QStringLiteral("SELECT rowid AS rid, ASRIndex, container, bcount FROM ZELLASR_CONTAINER_tmp ORDER BY container")));
+}
+
+void TZellAsrForm::showPickTexts(bool loaded)
+{
+    ui->DUserCodeInfo->setText(UserCode + QStringLiteral(" (Contact:") + DistContactEmail + QStringLiteral("  ph:") + DistContactphone + QStringLiteral(")"));
+    ui->dProjectInfo->setText(loaded ? ProjectAccount + QStringLiteral(" (project Name:") + ProjectName + QStringLiteral(")")
+                                     : ProjectAccount + QStringLiteral("  (Project Name:") + ProjectName + QStringLiteral(")"));
+    ui->DZELLProposal->setText(ZELLProposalNumber + QStringLiteral(" (Contact:") + ZELLContactName + QStringLiteral(" Email:")
+                               + ZELLContactEmail + QStringLiteral(")"));
+    ui->ShipInfo->setText(ShipContact + QStringLiteral("  (Phone:") + ShipContactPhone + QStringLiteral(")"));
+}
+
+void TZellAsrForm::fill_form()
+{
+    const bool wasLoading = m_formloading;
+    m_formloading = true;
+    const Tzellasr& r = *m_record;
+    ui->Description->setText(r.Description);
+    UserCode = r.UserCode.trimmed();
+    DistContactEmail = r.DistContactEmail.trimmed();
+    DistContactphone = r.DistContactPhone.trimmed();
+    ProjectAccount = r.ProjectAccount.trimmed();
+    ProjectName = r.ProjectName.trimmed();
+    ZELLProposalNumber = r.ZELLProposalNumber.trimmed();
+    ZELLContactName = r.ZELLContactName.trimmed();
+    ZELLContactEmail = r.ZELLContactEmail.trimmed();
+    ShipContact = r.ShipContact.trimmed();
+    ShipContactPhone = r.ShipContactPhone.trimmed();
+    ui->ProgramProject->setText(r.ProgramProject.trimmed());
+    ui->ZELLComments->setText(r.ZELLComments.trimmed());
+    ui->Hazards->setText(r.ZELLHazards.trimmed());
+    ui->ChainOfCustody->setCurrentIndex(qMax(0, ui->ChainOfCustody->findText(r.ChainOfCustody.trimmed())));
+    ui->SampleSet->setText(r.SampleSet.trimmed());
+    ui->ShipDate->setText(shipDateFromRecord(r.ShipDate));
+    r.SaveASRLabScheduleListtoTable(QStringLiteral("ZELLASR_SCHED_tmp"), ASRIndex);
+    r.SaveASRLabCodeListtoTable(QStringLiteral("ZELLASR_LABCODE_tmp"), ASRIndex);
+    r.SaveASRContainerListtoTable(QStringLiteral("ZELLASR_CONTAINER_tmp"), ASRIndex);
+    showPickTexts(true);
+    m_formloading = wasLoading;
+}
+
+void TZellAsrForm::fill_record()
+{
+    Tzellasr& r = *m_record;
+    r.Description = ui->Description->text().left(Tzellasr::kDescription);
+    r.ProgramProject = ui->ProgramProject->text().left(Tzellasr::kProgramProject);
+    r.ZELLComments = ui->ZELLComments->text().left(Tzellasr::kZELLComments);
+    r.ZELLHazards = ui->Hazards->text().left(Tzellasr::kZELLHazards);
+    r.UserCode = UserCode.left(Tzellasr::kUserCode);
+    r.DistContactEmail = DistContactEmail.left(Tzellasr::kDistContactEmail);
+    r.DistContactPhone = DistContactphone.left(Tzellasr::kDistContactPhone);
+    r.ProjectAccount = ProjectAccount.left(Tzellasr::kProjectAccount);
+    r.ProjectName = ProjectName.left(Tzellasr::kProjectName);
+    r.ZELLProposalNumber = ZELLProposalNumber.left(Tzellasr::kZELLProposalNumber);
+    r.ZELLContactName = ZELLContactName.left(Tzellasr::kZELLContactName);
+    r.ZELLContactEmail = ZELLContactEmail.left(Tzellasr::kZELLContactEmail);
+    if (!m_template) {
+        r.ShipContact = ShipContact.left(Tzellasr::kShipContact);
+        r.ShipContactPhone = ShipContactPhone.left(Tzellasr::kShipContactPhone);
+        r.ShipDate = shipDateFromRecord(ui->ShipDate->text());
+        r.SampleSet = ui->SampleSet->text().trimmed().left(Tzellasr::kSampleSet);
+        r.ChainOfCustody = ui->ChainOfCustody->currentText().trimmed().left(Tzellasr::kChainOfCustody);
+    }
+    r.loadASRContainerListFromTable(QStringLiteral("ZELLASR_CONTAINER_tmp"), ASRIndex);
+    r.loadASRLabCodeListFromTable(QStringLiteral("ZELLASR_LABCODE_tmp"), ASRIndex);
+    r.loadASRScheduleListFromTable(QStringLiteral("ZELLASR_SCHED_tmp"), ASRIndex);
+}
+
+void TZellAsrForm::loadform()
+{
+    m_formloading = true;
+    m_record->LoadDBRec(ASRIndex);
+    fill_form();
+    open_lists();
+    m_formloading = false;
+    m_datachanged = false;
+    setform();
+}
+
+void TZellAsrForm::retagWorkingRows(int from, int to)
+{
+    const Connection db = open_local_db();
+    brix::db::Transaction tr(db);
+    for (const char* t : {"ZELLASR_SCHED_tmp", "ZELLASR_LABCODE_tmp", "ZELLASR_CONTAINER_tmp"})
+        db.exec(QStringLiteral("UPDATE %1 SET ASRIndex = :to WHERE ASRIndex = :from").arg(QLatin1String(t)),
+                {{QStringLiteral("to"), to}, {QStringLiteral("from"), from}});
+    tr.commit();
+}
+
+bool TZellAsrForm::saveform()
+{
+    double d = 0;
+    if (!m_template && !ui->ShipDate->text().trimmed().isEmpty() && !check_date_str(ui->ShipDate->text().trimmed(), &d)) {
+        MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
+                                    .arg(ui->ShipDate->text().trimmed()));
+        ui->ShipDate->setFocus();
+        return false;
+    }
+    fill_record();
+    bool stored = false;
+    if (ASRIndex == 0) {
+        int index = 0;
+        stored = m_template ? m_record->AddTemplateDbRec(m_owner, &index) : m_record->AddDbRec(m_owner, &index);
+        if (stored) {
+            ASRIndex = index;
+            retagWorkingRows(0, index);
+        }
+    } else {
+        stored = m_record->UpdateDbRec(ASRIndex);
+    }
+    if (!stored) {
+        MessageBox::error(this, QStringLiteral("The lab request could not be saved. Your changes are still in the form."));
+        setform();
+        return false;
+    }
+    m_formsaved = true;
+    m_datachanged = false;
+    open_lists();
+    setform();
+    return true;
+}
+
+void TZellAsrForm::setform()
+{
+    if (m_formloading)
+        return;
+    checkform();
+    ui->editBtnPanel->setVisible(m_datachanged);
+    ui->CloseBtnPanel->setVisible(!m_datachanged);
+}
+
+void TZellAsrForm::checkform()
+{
+    if (m_template)
+        return;
+    for (ButtonEdit* e : {ui->DUserCodeInfo, ui->dProjectInfo, ui->ShipInfo, ui->ShipDate})
+        if (e->tag() == 1)
+            e->setColor(palette().color(QPalette::Base));
+    double d = 0;
+    const QString shipDate = ui->ShipDate->text().trimmed();
+    const AsrCheckResult r = check_asr_request({UserCode, DistContactEmail, DistContactphone, ProjectAccount, ShipContact,
+                                                ShipContactPhone, check_date_str(shipDate, &d) ? shipDate : QString()});
+    for (const AsrFinding& f : r.findings)
+        if (auto* e = findChild<ButtonEdit*>(f.control))
+            e->setColor(f.error ? kErrorColor : kWarningColor);
+    show_status_button(ui->btasr_status, r.status);
+    ui->btasr_status->setShowHint(true);
+    ui->btasr_status->setHint(r.messages().join(QLatin1Char('\n')));
+}
+
+void TZellAsrForm::changed()
+{
+    if (m_formloading)
+        return;
+    m_datachanged = true;
+    setform();
+}
+
+void TZellAsrForm::btSaveReadingsClick()
+{
+    if (!m_template && !MessageBox::question(this, QStringLiteral("Save changes?")))
+        return;
+    saveform();
+}
+
+void TZellAsrForm::cxButton1Click()
+{
+    if (!MessageBox::question(this, QStringLiteral(" Cancel Changes?")))
+        return;
+    loadform();
+}
+
+void TZellAsrForm::btCloseClick()
+{
+    m_closing = true;
+    done(m_template || m_formsaved ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool TZellAsrForm::askLeave()
+{
+    return !m_datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
+}
+
+void TZellAsrForm::reject()
+{
+    if (!askLeave())
+        return;
+    m_closing = true;
+    // A request saved while the form was open is stored whichever way the form is left.
+    done(m_formsaved ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TZellAsrForm::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
+bool TZellAsrForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (watched == ui->DUserCodeInfo->lineEdit()) {
+            UserCode.clear();
+            DistContactEmail.clear();
+            DistContactphone.clear();
+        } else if (watched == ui->dProjectInfo->lineEdit()) {
+            ProjectAccount.clear();
+            ProjectName.clear();
+            ProjectChief.clear();
+        } else if (watched == ui->DZELLProposal->lineEdit()) {
+            ZELLProposalNumber.clear();
+            ZELLContactName.clear();
+            ZELLContactEmail.clear();
+        } else if (watched == ui->ShipInfo->lineEdit()) {
+            ShipContact.clear();
+            ShipContactPhone.clear();
+        } else {
+            return QDialog::eventFilter(watched, event);
+        }
+        showPickTexts(false);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+// Loads a picker library for one call; the editor stays hidden meanwhile and comes back in every case.
+template <typename Fn, typename... Args>
+int callPicker(QWidget* form, const char* file, const char* failure, const char* entry, Args&&... args)
+{
+    const brix::ui::HideWhileModal hidden(form);
+    const brix::Library lib(QString::fromLatin1(file), QString::fromLatin1(failure));
+    const Fn fn = lib.entry<Fn>(entry);
+    return fn ? fn(std::forward<Args>(args)...) : 0;
+}
+
+}  // namespace
+
+void TZellAsrForm::pickUserCode()
+{
+    QString code = UserCode, email = DistContactEmail, phone = DistContactphone;
+    if (callPicker<get_UserCode_t>(this, "Pimbrook.dll", "Unable to Load Pimbrook.dll", "get_UserCode", code, email, phone) == 0)
+        return;
+    UserCode = code;
+    DistContactEmail = email;
+    DistContactphone = phone;
+    showPickTexts(false);
+}
+
+void TZellAsrForm::pickProject()
+{
+    QString name, account, chief;
+    if (callPicker<get_ProjectInfo_15_t>(this, "NORRATH.dll", "Unable to Load NORRATH.dll", "get_ProjectInfo_15", name, account, chief) == 0)
+        return;
+    ProjectName = name;
+    ProjectAccount = account;
+    ProjectChief = chief;
+    showPickTexts(false);
+}
+
+void TZellAsrForm::pickProposal()
+{
+    QString proposal, contact, email;
+    if (callPicker<get_ZELLProposal_t>(this, "Ulmerby.dll", "Unable to Load Ulmerby.dll", "get_ZELLProposal", proposal, contact, email) == 0)
+        return;
+    ZELLProposalNumber = proposal;
+    ZELLContactName = contact;
+    ZELLContactEmail = email;
+    showPickTexts(false);
+}
+
+void TZellAsrForm::pickShipper()
+{
+    QString name, phone, misc;
+    if (callPicker<Get_CollectedBy_t>(this, "TARVISH.dll", "Unable to Load TARVISH.dll DLL", "Get_CollectedBy", name, phone, misc) == 0)
+        return;
+    ShipContact = name;
+    ShipContactPhone = phone;
+    showPickTexts(false);
+}
+
+void TZellAsrForm::pickList(int which)
+{
+    int r = 0;
+    if (which == 0)
+        r = callPicker<get_LabSchedule_t>(this, "Olwen.dll", "Unable to Load Olwen.dll", "get_LabSchedule", ASRIndex);
+    else if (which == 1)
+        r = callPicker<get_LabCode_t>(this, "QUILLON.dll", "Unable to Load QUILLON DLL", "get_LabCode", ASRIndex);
+    else
+        r = callPicker<get_Bottles_t>(this, "STANNOW.dll", "Unable to Load STANNOW.dll", "get_Bottles", ASRIndex);
+    if (r == 0)
+        return;
+    m_datachanged = true;
+    open_lists();
+    setform();
+}
+
+void TZellAsrForm::pickProgramProject()
+{
+    QString picked;
+    get_codes(QStringLiteral("ProgramProject"), picked);
+    const QString current = ui->ProgramProject->text();
+    ui->ProgramProject->setText(current.isEmpty() ? picked : current + QLatin1Char(',') + picked);
+}
+
+void TZellAsrForm::setAddDel(const QString& mark)
+{
+    const int row = ui->LabCodesView->currentIndex().row();
+    if (row < 0)
+        return;
+    open_local_db().exec(QStringLiteral("UPDATE ZELLASR_LABCODE_tmp SET adddel = :m WHERE rowid = :r"),
+                         {{QStringLiteral("m"), mark}, {QStringLiteral("r"), m_labcodes->field(row, QStringLiteral("rid"))}});
+    open_lists();
+    ui->LabCodesView->setCurrentIndex(m_labcodes->index(row, 1));
+    m_datachanged = true;
+    setform();
+}
+
+void TZellAsrForm::stepCount(int by)
+{
+    const int row = ui->ContainersView->currentIndex().row();
+    if (row < 0)
+        return;
+    const int n = m_containers->field(row, QStringLiteral("bcount")).toString().trimmed().toInt() + by;
+    open_local_db().exec(QStringLiteral("UPDATE ZELLASR_CONTAINER_tmp SET bcount = :c WHERE rowid = :r"),
+                         {{QStringLiteral("c"), n < 0 ? QVariant() : QVariant(QString::number(n))},
+                          {QStringLiteral("r"), m_containers->field(row, QStringLiteral("rid"))}});
+    open_lists();
+    ui->ContainersView->setCurrentIndex(m_containers->index(row, 1));
+    m_datachanged = true;
+    setform();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The lab-request editor: one request of a sample (TZellAsrForm) or of a template (TTemplateZellAsrForm,
+// without the shipping part and the check). The form edits a record its opener owns; the three lists are
+// edited in the working tables, which the list pickers rewrite.
+
+#include <QDialog>
+
+#include <memory>
+
+class AsrRowsModel;
+class Tzellasr;
+class QLineEdit;
+namespace Ui {
+class TZellAsrForm;
+}
+
+class TZellAsrForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TZellAsrForm(Tzellasr* record, QWidget* parent = nullptr);
+    ~TZellAsrForm() override;
+
+    // The request being edited; 0 for a new one until its first Save stores it.
+    int ASRIndex = 0;
+    // Whom a new request belongs to: the sample id (decimal) or, in the template editor, the template name.
+    void setOwner(const QString& owner) { m_owner = owner; }
+
+    void open_lists();
+    void fill_form();
+    void fill_record();
+    void loadform();
+    // True when the request was stored; a failure is shown and the form stays changed.
+    bool saveform();
+    void setform();
+    void checkform();
+
+    bool isTemplateEditor() const { return m_template; }
+    bool formsaved() const { return m_formsaved; }
+    bool datachanged() const { return m_datachanged; }
+
+public slots:
+    void reject() override;
+
+protected:
+    TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void changed();
+    void showPickTexts(bool loaded);
+    void btSaveReadingsClick();
+    void cxButton1Click();
+    void btCloseClick();
+    void pickUserCode();
+    void pickProject();
+    void pickProposal();
+    void pickShipper();
+    void pickList(int which);
+    void pickProgramProject();
+    void setAddDel(const QString& mark);
+    void stepCount(int by);
+    bool askLeave();
+    void retagWorkingRows(int from, int to);
+
+    std::unique_ptr<Ui::TZellAsrForm> ui;
+    Tzellasr* m_record;
+    bool m_template;
+    QString m_owner;
+    bool m_datachanged = false;
+    bool m_formloading = false;
+    bool m_formsaved = false;
+    bool m_closing = false;
+    QString UserCode, DistContactEmail, DistContactphone;
+    QString ProjectAccount, ProjectName, ProjectChief;
+    QString ZELLProposalNumber, ZELLContactName, ZELLContactEmail;
+    QString ShipContact, ShipContactPhone;
+    AsrRowsModel* m_schedules;
+    AsrRowsModel* m_labcodes;
+    AsrRowsModel* m_containers;
+};
+
+class TTemplateZellAsrForm : public TZellAsrForm {
+    Q_OBJECT
+
+public:
+    TTemplateZellAsrForm(Tzellasr* record, QWidget* parent = nullptr) : TZellAsrForm(record, true, parent) {}
+};

@@ -1,0 +1,310 @@
+// The lab-request library: the request check, the editor, the sample's request list with the template
+// import, and the way from a sample header through a template to the control centre, each driven
+// through the library's entries and controls on a fresh database.
+
+#include "modules/lab_requests/Quandel/asrchecksrc.h"
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Merrowick.h"
+#include "common/entries/Quandel.h"
+#include "common/entries/Tessvik.h"
+#include "common/statusInfoSrc.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::db::RowSet;
+using sampletest::Driver;
+
+namespace {
+
+template <typename Fn, typename... Args>
+int callQuandel(const char* entry, Args... args)
+{
+    const brix::Library lib(QStringLiteral("Quandel.dll"), QStringLiteral("Unable to Load Quandel DLL"));
+    const auto fn = lib.entry<Fn>(entry);
+    return fn ? fn(args...) : 1234;
+}
+
+// A template named `name` with two requests, each with a schedule, two lab codes and a container.
+int addTemplate(const Connection& db, const QString& name)
+{
+    db.exec(QStringLiteral("INSERT INTO LU_ZELLASR_TEMPLATEID (TEMPLATEID) VALUES (:n)"), {{QStringLiteral("n"), name}});
+    const int id = int(db.lastInsertId());
+    for (const char* description : {"Nutrients", "Metals"}) {
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (template_id, Description, UserCode, DistContactEmail, DistContactPhone, "
+                               "ProjectAccount, ProjectName) VALUES (:t, :d, 'ABC', 'a@b.org', '555-1212', '123456789012345', 'Rivers')"),
+                {{QStringLiteral("t"), id}, {QStringLiteral("d"), QString::fromLatin1(description)}});
+        const int asr = int(db.lastInsertId());
+        const brix::db::Params p{{QStringLiteral("a"), asr}, {QStringLiteral("d"), QString::fromLatin1(description)}};
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched, Description) VALUES (:a, '2750', :d)"), p);
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel, Description) VALUES (:a, '1234', 'A', :d), "
+                               "(:a, '5678', 'D', :d)"),
+                p);
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', '2')"), p);
+    }
+    return id;
+}
+
+// The list rows of every request of a sample: "description: schedules | lab codes | containers".
+QStringList sampleRequests(const Connection& db, int sample)
+{
+    QStringList out;
+    const RowSet r = db.select(QStringLiteral("SELECT ASRIndex, Description, template_id FROM LU_ZELLASR WHERE qw_sample_id = :s "
+                                              "ORDER BY ASRIndex"),
+                               {{QStringLiteral("s"), sample}});
+    for (int i = 0; i < r.count(); ++i) {
+        const brix::db::Params p{{QStringLiteral("a"), r.value(i, 0)}};
+        out << QStringLiteral("%1%2: %3 | %4 | %5")
+                   .arg(r.text(i, QStringLiteral("Description")), r.value(i, QStringLiteral("template_id")).isNull() ? "" : " (template)")
+                   .arg(db.scalar("SELECT group_concat(lab_sched) FROM ZELLASR_SCHED WHERE ASRIndex = :a", p).toString(),
+                        db.scalar("SELECT group_concat(labcode || adddel) FROM ZELLASR_LABCODE WHERE ASRIndex = :a", p).toString(),
+                        db.scalar("SELECT group_concat(container || bcount) FROM ZELLASR_CONTAINER WHERE ASRIndex = :a", p).toString());
+    }
+    return out;
+}
+
+QStringList column(QDialog* dlg, const char* view, int col)
+{
+    QStringList out;
+    auto* v = dlg->findChild<QTableView*>(QLatin1String(view));
+    for (int r = 0; v && r < v->model()->rowCount(); ++r)
+        out << v->model()->index(r, col).data().toString();
+    return out;
+}
+
+// The chooser: the template named `name` selected.
+void chooseTemplate(Driver& d, const QString& name)
+{
+    d.when(QStringLiteral("TSelectTemplateForm"), [&d, name](QDialog* dlg) {
+        auto* tree = d.find<QTreeWidget>(dlg, "ASRTemplateGrid");
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == name)
+                tree->setCurrentItem(tree->topLevelItem(i)->child(0) ? tree->topLevelItem(i)->child(0) : tree->topLevelItem(i));
+        d.click(dlg, "btSelectMeter");
+    });
+}
+
+// The import window: the template chosen, its requests copied `times` times, then closed.
+void importStep(QDialog* dlg, Driver& d, int times, QStringList& templateShown)
+{
+    templateShown = column(dlg, "TemplateASRView", 0);
+    for (int i = 0; i < times; ++i)
+        d.click(dlg, "btImportASR");
+    d.click(dlg, "cxButton1");
+}
+
+struct ListSeen {
+    QStringList importedShown, afterImport, afterEdit, shownTemplate;
+    QString statusHint;
+};
+
+// The editor of the current request: its description changed, saved and closed.
+void editStep(QDialog* dlg, Driver& d)
+{
+    d.type(dlg, "Description", QStringLiteral("Nutrients, filtered"));
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+// The sample's request list: import the template twice, edit the first request, close.
+void listStep(QDialog* dlg, Driver& d, ListSeen& seen)
+{
+    chooseTemplate(d, QStringLiteral("River run"));
+    d.when(QStringLiteral("TImportAsrForm"), [&d, &seen](QDialog* imp) { importStep(imp, d, 2, seen.shownTemplate); });
+    d.click(dlg, "BtImportASRTemplate");
+    seen.afterImport = column(dlg, "ASRNameView", 1);
+    if (auto* s = d.find<QwStatusButton>(dlg, "btasr_status"))
+        seen.statusHint = s->hint();
+    d.when(QStringLiteral("TZellAsrForm"), [&d](QDialog* ed) { editStep(ed, d); });
+    d.click(dlg, "btEditASR");
+    seen.afterEdit = column(dlg, "ASRNameView", 1);
+    d.click(dlg, "btClose");
+}
+
+void headerStep(QDialog* dlg, Driver& d, ListSeen& seen)
+{
+    d.when(QStringLiteral("TViewSampleASRForm"), [&d, &seen](QDialog* list) { listStep(list, d, seen); });
+    d.click(dlg, "btQWASR");
+    d.click(dlg, "btClose");
+}
+
+}  // namespace
+
+class TestQuandel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(!brix::resolveLibraryFile(QStringLiteral("Quandel")).isEmpty()); }
+
+    // The request check: warnings for the shipping texts, errors for the user code, the district
+    // contact and the project account (15 characters; fewer count as invalid).
+    void check_data()
+    {
+        QTest::addColumn<QStringList>("fields");  // user code, e-mail, phone, account, ship contact, ship phone, ship date
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList full{"ABC", "a@b.org", "555", "123456789012345", "Kim", "555-1", "05/01/2024"};
+        auto with = [&full](int i, const QString& v) {
+            QStringList f = full;
+            f[i] = v;
+            return f;
+        };
+        QTest::newRow("complete") << full << int(MSComplete) << QStringList();
+        QTest::newRow("account of 14") << with(3, "12345678901234") << int(MSError)
+                                       << QStringList{"ASR ERROR: Project Account appears to be invalid"};
+        QTest::newRow("account of 15 with blanks around") << with(3, "  123456789012345 ") << int(MSComplete) << QStringList();
+        QTest::newRow("no account") << with(3, "  ") << int(MSError) << QStringList{"ASR ERROR: Missing Project Account Number"};
+        QTest::newRow("ship date only missing") << with(6, "") << int(MSIncomplete) << QStringList{"ASR WARNING: Missing Ship Date"};
+        QStringList both = with(6, "");
+        both[0] = QString();
+        QTest::newRow("an error outranks the warning")
+            << both << int(MSError) << QStringList{"ASR WARNING: Missing Ship Date", "ASR ERROR: Missing User Code"};
+        QTest::newRow("nothing entered")
+            << QStringList(7, QString()) << int(MSError)
+            << QStringList{"ASR WARNING: Missing Shipping Contact Information", "ASR WARNING: Missing Shipping Contact Phone Number",
+                           "ASR WARNING: Missing Ship Date", "ASR ERROR: Missing User Code", "ASR ERROR: Missing District Contact Email",
+                           "ASR ERROR: Missing District Contact Phone Number", "ASR ERROR: Missing Project Account Number"};
+    }
+    void check()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(int, status);
+        QFETCH(QStringList, messages);
+        const AsrCheckResult r = check_asr_request({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]});
+        QCOMPARE(int(r.status), status);
+        QCOMPARE(r.messages(), messages);
+    }
+
+    // The editor shows the check of a stored request: the status, its findings as the hint, the
+    // coloured controls.
+    void editorShowsTheCheck()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
+                               "ProjectAccount, ShipContact, ShipContactPhone) VALUES (1, 'x', 'ABC', 'a@b', '5', '123456789012345', 'Kim', '5')"));
+        const int asr = int(db.lastInsertId());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int shown = -1;
+        QString hint, shipColour, projectColour;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            if (auto* s = d.find<QwStatusButton>(dlg, "btasr_status")) {
+                shown = s->status();
+                hint = s->hint();
+            }
+            if (auto* e = d.find<brix::ui::ButtonEdit>(dlg, "ShipDate"))
+                shipColour = e->color().name();
+            if (auto* e = d.find<brix::ui::ButtonEdit>(dlg, "dProjectInfo"))
+                projectColour = e->color().name();
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, int(MSIncomplete));
+        QCOMPARE(hint, QStringLiteral("ASR WARNING: Missing Ship Date"));
+        QCOMPARE(shipColour, QStringLiteral("#ffcf40"));
+        QVERIFY(projectColour != shipColour);
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    // A new request is stored by its first Save, with the lists a picker left in the working tables;
+    // leaving it afterwards by the close box keeps it, and the library says it was stored. Closed before
+    // any Save, nothing is stored.
+    void newRequestSavedThenClosedByTheCloseBox_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("never saved") << false;
+    }
+    void newRequestSavedThenClosedByTheCloseBox()
+    {
+        QFETCH(bool, save);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool closeShownAfterSave = false;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            d.type(dlg, "Description", QStringLiteral("Field blank"));
+            // As the schedule picker leaves it: the working table rewritten under the request's index.
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED_tmp (ASRIndex, lab_sched, Description) VALUES (0, '2750', 'nutrients')"));
+            if (save) {
+                d.click(dlg, "btSaveReadings");
+                closeShownAfterSave = d.shown(dlg, "CloseBtnPanel");
+            }
+            dlg->close();
+        });
+        QCOMPARE(callQuandel<add_samp_asr_t>("add_samp_asr", 42), save ? -1 : 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(closeShownAfterSave, save);
+        QCOMPARE(boxes.texts(), save ? QStringList{"Save changes?"} : QStringList{"Cancel Changes?"});
+        QCOMPARE(sampleRequests(db, 42), save ? QStringList{"Field blank: 2750 |  | "} : QStringList());
+        QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), save ? 1 : 0);
+    }
+
+    // From the header of a sample: the template's two requests imported twice give four requests, each
+    // with lists of its own; one is edited; the control centre lists all four with their status.
+    void fromTheSampleHeaderToTheControlCentre()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        addTemplate(db, QStringLiteral("River run"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        ListSeen seen;
+        d.when(QStringLiteral("Tqw_samp_form"), [&d, &seen](QDialog* dlg) { headerStep(dlg, d, seen); });
+        int id = sample;
+        QCOMPARE(sampletest::callHeader<SWQWFORM_t>(QStringLiteral("Merrowick.dll"), "SWQWFORM", &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen.shownTemplate, (QStringList{"Nutrients", "Metals"}));
+        QCOMPARE(seen.afterImport, (QStringList{"Nutrients", "Metals", "Nutrients", "Metals"}));
+        QCOMPARE(seen.afterEdit, (QStringList{"Nutrients, filtered", "Metals", "Nutrients", "Metals"}));
+        QCOMPARE(sampleRequests(db, sample), (QStringList{"Nutrients, filtered: 2750 | 1234A,5678D | FCA2", "Metals: 2750 | 1234A,5678D | FCA2",
+                                                          "Nutrients: 2750 | 1234A,5678D | FCA2", "Metals: 2750 | 1234A,5678D | FCA2"}));
+        // Each copy has lists of its own: the template's rows are still there besides the four copies.
+        QCOMPARE(db.scalar("SELECT count(*) FROM ZELLASR_LABCODE").toInt(), 12);
+        QCOMPARE(db.scalar("SELECT count(DISTINCT ASRIndex) FROM ZELLASR_CONTAINER").toInt(), 6);
+        QVERIFY(seen.statusHint.contains(QStringLiteral("ERROR")));
+        QVERIFY(boxes.texts().contains(QStringLiteral("Save changes?")));
+
+        // The control centre's lab requests of the sample, with the status each request was given.
+        QStringList listed, statuses;
+        Driver c;
+        c.when(QStringLiteral("Tmainform"), [&](QDialog* dlg) {
+            auto* samples = dlg->findChild<QTableView*>(QStringLiteral("CVXSampleView"));
+            QTRY_VERIFY(samples && samples->model()->rowCount() > 0);
+            samples->setCurrentIndex(samples->model()->index(0, 0));
+            QTest::qWait(50);
+            if (auto* asrs = c.find<QTableView>(dlg, "GVASR1")) {
+                for (int r = 0; r < asrs->model()->rowCount(); ++r) {
+                    statuses << asrs->model()->index(r, 0).data().toString();
+                    listed << asrs->model()->index(r, 1).data().toString();
+                }
+            }
+            dlg->accept();
+        });
+        QCOMPARE(brixtest::callEntry(QStringLiteral("Tessvik.dll"), "qwcontrol"), -1);
+        QVERIFY2(c.problems.isEmpty(), qPrintable(c.problems.join("; ")));
+        const QString stored = entry_status_word(db.scalar("SELECT min(error_status_cd) FROM LU_ZELLASR WHERE qw_sample_id = :s",
+                                                           {{"s", sample}}));
+        QCOMPARE(listed.size(), 4);
+        QVERIFY(listed.contains(QStringLiteral("Nutrients, filtered")));
+        QVERIFY(!stored.isEmpty());
+        QCOMPARE(statuses, QStringList(4, stored));
+    }
+};
+
+QTEST_MAIN(TestQuandel)
+#include "test_quandel.moc"
