@@ -222,11 +222,19 @@ TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options op
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_view->horizontalHeader()->setSectionResizeMode(m_model->deleteColumn(), QHeaderView::ResizeToContents);
-    m_view->horizontalHeader()->setMinimumSectionSize(70);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 14);
+    // The pH takes the extra room; the other columns size to their headers and values.
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(TitrationModel::ColPh, QHeaderView::Stretch);
+    header->setMinimumSectionSize(80);
+    const int rowHeight = m_view->fontMetrics().height() + 14;
+    m_view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // A titration of a dozen readings shows whole when the window opens.
+    m_view->setMinimumHeight(header->sizeHint().height() + 12 * rowHeight + 2 * m_view->frameWidth());
 
+    fitWidthToHeaders();
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { fitWidthToHeaders(); });
     connect(m_delegate, &TitrationDelegate::editorCreated, this, [this](QWidget* editor) {
         if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor))
             edit->lineEdit()->installEventFilter(this);
@@ -247,6 +255,19 @@ TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options op
         else if (cur.column() == TitrationModel::ColVol)
             m_colName = QStringLiteral("vol_va");
     });
+}
+
+void TitrationGrid::fitWidthToHeaders()
+{
+    // Every column header stays readable: the grid is at least as wide as its headers need.
+    const QFontMetrics fm(m_view->horizontalHeader()->font());
+    int width = m_view->verticalHeader()->sizeHint().width() + 2 * m_view->frameWidth() +
+                m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString caption = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        width += qMax(fm.horizontalAdvance(caption.isEmpty() ? QStringLiteral("Delete") : caption) + 28, 80);
+    }
+    m_view->setMinimumWidth(width);
 }
 
 QWidget* TitrationGrid::openEditor() const

@@ -119,6 +119,7 @@ private:
     void enter(int column, int cur);
     void refresh();
     QWidget* openEditor() const;
+    void fitWidthToHeaders();
 
     QTableView* m_view;
     TitrationModel* m_model;

@@ -1,0 +1,363 @@
+// The two titration windows driven through their entries as the alkalinity form calls them: typing a
+// titration, the table handed back on DONE or CLOSE, cancelling, importing, and the Gran end point.
+
+#include "common/entries/Torvick.h"
+#include "common/entries/Ulveston.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString kIeExample = QStringLiteral("8.45\r\n0\r\n0\r\n^8.21\r\n0.5\r\n0.480\r\n^");
+const QString kGranRows = QStringLiteral("7.00\r\n0\r\n^4.50\r\n1.0\r\n^4.00\r\n1.5\r\n^3.70\r\n2.0\r\n^");
+
+class Driver : public brixtest::DialogDriver {
+public:
+    // The grid's rows as "pH/titrant" (plus the differences in the inflection-point window).
+    QStringList rows(QDialog* dlg)
+    {
+        QStringList out;
+        auto* view = find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return out;
+        const int cols = view->model()->columnCount() - 1;
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < cols; ++c)
+                cells << view->model()->index(r, c).data().toString();
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+    // Keys as the user types them into the cell open for typing.
+    QWidget* target()
+    {
+        if (!m_dlg)
+            return nullptr;
+        auto* view = m_dlg->findChild<QTableView*>(QStringLiteral("tqtGrid"));
+        QWidget* editor = view ? view->indexWidget(view->currentIndex()) : nullptr;
+        QWidget* edit = editor ? editor->findChild<QLineEdit*>() : nullptr;
+        if (!edit)
+            problems << QStringLiteral("no cell is open for typing");
+        return edit;
+    }
+    void begin(QDialog* dlg)
+    {
+        m_dlg = dlg;
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+    }
+    void keys(const QString& text)
+    {
+        if (QWidget* w = target())
+            QTest::keyClicks(w, text);
+    }
+    void key(Qt::Key k)
+    {
+        if (QWidget* w = target())
+            QTest::keyClick(w, k);
+        QApplication::processEvents();
+    }
+    QString focusedCell(QDialog* dlg)
+    {
+        auto* view = find<QTableView>(dlg, "tqtGrid");
+        return view ? QStringLiteral("%1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column())
+                    : QString();
+    }
+    void trigger(QDialog* dlg, const char* action)
+    {
+        if (auto* a = dlg->findChild<QAction*>(QLatin1String(action)))
+            a->trigger();
+        else
+            problems << QStringLiteral("no action %1").arg(QLatin1String(action));
+    }
+
+private:
+    QDialog* m_dlg = nullptr;
+};
+
+struct IeArgs {
+    QString titration;
+    QString phCarb = QStringLiteral("pc");
+    QString phBicarb = QStringLiteral("pb");
+    QString volCarb = QStringLiteral("vc");
+    QString volBicarb = QStringLiteral("vb");
+    QString phStart = QStringLiteral("ps");
+    QString phEnd = QStringLiteral("pe");
+    int call(const QString& temp = QString(), const QString& cond = QString())
+    {
+        brix::Library lib(QStringLiteral("Torvick.dll"), QStringLiteral("Unable to Load Torvick"));
+        auto fn = lib.entry<IEtitration_6_t>("IEtitration_6");
+        if (!fn)
+            return 99;
+        return fn(titration, phCarb, phBicarb, volCarb, volBicarb, phStart, phEnd, temp, cond);
+    }
+};
+
+struct GranArgs {
+    QString titration;
+    QString sampVol;
+    QString unused = QStringLiteral("untouched");
+    QString endpoint = QStringLiteral("ep");
+    QString phStart = QStringLiteral("ps");
+    QString phEnd = QStringLiteral("pe");
+    int carb = 42;
+    int bicarb = 0;
+    QString titrator;
+    int call()
+    {
+        brix::Library lib(QStringLiteral("Ulveston.dll"), QStringLiteral("Unable to Load Ulveston"));
+        auto fn = lib.entry<grantitration_t>("grantitration");
+        if (!fn)
+            return 99;
+        return fn(titration, sampVol, unused, endpoint, phStart, phEnd, &carb, &bicarb, titrator);
+    }
+};
+
+}  // namespace
+
+class TestTitrationWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedTitration();
+    void lastEditAndDeletedRowOnDone();
+    void cancelLeavesArguments();
+    void loadsPackedTextAndImports();
+    void granEndPoint();
+    void granEmptyTableAndTrackBar();
+    void granLastEditOnClose();
+
+private:
+    std::unique_ptr<brixtest::TempProgram> m_program;
+};
+
+void TestTitrationWindows::initTestCase()
+{
+    m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->installTestLibraries({}));
+}
+
+void TestTitrationWindows::typedTitration()
+{
+    Driver d;
+    QStringList seen;
+    QString focus;
+    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        d.keys(QStringLiteral("8.60"));
+        d.key(Qt::Key_Return);
+        d.key(Qt::Key_Return);
+        d.keys(QStringLiteral("10"));
+        d.key(Qt::Key_Return);
+        d.keys(QStringLiteral("8.40"));
+        d.key(Qt::Key_Return);
+        seen = d.rows(dlg);
+        focus = d.focusedCell(dlg);
+        d.click(dlg, "btClose");
+    });
+    IeArgs a;
+    QCOMPARE(a.call(), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    // A new titration starts with an empty titrant, handed back as 0.
+    QCOMPARE(seen, QStringList({"8.6////", "8.4/10/0.200/10.000/0.020", "////"}));
+    QCOMPARE(focus, QStringLiteral("2,1"));
+    // The trailing empty row is not handed back; the end pH is that of the last row with one.
+    QCOMPARE(a.titration, QStringLiteral("8.6\r\n0\r\n0\r\n^8.4\r\n10\r\n0.020\r\n^"));
+    QCOMPARE(a.phStart, QStringLiteral("8.6"));
+    QCOMPARE(a.phEnd, QStringLiteral("8.4"));
+    // The one slope lies at pH 8.40, inside the carbonate range; none lies in the bicarbonate range.
+    QCOMPARE(a.phCarb, QStringLiteral("8.50"));
+    QCOMPARE(a.volCarb, QStringLiteral("5.00"));
+    QCOMPARE(a.phBicarb, QString());
+    QCOMPARE(a.volBicarb, QString());
+}
+
+void TestTitrationWindows::lastEditAndDeletedRowOnDone()
+{
+    // Table A; the row 6.00/50 is deleted, and the last pH (3.9 over 4.10) is typed and not confirmed
+    // before DONE.
+    Driver d;
+    brixtest::MessageRecorder answers(QMessageBox::Yes);
+    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        auto* view = d.find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return;
+        const QModelIndex del = view->model()->index(5, view->model()->columnCount() - 1);
+        emit view->clicked(del);
+        view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 0));
+        QApplication::processEvents();
+        d.keys(QStringLiteral("3.9"));
+        d.trigger(dlg, "DONE1");
+    });
+    IeArgs a;
+    a.titration = QStringLiteral("8.60\r\n0\r\n^8.40\r\n10\r\n^8.00\r\n20\r\n^7.20\r\n30\r\n^6.50\r\n40\r\n^"
+                                 "6.00\r\n50\r\n^5.00\r\n60\r\n^4.30\r\n70\r\n^4.10\r\n80\r\n^");
+    QCOMPARE(a.call(), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(answers.texts(), QStringList({"Delete the row pH = \"6\" and  Vol = \"50\"?"}));
+    QVERIFY2(!a.titration.contains(QLatin1String("6\r\n50")), qPrintable(a.titration));
+    QVERIFY2(a.titration.endsWith(QLatin1String("^3.9\r\n80\r\n0.040\r\n^")), qPrintable(a.titration));
+    QCOMPARE(a.phEnd, QStringLiteral("3.9"));
+    QCOMPARE(a.phCarb, QStringLiteral("7.60"));
+    QCOMPARE(a.volCarb, QStringLiteral("25.0"));
+    // Without the row 6.00/50 the row 5.00/60 has the slope 0.075 over 20; 4.30/70 (0.070) stays below.
+    QCOMPARE(a.phBicarb, QStringLiteral("5.75"));
+    QCOMPARE(a.volBicarb, QStringLiteral("50.0"));
+}
+
+void TestTitrationWindows::cancelLeavesArguments()
+{
+    Driver d;
+    brixtest::MessageRecorder answers(QMessageBox::No);
+    bool stillOpen = false;
+    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        d.keys(QStringLiteral("7.5"));
+        d.trigger(dlg, "CANCELANDCLOSE1");
+        stillOpen = dlg->isVisible();
+        answers.setAnswer(QMessageBox::Yes);
+        d.trigger(dlg, "CANCELANDCLOSE1");
+    });
+    IeArgs a;
+    a.titration = kIeExample;
+    QCOMPARE(a.call(), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY(stillOpen);
+    QCOMPARE(answers.texts(), QStringList({"Close Table without saving changes?", "Close Table without saving changes?"}));
+    const IeArgs untouched;
+    QCOMPARE(a.titration, kIeExample);
+    QCOMPARE(QStringList({a.phCarb, a.phBicarb, a.volCarb, a.volBicarb, a.phStart, a.phEnd}),
+             QStringList({untouched.phCarb, untouched.phBicarb, untouched.volCarb, untouched.volBicarb,
+                          untouched.phStart, untouched.phEnd}));
+}
+
+void TestTitrationWindows::loadsPackedTextAndImports()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("titration.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("pH\tVolume\r\n\r\n8.1\t0\r\n7.9\t5\tx\r\n");
+    f.close();
+
+    Driver d;
+    QStringList loaded;
+    QStringList imported;
+    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        loaded = d.rows(dlg);
+        brixtest::answerFileDialog(file);
+        d.trigger(dlg, "IMPORT1");
+        imported = d.rows(dlg);
+        d.click(dlg, "btClose");
+    });
+    IeArgs a;
+    a.titration = kIeExample;
+    QCOMPARE(a.call(), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(loaded, QStringList({"8.45/0///", "8.21/0.5/0.240/0.500/0.480"}));
+    QCOMPARE(imported, QStringList({"8.1/0///"}));
+    QCOMPARE(a.titration, QStringLiteral("8.1\r\n0\r\n0\r\n^"));
+}
+
+void TestTitrationWindows::granEndPoint()
+{
+    Driver d;
+    QString label;
+    QString r;
+    d.when(QStringLiteral("Tgrantitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        if (auto* l = d.find<QLabel>(dlg, "Label9"))
+            label = l->text();
+        if (auto* e = d.find<QLineEdit>(dlg, "edR"))
+            r = e->text();
+        d.click(dlg, "btClose");
+    });
+    GranArgs a;
+    a.titration = kGranRows;
+    a.sampVol = QStringLiteral(" 100 ");
+    a.bicarb = 2;
+    a.titrator = QStringLiteral("burette");
+    QCOMPARE(a.call(), 0);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(label, QStringLiteral("End Point Acid Vol."));
+    QCOMPARE(r, QStringLiteral("99.41"));
+    QCOMPARE(a.endpoint, QStringLiteral("0.85"));
+    QCOMPARE(a.sampVol, QStringLiteral("100"));
+    QCOMPARE(a.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^"));
+    QCOMPARE(a.phStart, QStringLiteral("7"));
+    QCOMPARE(a.phEnd, QStringLiteral("3.7"));
+    QCOMPARE(a.bicarb, 2);
+    QCOMPARE(a.carb, 42);
+    QCOMPARE(a.unused, QStringLiteral("untouched"));
+    QCOMPARE(a.titrator, QStringLiteral("burette"));
+}
+
+void TestTitrationWindows::granEmptyTableAndTrackBar()
+{
+    Driver d;
+    brixtest::MessageRecorder answers;
+    QStringList seen;
+    d.when(QStringLiteral("Tgrantitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        seen = d.rows(dlg);
+        if (auto* bar = d.find<QSlider>(dlg, "TrackBar1"))
+            bar->setValue(1);
+        d.click(dlg, "btClose");
+    });
+    GranArgs a;
+    QCOMPARE(a.call(), 0);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(seen, QStringList({"/0"}));
+    QCOMPARE(answers.texts(), QStringList({"Sample Volume must be greater than zero!"}));
+    QCOMPARE(a.titrator, QStringLiteral("digital"));
+    QCOMPARE(a.phStart, QString());
+    QCOMPARE(a.phEnd, QString());
+    QCOMPARE(a.endpoint, QString());
+    QCOMPARE(a.titration, QStringLiteral("\r\n0\r\n^"));
+}
+
+void TestTitrationWindows::granLastEditOnClose()
+{
+    // A fifth reading typed and not confirmed before CLOSE counts in the table and the fit.
+    Driver d;
+    d.when(QStringLiteral("Tgrantitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        auto* view = d.find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return;
+        view->setCurrentIndex(view->model()->index(3, 0));
+        QApplication::processEvents();
+        d.key(Qt::Key_Return);
+        d.keys(QStringLiteral("2.5"));
+        d.key(Qt::Key_Return);
+        d.keys(QStringLiteral("3.5"));
+        d.click(dlg, "btClose");
+    });
+    GranArgs a;
+    a.titration = kGranRows;
+    a.sampVol = QStringLiteral("100");
+    a.bicarb = 2;
+    a.titrator = QStringLiteral("burette");
+    QCOMPARE(a.call(), 0);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(a.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^3.5\r\n2.5\r\n^"));
+    QCOMPARE(a.phEnd, QStringLiteral("3.5"));
+    QVERIFY(a.endpoint != QLatin1String("0.85"));
+}
+
+QTEST_MAIN(TestTitrationWindows)
+#include "test_titration_windows.moc"
