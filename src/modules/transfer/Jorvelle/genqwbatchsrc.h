@@ -9,8 +9,8 @@
 
 namespace jorvelle {
 
-// One batch file, opened for one run. A line is flushed as soon as it is written; writing to a file that
-// could not be created, or a failed write, throws std::runtime_error (that ends the run).
+// One batch file, opened for one run. Lines are written whole; writing to a file that could not be
+// created, or a failed write, throws std::runtime_error (that ends the run).
 class BatchFile {
 public:
     explicit BatchFile(const QString& path);
@@ -19,35 +19,21 @@ public:
     BatchFile& operator=(const BatchFile&) = delete;
     bool isOpen() const { return m_file.isOpen(); }
     void writeLine(const QByteArray& line);
+    // Writes what is left and closes; throws when that fails.
     void close();
+    // Closes without writing what is left (a run that failed).
+    void discard();
 
 private:
+    static constexpr qsizetype kFlushBytes = 1 << 16;
+    void flushBuffer();
     QFile m_file;
+    QByteArray m_buffer;
 };
 
-// ProcessStatus of one sample; false when it could not be written (logged, never thrown).
-bool set_process_status(const brix::db::Connection& db, int qw_sample_id, int status);
-
-// The sample checks on the sample row (row 0 of `sample`, which may be empty): a site, a begin date and
-// time that reads as one, and a medium code.
-bool check_sample_for_batch(const brix::db::RowSet& sample);
-
-// Sample record n and its coded- and field-parameter results; false (nothing written) when the checks fail.
-bool write_sw_sample_record(const brix::db::Connection& db, int qw_sample_id, int n, BatchFile& samples,
-                            BatchFile& results);
-bool write_gw_sample_record(const brix::db::Connection& db, int qw_sample_id, int n, BatchFile& samples,
-                            BatchFile& results);
-void write_fxd_parm_results(const brix::db::Connection& db, int qw_sample_id, int n, BatchFile& results);
-void write_fldparm_results(const brix::db::Connection& db, int qw_sample_id, int n, BatchFile& results);
-void write_result_line(int n, BatchFile& results, const QString& parm_cd, const QString& value,
-                       const QString& rmk_cd, const QString& meth_cd, const QString& valq_cd,
-                       const QString& result_cm);
-
-// The subsample records of a written sample; `counter` goes up by one per record.
-bool write_gw_purge_records(const brix::db::Connection& db, int qw_sample_id, int& counter, BatchFile& samples,
-                            BatchFile& results);
-bool write_sw_xsect_records(const brix::db::Connection& db, int qw_sample_id, int& counter, BatchFile& samples,
-                            BatchFile& results);
+// The sample checks on row `row` of the sample rows (-1: the sample has none, as when it has no site): a
+// site, a begin date and time that reads as one, and a medium code.
+bool check_sample_for_batch(const brix::db::RowSet& samples, int row);
 
 // -1 when the selection had rows and the run went through; 0 for an empty selection (nothing touched)
 // or a run that ended early. Errors opening the selection are thrown to the caller.
