@@ -1,0 +1,1041 @@
+#include "bugsrc.h"
+
+#include "bugcalcsrc.h"
+#include "ui_bugsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Prendal.h"
+#include "common/entries/Wystrel.h"
+#include "common/loadnumpadutilssrc.h"
+#include "common/qwcommonutilitiessrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+using brix::ui::MessageBox;
+
+namespace {
+
+// Plate grid columns.
+enum { pVol, pDilution, pCount, pCountUsed, pRecount, pRecountUsed, pPctDiff, pColumns };
+// Tray grid columns.
+enum { tVol, tDilution, tLarge, tSmall, tRecountLarge, tRecountSmall, tRatio, tColumns };
+// Process grid columns.
+enum { sCaption, sDate, sTime, sTemp, sColumns };
+// Supply grid columns.
+enum { uType, uSource, uLot, uReceived, uColumns };
+// Media grid columns.
+enum { mType, mFrom, mLot, mReceived, mExp, mPrep, mPour, mPourExp, mPourDays, mColumns };
+
+const QColor kErrorColor(255, 160, 160);
+
+// The six dilution texts as a pick list in the grids.
+class DilutionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        for (const QString& d : bugDilutions())
+            box->addItem(d);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        const int i = box->findText(index.data().toString().trimmed());
+        box->setCurrentIndex(i < 0 ? 0 : i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
+QStandardItemModel* makeModel(QObject* parent, int rows, const QStringList& captions)
+{
+    auto* m = new QStandardItemModel(rows, int(captions.size()), parent);
+    m->setHorizontalHeaderLabels(captions);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < captions.size(); ++c)
+            m->setItem(r, c, new QStandardItem(QString()));
+    return m;
+}
+
+void setEditable(QStandardItemModel* m, const QList<int>& columns, bool editable)
+{
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c : columns)
+            m->item(r, c)->setEditable(editable);
+}
+
+QString cell(const QStandardItemModel* m, int r, int c)
+{
+    const QStandardItem* it = m->item(r, c);
+    return it ? it->text() : QString();
+}
+
+void setCell(QStandardItemModel* m, int r, int c, const QString& text)
+{
+    if (QStandardItem* it = m->item(r, c); it && it->text() != text)
+        it->setText(text);
+}
+
+// The record's texts as a grid shows them: a blank is an empty cell.
+QString shown(const QString& s)
+{
+    return bugTrim(s);
+}
+
+QString fit(const QString& s, int width)
+{
+    return bugTrim(s).left(width);
+}
+
+// A stored lot date as the lists show it ("mm/dd/yyyy"); a text that is no date stays as it is.
+QString lotDate(const QString& stored)
+{
+    bool ok = false;
+    const double v = brix::text::isoToTDateTime(bugTrim(stored), &ok);
+    return ok ? date_to_str(v) : bugTrim(stored);
+}
+
+bool validDate(const QString& text)
+{
+    double v = 0;
+    return bugTrim(text).isEmpty() || check_date_str(text, &v);
+}
+
+bool validTime(const QString& text)
+{
+    double v = 0;
+    return bugTrim(text).isEmpty() || check_time_str(text, &v);
+}
+
+// A typed date or time in the form's fixed format when it is one; else as typed.
+QString normalDate(const QString& text)
+{
+    double v = 0;
+    return check_date_str(text, &v) ? date_to_str(v) : bugTrim(text);
+}
+
+QString normalTime(const QString& text)
+{
+    double v = 0;
+    return check_time_str(text, &v) ? time_to_str(v) : bugTrim(text);
+}
+
+// A grid as tall as all its rows (the tables have a fixed number of rows), its columns wide enough for
+// their headers and for the widest text a cell takes.
+void fitGrid(QTableView* view, const QMap<int, QString>& widest = {})
+{
+    view->resizeColumnsToContents();
+    const QFontMetrics fm(view->font());
+    for (auto it = widest.cbegin(); it != widest.cend(); ++it)
+        if (view->columnWidth(it.key()) < fm.horizontalAdvance(it.value()) + 16)
+            view->setColumnWidth(it.key(), fm.horizontalAdvance(it.value()) + 16);
+    int h = view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        h += view->rowHeight(r);
+    view->setFixedHeight(h);
+    int w = 2 * view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->sizeHint().width() : 0);
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        w += view->columnWidth(c);
+    view->setMinimumWidth(w);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void markField(QLineEdit* edit, bool bad)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, bad ? kErrorColor : edit->style()->standardPalette().color(QPalette::Base));
+    edit->setPalette(p);
+}
+
+}  // namespace
+
+Tbugsform::Tbugsform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tbugsform>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    closeOK = false;
+    formloading = true;
+    ui->final_va->clear();
+    ui->final_va_rmk->clear();
+    ui->final_va_vc->clear();
+    ui->lbfilterunit->setText(QStringLiteral("µm"));
+    ui->parm_info->setReadOnly(true);
+    ui->parm_info->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the parameter and method"));
+    connect(ui->parm_info, &brix::ui::ButtonEdit::buttonClicked, this,
+            [this](int) { brix::guardHandler([this] { choose_parameter(); }); });
+    buildGrids();
+    // The tray size and the reported row are two choices of their own.
+    auto* sizes = new QButtonGroup(this);
+    sizes->addButton(ui->rbqt_200);
+    sizes->addButton(ui->rbqt_2000);
+    auto* rows = new QButtonGroup(this);
+    rows->addButton(ui->rbQTUse2);
+    rows->addButton(ui->rbQTUse3);
+    fitGrids();
+
+    // The common change handler: every header field, the count people, dates and times, the tray settings.
+    for (QLineEdit* e : {ui->processed_by, ui->filtersize, ui->countby, ui->count_dt, ui->recountby, ui->recount_dt,
+                         ui->mpn_countby, ui->mpn_count_dt, ui->mpn_recountby, ui->MPN_recount_dt})
+        connect(e, &QLineEdit::textChanged, this, [this] { changed(); });
+    for (brix::ui::ButtonEdit* t :
+         {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time}) {
+        t->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time (double click: now)"));
+        connect(t, &brix::ui::ButtonEdit::textChanged, this, [this] { changed(); });
+        connect(t, &brix::ui::ButtonEdit::buttonClicked, this,
+                [this, t](int) { brix::guardHandler([this, t] { pickFieldTime(t->lineEdit()); }); });
+        t->lineEdit()->installEventFilter(this);
+        t->lineEdit()->setMaxLength(5);
+    }
+    for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt})
+        connect(d, &QLineEdit::editingFinished, this, [this, d] {
+            if (validDate(d->text()) && d->text() != normalDate(d->text()))
+                d->setText(normalDate(d->text()));
+            markDateFields();
+        });
+    for (brix::ui::ButtonEdit* t :
+         {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time})
+        connect(t, &brix::ui::ButtonEdit::editingFinished, this, [this, t] {
+            if (validTime(t->text()) && t->text() != normalTime(t->text()))
+                t->setText(normalTime(t->text()));
+            markDateFields();
+        });
+    connect(ui->result_cm, &QPlainTextEdit::textChanged, this, [this] {
+        if (ui->result_cm->toPlainText().size() > 300) {
+            QTextCursor c = ui->result_cm->textCursor();
+            ui->result_cm->setPlainText(ui->result_cm->toPlainText().left(300));
+            c.movePosition(QTextCursor::End);
+            ui->result_cm->setTextCursor(c);
+        }
+        changed();
+    });
+    for (QRadioButton* rb : {ui->rbqt_200, ui->rbqt_2000, ui->rbQTUse2, ui->rbQTUse3})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                changed();
+        });
+    // The final value may be put right by hand; that is a change, but nothing is recomputed for it.
+    for (QLineEdit* e : {ui->final_va, ui->final_va_rmk, ui->final_va_vc})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (formloading)
+                return;
+            datachanged = true;
+            setform();
+        });
+
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { saveform(); }); });
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClick(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, [this] { closeClick(); });
+    connect(ui->bteditSupplies, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickSupply(); }); });
+    connect(ui->btTestMediaEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickMedia(); }); });
+    connect(ui->BTDeleteSupplies, &QPushButton::clicked, this, [this] { eraseRow(ui->SUPPLIESGRIDVIEW, dxSupplies); });
+    connect(ui->btDeleteMedia, &QPushButton::clicked, this, [this] { eraseRow(ui->TestMediaView, dxTestMedia); });
+}
+
+Tbugsform::~Tbugsform() = default;
+
+void Tbugsform::fitGrids()
+{
+    const QString date = QStringLiteral("00/00/0000");
+    const QString number = QStringLiteral("000000");
+    fitGrid(ui->t1GridDBTableView1, {{pVol, number}, {pCount, number}, {pRecount, number}, {pPctDiff, QStringLiteral("< 5%")}});
+    fitGrid(ui->TQTGridView, {{tVol, number}, {tLarge, QStringLiteral("000")}, {tSmall, QStringLiteral("000")},
+                              {tRecountLarge, QStringLiteral("000")}, {tRecountSmall, QStringLiteral("000")}});
+    fitGrid(ui->T2GridView, {{sCaption, QStringLiteral("Incubation started (00.0 C)")}, {sDate, date},
+                             {sTime, QStringLiteral("00:00")}, {sTemp, QStringLiteral("00.0")}});
+    fitGrid(ui->SUPPLIESGRIDVIEW, {{uType, QStringLiteral("Filter 0.45 um")}, {uLot, QStringLiteral("LOT-000000")}, {uReceived, date}});
+    fitGrid(ui->TestMediaView, {{mType, QStringLiteral("m-Endo agar")}, {mLot, QStringLiteral("LOT-000000")}, {mReceived, date},
+                                {mExp, date}, {mPrep, date}, {mPour, date}, {mPourExp, date}});
+}
+
+void Tbugsform::buildGrids()
+{
+    dxt1 = makeModel(this, TbugtableRecClass::kPlateRows,
+                     {QStringLiteral("Vol (mL)"), QStringLiteral("Dilution Factor"), QStringLiteral("Inital count"),
+                      QStringLiteral("used"), QStringLiteral("Recount"), QStringLiteral("used"),
+                      QStringLiteral("% difference")});
+    setEditable(dxt1, {pVol, pCount, pCountUsed, pRecount, pRecountUsed, pPctDiff}, false);
+    dxTQT = makeModel(this, TbugtableRecClass::kTrayRows,
+                      {QStringLiteral("Vol (mL)"), QStringLiteral("Dilution Factor"), QStringLiteral("large"),
+                       QStringLiteral("Small"), QStringLiteral("Large"), QStringLiteral("Small"),
+                       QStringLiteral("Interval Ratio **")});
+    setEditable(dxTQT, {tRatio}, false);
+    dxTQT->setVerticalHeaderLabels({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    dxt2 = makeModel(this, TbugtableRecClass::kProcessRows,
+                     {QStringLiteral("Step"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Temp °C")});
+    setEditable(dxt2, {sCaption}, false);
+    dxSupplies = makeModel(this, TbugtableRecClass::kSupplyRows,
+                           {QStringLiteral("Type"), QStringLiteral("Source"), QStringLiteral("Lot Number"),
+                            QStringLiteral("Received Date")});
+    setEditable(dxSupplies, {uType, uSource, uLot, uReceived}, false);
+    dxTestMedia = makeModel(this, TbugtableRecClass::kMediaRows,
+                            {QStringLiteral("Media type"), QStringLiteral("Source"), QStringLiteral("Lot Number"),
+                             QStringLiteral("Received Date"), QStringLiteral("Expires"), QStringLiteral("Prepared"),
+                             QStringLiteral("Poured"), QStringLiteral("Pour expires"), QStringLiteral("Pour expiry days")});
+    setEditable(dxTestMedia, {mType, mFrom, mLot, mReceived, mExp, mPrep, mPour, mPourExp, mPourDays}, false);
+
+    ui->t1GridDBTableView1->setModel(dxt1);
+    ui->TQTGridView->setModel(dxTQT);
+    ui->T2GridView->setModel(dxt2);
+    ui->SUPPLIESGRIDVIEW->setModel(dxSupplies);
+    ui->TestMediaView->setModel(dxTestMedia);
+    ui->TQTGridView->verticalHeader()->setVisible(true);
+
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pDilution, new DilutionDelegate(this));
+    ui->TQTGridView->setItemDelegateForColumn(tDilution, new DilutionDelegate(this));
+    ui->t1GridDBTableView1->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    ui->TQTGridView->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    ui->T2GridView->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView, ui->SUPPLIESGRIDVIEW, ui->TestMediaView})
+        v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 8);
+    const QStringList trayHints{QStringLiteral("Volume of sample in mL"), QStringLiteral("Dilution of the sample"),
+                                QStringLiteral("Initial count: positive large wells"),
+                                QStringLiteral("Initial count: positive small wells"),
+                                QStringLiteral("Recount: positive large wells"), QStringLiteral("Recount: positive small wells"),
+                                QStringLiteral("Interval ratio of the initial count")};
+    for (int c = 0; c < trayHints.size(); ++c)
+        dxTQT->horizontalHeaderItem(c)->setToolTip(trayHints[c]);
+    dxt1->horizontalHeaderItem(pCountUsed)->setToolTip(QStringLiteral("Whether the row entered the initial count result"));
+    dxt1->horizontalHeaderItem(pRecountUsed)->setToolTip(QStringLiteral("Whether the row entered the recount result"));
+    ui->t1GridDBTableView1->installEventFilter(this);
+    ui->T2GridView->installEventFilter(this);
+    ui->t1GridDBTableView1->horizontalHeader()->setSectionsMovable(false);
+
+    // Volumes and counts come from the number pads (double click, Enter or F2); the dilution is picked.
+    connect(ui->t1GridDBTableView1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        brix::guardHandler([&] {
+            if (i.column() == pDilution)
+                ui->t1GridDBTableView1->edit(i);
+            else if (i.column() == pVol || i.column() == pCount || i.column() == pRecount)
+                numberPadCell(ui->t1GridDBTableView1, dxt1, i, i.column() != pVol);
+        });
+    });
+    connect(ui->TQTGridView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        brix::guardHandler([&] {
+            if (i.column() == tDilution)
+                ui->TQTGridView->edit(i);
+            else if (i.column() != tRatio)
+                numberPadCell(ui->TQTGridView, dxTQT, i, false);
+        });
+    });
+    connect(ui->T2GridView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        brix::guardHandler([&] {
+            if (i.column() == sTime)
+                pickProcessTime(i);
+            else if (i.column() == sTemp)
+                numberPadCell(ui->T2GridView, dxt2, i, false);
+            else if (i.column() == sDate)
+                ui->T2GridView->edit(i);
+        });
+    });
+    connect(ui->SUPPLIESGRIDVIEW, &QTableView::doubleClicked, this,
+            [this] { brix::guardHandler([this] { pickSupply(); }); });
+    connect(ui->TestMediaView, &QTableView::doubleClicked, this, [this] { brix::guardHandler([this] { pickMedia(); }); });
+
+    for (QStandardItemModel* m : {dxt1, dxTQT})
+        connect(m, &QStandardItemModel::itemChanged, this, [this] {
+            if (!formloading)
+                recountChanged();
+        });
+    connect(dxt2, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
+        if (formloading)
+            return;
+        // A valid date or time is written in the form's format; an invalid one is marked at once.
+        formloading = true;
+        if (it->column() == sDate && validDate(it->text()))
+            it->setText(normalDate(it->text()));
+        else if (it->column() == sTime && validTime(it->text()))
+            it->setText(normalTime(it->text()));
+        formloading = false;
+        markDateFields();
+        datachanged = true;
+        setform();
+    });
+}
+
+void Tbugsform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in)
+{
+    formloading = true;
+    for (QStandardItemModel* m : {dxt1, dxTQT, dxt2, dxSupplies, dxTestMedia})
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                setCell(m, r, c, QString());
+    qw_sample_id = qw_sample_id_in;
+    clone_qw_sample_id = clone_qw_sample_id_in;
+    use_qw_sample_id = clone_qw_sample_id;
+    parm_form_loc = bugTrim(parm_form_loc_in);
+    if (bugclass.loadfromsample(use_qw_sample_id, parm_form_loc)) {
+        show_record();
+        datachanged = false;
+        formmode = FormMode::editform;
+    } else {
+        bugclass.ClearProcessTable();
+        bugclass.clearMediaTable();
+        bugclass.clearSuppliesTable();
+        show_record();
+        MessageBox::information(this, QStringLiteral("A ParamCode value must be selected first before any data can be entered."));
+        brix::guardHandler([this] { choose_parameter(); });
+        datachanged = true;
+        formmode = FormMode::addform;
+    }
+    calculate_bugs = true;
+    formloading = false;
+    if (qw_sample_id != clone_qw_sample_id)
+        datachanged = true;
+    markDateFields();
+    setform();
+}
+
+void Tbugsform::show_record()
+{
+    const bool wasLoading = formloading;
+    formloading = true;
+    const TbugtableRecClass& b = bugclass;
+    const bool tray = b.ParamType == TBugParamType::colilert;
+    if (use_qw_sample_id == qw_sample_id) {
+        ui->processed_by->setText(shown(b.processedby));
+        if (ui->result_cm->toPlainText() != b.result_cm)
+            ui->result_cm->setPlainText(b.result_cm);
+        if (tray) {
+            ui->mpn_countby->setText(shown(b.initalCountBy));
+            ui->mpn_count_dt->setText(shown(b.inital_count_dt));
+            ui->mpn_count_dt_time->setText(shown(b.inital_count_dt_time));
+            ui->mpn_recountby->setText(shown(b.ReCountBy));
+            ui->MPN_recount_dt->setText(shown(b.Recount_dt));
+            ui->mpn_recount_dt_time->setText(shown(b.Recount_dt_time));
+            ui->mpn_c_result->setText(shown(b.ICVal));
+            ui->mpn_c_RMK->setText(shown(b.ICRMK));
+            ui->mpn_C_LCL->setText(shown(b.ICLCL));
+            ui->mpn_C_UCL->setText(shown(b.ICUCL));
+            ui->mpn_recount_result->setText(shown(b.RCVal));
+            ui->mpn_recount_RMK->setText(shown(b.RCRMK));
+            ui->mpn_recount_LCL->setText(shown(b.RCLCL));
+            ui->mpn_recount_UCL->setText(shown(b.RCUCL));
+            for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
+                const TbugTrayRow& t = b.ColialertTable[r];
+                setCell(dxTQT, r, tVol, shown(t.vol));
+                const QString d = shown(t.dilution);
+                setCell(dxTQT, r, tDilution, std::find(bugDilutions().begin(), bugDilutions().end(), d) != bugDilutions().end()
+                                                 ? d
+                                                 : QStringLiteral("1:1"));
+                setCell(dxTQT, r, tLarge, shown(t.countLarge));
+                setCell(dxTQT, r, tSmall, shown(t.countSmall));
+                setCell(dxTQT, r, tRecountLarge, shown(t.recountLarge));
+                setCell(dxTQT, r, tRecountSmall, shown(t.recountSmall));
+                setCell(dxTQT, r, tRatio, shown(t.intervalRatio));
+            }
+        } else {
+            ui->countby->setText(shown(b.initalCountBy));
+            ui->count_dt->setText(shown(b.inital_count_dt));
+            ui->count_dt_time->setText(shown(b.inital_count_dt_time));
+            ui->recountby->setText(shown(b.ReCountBy));
+            ui->recount_dt->setText(shown(b.Recount_dt));
+            ui->recount_dt_time->setText(shown(b.Recount_dt_time));
+            ui->c_result->setText(shown(b.ICVal));
+            ui->c_rmk->setText(shown(b.ICRMK));
+            ui->c_vc->setText(shown(b.ICDQI));
+            ui->recount_result->setText(shown(b.RCVal));
+            ui->recount_rmk->setText(shown(b.RCRMK));
+            ui->recount_vc->setText(shown(b.RCDQI));
+            ui->filtersize->setText(shown(b.filtersize));
+            for (int r = 0; r < TbugtableRecClass::kPlateRows; ++r) {
+                const TbugPlateRow& p = b.bugtable[r];
+                setCell(dxt1, r, pVol, shown(p.vol));
+                const QString d = shown(p.dilution);
+                setCell(dxt1, r, pDilution, std::find(bugDilutions().begin(), bugDilutions().end(), d) != bugDilutions().end()
+                                                ? d
+                                                : QStringLiteral("1:1"));
+                setCell(dxt1, r, pCount, shown(p.count));
+                setCell(dxt1, r, pCountUsed, shown(p.countUsed));
+                setCell(dxt1, r, pRecount, shown(p.recount));
+                setCell(dxt1, r, pRecountUsed, shown(p.recountUsed));
+                setCell(dxt1, r, pPctDiff, shown(p.pctDiff));
+            }
+        }
+        for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
+            setCell(dxt2, r, sDate, shown(b.ProcessTable[r].date));
+            setCell(dxt2, r, sTime, shown(b.ProcessTable[r].time));
+            setCell(dxt2, r, sTemp, shown(b.ProcessTable[r].temp));
+        }
+    }
+    ui->rbqt_2000->setChecked(b.quantitrayType == TquantitrayType::qt2000);
+    ui->rbqt_200->setChecked(b.quantitrayType == TquantitrayType::qt200);
+    ui->rbQTUse3->setChecked(b.colilertuse == TcolilertuseType::use3);
+    ui->rbQTUse2->setChecked(b.colilertuse == TcolilertuseType::use2);
+    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r)
+        setCell(dxt2, r, sCaption, shown(b.ProcessTable[r].caption));
+    for (int r = 0; r < TbugtableRecClass::kSupplyRows; ++r) {
+        const TbugSupplyRow& s = b.SuppliesTable[r];
+        setCell(dxSupplies, r, uType, shown(s.supply_type));
+        setCell(dxSupplies, r, uSource, shown(s.source));
+        setCell(dxSupplies, r, uLot, shown(s.lot_num));
+        setCell(dxSupplies, r, uReceived, shown(s.received_dt));
+    }
+    for (int r = 0; r < TbugtableRecClass::kMediaRows; ++r) {
+        const TbugMediaRow& m = b.MediaTable[r];
+        setCell(dxTestMedia, r, mFrom, shown(m.mediafrom));
+        setCell(dxTestMedia, r, mType, shown(m.mediatype));
+        setCell(dxTestMedia, r, mLot, shown(m.lot_num));
+        setCell(dxTestMedia, r, mReceived, shown(m.received_dt));
+        setCell(dxTestMedia, r, mExp, shown(m.media_exp_dt));
+        setCell(dxTestMedia, r, mPrep, shown(m.media_prep_dt));
+        setCell(dxTestMedia, r, mPour, shown(m.media_pour_dt));
+        setCell(dxTestMedia, r, mPourDays, shown(m.pour_exp_days));
+    }
+    ui->parm_info->setText(b.paramlabel + QStringLiteral("  (") + b.paramcode + QLatin1Char('/') + b.MethodCode +
+                           QLatin1Char(')'));
+    ui->lbidealcount->setText(b.ideal_count_min + QLatin1Char('-') + b.ideal_count_max + QStringLiteral(" col."));
+    const QString caption = b.ParamLongName + QLatin1Char('(') + b.paramcode + QLatin1Char(')');
+    setWindowTitle(b.paramcode.isEmpty() ? QStringLiteral("Microbiology counts") : caption);
+    ui->Memo1->setPlainText(caption + QLatin1Char('\n') + b.parm_description);
+    fitGrids();
+    formloading = wasLoading;
+}
+
+void Tbugsform::read_controls()
+{
+    TbugtableRecClass& b = bugclass;
+    b.processedby = fit(ui->processed_by->text(), bugwidth::processedby);
+    b.result_cm = bugTrim(ui->result_cm->toPlainText()).left(300);
+    if (b.ParamType == TBugParamType::colilert) {
+        b.quantitrayType = ui->rbqt_2000->isChecked() ? TquantitrayType::qt2000 : TquantitrayType::qt200;
+        b.colilertuse = ui->rbQTUse3->isChecked() ? TcolilertuseType::use3 : TcolilertuseType::use2;
+        b.initalCountBy = fit(ui->mpn_countby->text(), bugwidth::countby);
+        b.inital_count_dt = fit(ui->mpn_count_dt->text(), bugwidth::countDate);
+        b.inital_count_dt_time = fit(ui->mpn_count_dt_time->text(), bugwidth::countTime);
+        b.ReCountBy = fit(ui->mpn_recountby->text(), bugwidth::countby);
+        b.Recount_dt = fit(ui->MPN_recount_dt->text(), bugwidth::countDate);
+        b.Recount_dt_time = fit(ui->mpn_recount_dt_time->text(), bugwidth::countTime);
+        for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
+            TbugTrayRow& t = b.ColialertTable[r];
+            t.vol = fit(cell(dxTQT, r, tVol), bugwidth::vol);
+            t.dilution = fit(cell(dxTQT, r, tDilution), bugwidth::dilution);
+            t.countLarge = fit(cell(dxTQT, r, tLarge), bugwidth::well);
+            t.countSmall = fit(cell(dxTQT, r, tSmall), bugwidth::well);
+            t.recountLarge = fit(cell(dxTQT, r, tRecountLarge), bugwidth::well);
+            t.recountSmall = fit(cell(dxTQT, r, tRecountSmall), bugwidth::well);
+            t.intervalRatio = fit(cell(dxTQT, r, tRatio), bugwidth::intervalRatio);
+        }
+        b.ICVal = fit(ui->mpn_c_result->text(), bugwidth::result);
+        b.ICRMK = fit(ui->mpn_c_RMK->text(), bugwidth::remark);
+        b.ICLCL = fit(ui->mpn_C_LCL->text(), bugwidth::limit);
+        b.ICUCL = fit(ui->mpn_C_UCL->text(), bugwidth::limit);
+        b.RCVal = fit(ui->mpn_recount_result->text(), bugwidth::result);
+        b.RCRMK = fit(ui->mpn_recount_RMK->text(), bugwidth::remark);
+        b.RCLCL = fit(ui->mpn_recount_LCL->text(), bugwidth::limit);
+        b.RCUCL = fit(ui->mpn_recount_UCL->text(), bugwidth::limit);
+        b.ICDQI.clear();
+        b.RCDQI.clear();
+    } else {
+        b.filtersize = fit(ui->filtersize->text(), bugwidth::filtersize);
+        b.initalCountBy = fit(ui->countby->text(), bugwidth::countby);
+        b.inital_count_dt = fit(ui->count_dt->text(), bugwidth::countDate);
+        b.inital_count_dt_time = fit(ui->count_dt_time->text(), bugwidth::countTime);
+        b.ReCountBy = fit(ui->recountby->text(), bugwidth::countby);
+        b.Recount_dt = fit(ui->recount_dt->text(), bugwidth::countDate);
+        b.Recount_dt_time = fit(ui->recount_dt_time->text(), bugwidth::countTime);
+        for (int r = 0; r < TbugtableRecClass::kPlateRows; ++r) {
+            TbugPlateRow& p = b.bugtable[r];
+            p.vol = fit(cell(dxt1, r, pVol), bugwidth::vol);
+            p.dilution = fit(cell(dxt1, r, pDilution), bugwidth::dilution);
+            p.count = fit(cell(dxt1, r, pCount), bugwidth::count);
+            p.countUsed = fit(cell(dxt1, r, pCountUsed), bugwidth::countUsed);
+            p.recount = fit(cell(dxt1, r, pRecount), bugwidth::recount);
+            p.recountUsed = fit(cell(dxt1, r, pRecountUsed), bugwidth::recountUsed);
+            p.pctDiff = fit(cell(dxt1, r, pPctDiff), bugwidth::pctDiff);
+        }
+        b.ICVal = fit(ui->c_result->text(), bugwidth::result);
+        b.ICRMK = fit(ui->c_rmk->text(), bugwidth::remark);
+        b.ICDQI = fit(ui->c_vc->text(), bugwidth::remark);
+        b.RCVal = fit(ui->recount_result->text(), bugwidth::result);
+        b.RCRMK = fit(ui->recount_rmk->text(), bugwidth::remark);
+        b.RCDQI = fit(ui->recount_vc->text(), bugwidth::remark);
+        b.ICLCL.clear();
+        b.ICUCL.clear();
+        b.RCLCL.clear();
+        b.RCUCL.clear();
+    }
+    b.fld_va = fit(ui->final_va->text(), bugwidth::fld_va);
+    b.rmk_cd = fit(ui->final_va_rmk->text(), bugwidth::rmk_cd);
+    b.valq_cd = fit(ui->final_va_vc->text(), bugwidth::valq_cd);
+    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
+        TbugProcessRow& p = b.ProcessTable[r];
+        p.date = fit(normalDate(cell(dxt2, r, sDate)), bugwidth::processCell);
+        p.time = fit(normalTime(cell(dxt2, r, sTime)), bugwidth::processCell);
+        p.temp = fit(cell(dxt2, r, sTemp), bugwidth::processCell);
+    }
+    for (int r = 0; r < TbugtableRecClass::kSupplyRows; ++r) {
+        TbugSupplyRow& s = b.SuppliesTable[r];
+        s.supply_type = fit(cell(dxSupplies, r, uType), bugwidth::supplyType);
+        s.source = fit(cell(dxSupplies, r, uSource), bugwidth::source);
+        s.lot_num = fit(cell(dxSupplies, r, uLot), bugwidth::lot);
+        s.received_dt = fit(cell(dxSupplies, r, uReceived), bugwidth::date);
+    }
+    for (int r = 0; r < TbugtableRecClass::kMediaRows; ++r) {
+        TbugMediaRow& m = b.MediaTable[r];
+        m.mediafrom = fit(cell(dxTestMedia, r, mFrom), bugwidth::mediafrom);
+        m.mediatype = fit(cell(dxTestMedia, r, mType), bugwidth::mediatype);
+        m.lot_num = fit(cell(dxTestMedia, r, mLot), bugwidth::lot);
+        m.received_dt = fit(cell(dxTestMedia, r, mReceived), bugwidth::date);
+        m.media_prep_dt = fit(cell(dxTestMedia, r, mPrep), bugwidth::date);
+        m.media_exp_dt = fit(cell(dxTestMedia, r, mExp), bugwidth::date);
+        m.media_pour_dt = fit(cell(dxTestMedia, r, mPour), bugwidth::date);
+        m.pour_exp_days = fit(cell(dxTestMedia, r, mPourDays), bugwidth::pourDays);
+    }
+}
+
+void Tbugsform::setform()
+{
+    if (formloading)
+        return;
+    const bool haveParm = !bugclass.paramcode.isEmpty();
+    ui->t1GridDBTableView1->setEnabled(haveParm);
+    ui->T2GridView->setEnabled(haveParm);
+    ui->PageControl1->setEnabled(haveParm);
+    const bool tray = bugclass.ParamType == TBugParamType::colilert;
+    ui->panelColilert->setVisible(tray);
+    ui->panelRegular->setVisible(!tray);
+    if (calculate_bugs) {
+        read_controls();
+        BugResult count;
+        ::calculate_bugs(bugclass, count, tray_lookup_db);
+        QString final_va = ui->final_va->text();
+        round_two_significant(count.result, final_va);
+        ui->final_va->setText(final_va);
+        ui->final_va_rmk->setText(bugTrim(count.rmk));
+        ui->final_va_vc->setText(bugTrim(count.vc));
+        BugResult recount;
+        ::calculate_recount_bugs(bugclass, recount, tray_lookup_db);
+        if (tray)
+            calculate_MPNRatio(bugclass, tray_lookup_db);
+        else
+            calculate_pctDifference(bugclass);
+        show_record();
+        calculate_bugs = false;
+    }
+    ui->CloseBtnPanel->setVisible(!datachanged);
+    ui->editBtnPanel->setVisible(datachanged);
+}
+
+void Tbugsform::changed()
+{
+    if (formloading)
+        return;
+    calculate_bugs = true;
+    datachanged = true;
+    setform();
+}
+
+void Tbugsform::recountChanged()
+{
+    calculate_bugs = true;
+    changed();
+}
+
+QStringList Tbugsform::badDateFields() const
+{
+    QStringList bad;
+    const bool tray = bugclass.ParamType == TBugParamType::colilert;
+    const std::pair<QLineEdit*, QString> dates[] = {
+        {tray ? ui->mpn_count_dt : ui->count_dt, QStringLiteral("Initial count date")},
+        {tray ? ui->MPN_recount_dt : ui->recount_dt, QStringLiteral("Recount date")}};
+    for (const auto& [e, name] : dates)
+        if (!validDate(e->text()))
+            bad << name + QStringLiteral(" \"") + e->text() + QStringLiteral("\" is no date (mm/dd/yyyy).");
+    const std::pair<brix::ui::ButtonEdit*, QString> times[] = {
+        {tray ? ui->mpn_count_dt_time : ui->count_dt_time, QStringLiteral("Initial count time")},
+        {tray ? ui->mpn_recount_dt_time : ui->recount_dt_time, QStringLiteral("Recount time")}};
+    for (const auto& [e, name] : times)
+        if (!validTime(e->text()))
+            bad << name + QStringLiteral(" \"") + e->text() + QStringLiteral("\" is no time (hh:mm).");
+    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
+        const QString step = bugTrim(cell(dxt2, r, sCaption)).isEmpty() ? QStringLiteral("Step %1").arg(r + 1)
+                                                                           : bugTrim(cell(dxt2, r, sCaption));
+        if (!validDate(cell(dxt2, r, sDate)))
+            bad << step + QStringLiteral(": \"") + cell(dxt2, r, sDate) + QStringLiteral("\" is no date (mm/dd/yyyy).");
+        if (!validTime(cell(dxt2, r, sTime)))
+            bad << step + QStringLiteral(": \"") + cell(dxt2, r, sTime) + QStringLiteral("\" is no time (hh:mm).");
+    }
+    return bad;
+}
+
+void Tbugsform::markDateFields()
+{
+    for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt})
+        markField(d, !validDate(d->text()));
+    for (brix::ui::ButtonEdit* t : {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time})
+        markField(t->lineEdit(), !validTime(t->text()));
+    const bool wasLoading = formloading;
+    formloading = true;
+    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
+        for (int c : {sDate, sTime}) {
+            const bool bad = c == sDate ? !validDate(cell(dxt2, r, c)) : !validTime(cell(dxt2, r, c));
+            QStandardItem* it = dxt2->item(r, c);
+            const QVariant want = bad ? QVariant(kErrorColor) : QVariant();
+            if (it->data(Qt::BackgroundRole) != want)
+                it->setData(want, Qt::BackgroundRole);
+        }
+    }
+    formloading = wasLoading;
+}
+
+void Tbugsform::saveform()
+{
+    // A date or time that is none would be stored empty: the save waits until it is put right.
+    const QStringList bad = badDateFields();
+    if (!bad.isEmpty()) {
+        markDateFields();
+        MessageBox::warning(this, QStringLiteral("The counts cannot be saved:\n") + bad.join(QLatin1Char('\n')));
+        return;
+    }
+    read_controls();
+    try {
+        const brix::db::Connection db = open_local_db();
+        brix::db::Transaction tx(db);
+        bugclass.save_sample(qw_sample_id, parm_form_loc);
+        mark_sample_updated(qw_sample_id);
+        tx.commit();
+    } catch (const brix::db::DbError& e) {
+        MessageBox::error(this, QStringLiteral("The counts could not be saved:\n") + e.message());
+        setform();
+        return;
+    }
+    use_qw_sample_id = qw_sample_id;
+    datachanged = false;
+    formmode = FormMode::editform;
+    setform();
+}
+
+void Tbugsform::choose_parameter()
+{
+    try {
+        QString parm_cd = bugclass.paramcode;
+        QString meth_cd = bugclass.MethodCode;
+        int chosen = 0;
+        {
+            std::optional<brix::ui::HideWhileModal> hide;
+            if (isVisible())
+                hide.emplace(this);
+            const brix::Library lib(QStringLiteral("Prendal.dll"), QStringLiteral("Unable to Load Prendal DLL"));
+            if (const auto entry = lib.entry<load_microbug_param_t>("load_microbug_param"))
+                chosen = entry(parm_cd, meth_cd, QString());
+        }
+        if (chosen != 0) {
+            bugclass.load_parmcode(bugTrim(parm_cd), bugTrim(meth_cd));
+            show_record();
+            calculate_bugs = true;
+            changed();
+        }
+    } catch (...) {
+        bugclass.ClearProcessTableCaption();
+        show_record();
+        ui->Memo1->clear();
+        throw;
+    }
+}
+
+void Tbugsform::pickSupply()
+{
+    int index = -99999;
+    int chosen = 0;
+    {
+        brix::ui::HideWhileModal hide(this);
+        const brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
+        const auto entry = lib.entry<select_mbsupplies_t>("select_mbsupplies");
+        if (!entry)
+            return;
+        chosen = entry(&index);
+    }
+    if (chosen == 0)
+        return;
+    const brix::db::RowSet r = open_local_db().select(
+        QStringLiteral("SELECT supply_type, source, lot_num, received_dt FROM LU_BIOSUPPLIESINFO "
+                       "WHERE bio_supplies_index = :index"),
+        {{QStringLiteral("index"), index}});
+    if (r.isEmpty())
+        return;
+    const int row = std::max(0, ui->SUPPLIESGRIDVIEW->currentIndex().row());
+    formloading = true;
+    setCell(dxSupplies, row, uType, fit(r.text(0, QStringLiteral("supply_type")), bugwidth::supplyType));
+    setCell(dxSupplies, row, uSource, fit(r.text(0, QStringLiteral("source")), bugwidth::source));
+    setCell(dxSupplies, row, uLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
+    setCell(dxSupplies, row, uReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
+    formloading = false;
+    fitGrids();
+    changed();
+}
+
+void Tbugsform::pickMedia()
+{
+    int index = -99999;
+    int chosen = 0;
+    {
+        brix::ui::HideWhileModal hide(this);
+        const brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
+        const auto entry = lib.entry<select_mbmedia_t>("select_mbmedia");
+        if (!entry)
+            return;
+        chosen = entry(&index);
+    }
+    if (chosen == 0)
+        return;
+    const brix::db::RowSet r = open_local_db().select(
+        QStringLiteral("SELECT mediatype, mediafrom, lot_num, received_dt, media_exp_dt, media_prep_dt, media_pour_dt, "
+                       "pour_exp_days, pour_exp_dt FROM LU_BIOAGARINFO WHERE AgarTypeIndex = :index"),
+        {{QStringLiteral("index"), index}});
+    if (r.isEmpty())
+        return;
+    const int row = std::max(0, ui->TestMediaView->currentIndex().row());
+    formloading = true;
+    setCell(dxTestMedia, row, mType, fit(r.text(0, QStringLiteral("mediatype")), bugwidth::mediatype));
+    setCell(dxTestMedia, row, mFrom, fit(r.text(0, QStringLiteral("mediafrom")), bugwidth::mediafrom));
+    setCell(dxTestMedia, row, mLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
+    setCell(dxTestMedia, row, mReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
+    setCell(dxTestMedia, row, mExp, lotDate(r.text(0, QStringLiteral("media_exp_dt"))));
+    setCell(dxTestMedia, row, mPrep, lotDate(r.text(0, QStringLiteral("media_prep_dt"))));
+    setCell(dxTestMedia, row, mPour, lotDate(r.text(0, QStringLiteral("media_pour_dt"))));
+    setCell(dxTestMedia, row, mPourDays, fit(r.text(0, QStringLiteral("pour_exp_days")), bugwidth::pourDays));
+    setCell(dxTestMedia, row, mPourExp, lotDate(r.text(0, QStringLiteral("pour_exp_dt"))));
+    formloading = false;
+    fitGrids();
+    changed();
+}
+
+void Tbugsform::eraseRow(QTableView* view, QStandardItemModel* model)
+{
+    const int row = view->currentIndex().row();
+    if (row < 0)
+        return;
+    bool erased = false;
+    formloading = true;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!cell(model, row, c).isEmpty()) {
+            setCell(model, row, c, QString());
+            erased = true;
+        }
+    formloading = false;
+    if (erased)
+        changed();
+}
+
+void Tbugsform::numberPadCell(QTableView* view, QStandardItemModel* model, const QModelIndex& index, bool bugPad)
+{
+    if (!index.isValid() || !view->isEnabled())
+        return;
+    QString text = cell(model, index.row(), index.column());
+    if (!(bugPad ? call_bugnumberpad(text) : call_numberpad(text)))
+        return;
+    formloading = true;
+    setCell(model, index.row(), index.column(), bugTrim(text));
+    formloading = false;
+    if (model == dxt2) {
+        datachanged = true;
+        setform();
+    } else {
+        recountChanged();
+    }
+}
+
+void Tbugsform::pickProcessTime(const QModelIndex& index)
+{
+    double value = 0;
+    if (!check_time_str(cell(dxt2, index.row(), sTime), &value))
+        value = brix::text::toTDateTime(QDateTime::currentDateTime());
+    if (!call_picktime(QCursor::pos(), value))
+        return;
+    formloading = true;
+    setCell(dxt2, index.row(), sTime, time_to_str(value));
+    formloading = false;
+    markDateFields();
+    datachanged = true;
+    setform();
+}
+
+void Tbugsform::pickFieldTime(QLineEdit* edit)
+{
+    double value = 0;
+    if (!check_time_str(edit->text(), &value))
+        value = brix::text::toTDateTime(QDateTime::currentDateTime());
+    if (call_picktime(QCursor::pos(), value)) {
+        edit->setText(time_to_str(value));
+        markDateFields();
+    }
+}
+
+bool Tbugsform::plateGridKey(QKeyEvent* key)
+{
+    QTableView* view = ui->t1GridDBTableView1;
+    const QModelIndex i = view->currentIndex();
+    if (!i.isValid())
+        return false;
+    const int c = i.column();
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
+    }
+    // The marks and differences are the rules' own: no key changes them.
+    if (c == pCountUsed || c == pRecountUsed || c == pPctDiff)
+        return true;
+    if (key->key() == Qt::Key_Delete) {
+        dxt1->item(i.row(), c)->setText(QString());
+        return true;
+    }
+    if (key->key() == Qt::Key_T && (c == pCount || c == pRecount)) {
+        dxt1->item(i.row(), c)->setText(QStringLiteral("TNTC"));
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2 ||
+        key->key() == Qt::Key_Space) {
+        brix::guardHandler([&] {
+            if (c == pDilution)
+                view->edit(i);
+            else
+                numberPadCell(view, dxt1, i, c != pVol);
+        });
+        return true;
+    }
+    return true;
+}
+
+bool Tbugsform::processGridKey(QKeyEvent* key)
+{
+    const QModelIndex i = ui->T2GridView->currentIndex();
+    if (key->key() != Qt::Key_Delete || !i.isValid() || i.column() == sCaption)
+        return false;
+    dxt2->item(i.row(), i.column())->setText(QString());
+    return true;
+}
+
+bool Tbugsform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == ui->t1GridDBTableView1)
+            return plateGridKey(key);
+        if (watched == ui->T2GridView)
+            return processGridKey(key);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            // A double click on a time field: the present time.
+            edit->setText(time_to_str(brix::text::toTDateTime(QDateTime::currentDateTime())));
+            markDateFields();
+            return true;
+        }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tbugsform::cancelClick()
+{
+    if (formmode == FormMode::editform && use_qw_sample_id == qw_sample_id) {
+        if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+            return;
+        datachanged = false;
+        loadform(qw_sample_id, qw_sample_id, parm_form_loc);
+        setform();
+        return;
+    }
+    datachanged = false;
+    closeOK = true;
+    reject();
+}
+
+void Tbugsform::closeClick()
+{
+    closeOK = true;
+    accept();
+}
+
+void Tbugsform::closeEvent(QCloseEvent* event)
+{
+    if (!closeOK) {
+        MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tbugsform::done(int r)
+{
+    if (!closeOK) {
+        MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
+        return;
+    }
+    writeFinalValue();
+    QDialog::done(r);
+}
+
+void Tbugsform::writeFinalValue()
+{
+    if (m_finalWritten)
+        return;
+    m_finalWritten = true;
+    try {
+        const brix::db::Connection db = open_local_db();
+        const brix::db::Params key{{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("loc"), parm_form_loc}};
+        const brix::db::RowSet r = db.select(QStringLiteral("SELECT rmk_cd, valq_cd, fld_va FROM qw_sample_fldparm "
+                                                            "WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
+                                             key);
+        if (r.isEmpty())
+            return;
+        const QString rmk = bugTrim(ui->final_va_rmk->text());
+        const QString valq = bugTrim(ui->final_va_vc->text());
+        const QString fld = bugTrim(ui->final_va->text());
+        bool same = true;
+        for (int i = 0; i < r.count(); ++i)
+            same = same && r.text(i, QStringLiteral("rmk_cd")) == rmk && r.text(i, QStringLiteral("valq_cd")) == valq &&
+                   r.text(i, QStringLiteral("fld_va")) == fld;
+        if (same)
+            return;
+        brix::db::Params values = key;
+        values.insert(QStringLiteral("rmk"), rmk);
+        values.insert(QStringLiteral("valq"), valq);
+        values.insert(QStringLiteral("fld"), fld);
+        brix::db::Transaction tx(db);
+        db.exec(QStringLiteral("UPDATE qw_sample_fldparm SET rmk_cd = :rmk, valq_cd = :valq, fld_va = :fld "
+                               "WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
+                values);
+        mark_sample_updated(qw_sample_id);
+        tx.commit();
+    } catch (const brix::db::DbError& e) {
+        MessageBox::error(this, QStringLiteral("The final value could not be stored:\n") + e.message());
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The microbiology counting form: one microbiology parameter of a sample, as a plate count (volumes,
+// dilutions, counts and recounts) or a tray count (tray size, large and small wells), with its processing
+// steps and the media and supply lots used. Every change recomputes the results; Save writes the record
+// in one step; CLOSE (or Cancel of a new parameter) is the only way out, and closing stores the final
+// value shown when it differs from the stored one.
+
+#include "common/bugtablerecsrc.h"
+
+#include <QDialog>
+#include <QPoint>
+
+#include <memory>
+
+class QStandardItemModel;
+class QTableView;
+class QLineEdit;
+class QModelIndex;
+
+namespace Ui {
+class Tbugsform;
+}
+
+class Tbugsform : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class FormMode { editform, addform };
+
+    explicit Tbugsform(QWidget* parent = nullptr);
+    ~Tbugsform() override;
+
+    // Loads the parameter at the trimmed location from clone_qw_sample_id_in for qw_sample_id_in (the
+    // same id unless cloning). A location without a parameter row asks for the parameter first.
+    void loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in);
+
+    bool dataChanged() const { return datachanged; }
+
+    void done(int r) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGrids();
+    void fitGrids();
+    void setform();
+    void read_controls();
+    void show_record();
+    void saveform();
+    void choose_parameter();
+    void changed();            // the common change handler
+    void recountChanged();     // a count, volume, dilution or tray setting: results recomputed
+    void pickSupply();
+    void pickMedia();
+    void eraseRow(QTableView* view, QStandardItemModel* model);
+    void cancelClick();
+    void closeClick();
+    void writeFinalValue();
+    void numberPadCell(QTableView* view, QStandardItemModel* model, const QModelIndex& index, bool bugPad);
+    void pickProcessTime(const QModelIndex& index);
+    void pickFieldTime(QLineEdit* edit);
+    bool plateGridKey(QKeyEvent* key);
+    bool processGridKey(QKeyEvent* key);
+    void markDateFields();
+    QStringList badDateFields() const;
+
+    std::unique_ptr<Ui::Tbugsform> ui;
+    TbugtableRecClass bugclass;
+    QStandardItemModel* dxt1 = nullptr;        // plate counts
+    QStandardItemModel* dxTQT = nullptr;       // tray counts
+    QStandardItemModel* dxt2 = nullptr;        // processing steps
+    QStandardItemModel* dxSupplies = nullptr;
+    QStandardItemModel* dxTestMedia = nullptr;
+
+    int qw_sample_id = 0;
+    int clone_qw_sample_id = 0;
+    int use_qw_sample_id = 0;
+    QString parm_form_loc;
+    FormMode formmode = FormMode::addform;
+    bool formloading = true;
+    bool datachanged = false;
+    bool closeOK = false;
+    bool calculate_bugs = false;
+    bool m_finalWritten = false;
+};

@@ -1,0 +1,492 @@
+// The microbiology counting form driven through its entries as the field-readings list drives it: a new
+// location chosen in the real parameter picker, counts entered, saved and opened again; the tray count;
+// cloning; Cancel and the close rules; the lists of the media library while it is missing.
+
+#include "common/entries/Fenwarra.h"
+#include "common/qw_parm_interface_src.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brixtest::DialogDriver;
+
+namespace {
+
+const QString kLoc = QStringLiteral("swmbfldparm1");
+const QString kForm = QStringLiteral("Tbugsform");
+const QString kMustClose = QStringLiteral("You must Hit \"close\" button to close this form");
+
+struct Fixture {
+    brixtest::TempProgram program;
+    Connection db;
+
+    Fixture()
+    {
+        if (program.makeDatabase())
+            db = program.db();
+    }
+    int addSample(int status = 3)
+    {
+        db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus) VALUES (1, :s)"),
+                {{QStringLiteral("s"), status}});
+        return int(db.lastInsertId());
+    }
+    // A stored plate count as a save of the form leaves it.
+    void addPlate(int sample, const QString& fld_va, const QString& datatable)
+    {
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, rmk_cd, valq_cd) "
+                               "VALUES (:id, :loc, '31501', 'MFTC1', :va, '', '')"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}, {QStringLiteral("va"), fld_va}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, ProcessedBy, countby, "
+                               "inital_count_dt, bugparmtype, filtersize, datatable, mediatable, suppliestable) "
+                               "VALUES (:id, :loc, 'JS', 'AB', '2026-05-05 09:30:00', 'REGULAR', '0.45', :dt, "
+                               "'Lab\tm-Endo\tL-7\t04/01/2026\t06/30/2026\t \t \t \n^', 'Filter\tVendor\tF-1\t03/01/2026\n^')"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}, {QStringLiteral("dt"), datatable}});
+    }
+    QString row(int sample) const
+    {
+        const auto r = db.select(QStringLiteral("SELECT fld_va, rmk_cd, valq_cd FROM qw_sample_fldparm "
+                                                "WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
+                                 {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}});
+        return r.isEmpty() ? QStringLiteral("<no row>")
+                           : QStringList{r.text(0, "fld_va"), r.text(0, "rmk_cd"), r.text(0, "valq_cd")}.join('|');
+    }
+    int status(int sample) const
+    {
+        return db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
+                         {{QStringLiteral("id"), sample}})
+            .toInt();
+    }
+};
+
+// Plate rows 0 and 1 of the stored examples: row 1 holds 100 mL with 45 colonies, row 2 100 mL with 30.
+QString plateText(const QString& row1Count, const QString& row2Count)
+{
+    const QString cleared = QStringLiteral(" \t1:1\t \t \t \n");
+    return cleared + QStringLiteral("100\t1:1\t%1\t \t \n100\t1:1\t%2\t \t \n").arg(row1Count, row2Count) +
+           cleared.repeated(6) + QStringLiteral("^R");
+}
+
+int callEdit(int sample, const QString& loc = kLoc)
+{
+    const brix::Library lib(QStringLiteral("Fenwarra.dll"), QStringLiteral("Unable to Load Fenwarra DLL"));
+    const auto entry = lib.entry<do_qw_mb_parm_t>("do_qw_mb_parm");
+    return entry ? entry(sample, QStringLiteral("mb"), loc) : 1234;
+}
+
+int callClone(int sample, int source)
+{
+    const brix::Library lib(QStringLiteral("Fenwarra.dll"), QStringLiteral("Unable to Load Fenwarra DLL"));
+    const auto entry = lib.entry<do_clone_qw_mb_parm_t>("do_clone_qw_mb_parm");
+    return entry ? entry(sample, source, QStringLiteral("mb"), kLoc) : 1234;
+}
+
+struct Form {
+    DialogDriver& d;
+    QDialog* form;
+
+    QString text(const char* name) const
+    {
+        if (auto* e = form->findChild<QLineEdit*>(QLatin1String(name)))
+            return e->text();
+        if (auto* b = form->findChild<brix::ui::ButtonEdit*>(QLatin1String(name)))
+            return b->text();
+        d.problems << QStringLiteral("no field %1").arg(QLatin1String(name));
+        return QString();
+    }
+    QStandardItemModel* grid(const char* name) const
+    {
+        auto* v = d.find<QTableView>(form, name);
+        return v ? qobject_cast<QStandardItemModel*>(v->model()) : nullptr;
+    }
+    QString cell(const char* name, int r, int c) const
+    {
+        auto* m = grid(name);
+        return m ? m->item(r, c)->text() : QString();
+    }
+    // A value confirmed on the number pad (or picked in the dilution list).
+    void put(const char* name, int r, int c, const QString& text) const
+    {
+        if (auto* m = grid(name))
+            m->item(r, c)->setText(text);
+    }
+    bool changed() const { return d.shown(form, "editBtnPanel") && !d.shown(form, "CloseBtnPanel"); }
+    bool shown(const char* panel) const { return d.shown(form, panel); }
+};
+
+// Opens the form through `call` and runs `act` on it; a form `act` leaves open is closed with CLOSE.
+void withForm(DialogDriver& d, const std::function<int()>& call, const std::function<void(const Form&)>& act)
+{
+    d.when(kForm, [&d, act](QDialog* dlg) {
+        Form f{d, dlg};
+        act(f);
+        if (dlg->isVisible())
+            d.click(dlg, "btClose");
+    });
+    QCOMPARE(call(), -1);
+}
+
+}  // namespace
+
+class TestMbForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        brix::ui::MessageBox::setAnswerer({});
+        brix::db::closeAllConnections();
+    }
+
+    // A location without a parameter: the notice, the parameter picked in the real picker, counts entered;
+    // one save writes both rows and the status; opened again the form shows what was saved, unchanged.
+    void newParameterSavedAndReopened()
+    {
+        Fixture fx;
+        QVERIFY(fx.db.isOpen());
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        DialogDriver d;
+        d.when(QStringLiteral("TloadMBparamsform"), [&d](QDialog* picker) {
+            auto* grid = d.find<QTableView>(picker, "fldparmGrid");
+            if (!grid)
+                return;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    if (grid->model()->index(r, c).data().toString() == QLatin1String("MFTC1"))
+                        grid->setCurrentIndex(grid->model()->index(r, c));
+            d.click(picker, "btSelect");
+        });
+        struct Seen {
+            QString caption, step0, result, rmk, final_va, used1, used2, pct;
+            bool regular = false, tray = true, changedAfterCount = false, unchangedAfterSave = false;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            seen.caption = f.form->windowTitle();
+            seen.regular = f.shown("panelRegular");
+            seen.tray = f.shown("panelColilert");
+            seen.step0 = f.cell("T2GridView", 0, 0);
+            f.put("t1GridDBTableView1", 1, 0, QStringLiteral("100"));
+            f.put("t1GridDBTableView1", 1, 2, QStringLiteral("45"));
+            f.put("t1GridDBTableView1", 2, 0, QStringLiteral("100"));
+            f.put("t1GridDBTableView1", 2, 2, QStringLiteral("30"));
+            f.put("t1GridDBTableView1", 2, 4, QStringLiteral("40"));
+            seen.changedAfterCount = f.changed();
+            seen.result = f.text("c_result");
+            seen.rmk = f.text("c_rmk");
+            seen.final_va = f.text("final_va");
+            seen.used1 = f.cell("t1GridDBTableView1", 1, 3);
+            seen.used2 = f.cell("t1GridDBTableView1", 2, 3);
+            seen.pct = f.cell("t1GridDBTableView1", 2, 6);
+            if (auto* e = f.form->findChild<QLineEdit*>(QStringLiteral("processed_by")))
+                e->setText(QStringLiteral("JS"));
+            f.put("T2GridView", 0, 1, QStringLiteral("5/5/26"));
+            f.d.click(f.form, "btSaveReadings");
+            seen.unchangedAfterSave = !f.changed();
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("A ParamCode value must be selected first before any data can be entered.")});
+        QVERIFY(seen.caption.endsWith(QLatin1String("(31501)")));
+        QVERIFY(seen.regular);
+        QVERIFY(!seen.tray);
+        QCOMPARE(seen.step0, QStringLiteral("Sample filtered"));
+        QVERIFY(seen.changedAfterCount);
+        QCOMPARE(seen.result, QStringLiteral("38"));
+        QCOMPARE(seen.rmk, QString());
+        QCOMPARE(seen.final_va, QStringLiteral("38"));
+        QCOMPARE(seen.used1, QStringLiteral("Yes"));
+        QCOMPARE(seen.used2, QStringLiteral("Yes"));
+        QCOMPARE(seen.pct, QStringLiteral("25%"));
+        QVERIFY(seen.unchangedAfterSave);
+
+        QCOMPARE(fx.row(sample), QStringLiteral("38||"));
+        QCOMPARE(fx.status(sample), 2);
+        const auto mb = fx.db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), sample}});
+        QCOMPARE(mb.count(), 1);
+        QCOMPARE(mb.text(0, "ProcessedBy"), QStringLiteral("JS"));
+        QCOMPARE(mb.text(0, "ICVal"), QStringLiteral("38"));
+        QCOMPARE(mb.text(0, "RCVal"), QStringLiteral("40"));
+        QVERIFY(mb.value(0, "inital_count_dt").isNull());
+        QVERIFY(mb.text(0, "processtable").startsWith(QLatin1String("Sample filtered\t05/05/2026\t \t \n")));
+
+        struct Again {
+            QString processed, count2, result;
+            bool unchanged = false;
+        } again;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            again.processed = f.text("processed_by");
+            again.count2 = f.cell("t1GridDBTableView1", 2, 2);
+            again.result = f.text("c_result");
+            again.unchanged = !f.changed();
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(again.processed, QStringLiteral("JS"));
+        QCOMPARE(again.count2, QStringLiteral("30"));
+        QCOMPARE(again.result, QStringLiteral("38"));
+        QVERIFY(again.unchanged);
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
+    // "T" in a count cell writes TNTC and the results follow; the final value has two significant figures
+    // while the count result keeps its digits.
+    void keysAndRounding()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(1);
+        fx.addPlate(sample, QString(), plateText(QStringLiteral("45"), QStringLiteral(" ")));
+        DialogDriver d;
+        struct Seen {
+            QString volAfterT, countAfterT, result, rmk, final_va, rounded, roundedIC;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* view = f.d.find<QTableView>(f.form, "t1GridDBTableView1");
+            if (!view)
+                return;
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(1, 0));
+            QTest::keyClick(view, Qt::Key_T);
+            seen.volAfterT = f.cell("t1GridDBTableView1", 1, 0);
+            f.put("t1GridDBTableView1", 1, 0, QStringLiteral("10"));
+            f.put("t1GridDBTableView1", 2, 0, QStringLiteral("1"));
+            view->setCurrentIndex(view->model()->index(1, 2));
+            QTest::keyClick(view, Qt::Key_T);
+            view->setCurrentIndex(view->model()->index(2, 2));
+            QTest::keyClick(view, Qt::Key_T);
+            seen.countAfterT = f.cell("t1GridDBTableView1", 1, 2);
+            seen.result = f.text("c_result");
+            seen.rmk = f.text("c_rmk");
+            seen.final_va = f.text("final_va");
+            // 125 colonies on 10 mL, above the ideal range: an estimate of 1250 per 100 mL.
+            view->setCurrentIndex(view->model()->index(2, 2));
+            QTest::keyClick(view, Qt::Key_Delete);
+            f.put("t1GridDBTableView1", 1, 2, QStringLiteral("125"));
+            seen.roundedIC = f.text("c_result");
+            seen.rounded = f.text("final_va");
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(seen.volAfterT, QStringLiteral("100"));
+        QCOMPARE(seen.countAfterT, QStringLiteral("TNTC"));
+        QCOMPARE(seen.result, QStringLiteral("8000"));  // max 80 x 100 / 1 mL
+        QCOMPARE(seen.rmk, QStringLiteral(">"));
+        QCOMPARE(seen.final_va, QStringLiteral("8000"));
+        QCOMPARE(seen.roundedIC, QStringLiteral("1250"));
+        QCOMPARE(seen.rounded, QStringLiteral("1300"));
+        QCOMPARE(fx.row(sample), QStringLiteral("1300|E|k"));
+        QCOMPARE(fx.status(sample), 1);  // a new sample stays new
+    }
+
+    // Closing stores the final value shown only when it differs from the stored one, and only then marks
+    // the sample updated; the close box and Escape do not close.
+    void closingRules()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int same = fx.addSample(3);
+        fx.addPlate(same, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        const int differs = fx.addSample(3);
+        fx.addPlate(differs, QStringLiteral("99"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        DialogDriver d;
+        bool stayed = false;
+        withForm(d, [&] { return callEdit(same); }, [&](const Form& f) {
+            f.form->close();
+            QTest::keyClick(f.form, Qt::Key_Escape);
+            stayed = f.form->isVisible();
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY(stayed);
+        QCOMPARE(messages.texts(), (QStringList{kMustClose, kMustClose}));
+        QCOMPARE(fx.row(same), QStringLiteral("38||"));
+        QCOMPARE(fx.status(same), 3);
+
+        withForm(d, [&] { return callEdit(differs); }, [](const Form&) {});
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(fx.row(differs), QStringLiteral("38||"));
+        QCOMPARE(fx.status(differs), 2);
+    }
+
+    // Cancel of a changed stored parameter asks; No keeps the edit, Yes reads the stored counts again.
+    void cancelChanges()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        DialogDriver d;
+        struct Seen {
+            QString afterNo, afterYes;
+            bool changedAfterNo = false, unchangedAfterYes = false;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            f.put("t1GridDBTableView1", 1, 2, QStringLiteral("50"));
+            f.d.click(f.form, "btCancel");
+            seen.afterNo = f.cell("t1GridDBTableView1", 1, 2);
+            seen.changedAfterNo = f.changed();
+            messages.setAnswer(QMessageBox::Yes);
+            f.d.click(f.form, "btCancel");
+            seen.afterYes = f.cell("t1GridDBTableView1", 1, 2);
+            seen.unchangedAfterYes = !f.changed();
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(seen.afterNo, QStringLiteral("50"));
+        QVERIFY(seen.changedAfterNo);
+        QCOMPARE(seen.afterYes, QStringLiteral("45"));
+        QVERIFY(seen.unchangedAfterYes);
+        QCOMPARE(fx.status(sample), 3);
+    }
+
+    // A clone shows the source's parameter, lots and steps without its counts, people or dates, and starts
+    // changed; its save writes the target sample only.
+    void cloneTakesSettingsNotCounts()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int source = fx.addSample(3);
+        fx.addPlate(source, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        const int target = fx.addSample(1);
+        DialogDriver d;
+        struct Seen {
+            QString count, countby, lot, supply, step, parm;
+            bool changed = false;
+        } seen;
+        withForm(d, [&] { return callClone(target, source); }, [&](const Form& f) {
+            seen.count = f.cell("t1GridDBTableView1", 1, 2);
+            seen.countby = f.text("countby");
+            seen.lot = f.cell("TestMediaView", 0, 2);
+            seen.supply = f.cell("SUPPLIESGRIDVIEW", 0, 2);
+            seen.step = f.cell("T2GridView", 0, 0);
+            seen.parm = f.text("parm_info");
+            seen.changed = f.changed();
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(seen.count, QString());
+        QCOMPARE(seen.countby, QString());
+        QCOMPARE(seen.lot, QStringLiteral("L-7"));
+        QCOMPARE(seen.supply, QStringLiteral("F-1"));
+        QCOMPARE(seen.step, QStringLiteral("Sample filtered"));
+        QVERIFY(seen.parm.endsWith(QLatin1String("(31501/MFTC1)")));
+        QVERIFY(seen.changed);
+        const auto mb = fx.db.select(QStringLiteral("SELECT mediatable, datatable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), target}});
+        QCOMPARE(mb.count(), 1);
+        QVERIFY(mb.text(0, "mediatable").startsWith(QLatin1String("Lab\tm-Endo\tL-7\t04/01/2026")));
+        QCOMPARE(mb.text(0, "datatable"), plateText(QStringLiteral(" "), QStringLiteral(" ")).replace("100", " "));
+        QCOMPARE(fx.row(source), QStringLiteral("38||"));
+    }
+
+    // A tray count through the dispatcher: the large wells of the reported row give the MPN and its
+    // limits from the tray table; a count typed by hand marks the form changed.
+    void trayCountThroughTheDispatcher()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd) "
+                                  "VALUES (:id, :loc, '50569', 'DST01')"),
+                   {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}});
+        const auto tray = fx.db.select(QStringLiteral("SELECT MPN, LCL, UCL FROM FLU_QTRAY200 WHERE L_Well = 10"));
+        DialogDriver d;
+        struct Seen {
+            QString mpn, lcl, ucl, final_va, ratio;
+            bool tray = false, changed = false;
+        } seen;
+        d.when(kForm, [&](QDialog* dlg) {
+            Form f{d, dlg};
+            seen.tray = f.shown("panelColilert") && !f.shown("panelRegular");
+            f.put("TQTGridView", 1, 1, QStringLiteral("1:10"));
+            f.put("TQTGridView", 1, 2, QStringLiteral("10"));
+            seen.changed = f.changed();
+            seen.mpn = f.text("mpn_c_result");
+            seen.lcl = f.text("mpn_C_LCL");
+            seen.ucl = f.text("mpn_C_UCL");
+            seen.final_va = f.text("final_va");
+            seen.ratio = f.cell("TQTGridView", 1, 6);
+            f.d.click(dlg, "btSaveReadings");
+            f.d.click(dlg, "btClose");
+        });
+        QVERIFY(do_qw_parm(sample, QStringLiteral("mb"), kLoc, true));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY(seen.tray);
+        QVERIFY(seen.changed);
+        QCOMPARE(seen.mpn.toDouble(), tray.value(0, 0).toDouble() * 10);
+        QCOMPARE(seen.lcl.toDouble(), tray.value(0, 1).toDouble() * 10);
+        QCOMPARE(seen.ucl.toDouble(), tray.value(0, 2).toDouble() * 10);
+        QCOMPARE(seen.final_va, QStringLiteral("110"));
+        QVERIFY(!seen.ratio.isEmpty());
+        const auto mb = fx.db.select(QStringLiteral("SELECT bugparmtype, quantitraytype, colilertuse, datatable "
+                                                    "FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), sample}});
+        QCOMPARE(mb.text(0, "bugparmtype"), QStringLiteral("COLILERT"));
+        QCOMPARE(mb.text(0, "quantitraytype"), QStringLiteral("QT200"));
+        QCOMPARE(mb.text(0, "colilertuse"), QStringLiteral("USE2"));
+        QVERIFY(mb.text(0, "datatable").contains(QLatin1String("\n \t1:10\t10\t \t \t \t")));
+        QCOMPARE(fx.row(sample), QStringLiteral("110||"));
+    }
+
+    // A save the database refuses says so and keeps the form changed with its values; a missing media
+    // library is named and the form stays as it was; a count date that is no date refuses the save.
+    void refusedSaveAndMissingLists()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        // The media library is not there (whatever the build holds).
+        QVERIFY(fx.program.installTestLibraries({}));
+        for (const QString& f : QDir(fx.program.folder()).entryList({QStringLiteral("*.so")}))
+            if (f.compare(QLatin1String("Wystrel.so"), Qt::CaseInsensitive) == 0)
+                QVERIFY(QFile::remove(fx.program.file(f)));
+        fx.db.exec(QStringLiteral("CREATE TRIGGER refuse_mb BEFORE INSERT ON qw_sample_fldparm_mb "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+        DialogDriver d;
+        struct Seen {
+            bool changedAfterFail = false, changedAfterBadDate = false;
+            QString count;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            f.put("t1GridDBTableView1", 1, 2, QStringLiteral("50"));
+            f.d.click(f.form, "btSaveReadings");
+            seen.changedAfterFail = f.changed();
+            seen.count = f.cell("t1GridDBTableView1", 1, 2);
+            f.d.click(f.form, "btTestMediaEdit");
+            f.d.click(f.form, "bteditSupplies");
+            if (auto* e = f.form->findChild<QLineEdit*>(QStringLiteral("count_dt")))
+                e->setText(QStringLiteral("13/45/2026"));
+            f.d.click(f.form, "btSaveReadings");
+            seen.changedAfterBadDate = f.changed();
+            // Leave without saving.
+            messages.setAnswer(QMessageBox::Yes);
+            f.d.click(f.form, "btCancel");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY(seen.changedAfterFail);
+        QCOMPARE(seen.count, QStringLiteral("50"));
+        QVERIFY(seen.changedAfterBadDate);
+        const QStringList texts = messages.texts();
+        QCOMPARE(texts.size(), 5);
+        QVERIFY2(texts[0].contains(QLatin1String("refused by test")), qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("Unable to Load Wystrel DLL"));
+        QCOMPARE(texts[2], QStringLiteral("Unable to Load Wystrel DLL"));
+        QVERIFY2(texts[3].contains(QLatin1String("13/45/2026")), qPrintable(texts[3]));
+        QCOMPARE(texts[4], QStringLiteral("Cancel Changes?"));
+        QCOMPARE(fx.row(sample), QStringLiteral("38||"));
+        QCOMPARE(fx.status(sample), 3);
+    }
+};
+
+QTEST_MAIN(TestMbForm)
+#include "test_mb_form.moc"
