@@ -4,6 +4,7 @@
 #include "common/entries/Torvick.h"
 #include "common/entries/Ulveston.h"
 #include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 
@@ -134,6 +135,7 @@ private slots:
     void typedTitration();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
+    void numberPadRefreshes();
     void loadsPackedTextAndImports();
     void granEndPoint();
     void granEmptyTableAndTrackBar();
@@ -242,6 +244,44 @@ void TestTitrationWindows::cancelLeavesArguments()
     QCOMPARE(QStringList({a.phCarb, a.phBicarb, a.volCarb, a.volBicarb, a.phStart, a.phEnd}),
              QStringList({untouched.phCarb, untouched.phBicarb, untouched.volCarb, untouched.volBicarb,
                           untouched.phStart, untouched.phEnd}));
+}
+
+void TestTitrationWindows::numberPadRefreshes()
+{
+    // The second reading's pH from the number pad: the row's differences follow at once.
+    Driver d;
+    QStringList seen;
+    QString editorText;
+    brixtest::onModal(QStringLiteral("NumberPad"), [](QWidget* pad) {
+        for (const char* key : {"btnClear", "btn8", "btnPoint", "btn0", "btn1", "btnOK"})
+            if (auto* b = pad->findChild<QPushButton*>(QLatin1String(key)))
+                b->click();
+    });
+    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+        d.begin(dlg);
+        auto* view = d.find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return;
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QApplication::processEvents();
+        auto* edit = qobject_cast<brix::ui::ButtonEdit*>(view->indexWidget(view->currentIndex()));
+        if (!edit) {
+            d.problems << QStringLiteral("no number-pad field");
+            d.click(dlg, "btClose");
+            return;
+        }
+        edit->button(0)->click();
+        seen = d.rows(dlg);
+        editorText = edit->text();
+        d.click(dlg, "btClose");
+    });
+    IeArgs a;
+    a.titration = kIeExample;
+    QCOMPARE(a.call(), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(seen, QStringList({"8.45/0///", "8.01/0.5/0.440/0.500/0.880"}));
+    QCOMPARE(editorText, QStringLiteral("8.01"));
+    QCOMPARE(a.titration, QStringLiteral("8.45\r\n0\r\n0\r\n^8.01\r\n0.5\r\n0.880\r\n^"));
 }
 
 void TestTitrationWindows::loadsPackedTextAndImports()

@@ -176,13 +176,9 @@ void TIETitrationform::IMPORT1Click()
     bool chosen = false;
     {
         brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
-        if (auto getPath = lib.entry<get_path_t>("get_path")) {
-            try {
-                chosen = getPath(QStringLiteral("TorvickFilePath"), path) != 0;
-            } catch (...) {
-                chosen = false;
-            }
-        }
+        // A library without the entry is no choice; the entry itself lets no failure out.
+        if (auto getPath = lib.entry<get_path_t>("get_path"))
+            chosen = getPath(QStringLiteral("TorvickFilePath"), path) != 0;
     }
     if (chosen) {
         clearform();

@@ -308,13 +308,9 @@ void Tgrantitrationform::IMPORT1Click()
     bool chosen = false;
     {
         brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
-        if (auto getPath = lib.entry<get_path_t>("get_path")) {
-            try {
-                chosen = getPath(QStringLiteral("UlvestonTitrationForm"), path) != 0;
-            } catch (...) {
-                chosen = false;
-            }
-        }
+        // A library without the entry is no choice; the entry itself lets no failure out.
+        if (auto getPath = lib.entry<get_path_t>("get_path"))
+            chosen = getPath(QStringLiteral("UlvestonTitrationForm"), path) != 0;
     }
     if (chosen) {
         m_formloading = true;
