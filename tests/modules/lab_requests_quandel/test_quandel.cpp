@@ -134,6 +134,76 @@ void headerStep(QDialog* dlg, Driver& d, ListSeen& seen)
     d.click(dlg, "btClose");
 }
 
+
+struct TemplateSeen {
+    QStringList nameMessages;
+    bool changedAfterMark = false;
+    QStringList treeAfterAdd, treeAfterDeletes;
+    QString storedMark;
+};
+
+QStringList treeTexts(QDialog* dlg)
+{
+    QStringList out;
+    auto* tree = dlg->findChild<QTreeWidget*>(QStringLiteral("ASRTemplateGrid"));
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+        out << tree->topLevelItem(i)->text(0);
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            out << QStringLiteral("  ") + tree->topLevelItem(i)->child(j)->text(0);
+    }
+    return out;
+}
+
+void selectInTree(QDialog* dlg, const QString& text)
+{
+    auto* tree = dlg->findChild<QTreeWidget*>(QStringLiteral("ASRTemplateGrid"));
+    const QList<QTreeWidgetItem*> found = tree ? tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+    if (!found.isEmpty())
+        tree->setCurrentItem(found.first());
+}
+
+// The template request editor of a new template request: a description, a lab code as the picker
+// leaves it, saved; then marked "D", which asks for a Save again; saved and closed.
+void templateEditorStep(QDialog* dlg, Driver& d, const Connection& db, TemplateSeen& seen)
+{
+    d.type(dlg, "Description", QStringLiteral("Field blank"));
+    db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE_tmp (ASRIndex, labcode, adddel, description) VALUES (0, '1234', 'A', 'x')"));
+    d.click(dlg, "btSaveReadings");
+    if (auto* v = d.find<QTableView>(dlg, "LabCodesView"))
+        v->setCurrentIndex(v->model()->index(0, 0));
+    d.click(dlg, "btAddDelD");
+    seen.changedAfterMark = d.shown(dlg, "editBtnPanel");
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+void managerStep(QDialog* dlg, Driver& d, const Connection& db, brixtest::MessageRecorder& boxes, TemplateSeen& seen)
+{
+    // The name form refuses a blank name and one that exists (in another case), then takes a new one.
+    d.when(QStringLiteral("Tgettemplatenameform"), [&d, &boxes, &seen](QDialog* names) {
+        for (const char* name : {"   ", "RIVER RUN", "  Spring  "}) {
+            d.type(names, "TemplateID", QString::fromLatin1(name));
+            d.click(names, "BitBtn18");
+        }
+        seen.nameMessages = boxes.texts();
+    });
+    d.when(QStringLiteral("TTemplateZellAsrForm"), [&d, &db, &seen](QDialog* ed) { templateEditorStep(ed, d, db, seen); });
+    d.click(dlg, "BtaddAsrTemplate");
+    seen.treeAfterAdd = treeTexts(dlg);
+    seen.storedMark = db.scalar(QStringLiteral("SELECT adddel FROM ZELLASR_LABCODE l JOIN LU_ZELLASR a ON a.ASRIndex = l.ASRIndex "
+                                               "JOIN LU_ZELLASR_TEMPLATEID t ON t.template_id = a.template_id WHERE t.TEMPLATEID = 'Spring'"))
+                          .toString();
+    // A template with a request is not deleted; once its request is gone, it is.
+    selectInTree(dlg, QStringLiteral("Spring"));
+    d.click(dlg, "btDeleteTemplate");
+    selectInTree(dlg, QStringLiteral("Field blank"));
+    d.click(dlg, "btDeleteAsr");
+    selectInTree(dlg, QStringLiteral("Spring"));
+    d.click(dlg, "btDeleteTemplate");
+    seen.treeAfterDeletes = treeTexts(dlg);
+    d.click(dlg, "btClose");
+}
+
 }  // namespace
 
 class TestQuandel : public QObject {
@@ -249,6 +319,72 @@ private slots:
         QCOMPARE(boxes.texts(), save ? QStringList{"Save changes?"} : QStringList{"Cancel Changes?"});
         QCOMPARE(sampleRequests(db, 42), save ? QStringList{"Field blank: 2750 |  | "} : QStringList());
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), save ? 1 : 0);
+    }
+
+    // A save the database refuses is shown, and the form keeps the edit offered for saving; the next
+    // Save stores it. Leaving after a save says the request was saved.
+    void failedSaveIsShownAndKeepsTheForm()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'before')"));
+        const int asr = int(db.lastInsertId());
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', '2')"), {{"a", asr}});
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON LU_ZELLASR BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool offeredAfterFailure = false, closeAfterFailure = true, closeAfterSave = false;
+        QStringList messagesAfterFailure;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            d.type(dlg, "Description", QStringLiteral("after"));
+            d.click(dlg, "btSaveReadings");
+            offeredAfterFailure = d.shown(dlg, "editBtnPanel");
+            closeAfterFailure = d.shown(dlg, "CloseBtnPanel");
+            messagesAfterFailure = boxes.texts();
+            db.exec(QStringLiteral("DROP TRIGGER refuse"));
+            d.click(dlg, "btSaveReadings");
+            closeAfterSave = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(offeredAfterFailure);
+        QVERIFY(!closeAfterFailure);
+        QCOMPARE(messagesAfterFailure, (QStringList{"Save changes?", "The lab request could not be saved. Your changes are still in the form."}));
+        QVERIFY(closeAfterSave);
+        QCOMPARE(sampleRequests(db, 1), QStringList{"after:  |  | FCA2"});
+    }
+
+    // The template manager: a new template's name is checked and stored trimmed, its first request
+    // lands in it with the mark set in the editor; a template is deleted only once it is empty, and its
+    // request goes with its lists.
+    void templates()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int river = addTemplate(db, QStringLiteral("River run"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        TemplateSeen seen;
+        d.when(QStringLiteral("TviewTemplateASRForm"), [&d, &db, &boxes, &seen](QDialog* dlg) { managerStep(dlg, d, db, boxes, seen); });
+        int id = river;
+        QCOMPARE(callQuandel<manage_asr_template_t>("manage_asr_template", &id), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(id, river);
+        QCOMPARE(seen.nameMessages, (QStringList{"Template name can't be blank",
+                                                 "The Template \"RIVER RUN\" already exists and can't be added again"}));
+        QVERIFY(seen.changedAfterMark);
+        QCOMPARE(seen.storedMark, QStringLiteral("D"));
+        QCOMPARE(seen.treeAfterAdd, (QStringList{"River run", "  Nutrients", "  Metals", "Spring", "  Field blank"}));
+        QCOMPARE(seen.treeAfterDeletes, (QStringList{"River run", "  Nutrients", "  Metals"}));
+        QVERIFY(boxes.texts().contains(QStringLiteral(
+            "ERROR: Template must be empty before it can be deleted. Please delete any existing ASRs and try again")));
+        QVERIFY(boxes.texts().contains(QStringLiteral("Delete ASR ?")));
+        // Only the lists of the template's two requests are left.
+        QCOMPARE(db.scalar("SELECT count(*) FROM ZELLASR_LABCODE").toInt(), 4);
+        QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 2);
     }
 
     // From the header of a sample: the template's two requests imported twice give four requests, each
