@@ -1,0 +1,198 @@
+#include "picklistentrysrc.h"
+
+#include "ui_picklistentrysrc.h"
+
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
+
+using brix::db::Params;
+using brix::ui::MessageBox;
+
+namespace labreq {
+
+namespace {
+
+// Keeps letters and digits, letters in upper case; anything else typed or pasted is dropped.
+class UpperAlnumValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!letter && !digit)
+                continue;
+            kept += c.toUpper();
+            if (i < pos)
+                ++keptBeforeCursor;
+        }
+        input = kept;
+        pos = keptBeforeCursor;
+        return Acceptable;
+    }
+};
+
+QString withMnemonic(const QString& caption)
+{
+    return QLatin1Char('&') + caption;
+}
+
+}  // namespace
+
+PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TPickListEntryForm>()), m_spec(spec)
+{
+    ui->setupUi(this);
+    setObjectName(spec.objectName);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    for (const EntryField& f : spec.fields) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(f.objectName);
+        edit->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+        if (f.upperAlnum)
+            edit->setValidator(new UpperAlnumValidator(edit));
+        auto* label = new QLabel(withMnemonic(f.label), this);
+        label->setBuddy(edit);
+        ui->fieldsLayout->addRow(label, edit);
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!m_loading)
+                m_edited = true;
+        });
+        m_edits << edit;
+    }
+    if (!m_edits.isEmpty()) {
+        setTabOrder(m_edits.last(), ui->btSave);
+        m_edits.first()->setFocus();
+    }
+    setTabOrder(ui->btSave, ui->btCancel);
+    connect(ui->btSave, &QPushButton::clicked, this, &PickListEntryForm::btSaveClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &PickListEntryForm::btCancelClick);
+    setMode(true);
+}
+
+PickListEntryForm::~PickListEntryForm() = default;
+
+QLineEdit* PickListEntryForm::field(const QString& column) const
+{
+    for (int i = 0; i < m_spec.fields.size(); ++i)
+        if (m_spec.fields.at(i).column.compare(column, Qt::CaseInsensitive) == 0)
+            return m_edits.at(i);
+    return nullptr;
+}
+
+void PickListEntryForm::setMode(bool adding)
+{
+    m_adding = adding;
+    setWindowTitle(adding ? m_spec.addCaption : m_spec.editCaption);
+    ui->btSave->setText(withMnemonic(adding ? m_spec.addButton : m_spec.editButton));
+}
+
+void PickListEntryForm::addRow()
+{
+    m_loading = true;
+    for (QLineEdit* e : m_edits)
+        e->clear();
+    m_key = QVariant();
+    setMode(true);
+    m_edited = false;
+    m_loading = false;
+}
+
+void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
+{
+    QStringList columns;
+    for (const EntryField& f : m_spec.fields)
+        columns << f.column;
+    const auto row = open_local_db().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
+                                                .arg(columns.join(QStringLiteral(", ")), m_spec.table, m_spec.keyColumn),
+                                            {{QStringLiteral("key"), key}});
+    if (row.isEmpty()) {
+        if (m_spec.missingText)
+            MessageBox::information(this, m_spec.missingText(listed));
+        addRow();
+        return;
+    }
+    m_loading = true;
+    for (int i = 0; i < m_spec.fields.size(); ++i)
+        m_edits.at(i)->setText(row.text(0, m_spec.fields.at(i).column));
+    m_key = key;
+    setMode(false);
+    m_edited = false;
+    m_loading = false;
+}
+
+bool PickListEntryForm::save()
+{
+    Params p;
+    for (int i = 0; i < m_spec.fields.size(); ++i)
+        p.insert(m_spec.fields.at(i).column, m_edits.at(i)->text());
+    if (m_spec.clearsFavorite)
+        p.insert(QStringLiteral("favorite"), 0);
+    if (m_spec.stampsUpdateTag)
+        p.insert(QStringLiteral("UpDateTag"), brix::text::tdatetimeToIso(brix::text::toTDateTime(QDateTime::currentDateTime())));
+    try {
+        const brix::db::Connection db = open_local_db();
+        brix::db::Transaction tx(db);
+        QVariant key = m_key;
+        if (m_adding) {
+            const QStringList names = p.keys();
+            QStringList values;
+            for (const QString& c : names)
+                values << QLatin1Char(':') + c;
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(m_spec.table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                    p);
+            key = db.lastInsertId();
+        } else {
+            QStringList sets;
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                sets << QStringLiteral("%1 = :%1").arg(it.key());
+            Params q = p;
+            q.insert(QStringLiteral("picklist_key"), m_key);
+            if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :picklist_key")
+                            .arg(m_spec.table, sets.join(QStringLiteral(", ")), m_spec.keyColumn),
+                        q)
+                != 1)
+                throw brix::db::DbError(QStringLiteral("This entry is no longer in the list (it was deleted meanwhile); "
+                                                       "nothing was saved."));
+        }
+        tx.commit();
+        m_key = key;
+    } catch (...) {
+        MessageBox::error(this, brix::exceptionText(std::current_exception()), QStringLiteral("The entry was not saved"));
+        return false;
+    }
+    return true;
+}
+
+void PickListEntryForm::btSaveClick()
+{
+    if (save())
+        accept();
+}
+
+void PickListEntryForm::btCancelClick()
+{
+    if (m_edited && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    QDialog::reject();
+}
+
+void PickListEntryForm::reject()
+{
+    btCancelClick();
+}
+
+}  // namespace labreq

@@ -1,0 +1,84 @@
+#pragma once
+// The add/edit window of one row of a lab-request pick-list (a project, a user code, a collector, a
+// proposal; also fits the lab-code, schedule and container lists): one edit a column, Save and Cancel.
+// A save is one statement in one transaction; a save the database refuses says why and keeps the
+// window open with what was typed. Leaving with typed changes (Cancel, Escape, the close box) asks
+// "Cancel Changes?" first.
+
+#include <QDialog>
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class TPickListEntryForm;
+}
+
+namespace labreq {
+
+// One column the window edits.
+struct EntryField {
+    QString column;      // "Account"
+    QString label;       // "Project Account"
+    QString objectName;  // "dbProjectAccount"
+    // Letters and digits only, letters in upper case (other typed characters are dropped; editing keys
+    // such as Backspace, Delete and the arrows work as always).
+    bool upperAlnum = false;
+};
+
+struct EntryWindowSpec {
+    QString objectName;   // "TAddProjectForm"
+    QString table;        // "LU_Project"
+    QString keyColumn;    // "projectid"; "rowid" for a table without a key of its own
+    QList<EntryField> fields;
+    QString addCaption;   // "ADD PROJECT ACCOUNT INFORMATION"
+    QString editCaption;  // "EDIT PROJECT ACCOUNT INFORMATION"
+    QString addButton = QStringLiteral("ADD");
+    QString editButton = QStringLiteral("SAVE");
+    bool clearsFavorite = false;   // a save writes favorite = 0 (favourites are set in the list)
+    bool stampsUpdateTag = false;  // a save writes UpDateTag = now
+    // The message when the row to edit is gone (then the window adds a new row instead); given the
+    // row's values as the list showed them. Empty: the window says nothing and adds.
+    std::function<QString(const QVariantMap& listed)> missingText;
+};
+
+class PickListEntryForm : public QDialog {
+    Q_OBJECT
+
+public:
+    PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent = nullptr);
+    ~PickListEntryForm() override;
+
+    void addRow();
+    // Edits the row with `key`; when it is gone, tells so (missingText) and adds instead.
+    void editRow(const QVariant& key, const QVariantMap& listed = {});
+
+    bool isAdding() const { return m_adding; }
+    // After Save: the stored row's key.
+    QVariant key() const { return m_key; }
+    QLineEdit* field(const QString& column) const;
+
+    void reject() override;  // Escape and the close box: as Cancel
+
+private slots:
+    void btSaveClick();
+    void btCancelClick();
+
+private:
+    void setMode(bool adding);
+    bool save();
+
+    std::unique_ptr<Ui::TPickListEntryForm> ui;
+    EntryWindowSpec m_spec;
+    QList<QLineEdit*> m_edits;
+    QVariant m_key;
+    bool m_adding = true;
+    bool m_loading = false;
+    bool m_edited = false;
+};
+
+}  // namespace labreq

@@ -1,0 +1,477 @@
+// The lab-request header pickers (projects, user codes, collectors, proposals), driven through their
+// entries by the names their callers spell.
+
+#include "common/entries/Norrath.h"
+#include "common/entries/Pimbrook.h"
+#include "common/entries/Tarvish.h"
+#include "common/entries/Ulmerby.h"
+#include "platform/db/database.h"
+#include "platform/loader/library.h"
+#include "platform/ui/checkcolumn.h"
+#include "projectaccountsrc.h"
+#include "support/brixtest.h"
+#include "support/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::ui::CheckColumnModel;
+
+namespace {
+
+struct Program {
+    brixtest::TempProgram program;
+    Connection db;
+    Program()
+    {
+        QVERIFY(program.makeDatabase());
+        db = program.db();
+    }
+};
+
+// Each entry of the family takes three texts by reference.
+using ThreeTexts = int (*)(QString&, QString&, QString&);
+
+int call(const QString& library, const char* entry, QString& a, QString& b, QString& c)
+{
+    brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
+    auto fn = lib.entry<ThreeTexts>(entry);
+    return fn ? fn(a, b, c) : 1234;
+}
+
+class Driver : public brixtest::DialogDriver {
+public:
+    CheckColumnModel* model(QDialog* dlg, const char* grid)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        return view ? qobject_cast<CheckColumnModel*>(view->model()) : nullptr;
+    }
+    QStringList column(QDialog* dlg, const char* grid, const char* name)
+    {
+        QStringList r;
+        if (auto* m = model(dlg, grid))
+            for (int i = 0; i < m->rowCount(); ++i)
+                r << m->value(i, m->columnIndex(QLatin1String(name))).toString();
+        return r;
+    }
+    QString current(QDialog* dlg, const char* grid, const char* name)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        auto* m = model(dlg, grid);
+        const int row = view ? view->currentIndex().row() : -1;
+        return m && row >= 0 ? m->value(row, m->columnIndex(QLatin1String(name))).toString() : QString();
+    }
+    void goTo(QDialog* dlg, const char* grid, const char* name, const QString& value)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        auto* m = model(dlg, grid);
+        if (!m)
+            return;
+        const int c = m->columnIndex(QLatin1String(name));
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->value(r, c).toString() == value) {
+                view->setCurrentIndex(m->index(r, c));
+                return;
+            }
+        problems << QStringLiteral("%1 does not list %2").arg(QLatin1String(grid), value);
+    }
+    void clickCell(QDialog* dlg, const char* grid, int row, const char* name)
+    {
+        auto* view = find<QTableView>(dlg, grid);
+        auto* m = model(dlg, grid);
+        if (!m)
+            return;
+        const QRect cell = view->visualRect(m->index(row, m->columnIndex(QLatin1String(name))));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+int addProject(const Connection& db, const QString& name, const QString& account, const QString& chief, int favorite)
+{
+    db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) VALUES (:n, :a, :c, :f)"),
+            {{"n", name}, {"a", account}, {"c", chief}, {"f", favorite}});
+    return int(db.lastInsertId());
+}
+
+}  // namespace
+
+class TestPickers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        brix::ui::MessageBox::setAnswerer({});
+        brix::db::closeAllConnections();
+    }
+
+    // Callers spell the file names in their own case; each library is found and has its entries.
+    void librariesLoadByTheNamesCallersSpell_data()
+    {
+        QTest::addColumn<QString>("spelled");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("NORRATH.dll") << "NORRATH.dll" << QStringList{"get_ProjectInfo_15", "get_ProjectInfo"};
+        QTest::newRow("Norrath.dll") << "Norrath.dll" << QStringList{"get_ProjectInfo_15"};
+        QTest::newRow("Pimbrook.dll") << "Pimbrook.dll" << QStringList{"get_UserCode"};
+        QTest::newRow("TARVISH.dll") << "TARVISH.dll" << QStringList{"Get_CollectedBy"};
+        QTest::newRow("tarvish.DLL") << "tarvish.DLL" << QStringList{"Get_CollectedBy"};
+        QTest::newRow("Ulmerby.dll") << "Ulmerby.dll" << QStringList{"get_ZELLProposal"};
+    }
+    void librariesLoadByTheNamesCallersSpell()
+    {
+        QFETCH(QString, spelled);
+        QFETCH(QStringList, entries);
+        brix::Library lib(spelled, QStringLiteral("Unable to Load ") + spelled);
+        for (const QString& e : entries)
+            QVERIFY2(lib.symbol(e.toLatin1().constData()) != nullptr, qPrintable(e));
+    }
+
+    void last9OfAccount_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("last9");
+        QTest::newRow("thirteen: the last nine") << "1234ABCDEFGHI" << "ABCDEFGHI";
+        QTest::newRow("nine: whole") << "123456789" << "123456789";
+        QTest::newRow("fewer: whole") << "12345" << "12345";
+        QTest::newRow("blanks around: trimmed first") << "  123456789  " << "123456789";
+        QTest::newRow("blank at the cut: trimmed after") << "X        12" << "12";
+        QTest::newRow("empty") << "" << "";
+    }
+    void last9OfAccount()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, last9);
+        QCOMPARE(last9_of_account(account), last9);
+    }
+
+    // SELECT PROJECT hands back the chosen row's texts trimmed; the nine-character entry cuts the
+    // account to its last nine characters; CANCEL returns 0 and leaves the caller's texts as they were.
+    void projectSelectAndCancel_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("returned");
+        QTest::newRow("15, thirteen characters") << QByteArray("get_ProjectInfo_15") << " 1234ABCDEFGHI " << "1234ABCDEFGHI";
+        QTest::newRow("9, thirteen characters") << QByteArray("get_ProjectInfo") << " 1234ABCDEFGHI " << "ABCDEFGHI";
+        QTest::newRow("9, nine characters") << QByteArray("get_ProjectInfo") << "ABCDEFGHI" << "ABCDEFGHI";
+    }
+    void projectSelectAndCancel()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, account);
+        QFETCH(QString, returned);
+        Program p;
+        addProject(p.db, "Other", "0000000000000", "Someone", 0);
+        addProject(p.db, " River survey ", account, " J. Doe ", 0);
+        Driver d;
+        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* dlg) {
+            d.goTo(dlg, "ProjectsView", "Name", " River survey ");
+            d.click(dlg, "btSelect");
+        });
+        QString name = "n", acc = "a", chief = "c";
+        QCOMPARE(call("NORRATH.dll", entry.constData(), name, acc, chief), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(name, QStringLiteral("River survey"));
+        QCOMPARE(acc, returned);
+        QCOMPARE(chief, QStringLiteral("J. Doe"));
+
+        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* dlg) { d.click(dlg, "btcancel"); });
+        name = "n", acc = "a", chief = "c";
+        QCOMPARE(call("NORRATH.dll", entry.constData(), name, acc, chief), 0);
+        QCOMPARE(QStringList({name, acc, chief}), (QStringList{"n", "a", "c"}));
+    }
+
+    // Every row shows at first; "Favorites Only" keeps the favourites; a tick is stored at once as -1.
+    void favoritesFilter_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("projects") << "Norrath.dll" << "TProjectSrchForm" << "ProjectsView" << "LU_Project" << "Name";
+        QTest::newRow("user codes") << "Pimbrook.dll" << "TDistrictcodesrch" << "UserCodesView" << "LU_UserCode" << "UserCode";
+        QTest::newRow("proposals") << "Ulmerby.dll" << "Tproposalsrch" << "ProposalsView" << "LU_ZELLProposal" << "Proposal";
+    }
+    void favoritesFilter()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        Program p;
+        for (const auto& [value, fav] : {std::pair{"A", -1}, std::pair{"B", 0}, std::pair{"C", -1}})
+            p.db.exec(QStringLiteral("INSERT INTO %1 (%2, favorite) VALUES (:v, :f)").arg(table, column), {{"v", value}, {"f", fav}});
+        const QByteArray g = grid.toLatin1(), c = column.toLatin1();
+        Driver d;
+        QStringList first, favourites, afterTick;
+        bool boxTicked = true;
+        d.when(form, [&](QDialog* dlg) {
+            boxTicked = d.find<QCheckBox>(dlg, "CBShowFavorite")->isChecked();
+            first = d.column(dlg, g.constData(), c.constData());
+            d.find<QCheckBox>(dlg, "CBShowFavorite")->click();
+            favourites = d.column(dlg, g.constData(), c.constData());
+            d.find<QCheckBox>(dlg, "CBShowFavorite")->click();
+            d.clickCell(dlg, g.constData(), 1, "favorite");
+            d.find<QCheckBox>(dlg, "CBShowFavorite")->click();
+            afterTick = d.column(dlg, g.constData(), c.constData());
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, e;
+        QCOMPARE(call(library, library.startsWith("Norrath") ? "get_ProjectInfo_15" : library.startsWith("Pimbrook") ? "get_UserCode"
+                                                                                                                     : "get_ZELLProposal",
+                      a, b, e),
+                 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(!boxTicked);
+        QCOMPARE(first, (QStringList{"A", "B", "C"}));
+        QCOMPARE(favourites, (QStringList{"A", "C"}));
+        QCOMPARE(afterTick, (QStringList{"A", "B", "C"}));
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT favorite FROM %1 WHERE %2 = 'B'").arg(table, column)).toInt(), -1);
+    }
+
+    // EDIT opens the window on the row; its save stores the entry, takes the favourite mark off and the
+    // list comes back on the edited row.
+    void editingAProjectStoresItAndDropsTheFavourite()
+    {
+        Program p;
+        addProject(p.db, "Alpha", "AAA", "Chief A", -1);
+        const int id = addProject(p.db, "Beta", "BBB", "Chief B", -1);
+        Driver d;
+        QString caption, saveText, currentAfter;
+        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* list) {
+            d.goTo(list, "ProjectsView", "Name", "Beta");
+            d.when(QStringLiteral("TAddProjectForm"), [&](QDialog* form) {
+                caption = form->windowTitle();
+                saveText = d.find<QPushButton>(form, "btSave")->text().remove(QLatin1Char('&'));
+                d.type(form, "dbProjectChief", QStringLiteral("Chief Z"));
+                d.click(form, "btSave");
+            });
+            d.click(list, "Editbtn");
+            currentAfter = d.current(list, "ProjectsView", "Chief");
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call("Norrath.dll", "get_ProjectInfo_15", a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(caption, QStringLiteral("EDIT PROJECT ACCOUNT INFORMATION"));
+        QCOMPARE(saveText, QStringLiteral("SAVE"));
+        QCOMPARE(currentAfter, QStringLiteral("Chief Z"));
+        const auto row = p.db.select(QStringLiteral("SELECT Name, Chief, favorite FROM LU_Project WHERE projectid = :i"), {{"i", id}});
+        QCOMPARE(row.text(0, "Chief"), QStringLiteral("Chief Z"));
+        QCOMPARE(row.value(0, "favorite").toInt(), 0);
+    }
+
+    // The account takes letters and digits only, letters in upper case; editing keys work as always.
+    void accountEditTakesLettersAndDigits()
+    {
+        Program p;
+        Driver d;
+        QString typed, afterEditing, stored;
+        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* list) {
+            d.when(QStringLiteral("TAddProjectForm"), [&](QDialog* form) {
+                auto* account = d.find<QLineEdit>(form, "dbProjectAccount");
+                if (!account)
+                    return;
+                account->setFocus();
+                QTest::keyClicks(account, QStringLiteral("ab-1 2c"));
+                typed = account->text();
+                QTest::keyClick(account, Qt::Key_Backspace);
+                QTest::keyClick(account, Qt::Key_Home);
+                QTest::keyClick(account, Qt::Key_Delete);
+                QTest::keyClick(account, Qt::Key_Right);
+                QTest::keyClicks(account, QStringLiteral("x"));
+                afterEditing = account->text();
+                d.type(form, "dbProjectName", QStringLiteral("New"));
+                d.click(form, "btSave");
+            });
+            d.click(list, "newbtn");
+            stored = d.current(list, "ProjectsView", "Account");
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        call("Norrath.dll", "get_ProjectInfo_15", a, b, c);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(typed, QStringLiteral("AB12C"));
+        QCOMPARE(afterEditing, QStringLiteral("BX12"));
+        QCOMPARE(stored, QStringLiteral("BX12"));
+    }
+
+    // Each list asks its own question before a delete; No keeps the row, Yes removes it.
+    void deleteAsksItsQuestion_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("projects") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm" << "LU_Project"
+                                  << "INSERT INTO LU_Project (Name, Account, Chief) VALUES ('N', 'ACC1', 'Chief')"
+                                  << "delete entry : ACC1 Chief";
+        QTest::newRow("user codes") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << "LU_UserCode"
+                                    << "INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber, Description) "
+                                       "VALUES ('ABC', 'a@b.org', '555', 'Office')"
+                                    << "delete entry : ABC: a@b.org: Office";
+        QTest::newRow("collectors") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy" << "LU_collectedby"
+                                    << "INSERT INTO LU_collectedby (collectedby, Phone) VALUES ('J. Doe', '555-1')"
+                                    << "delete entry : J. Doe 555-1";
+        QTest::newRow("proposals") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch" << "LU_ZELLProposal"
+                                   << "INSERT INTO LU_ZELLProposal (Proposal) VALUES ('P-7')"
+                                   << "delete entry : P-7";
+    }
+    void deleteAsksItsQuestion()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QString, insert);
+        QFETCH(QString, question);
+        Program p;
+        p.db.exec(insert);
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        Driver d;
+        int afterNo = -1;
+        d.when(form, [&](QDialog* dlg) {
+            d.click(dlg, "DeleteBtn");
+            afterNo = p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+            messages.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "DeleteBtn");
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), (QStringList{question, question}));
+        QCOMPARE(afterNo, 1);
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
+    }
+
+    // The user-code list opens on the row the caller's three values name, and hands back that row's.
+    void userCodeOpensOnTheCallersRow()
+    {
+        Program p;
+        p.db.execScript(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES "
+                                       "('AAA', 'a@x.org', '1'), ('BBB', 'b@x.org', '2'), ('BBB', 'b2@x.org', '3');"));
+        Driver d;
+        QString opened;
+        d.when(QStringLiteral("TDistrictcodesrch"), [&](QDialog* dlg) {
+            opened = d.current(dlg, "UserCodesView", "ContactEmail");
+            QTest::keyClick(d.find<QTableView>(dlg, "UserCodesView"), Qt::Key_Return);
+        });
+        QString code = " BBB ", email = "b2@x.org ", phone = " 3";
+        QCOMPARE(call("Pimbrook.dll", "get_UserCode", code, email, phone), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(opened, QStringLiteral("b2@x.org"));
+        QCOMPARE(QStringList({code, email, phone}), (QStringList{"BBB", "b2@x.org", "3"}));
+    }
+
+    // A user code deleted behind the list: EDIT says so and adds it anew.
+    void editingAUserCodeThatIsGoneAddsIt()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES ('AAA', 'a@x.org', '1')"));
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString caption, listed;
+        d.when(QStringLiteral("TDistrictcodesrch"), [&](QDialog* list) {
+            p.db.exec(QStringLiteral("DELETE FROM LU_UserCode"));
+            d.when(QStringLiteral("TAddUserCodeForm"), [&](QDialog* form) {
+                caption = form->windowTitle();
+                d.type(form, "dbUserCode", QStringLiteral("AAB"));
+                d.click(form, "btSave");
+            });
+            d.click(list, "Editbtn");
+            listed = d.column(list, "UserCodesView", "UserCode").join(QLatin1Char(','));
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        call("Pimbrook.dll", "get_UserCode", a, b, c);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{"User Code AAA a@x.org not found - please add."});
+        QCOMPARE(caption, QStringLiteral("ADD LAB USER INFORMATION"));
+        QCOMPARE(listed, QStringLiteral("AAB"));
+    }
+
+    // A proposal's save stamps the time and drops the favourite; a proposal number already listed is
+    // refused with the reason and the window keeps what was typed.
+    void proposalSaveStampsAndRefusesADuplicate()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_ZELLProposal (Proposal, favorite) VALUES ('P-1', -1)"));
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString keptAfterRefusal;
+        d.when(QStringLiteral("Tproposalsrch"), [&](QDialog* list) {
+            d.when(QStringLiteral("TAddZELLProposalForm"), [&](QDialog* form) {
+                d.type(form, "dbContactName", QStringLiteral("Dana"));
+                d.click(form, "btSave");
+            });
+            d.click(list, "Editbtn");
+            d.when(QStringLiteral("TAddZELLProposalForm"), [&](QDialog* form) {
+                d.type(form, "dbProposal", QStringLiteral("P-1"));
+                d.click(form, "btSave");
+                keptAfterRefusal = form->isVisible() ? d.find<QLineEdit>(form, "dbProposal")->text() : QString();
+                form->findChild<QPushButton*>("btCancel")->click();
+            });
+            d.click(list, "newbtn");
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        call("Ulmerby.dll", "get_ZELLProposal", a, b, c);
+        QCOMPARE(d.problems, QStringList{});
+        const auto rows = p.db.select(QStringLiteral("SELECT Proposal, ContactName, favorite, UpDateTag FROM LU_ZELLProposal"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(0, "ContactName"), QStringLiteral("Dana"));
+        QCOMPARE(rows.value(0, "favorite").toInt(), 0);
+        QVERIFY(!rows.text(0, "UpDateTag").isEmpty());
+        QCOMPARE(keptAfterRefusal, QStringLiteral("P-1"));
+        QCOMPARE(messages.messages.size(), 2);  // the refusal, then "Cancel Changes?" before giving the entry up
+        QCOMPARE(messages.messages.at(0).kind, brix::ui::MsgKind::Error);
+        QCOMPARE(messages.messages.at(1).text, QStringLiteral("Cancel Changes?"));
+    }
+
+    // The collector list: NEW adds and comes back on the new entry, the grid's Edit button edits, and
+    // SELECT hands back the name, phone and remark.
+    void collectorAddEditSelect()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_collectedby (collectedby, Phone, Misc) VALUES ('Zed', '9', 'van 2')"));
+        Driver d;
+        QString addCaption, editCaption, afterAdd;
+        d.when(QStringLiteral("TSampCollectedBy"), [&](QDialog* list) {
+            d.when(QStringLiteral("TAddCollectectedByForm"), [&](QDialog* form) {
+                addCaption = form->windowTitle();
+                d.type(form, "dbcollectedby", QStringLiteral("Ann"));
+                d.type(form, "dbphone", QStringLiteral("555"));
+                d.click(form, "btSave");
+            });
+            d.click(list, "newbtn");
+            afterAdd = d.current(list, "CollectedByView", "collectedby");
+            d.when(QStringLiteral("TAddCollectectedByForm"), [&](QDialog* form) {
+                editCaption = form->windowTitle();
+                d.type(form, "dbphone", QStringLiteral("556"));
+                d.click(form, "btSave");
+            });
+            d.clickCell(list, "CollectedByView", 1, "btEdit");
+            d.goTo(list, "CollectedByView", "collectedby", "Zed");
+            d.click(list, "btSelect");
+        });
+        QString name, phone, misc;
+        QCOMPARE(call("TARVISH.dll", "Get_CollectedBy", name, phone, misc), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(addCaption, QStringLiteral("ADD COLLECTED BY ENTRY"));
+        QCOMPARE(editCaption, QStringLiteral("EDIT  ENTRY"));
+        QCOMPARE(afterAdd, QStringLiteral("Ann"));
+        QCOMPARE(QStringList({name, phone, misc}), (QStringList{"Zed", "556", "van 2"}));
+    }
+};
+
+QTEST_MAIN(TestPickers)
+#include "test_pickers.moc"
