@@ -141,6 +141,9 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
                  << qMakePair(QStringLiteral("btEdit"), QStringLiteral("Edit"))
                  << qMakePair(QStringLiteral("btDelete"), QStringLiteral("Delete"));
         brix::ui::arrangeColumns(ui->lotGrid, qlotnum, captions);
+        // The spare width goes to the source, not to the tick or the buttons.
+        ui->lotGrid->horizontalHeader()->setStretchLastSection(false);
+        ui->lotGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     });
 
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &TselectMbLotsform::CBShowFavoriteClick);
