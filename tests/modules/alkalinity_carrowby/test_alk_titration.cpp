@@ -7,11 +7,15 @@
 
 #include "AlkCalcMathSrc.h"
 
+#include "common/MathFunctionsSrc.h"
+
 #include "common/entries/Carrowby.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 
 #include <QAction>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTableView>
 #include <QtTest>
 
@@ -196,6 +200,55 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT titration_table FROM qw_sample_fldparm_alk_t WHERE alk_titration_num = 1"))
                      .toString(),
                  table);
+    }
+
+    // A Gran titration: the window takes the sample volume and the titrator and gives back the volume
+    // it used, the burette, the first and last pH and the end point; the end points of an inflection-point
+    // titration are left empty, so a Gran titration has no carbonate end point.
+    void granTitration()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString volumeIn, endPoint;
+        QStringList shown;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            type(form, QStringLiteral("alk_titration_type_1"), QStringLiteral("Gran Titration"));
+            for (const auto& [name, value] : {std::pair{"alk_samp_vol_va_1", "100"}, std::pair{"alk_acid_normality_va_1", "0.1600"},
+                                              std::pair{"alk_acid_corr_factor_1", "1"}, std::pair{"ph_nrc_va_1", "8.3"},
+                                              std::pair{"cnt_nrc_va_1", "12"}})
+                type(form, QLatin1String(name), QLatin1String(value));
+            d.when(QStringLiteral("Tgrantitrationform"), [&](QDialog* dlg) {
+                TitrationWindow w(d, dlg);
+                volumeIn = text(dlg, QStringLiteral("SampleVol"));
+                type(dlg, QStringLiteral("SampleVol"), QStringLiteral("50"));
+                if (auto* burette = d.find<QRadioButton>(dlg, "rbburette"))
+                    burette->setChecked(true);
+                w.typeRows({{"7.00", "0"}, {"4.50", "1.0"}, {"4.00", "1.5"}, {"3.70", "2.0"}});
+                // The last two readings fitted.
+                if (auto* bar = d.find<QSlider>(dlg, "TrackBar1"))
+                    bar->setValue(2);
+                endPoint = text(dlg, QStringLiteral("edBC_va"));
+                d.click(dlg, "btClose");
+            });
+            d.click(form, "btTitration_1");
+            for (const char* f : {"alk_samp_vol_va_1", "titrator_type_cd_1", "start_ph_va_1", "end_ph_va_1", "ph_nrc_va_1",
+                                  "cnt_nrc_va_1", "ph_nrbc_va_1", "cnt_nrbc_va_1", "alk_parm_info", "alk_fld_va"})
+                shown << text(form, QLatin1String(f));
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(volumeIn, QStringLiteral("100"));
+        QVERIFY2(!endPoint.isEmpty(), "the Gran window found no end point");
+        std::optional<long double> alk;
+        QVERIFY(calc_alkalinity(endPoint, QStringLiteral("50"), QStringLiteral("0.1600"), QStringLiteral("1"), true, alk));
+        QVERIFY(alk);
+        QCOMPARE(shown, (QStringList{"50", "Burette Titrator", "7", "3.7", "", "", "", endPoint, "Alkalinity(29802/TT057)",
+                                    format_fixed(double(*alk), 1)}));
     }
 };
 
