@@ -8,6 +8,7 @@
 #include "common/entries/Merrowick.h"
 #include "common/entries/Quandel.h"
 #include "common/entries/Tessvik.h"
+#include "common/pickdateform.h"
 #include "common/statusInfoSrc.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
@@ -49,6 +50,22 @@ int addTemplate(const Connection& db, const QString& name)
         db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', '2')"), p);
     }
     return id;
+}
+
+// Copies the template's requests with their lists into the sample, as an import leaves them.
+int import_count(const Connection& db, int sample, int templ)
+{
+    const RowSet r = db.select(QStringLiteral("SELECT ASRIndex FROM LU_ZELLASR WHERE template_id = :t ORDER BY ASRIndex"), {{"t", templ}});
+    for (int i = 0; i < r.count(); ++i) {
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, ProjectAccount) "
+                               "SELECT :s, Description, UserCode, DistContactEmail, DistContactPhone, ProjectAccount FROM LU_ZELLASR WHERE ASRIndex = :a"),
+                {{"s", sample}, {"a", r.value(i, 0)}});
+        const brix::db::Params p{{"n", db.lastInsertId()}, {"a", r.value(i, 0)}};
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED SELECT :n, lab_sched, Description FROM ZELLASR_SCHED WHERE ASRIndex = :a"), p);
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE SELECT :n, labcode, adddel, Description FROM ZELLASR_LABCODE WHERE ASRIndex = :a"), p);
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER SELECT :n, container, bcount FROM ZELLASR_CONTAINER WHERE ASRIndex = :a"), p);
+    }
+    return r.count();
 }
 
 // The list rows of every request of a sample: "description: schedules | lab codes | containers".
@@ -385,6 +402,44 @@ private slots:
         // Only the lists of the template's two requests are left.
         QCOMPARE(db.scalar("SELECT count(*) FROM ZELLASR_LABCODE").toInt(), 4);
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 2);
+    }
+
+    // The request list: a delete takes the request's lists with it; a ship date set for all requests
+    // is shown in every row and the statuses are checked again.
+    void sampleListDeleteAndShipDate()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        const int templ = addTemplate(db, QStringLiteral("River run"));
+        QCOMPARE(import_count(db, sample, templ), 2);
+        db.exec(QStringLiteral("UPDATE LU_ZELLASR SET ShipContact = 'Kim', ShipContactPhone = '555' WHERE qw_sample_id = :s"), {{"s", sample}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList shipping, statuses;
+        d.when(QStringLiteral("TViewSampleASRForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btDeleteASR");  // the first row is current
+            d.when(QStringLiteral("TPickdateform"), [](QDialog* pick) {
+                static_cast<TPickdateform*>(pick)->setDate(QDate(2024, 5, 1));
+                pick->accept();
+            });
+            d.click(dlg, "dxSetShipDate");
+            shipping = column(dlg, "ASRNameView", 2);
+            statuses = column(dlg, "ASRNameView", 0);
+            d.click(dlg, "btClose");
+        });
+        int id = sample;
+        QCOMPARE(callQuandel<manage_sample_asr_t>("manage_sample_asr", &id), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), (QStringList{"Would you like to permanantly remove the selected ASR from the Sample?",
+                                             "Are you sure you want to set all the entries?"}));
+        QCOMPARE(sampleRequests(db, sample), QStringList{"Metals: 2750 | 1234A,5678D | FCA2"});
+        QCOMPARE(db.scalar("SELECT count(*) FROM ZELLASR_LABCODE").toInt(), 6);
+        QCOMPARE(shipping, QStringList{"Kim (555) Date:05/01/2024"});
+        QCOMPARE(statuses.size(), 1);
+        QCOMPARE(statuses.at(0), entry_status_word(db.scalar("SELECT error_status_cd FROM LU_ZELLASR WHERE qw_sample_id = :s", {{"s", sample}})));
     }
 
     // From the header of a sample: the template's two requests imported twice give four requests, each
