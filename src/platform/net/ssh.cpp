@@ -11,6 +11,7 @@
 #include <libssh/sftp.h>
 
 #include <fcntl.h>
+#include <utility>
 #include <sys/stat.h>
 
 namespace brix::net {
@@ -71,15 +72,40 @@ struct SshConnection::Handle {
 };
 
 SshConnection::SshConnection() = default;
-SshConnection::~SshConnection() = default;
+
+SshConnection::~SshConnection() { disconnect(); }
 
 bool SshConnection::isConnected() const { return m_handle && m_handle->connected; }
 
-void SshConnection::disconnect() { m_handle.reset(); }
+void SshConnection::attach(void* owner, std::function<void()> release)
+{
+    detach(owner);
+    m_dependents.push_back({owner, std::move(release)});
+}
+
+void SshConnection::detach(void* owner)
+{
+    for (qsizetype i = m_dependents.size() - 1; i >= 0; --i)
+        if (m_dependents.at(i).first == owner)
+            m_dependents.remove(i);
+}
+
+void SshConnection::releaseDependents()
+{
+    const auto dependents = std::exchange(m_dependents, {});
+    for (const auto& d : dependents)
+        d.second();
+}
+
+void SshConnection::disconnect()
+{
+    releaseDependents();
+    m_handle.reset();
+}
 
 bool SshConnection::connect(const QString& host, int port, int timeoutMs, const HostKeyPolicy& policy)
 {
-    m_handle.reset();
+    disconnect();
     m_host = host;
     m_fingerprint.clear();
     auto h = std::make_unique<Handle>();
@@ -211,7 +237,11 @@ struct SshShell::Channel {
 };
 
 SshShell::SshShell(SshConnection& connection) : m_connection(connection) {}
-SshShell::~SshShell() = default;
+
+SshShell::~SshShell()
+{
+    m_connection.detach(this);
+}
 
 static QString sessionError(SshConnection& c, const QString& what)
 {
@@ -228,6 +258,7 @@ bool SshShell::open()
         m_error = QStringLiteral("Not connected.");
         return false;
     }
+    m_channel.reset();
     auto ch = std::make_unique<Channel>();
     ch->channel = ssh_channel_new(m_connection.handle()->session);
     if (!ch->channel || ssh_channel_open_session(ch->channel) != SSH_OK) {
@@ -236,6 +267,7 @@ bool SshShell::open()
     }
     ch->open = true;
     m_channel = std::move(ch);
+    m_connection.attach(this, [this] { m_channel.reset(); });
     return true;
 }
 
@@ -361,7 +393,11 @@ struct SftpClient::Session {
 };
 
 SftpClient::SftpClient(SshConnection& connection) : m_connection(connection) {}
-SftpClient::~SftpClient() = default;
+
+SftpClient::~SftpClient()
+{
+    m_connection.detach(this);
+}
 
 QString SftpClient::sftpError(const QString& what, const QString& path) const
 {
@@ -390,6 +426,7 @@ bool SftpClient::init()
         m_error = QStringLiteral("Not connected.");
         return false;
     }
+    m_session.reset();
     auto s = std::make_unique<Session>();
     s->sftp = sftp_new(m_connection.handle()->session);
     if (!s->sftp) {
@@ -397,6 +434,7 @@ bool SftpClient::init()
         return false;
     }
     m_session = std::move(s);
+    m_connection.attach(this, [this] { m_session.reset(); });
     if (sftp_init(m_session->sftp) != SSH_OK) {
         m_error = sessionError(m_connection, QStringLiteral("The server did not start SFTP"));
         m_session.reset();

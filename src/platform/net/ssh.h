@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QPair>
 #include <QVector>
 
 #include <functional>
@@ -47,10 +48,16 @@ public:
 
     struct Handle;
     Handle* handle() const { return m_handle.get(); }
-    void setError(const QString& text) { m_error = text; }
+
+    // A shell or SFTP client made on this connection: libssh frees a session's channels with the session, so
+    // their handles are let go first when the connection ends (disconnect, a new connect, destruction).
+    void attach(void* owner, std::function<void()> release);
+    void detach(void* owner);
 
 private:
+    void releaseDependents();
     std::unique_ptr<Handle> m_handle;
+    QVector<QPair<void*, std::function<void()>>> m_dependents;
     QString m_host;
     QString m_error;
     QString m_fingerprint;
