@@ -1,0 +1,208 @@
+// The batch transfer to the national server, end to end against a real OpenSSH server on 127.0.0.1: the
+// login box, the host-key check, the upload, the remote load, the report's download and the archive, and
+// the ways the transfer must stop with a clear message instead of reporting success.
+
+#include "common/entries/Ferrilow.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+#include "support/sshpeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kSample = "2019-05-01\t0\tSITE 01\r\nnon-ASCII \xB5g/L \xE9t\xE9\r\n";
+const QByteArray kResult = QByteArray("00010\t7.5\r\n").repeated(5000);  // larger than one SFTP write
+const QByteArray kReport = "Record 1 loaded into YARBDB\r\n";
+
+}  // namespace
+
+class TestTransferSftp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void uploadLoadAndDownload();
+    void refusedBeforeUpload_data();
+    void refusedBeforeUpload();
+    void loginLeftWithoutUpload();
+    void serverStoppedHalfWay();
+
+private:
+    // Writes the settings and the batch folder, answers the login box with `password`, runs the entry.
+    int transfer(const QString& password, QString* shownServer = nullptr, QString* shownPassword = nullptr);
+    QString knownHostsFile() const { return m_program->file(QStringLiteral("yarb_known_hosts")); }
+    void writeKnownHosts(const QString& line) const;
+
+    brixtest::SshPeer m_peer;
+    std::unique_ptr<brixtest::TempProgram> m_program;
+    std::unique_ptr<QTemporaryDir> m_batch;
+};
+
+void TestTransferSftp::initTestCase()
+{
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+}
+
+void TestTransferSftp::init()
+{
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    m_program.reset();  // the old program folder's end must not undo the new one's
+    m_program = std::make_unique<brixtest::TempProgram>();
+    m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
+                            .arg(m_peer.host(), m_peer.user())
+                            .arg(m_peer.port()));
+    m_batch = std::make_unique<QTemporaryDir>();
+    for (const auto& [name, bytes] : {std::pair{"qwsample", kSample}, std::pair{"qwresult", kResult}}) {
+        QFile f(m_batch->filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    m_peer.setLoaderReport(kReport);
+    QDir(m_peer.uploadFolder()).removeRecursively();
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
+}
+
+void TestTransferSftp::writeKnownHosts(const QString& line) const
+{
+    QFile f(knownHostsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(line.toUtf8() + '\n');
+}
+
+int TestTransferSftp::transfer(const QString& password, QString* shownServer, QString* shownPassword)
+{
+    brixtest::onModal(QStringLiteral("Tloginbox"), [=](QWidget* w) {
+        auto* server = w->findChild<QLineEdit*>(QStringLiteral("Server"));
+        auto* passwd = w->findChild<QLineEdit*>(QStringLiteral("passwd"));
+        if (shownServer)
+            *shownServer = server->text();
+        if (shownPassword)
+            *shownPassword = passwd->text();
+        passwd->setText(password);
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
+    auto fn = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb");
+    // The batch folder as the upload pump passes it, without a trailing separator.
+    return fn(1000, QStringLiteral("  ") + m_batch->path() + QStringLiteral(" "));
+}
+
+// First contact: the user is shown the key's fingerprint and accepts it; old files in the upload folder go,
+// its folders stay; the loader runs in the upload folder on byte-identical files, its report arrives as
+// pomvist.txt, and the batch ends in ARCHIVE. The loader takes a few seconds before its report exists, so a
+// marker taken from the echoed command line (instead of the command's output) would fetch no report.
+void TestTransferSftp::uploadLoadAndDownload()
+{
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/old_batch.txt"), "old"));
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/keep/inside.txt"), "kept"));
+    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "4"));
+    brixtest::MessageRecorder boxes;
+    QString shownServer, shownPassword;
+    const int rc = transfer(m_peer.password(), &shownServer, &shownPassword);
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    QCOMPARE(rc, -1);
+
+    QCOMPARE(shownServer, m_peer.host());
+    QCOMPARE(shownPassword, QString());
+    QCOMPARE(boxes.messages.size(), 2);
+    QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Confirmation);
+    QVERIFY2(boxes.messages.first().text.contains(QStringLiteral("SHA256:")), qPrintable(boxes.messages.first().text));
+    QCOMPARE(boxes.messages.last().text, QStringLiteral("File successfully submitted to Fendle"));
+    // The accepted key is known from now on.
+    QVERIFY(QString::fromUtf8(brixtest::fileBytes(knownHostsFile())).contains(m_peer.knownHostsLine().section(QLatin1Char(' '), 2)));
+
+    QCOMPARE(m_peer.loaderFolder(), m_peer.uploadFolder());
+    QCOMPARE(m_peer.loaderArguments(), QStringLiteral("-data_to_update field -transaction_type any"));
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwresult")), kResult);
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
+
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload/old_batch.txt")));
+    // Folders outlive the clearing of the upload folder; the archiving step then takes everything along.
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/keep/inside.txt")), QByteArray("kept"));
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwsample")), kSample);
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwresult")), kResult);
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/pomvist.txt")), kReport);
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload/qwsample")));
+
+    // The login box kept server and user id; the password is never written.
+    const QString ini = m_program->readIni();
+    QVERIFY(ini.contains(QStringLiteral("YarbUserId=") + m_peer.user()));
+    QVERIFY(!ini.contains(m_peer.password()));
+}
+
+// Refused before anything reaches the server: a first-contact key the user declines, a key that changed since
+// it was accepted (no question asked: an impostor's key must not be offered for acceptance), a wrong password.
+void TestTransferSftp::refusedBeforeUpload_data()
+{
+    QTest::addColumn<int>("knownHosts");  // 0 none, 1 the server's key, 2 another key for the same server
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("rightPassword");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("unknown key declined") << 0 << false << true << QStringLiteral("was not accepted");
+    QTest::newRow("changed key") << 2 << true << true << QStringLiteral("has changed");
+    QTest::newRow("wrong password") << 1 << true << false << QStringLiteral("refused the user id or the password");
+}
+
+void TestTransferSftp::refusedBeforeUpload()
+{
+    QFETCH(int, knownHosts);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, rightPassword);
+    QFETCH(QString, says);
+    if (knownHosts == 1)
+        writeKnownHosts(m_peer.knownHostsLine());
+    if (knownHosts == 2)
+        writeKnownHosts(m_peer.otherKnownHostsLine());
+    auto known = [this] { return QFile::exists(knownHostsFile()) ? brixtest::fileBytes(knownHostsFile()) : QByteArray("(none)"); };
+    const QByteArray knownBefore = known();
+
+    brixtest::MessageRecorder boxes(answerYes ? QMessageBox::Ok : QMessageBox::No);
+    const int rc = transfer(rightPassword ? m_peer.password() : m_peer.password() + QStringLiteral("x"));
+    QCOMPARE(rc, 0);
+
+    const QStringList texts = boxes.texts();
+    QVERIFY2(!texts.isEmpty() && texts.last().contains(says), qPrintable(texts.join(QStringLiteral(" | "))));
+    QCOMPARE(texts.filter(QStringLiteral("Fendle")).size(), 0);
+    QCOMPARE(boxes.messages.size(), knownHosts == 0 ? 2 : 1);  // the question only on first contact
+    QCOMPARE(known(), knownBefore);
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload")));
+    QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
+}
+
+void TestTransferSftp::loginLeftWithoutUpload()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    brixtest::MessageRecorder boxes;
+    brixtest::onModal(QStringLiteral("Tloginbox"), [](QWidget* w) { brixtest::cancelModal(w); });
+    brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
+    QCOMPARE(lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb")(1000, m_batch->path()), 0);
+    QVERIFY(boxes.messages.isEmpty());
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload")));
+}
+
+// The server goes away while the loader runs: the transfer fails with a message naming the lost connection
+// and brings no report.
+void TestTransferSftp::serverStoppedHalfWay()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    m_peer.stopServerDuringLoad();
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QVERIFY(!m_peer.running());
+    const QStringList texts = boxes.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(QStringLiteral("__DWAE1_")), qPrintable(texts.first()));
+    QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
+    // The files had arrived before the server went away.
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+}
+
+QTEST_MAIN(TestTransferSftp)
+#include "test_transfer_sftp.moc"

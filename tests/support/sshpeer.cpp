@@ -1,0 +1,427 @@
+#include "support/sshpeer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace brixtest {
+
+namespace {
+
+const char* const kSshd = "/usr/sbin/sshd";
+
+// A port nobody listens on now; sshd binds it a moment later (a clash makes start() try again).
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool answers(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+struct ProcInfo {
+    qint64 pid;
+    qint64 ppid;
+    uint uid;
+    bool zombie;
+};
+
+QList<ProcInfo> processes()
+{
+    QList<ProcInfo> out;
+    const QStringList names = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& n : names) {
+        bool ok = false;
+        const qint64 pid = n.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray s = stat.readAll();
+        const qsizetype close = s.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> f = s.mid(close + 2).split(' ');
+        if (f.size() < 2)
+            continue;
+        ProcInfo p{pid, f.at(1).toLongLong(), 0, f.at(0) == "Z"};
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("Uid:"))
+                    p.uid = line.mid(4).simplified().split(' ').value(0).toUInt();
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+bool alive(qint64 pid)
+{
+    for (const ProcInfo& p : processes())
+        if (p.pid == pid)
+            return !p.zombie;
+    return false;
+}
+
+QString loaderScript()
+{
+    // Stand-in of the national batch loader. It runs in the upload folder, keeps copies of what it found
+    // for the test, and writes its report whole before it ends.
+    return QStringLiteral(
+        "#!/bin/sh\n"
+        "peer=\"$HOME/.brixpeer\"\n"
+        "echo \"$*\" > \"$peer/args\"\n"
+        "pwd > \"$peer/cwd\"\n"
+        "rm -f \"$peer/saw_qwsample\" \"$peer/saw_qwresult\"\n"
+        "[ -f qwsample ] && cp qwsample \"$peer/saw_qwsample\"\n"
+        "[ -f qwresult ] && cp qwresult \"$peer/saw_qwresult\"\n"
+        "[ -f \"$peer/delay\" ] && sleep \"$(cat \"$peer/delay\")\"\n"
+        "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
+        "if [ -f \"$peer/report\" ]; then\n"
+        "  name=$(cat \"$peer/report_name\")\n"
+        "  cp \"$peer/report\" \".$name.part\" && mv \".$name.part\" \"$name\"\n"
+        "fi\n"
+        "echo \"loader done\"\n");
+}
+
+}  // namespace
+
+static void removeLeftovers();
+
+SshPeer::SshPeer()
+{
+    const qint64 pid = ::getpid();
+    m_user = QStringLiteral("brixssh%1").arg(pid);
+    m_password = QStringLiteral("Pw-%1.x").arg(pid);
+}
+
+SshPeer::~SshPeer()
+{
+    m_watching = false;
+    if (m_watcher.joinable())
+        m_watcher.join();
+    stop();
+    removeAccount();
+    if (!m_dir.isEmpty())
+        QDir(m_dir).removeRecursively();
+}
+
+bool SshPeer::run(const QString& program, const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        m_error = QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
+        return false;
+    }
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = QStringLiteral("%1 %2 failed (exit %3): %4")
+                      .arg(program, args.join(QLatin1Char(' '))).arg(p.exitCode())
+                      .arg(QString::fromLocal8Bit(p.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+bool SshPeer::start()
+{
+    if (running())
+        return true;
+    if (::geteuid() != 0) {
+        m_error = QStringLiteral("The SSH test server needs root: it creates and removes a throwaway account.");
+        return false;
+    }
+    for (const char* tool : {kSshd, "/usr/bin/ssh-keygen", "/usr/sbin/useradd", "/usr/sbin/userdel", "/usr/sbin/chpasswd"}) {
+        if (!QFileInfo(QString::fromLatin1(tool)).isExecutable()) {
+            m_error = QStringLiteral("%1 is missing: install openssh-server and openssh-client (scripts/setup).")
+                          .arg(QString::fromLatin1(tool));
+            return false;
+        }
+    }
+    if (m_dir.isEmpty()) {
+        removeLeftovers();
+        QByteArray templ = QDir::tempPath().toLocal8Bit() + "/brix-sshd-XXXXXX";
+        if (!::mkdtemp(templ.data())) {
+            m_error = QStringLiteral("No temporary folder for the SSH test server.");
+            return false;
+        }
+        m_dir = QString::fromLocal8Bit(templ);
+        QFile owner(m_dir + QStringLiteral("/owner"));
+        if (!owner.open(QIODevice::WriteOnly) || owner.write(QStringLiteral("%1 %2").arg(::getpid()).arg(m_user).toUtf8()) < 0) {
+            m_error = QStringLiteral("%1 could not be written.").arg(owner.fileName());
+            return false;
+        }
+    }
+    const QString key = m_dir + QStringLiteral("/host_ed25519");
+    const QString other = m_dir + QStringLiteral("/other_ed25519");
+    for (const QString& k : {key, other}) {
+        if (!QFile::exists(k) && !run(QStringLiteral("/usr/bin/ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-C", "", "-f", k}))
+            return false;
+    }
+
+    if (!m_accountMade) {
+        removeAccount();  // a crashed earlier run of this process id
+        if (!run(QStringLiteral("/usr/sbin/useradd"), {"-m", "-s", "/bin/sh", m_user}))
+            return false;
+        m_accountMade = true;
+        if (!run(QStringLiteral("/usr/sbin/chpasswd"), {}, (m_user + QLatin1Char(':') + m_password + QLatin1Char('\n')).toUtf8()))
+            return false;
+        const passwd* pw = ::getpwnam(m_user.toLocal8Bit().constData());
+        if (!pw) {
+            m_error = QStringLiteral("The account %1 was not created.").arg(m_user);
+            return false;
+        }
+        m_home = QString::fromLocal8Bit(pw->pw_dir);
+        QDir().mkpath(m_home + QStringLiteral("/bin"));
+        QDir().mkpath(m_home + QStringLiteral("/.brixpeer"));
+        // The login shell reads .profile: the loader must be found by its bare name.
+        QFile profile(m_home + QStringLiteral("/.profile"));
+        QFile loader(m_home + QStringLiteral("/bin/vorpalintak"));
+        if (!profile.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || profile.write("PATH=\"$HOME/bin:$PATH\"; export PATH\n") < 0 || !loader.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || loader.write(loaderScript().toUtf8()) < 0) {
+            m_error = QStringLiteral("The account's files could not be written in %1.").arg(m_home);
+            return false;
+        }
+        profile.close();
+        loader.close();
+        loader.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (!run(QStringLiteral("/bin/chown"), {"-R", m_user + QLatin1Char(':'), m_home}))
+            return false;
+    }
+
+    // A stop asked of an earlier run no longer holds.
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/stop"));
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/stopping"));
+    QDir().mkpath(QStringLiteral("/run/sshd"));  // privilege separation
+    QFile::setPermissions(QStringLiteral("/run/sshd"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                          | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freePort();
+        const QString config = m_dir + QStringLiteral("/sshd_config");
+        QFile cfg(config);
+        if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_error = QStringLiteral("%1 could not be written.").arg(config);
+            return false;
+        }
+        cfg.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3/sshd.pid\n"
+                                 "PasswordAuthentication yes\nKbdInteractiveAuthentication no\nPubkeyAuthentication no\n"
+                                 "UsePAM no\nPermitRootLogin no\nAllowUsers %4\nStrictModes no\nPrintMotd no\n"
+                                 "PrintLastLog no\nSubsystem sftp internal-sftp\nMaxStartups 50\n")
+                      .arg(m_port).arg(key, m_dir, m_user).toUtf8());
+        cfg.close();
+        if (!run(QString::fromLatin1(kSshd), {"-t", "-f", config}))
+            return false;
+        qint64 pid = 0;
+        if (!QProcess::startDetached(QString::fromLatin1(kSshd), {"-D", "-f", config, "-E", m_dir + QStringLiteral("/sshd.log")},
+                                     QString(), &pid)) {
+            m_error = QStringLiteral("%1 could not be started.").arg(QString::fromLatin1(kSshd));
+            return false;
+        }
+        m_pid = pid;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && alive(pid) && !answers(m_port))
+            QThread::msleep(20);
+        if (alive(pid) && answers(m_port)) {
+            m_error.clear();
+            auto keyLine = [this](const QString& pub) {
+                QFile f(pub);
+                if (!f.open(QIODevice::ReadOnly))
+                    return QString();
+                const QStringList parts = QString::fromUtf8(f.readAll()).simplified().split(QLatin1Char(' '));
+                return QStringLiteral("[127.0.0.1]:%1 %2 %3").arg(m_port).arg(parts.value(0), parts.value(1));
+            };
+            m_hostKeyLine = keyLine(key + QStringLiteral(".pub"));
+            m_otherKeyLine = keyLine(other + QStringLiteral(".pub"));
+            return true;
+        }
+        stop();
+    }
+    QFile log(m_dir + QStringLiteral("/sshd.log"));
+    log.open(QIODevice::ReadOnly);
+    m_error = QStringLiteral("sshd did not answer on 127.0.0.1: %1").arg(QString::fromUtf8(log.readAll()).trimmed());
+    return false;
+}
+
+bool SshPeer::running() const { return m_pid != 0 && alive(m_pid); }
+
+// The master, every session process it forked, and whatever runs under the throwaway account.
+static void killServer(qint64 master, const QString& user)
+{
+    uint uid = static_cast<uint>(-1);
+    if (const passwd* pw = ::getpwnam(user.toLocal8Bit().constData()))
+        uid = pw->pw_uid;
+    const QList<ProcInfo> all = processes();
+    std::set<qint64> doomed{master};
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const ProcInfo& p : all)
+            if (!doomed.count(p.pid) && (doomed.count(p.ppid) || p.uid == uid)) {
+                doomed.insert(p.pid);
+                grew = true;
+            }
+    }
+    for (qint64 pid : doomed)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && alive(master))
+        QThread::msleep(20);
+}
+
+static void deleteAccount(const QString& user)
+{
+    if (!::getpwnam(user.toLocal8Bit().constData()))
+        return;
+    QProcess p;
+    p.start(QStringLiteral("/usr/sbin/userdel"), {"-r", "-f", user});
+    p.waitForFinished(20000);
+}
+
+// A test that crashed left its server and account behind: its folder names both and the process that made them.
+static void removeLeftovers()
+{
+    const QDir tmp(QDir::tempPath());
+    for (const QString& d : tmp.entryList({QStringLiteral("brix-sshd-*")}, QDir::Dirs)) {
+        const QString dir = tmp.filePath(d);
+        QFile owner(dir + QStringLiteral("/owner"));
+        if (!owner.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList f = QString::fromUtf8(owner.readAll()).split(QLatin1Char(' '));
+        owner.close();
+        if (f.size() != 2 || alive(f.at(0).toLongLong()))
+            continue;
+        QFile pid(dir + QStringLiteral("/sshd.pid"));
+        if (pid.open(QIODevice::ReadOnly))
+            killServer(pid.readAll().trimmed().toLongLong(), f.at(1));
+        deleteAccount(f.at(1));
+        QDir(dir).removeRecursively();
+    }
+}
+
+void SshPeer::stop()
+{
+    const qint64 master = m_pid.exchange(0);
+    if (master != 0)
+        killServer(master, m_user);
+}
+
+void SshPeer::removeAccount()
+{
+    deleteAccount(m_user);
+    m_accountMade = false;
+}
+
+QString SshPeer::knownHostsLine() const { return m_hostKeyLine; }
+QString SshPeer::otherKnownHostsLine() const { return m_otherKeyLine; }
+
+void SshPeer::setLoaderReport(const QByteArray& report, const QString& name)
+{
+    const QString peer = m_home + QStringLiteral("/.brixpeer/");
+    if (report.isEmpty()) {
+        QFile::remove(peer + QStringLiteral("report"));
+        return;
+    }
+    putFile(QStringLiteral(".brixpeer/report"), report);
+    putFile(QStringLiteral(".brixpeer/report_name"), name.toUtf8());
+}
+
+void SshPeer::stopServerDuringLoad()
+{
+    putFile(QStringLiteral(".brixpeer/stop"), QByteArray());
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/stopping"));
+    if (m_watcher.joinable()) {
+        m_watching = false;
+        m_watcher.join();
+    }
+    m_watching = true;
+    const QString flag = m_home + QStringLiteral("/.brixpeer/stopping");
+    m_watcher = std::thread([this, flag] {
+        while (m_watching) {
+            if (QFile::exists(flag)) {
+                stop();
+                return;
+            }
+            QThread::msleep(20);
+        }
+    });
+}
+
+QString SshPeer::loaderArguments() const { return QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/args"))).trimmed(); }
+QString SshPeer::loaderFolder() const { return QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/cwd"))).trimmed(); }
+QByteArray SshPeer::loaderSaw(const QString& fileName) const { return fileAt(QStringLiteral(".brixpeer/saw_") + fileName); }
+
+bool SshPeer::putFile(const QString& relativePath, const QByteArray& bytes) const
+{
+    const QString path = m_home + QLatin1Char('/') + relativePath;
+    const QFileInfo fi(path);
+    QDir().mkpath(fi.absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    const passwd* pw = ::getpwnam(m_user.toLocal8Bit().constData());
+    if (!pw)
+        return false;
+    // Every folder from the home down to the file belongs to the account, as its own files would.
+    for (QString p = path; p.startsWith(m_home + QLatin1Char('/')); p = QFileInfo(p).absolutePath())
+        if (::chown(p.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0)
+            return false;
+    return true;
+}
+
+QByteArray SshPeer::fileAt(const QString& relativePath) const
+{
+    QFile f(m_home + QLatin1Char('/') + relativePath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool SshPeer::existsAt(const QString& relativePath) const { return QFileInfo::exists(m_home + QLatin1Char('/') + relativePath); }
+
+}  // namespace brixtest

@@ -1,0 +1,76 @@
+#pragma once
+// A real OpenSSH server on 127.0.0.1 for the transfer tests: its own configuration, host key and free
+// port, and a throwaway account with a password (the tests run as root, which may create and remove
+// accounts). The account's PATH holds a stand-in of the national batch loader `vorpalintak`: run in the
+// upload folder, it keeps a copy of what it found, and writes the load report the test gave it (whole,
+// moved into place only when done) into that folder.
+//
+// Nothing is skipped: a missing sshd or useradd makes start() fail with a message saying so.
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+namespace brixtest {
+
+class SshPeer {
+public:
+    SshPeer();
+    ~SshPeer();  // stops the server and removes the account with its home folder
+    SshPeer(const SshPeer&) = delete;
+    SshPeer& operator=(const SshPeer&) = delete;
+
+    // Creates the account and the keys, starts sshd and waits until it answers. False with error().
+    bool start();
+    // Stops the server and ends every session it carries (their shells and commands too). Any thread.
+    void stop();
+    bool running() const;
+    QString error() const { return m_error; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+    QString home() const { return m_home; }  // the account's home folder, without a trailing "/"
+    // Where the session's files end up: home() + "/qwupload".
+    QString uploadFolder() const { return m_home + QStringLiteral("/qwupload"); }
+
+    // known-hosts lines for this server: its real key, and another key of the same kind (a server whose
+    // key changed, as an impostor would show).
+    QString knownHostsLine() const;
+    QString otherKnownHostsLine() const;
+
+    // What the loader writes as its report, and under which name, on its next runs. Empty: no report.
+    void setLoaderReport(const QByteArray& report, const QString& name = QStringLiteral("pomvist.txt"));
+    // From now on the loader stops the whole server while it runs (the server going away half-way).
+    void stopServerDuringLoad();
+    // What the loader saw on its last run: its arguments, its folder and the two batch files.
+    QString loaderArguments() const;
+    QString loaderFolder() const;
+    QByteArray loaderSaw(const QString& fileName) const;
+    // Places a file into the account's home (owned by the account), e.g. an old file in the upload folder.
+    bool putFile(const QString& relativePath, const QByteArray& bytes) const;
+    QByteArray fileAt(const QString& relativePath) const;  // empty when missing
+    bool existsAt(const QString& relativePath) const;
+
+private:
+    bool run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray());
+    void removeAccount();
+
+    QString m_error;
+    QString m_dir;  // configuration, keys, log
+    QString m_user;
+    QString m_password;
+    QString m_home;
+    QString m_hostKeyLine;
+    QString m_otherKeyLine;
+    int m_port = 0;
+    std::atomic<qint64> m_pid{0};
+    bool m_accountMade = false;
+    std::thread m_watcher;
+    std::atomic<bool> m_watching{false};
+};
+
+}  // namespace brixtest
