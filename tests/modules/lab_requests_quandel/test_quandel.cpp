@@ -14,6 +14,7 @@
 #include "support/brixtest.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -440,6 +441,99 @@ private slots:
         QCOMPARE(shipping, QStringList{"Kim (555) Date:05/01/2024"});
         QCOMPARE(statuses.size(), 1);
         QCOMPARE(statuses.at(0), entry_status_word(db.scalar("SELECT error_status_cd FROM LU_ZELLASR WHERE qw_sample_id = :s", {{"s", sample}})));
+    }
+
+    // A picker library that cannot be loaded is named in a message; the editor comes back unchanged.
+    void pickerLoadFailures_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("user codes") << "DUserCodeInfo" << "Pimbrook" << "Unable to Load Pimbrook.dll";
+        QTest::newRow("projects") << "dProjectInfo" << "Norrath" << "Unable to Load NORRATH.dll";
+        QTest::newRow("proposals") << "DZELLProposal" << "Ulmerby" << "Unable to Load Ulmerby.dll";
+        QTest::newRow("collectors") << "ShipInfo" << "Tarvish" << "Unable to Load TARVISH.dll DLL";
+        QTest::newRow("lab schedules") << "btLabSchedule" << "Olwen" << "Unable to Load Olwen.dll";
+        QTest::newRow("lab codes") << "btLabCOde" << "Quillon" << "Unable to Load QUILLON DLL";
+        QTest::newRow("bottles") << "btBottles" << "Stannow" << "Unable to Load STANNOW.dll";
+    }
+    void pickerLoadFailures()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, library);
+        QFETCH(QString, message);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QVERIFY(program.installTestLibraries({}));
+        QFile::remove(program.file(library + QStringLiteral(".so")));
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'x')"));
+        const int asr = int(db.lastInsertId());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool shownAgain = false, unchanged = false;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            if (auto* e = dlg->findChild<brix::ui::ButtonEdit*>(control))
+                e->button(0)->click();
+            else
+                d.click(dlg, qPrintable(control));
+            shownAgain = dlg->isVisible();
+            unchanged = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QVERIFY(shownAgain);
+        QVERIFY(unchanged);
+    }
+
+    // The count buttons step a container's bottles (an empty count counts as 0; below 0 it is empty);
+    // the A and D buttons mark the current lab code. Each change asks for a Save, which stores it.
+    void countsAndMarks()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'x')"));
+        const int asr = int(db.lastInsertId());
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', NULL)"), {{"a", asr}});
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, '1234', NULL)"), {{"a", asr}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList counts;
+        bool offered = false;
+        QString mark;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* bottles = d.find<QTableView>(dlg, "ContainersView");
+            auto* codes = d.find<QTableView>(dlg, "LabCodesView");
+            if (!bottles || !codes)
+                return;
+            auto count = [&] { return bottles->model()->index(0, 1).data().toString(); };
+            bottles->setCurrentIndex(bottles->model()->index(0, 0));
+            d.click(dlg, "btCountUp");
+            counts << count();
+            offered = d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btCountDown");
+            counts << count();
+            d.click(dlg, "btCountDown");
+            counts << count();
+            d.click(dlg, "btCountUp");
+            d.click(dlg, "btCountUp");
+            counts << count();
+            codes->setCurrentIndex(codes->model()->index(0, 0));
+            d.click(dlg, "btAddDelA");
+            d.click(dlg, "btAddDelD");
+            mark = codes->model()->index(0, 1).data().toString();
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(counts, (QStringList{"1", "0", "", "2"}));
+        QVERIFY(offered);
+        QCOMPARE(mark, QStringLiteral("D"));
+        QCOMPARE(sampleRequests(db, 1), QStringList{"x:  | 1234D | FCA2"});
     }
 
     // From the header of a sample: the template's two requests imported twice give four requests, each
