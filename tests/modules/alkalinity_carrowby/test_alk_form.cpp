@@ -385,7 +385,7 @@ private slots:
                  (QStringList{QStringLiteral("%1|PH-77|A211|Orion|2026-03-02 00:00:00").arg(meter)}));
     }
 
-    // "Cancel Changes?" answered No keeps the edit; Yes in edit mode restores what is stored.
+    // Enter saves; "Cancel Changes?" answered No keeps the edit; Yes in edit mode restores what is stored.
     void cancelChanges()
     {
         brixtest::TempProgram program;
@@ -397,7 +397,10 @@ private slots:
         QStringList seen;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
             typeTitration(form, 1);
-            d.click(form, "btSaveReadings");
+            // Enter in a field saves.
+            if (auto* vol = d.find<brix::ui::ButtonEdit>(form, "alk_samp_vol_va_1"))
+                QTest::keyClick(vol->lineEdit(), Qt::Key_Return);
+            seen << (d.shown(form, "editBtnPanel") ? "Save" : "CLOSE");
             type(form, QStringLiteral("alk_samp_vol_va_1"), QStringLiteral("50"));
             boxes.setAnswer(QMessageBox::No);
             d.click(form, "btCancelx");
@@ -411,7 +414,7 @@ private slots:
         });
         QCOMPARE(callEdit(sample), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(seen, (QStringList{"50", "800.7", "Save", "100", "400.3", "CLOSE"}));
+        QCOMPARE(seen, (QStringList{"CLOSE", "50", "800.7", "Save", "100", "400.3", "CLOSE"}));
     }
 
     // The pH-meter calibration from the form's meter field: the meter chosen first, a buffer off by more

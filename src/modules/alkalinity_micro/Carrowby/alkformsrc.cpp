@@ -178,9 +178,9 @@ TAlkForm::TAlkForm(QWidget* parent) : QDialog(parent), ui(new Ui::TAlkForm)
     connect(ui->btCancelx, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelxClick(); }); });
     connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
     connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
-    ui->btSaveReadings->setDefault(true);
-    ui->btClose->setDefault(true);
     clearform();
+    // The form opens on the first titration's method.
+    pg[0]->ui.alk_titration_type->setFocus();
 }
 
 TAlkForm::~TAlkForm() = default;
@@ -510,6 +510,8 @@ void TAlkForm::setform()
     formloading = true;
     ui->editBtnPanel->setVisible(datachanged);
     ui->CloseBtnPanel->setVisible(!datachanged);
+    // Enter presses the button that shows: Save while there are changes, else CLOSE.
+    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
     ui->meter_info->setText(meter_ser_no.isEmpty()
                                 ? QString()
                                 : meter_ser_no + QStringLiteral("  (") + meter_nm + QLatin1Char(':') + meter_model_no +

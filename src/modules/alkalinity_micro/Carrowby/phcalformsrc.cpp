@@ -94,8 +94,7 @@ TCALform::TCALform(QWidget* parent) : QDialog(parent), ui(new Ui::TCALform)
                 entry(qw_sample_id);
         });
     });
-    ui->btSaveReadings->setDefault(true);
-    ui->btClose->setDefault(true);
+    buf[0].table_va->lineEdit()->setFocus();
 }
 
 TCALform::~TCALform() = default;
@@ -235,6 +234,7 @@ void TCALform::refresh()
     formloading = false;
     ui->editBtnPanel->setVisible(datachanged);
     ui->CloseBtnPanel->setVisible(!datachanged);
+    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
 }
 
 void TCALform::changed()
