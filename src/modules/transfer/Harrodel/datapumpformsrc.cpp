@@ -1,0 +1,387 @@
+#include "datapumpformsrc.h"
+
+#include "parse46pomvistsrc.h"
+#include "ui_datapumpformsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Bexwell.h"
+#include "common/entries/Ferrilow.h"
+#include "common/entries/Jorvelle.h"
+#include "common/entries/Yelverton.h"
+#include "common/statusInfoSrc.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/net/smtp.h"
+#include "platform/process.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/jobrunner.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+
+#include <stdexcept>
+
+using brix::ui::MessageBox;
+
+namespace {
+
+const QString kSection = QStringLiteral("BRIX_DATAPUMP");
+// The files a run writes into the batch folder; emptying the folder removes these and nothing else.
+const QStringList kBatchFiles{QStringLiteral("qwsample"), QStringLiteral("qwresult"), QStringLiteral("pomvist.txt")};
+
+enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
+
+brix::IniFile settings()
+{
+    return brix::IniFile(settings_file_name());
+}
+
+// A date-time to the minute, as the list's parameters take it.
+QString toMinute(double v)
+{
+    return brix::text::tdatetimeToIso(combine_date_time(date_only(v), time_only(v)));
+}
+
+// Runs `work` on the job runner; its failure is thrown on, with its own message.
+void runStep(QWidget* parent, const QString& firstStep, const std::function<void(brix::ui::JobContext&)>& work)
+{
+    const brix::ui::JobResult r =
+        brix::ui::runJob(parent, brix::ui::JobOptions{QStringLiteral("Upload to YARB"), firstStep, false}, work);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+}
+
+}  // namespace
+
+Tdatapumpform::Tdatapumpform(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Tdatapumpform>()), m_model(new QStandardItemModel(this))
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("datapumpform"));
+    ui->outfilepath->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the batch folder"));
+    m_model->setColumnCount(ColumnCount);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Type"), QStringLiteral("Xfer Status"),
+                                        QStringLiteral("Start Date"), QStringLiteral("SITE"), QStringLiteral("FieldID"),
+                                        QStringLiteral("Station name")});
+    ui->cxGrid1->setModel(m_model);
+    ui->cxGrid1->verticalHeader()->hide();
+    ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(ColStation, QHeaderView::Stretch);
+
+    connect(ui->btyarbpump, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btyarbpumpClick(); }); });
+    connect(ui->cxButton1, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cxButton1Click(); }); });
+    connect(ui->svEmail, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { svEmailClick(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->outfilepath, &brix::ui::ButtonEdit::buttonClicked, this,
+            [this] { brix::guardHandler([this] { outfilepathPropertiesButtonClick(); }); });
+    load_settings();
+}
+
+Tdatapumpform::~Tdatapumpform() = default;
+
+QString Tdatapumpform::folderText() const
+{
+    return ui->outfilepath->text().trimmed();
+}
+
+// ----- settings
+
+void Tdatapumpform::load_settings()
+{
+    const brix::IniFile ini = settings();
+    ui->outfilepath->setText(ini.readString(kSection, QStringLiteral("BRIXBatchPath"),
+                                            QDir(brix::programFolder()).filePath(QStringLiteral("batchfileout"))));
+    ui->mailrecipientlist->setText(ini.readString(kSection, QStringLiteral("BRIXEmailList")));
+    // A value that is no tab's number shows the batch-files tab, as a first start does.
+    bool ok = false;
+    int tab = ini.readString(kSection, QStringLiteral("ActiveTab"), QStringLiteral("1")).trimmed().toInt(&ok);
+    if (!ok || tab < 0 || tab >= ui->UPLOADhdml->count())
+        tab = 1;
+    ui->UPLOADhdml->setCurrentIndex(tab);
+}
+
+void Tdatapumpform::save_settings()
+{
+    const brix::IniFile ini = settings();
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("BRIXBatchPath"), ui->outfilepath->text()},
+        {QStringLiteral("BRIXEmailList"), ui->mailrecipientlist->text().trimmed()},
+        {QStringLiteral("ActiveTab"), QString::number(ui->UPLOADhdml->currentIndex())}};
+    for (const auto& [key, value] : values) {
+        try {
+            ini.writeString(kSection, key, value);
+        } catch (...) {
+            qCWarning(brix::log::modules, "setting %s not saved: %s", qPrintable(key),
+                      qPrintable(brix::log::currentExceptionText()));
+        }
+    }
+}
+
+void Tdatapumpform::closeEvent(QCloseEvent* e)
+{
+    if (!m_saved) {
+        m_saved = true;
+        save_settings();
+    }
+    QDialog::closeEvent(e);
+}
+
+void Tdatapumpform::done(int r)
+{
+    if (!m_saved) {
+        m_saved = true;
+        save_settings();
+    }
+    QDialog::done(r);
+}
+
+// ----- the list
+
+void Tdatapumpform::loadform(double start_dt_in, double end_dt_in, const QString& q_sql_in)
+{
+    start_date = start_dt_in;
+    end_date = end_dt_in;
+    m_sql = q_sql_in;
+    m_params.clear();
+    if (m_sql.contains(u":start_date"))
+        m_params.insert(QStringLiteral("start_date"), toMinute(start_date));
+    if (m_sql.contains(u":end_date"))
+        m_params.insert(QStringLiteral("end_date"), toMinute(end_date));
+    reopenList();
+}
+
+void Tdatapumpform::loadformByPosition(const QString& sql, double start_dt, double end_dt)
+{
+    start_date = combine_date_time(date_only(start_dt), time_only(start_dt));
+    end_date = combine_date_time(date_only(end_dt), time_only(end_dt));
+    m_sql = sql;
+    m_params.clear();
+    // The first two parameters of the text, in order of appearance, whatever their names.
+    static const QRegularExpression param(QStringLiteral("'(?:[^']|'')*'|:([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList names;
+    for (auto it = param.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        if (m.hasCaptured(1) && !names.contains(m.captured(1)))
+            names << m.captured(1);
+    }
+    const QString values[2] = {toMinute(start_dt), toMinute(end_dt)};
+    for (int i = 0; i < names.size() && i < 2; ++i)
+        m_params.insert(names.at(i), values[i]);
+    reopenList();
+}
+
+void Tdatapumpform::reopenList()
+{
+    const brix::db::RowSet rs = open_local_db().select(m_sql, m_params);
+    m_model->removeRows(0, m_model->rowCount());
+    auto text = [&](int r, const char* column) {
+        const int c = rs.columnIndex(QString::fromLatin1(column));
+        return c < 0 ? QString() : rs.value(r, c).toString();
+    };
+    const int typeName = rs.columnIndex(QStringLiteral("qw_samp_ty_nm"));
+    for (int r = 0; r < rs.count(); ++r) {
+        QList<QStandardItem*> row;
+        row << new QStandardItem(entry_status_word(rs.value(r, QStringLiteral("yarb_er_stat_cd"))));
+        row << new QStandardItem(typeName >= 0 ? rs.value(r, typeName).toString() : text(r, "qw_samp_ty_cd"));
+        row << new QStandardItem(process_status_word(rs.value(r, QStringLiteral("ProcessStatus"))));
+        row << new QStandardItem(text(r, "sample_start_dt_info"));
+        row << new QStandardItem(text(r, "site_info"));
+        row << new QStandardItem(text(r, "FieldID"));
+        row << new QStandardItem(text(r, "station_nm"));
+        row.first()->setData(rs.value(r, QStringLiteral("qw_sample_id")), Qt::UserRole);
+        row.first()->setData(rs.value(r, QStringLiteral("ProcessStatus")), Qt::UserRole + 1);
+        m_model->appendRow(row);
+    }
+    if (m_model->rowCount() > 0)
+        ui->cxGrid1->setCurrentIndex(m_model->index(0, 0));
+}
+
+// ----- the batch
+
+int Tdatapumpform::empty_folder(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : kBatchFiles) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            throw std::runtime_error(
+                QStringLiteral("The file %1 of an earlier run cannot be removed.").arg(QDir::toNativeSeparators(path)).toStdString());
+    }
+    return -1;
+}
+
+bool Tdatapumpform::generate_batch_files(const QString& folder)
+{
+    int rc = 0;
+    const QString sql = m_sql;
+    const double start = start_date;
+    const double end = end_date;
+    runStep(this, QStringLiteral("Emptying the batch folder"), [&](brix::ui::JobContext& job) {
+        // A first run has no batch folder yet.
+        if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+            throw std::runtime_error(QStringLiteral("The batch folder %1 cannot be made.").arg(folder).toStdString());
+        empty_folder(folder);
+        job.setStep(QStringLiteral("Writing the batch files"));
+        brix::Library lib(QStringLiteral("Jorvelle.dll"), QStringLiteral("Unable to Load Jorvelle.dll DLL"));
+        if (auto genqwbatch = lib.entry<genqwbatch_t>("genqwbatch"))
+            rc = genqwbatch(start, end, sql, folder);
+    });
+    return rc != 0;
+}
+
+bool Tdatapumpform::transfer_batch(const QString& folder)
+{
+    brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
+    auto fn = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb");
+    if (!fn)
+        return false;
+    return fn(1000, folder.trimmed()) != 0;
+}
+
+bool Tdatapumpform::read_load_report(const QString& folder)
+{
+    try {
+        runStep(this, QStringLiteral("Reading the load report"),
+                [&](brix::ui::JobContext&) { harrodel::parse_load_report(folder); });
+        return true;
+    } catch (const std::exception& e) {
+        // The samples stay at 5: the upload is not known to have loaded them.
+        MessageBox::error(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void Tdatapumpform::print_load_report(const QString& folder)
+{
+    brix::Library lib(QStringLiteral("Bexwell.dll"), QStringLiteral("Unable to Load Bexwell.dll"));
+    if (auto fn = lib.entry<printPomVistFromFile_t>("printPomVistFromFile"))
+        fn(folder.trimmed());
+}
+
+void Tdatapumpform::mark_samples_sent()
+{
+    reopenList();
+    QList<int> ids;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QVariant status = m_model->item(r, 0)->data(Qt::UserRole + 1);
+        if (!status.isNull() && status.toInt() == 5)
+            ids << m_model->item(r, 0)->data(Qt::UserRole).toInt();
+    }
+    if (ids.isEmpty())
+        return;
+    const brix::db::Connection db = open_local_db();
+    brix::db::Transaction tx(db);
+    for (int id : ids)
+        db.exec(QStringLiteral("UPDATE qw_sample SET ProcessStatus = 6 WHERE qw_sample_id = :id"),
+                {{QStringLiteral("id"), id}});
+    tx.commit();
+}
+
+// ----- the three ways
+
+void Tdatapumpform::btyarbpumpClick()
+{
+    const QString folder = folderText();
+    if (!generate_batch_files(folder)) {
+        MessageBox::information(this, QStringLiteral("QWbatch failed"));
+    } else {
+        MessageBox::information(this, QStringLiteral("Batch Files created in ") + folder);
+        bool sent = false;
+        {
+            brix::ui::HideWhileModal hide(this);
+            sent = transfer_batch(folder);
+        }
+        if (sent) {
+            MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
+            if (read_load_report(folder)) {
+                brix::ui::HideWhileModal hide(this);
+                print_load_report(folder);
+            }
+        }
+    }
+    reopenList();
+}
+
+void Tdatapumpform::cxButton1Click()
+{
+    const QString folder = folderText();
+    if (generate_batch_files(folder))
+        MessageBox::information(this, QStringLiteral("Batch Files created in ") + folder);
+    else
+        MessageBox::information(this, QStringLiteral("Batch Output Failed! No results created.. "));
+    reopenList();
+}
+
+void Tdatapumpform::svEmailClick()
+{
+    const QString folder = folderText();
+    ui->outfilepath->setText(folder);
+    if (!generate_batch_files(folder)) {
+        // The form closes as after a send, but not without saying that nothing went out.
+        MessageBox::information(this, QStringLiteral("Batch Output Failed! No results created.. "));
+        reopenList();
+        accept();
+        return;
+    }
+
+    const brix::IniFile ini = settings();
+    brix::net::SmtpRelay relay;
+    relay.host = ini.readString(kSection, QStringLiteral("SMTPHost"), QStringLiteral("localhost")).trimmed();
+    bool portOk = false;
+    relay.port = ini.readString(kSection, QStringLiteral("SMTPPort"), QStringLiteral("25")).trimmed().toInt(&portOk);
+    if (!portOk || relay.port <= 0 || relay.port > 65535)
+        relay.port = 25;
+    brix::net::MailMessage msg;
+    msg.senderName = QStringLiteral("BRIX 7 (Do Not Respond)");
+    msg.senderAddress =
+        ini.readString(kSection, QStringLiteral("SMTPSender"), QStringLiteral("brix7-noreply@localhost")).trimmed();
+    msg.recipients = brix::net::splitRecipients(ui->mailrecipientlist->text());
+    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
+    msg.subject = QStringLiteral("qwbatch/qwresult - Generated ") + date_time_to_str(now, now);
+    msg.body = ui->emailComments->toPlainText();
+    const QDir dir(folder);
+    for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")})
+        if (QFileInfo(dir.filePath(name)).isFile())
+            msg.attachments << dir.filePath(name);
+
+    QString failure;
+    try {
+        runStep(this, QStringLiteral("Sending the e-mail"), [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure.isEmpty()) {
+        MessageBox::show(this, brix::ui::MsgKind::Information, QStringLiteral("QW BATCH FILES  sent via email!"));
+        mark_samples_sent();
+    } else {
+        MessageBox::show(this, brix::ui::MsgKind::Error, QStringLiteral("QW BATCH NOT SENT VIA EMAIL!\n\n") + failure);
+    }
+    accept();
+}
+
+void Tdatapumpform::outfilepathPropertiesButtonClick()
+{
+    QString path = ui->outfilepath->text();
+    int rc = 0;
+    {
+        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
+        auto fn = lib.entry<get_path_t>("get_path");
+        if (!fn)
+            return;
+        rc = fn(QStringLiteral("YARBPUMPPATH"), path);
+    }
+    if (rc != 0) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        ui->outfilepath->setText(slash < 0 ? path : path.left(slash + 1));
+    }
+}

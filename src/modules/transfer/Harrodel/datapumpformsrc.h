@@ -1,0 +1,66 @@
+#pragma once
+// The upload form: the samples the control centre listed, with three ways to send them (direct upload
+// to the national server, batch files only, batch files by e-mail). Every way first writes the batch
+// files anew into the batch folder.
+
+#include "platform/db/database.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QStandardItemModel;
+
+namespace Ui {
+class Tdatapumpform;
+}
+
+class Tdatapumpform : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tdatapumpform(QWidget* parent = nullptr);
+    ~Tdatapumpform() override;
+
+    // The control centre's list: where the SQL names :start_date or :end_date, those take the dates
+    // (to the minute). Opens the list.
+    void loadform(double start_dt_in, double end_dt_in, const QString& q_sql_in);
+    // A list whose first two parameters, whatever their names, take the dates (to the minute).
+    void loadformByPosition(const QString& sql, double start_dt, double end_dt);
+
+    // The settings of the section BRIX_DATAPUMP (and the mail relay's).
+    void load_settings();
+    void save_settings();
+
+    // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt) and
+    // nothing else; returns -1.
+    static int empty_folder(const QString& folder);
+
+    QString folderText() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void btyarbpumpClick();
+    void cxButton1Click();
+    void svEmailClick();
+    void outfilepathPropertiesButtonClick();
+
+    bool generate_batch_files(const QString& folder);
+    bool transfer_batch(const QString& folder);
+    bool read_load_report(const QString& folder);
+    void print_load_report(const QString& folder);
+    void mark_samples_sent();
+    void reopenList();
+
+    std::unique_ptr<Ui::Tdatapumpform> ui;
+    QStandardItemModel* m_model;
+    QString m_sql;
+    brix::db::Params m_params;
+    double start_date = 0;
+    double end_date = 0;
+    bool m_saved = false;
+};

@@ -1,0 +1,288 @@
+// The upload form through its entry: settings, the batch-files-only way, the e-mail way against a real
+// SMTP server on 127.0.0.1, and a direct upload whose transfer library cannot be loaded.
+
+#include "common/entries/Harrodel.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
+#include "support/smtppeer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+class TestDataPump : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void settingsDefaults();
+    void activeTab_data();
+    void activeTab();
+    void batchFilesOnly();
+    void emptyList();
+    void emailSent();
+    void emailWithoutServer();
+    void directUploadWithoutTransfer();
+    void listParameters();
+
+private:
+    int addSample(int type, int status);
+    int status(int id) const;
+    QString listOf(const QList<int>& ids) const;
+    // Opens the form through qwupload and runs `act` on it; the form is closed afterwards if still open.
+    void runForm(const QString& sql, const std::function<void(QDialog*)>& act, double start = 0, double end = 0);
+    QString batchFolder() const { return m_program->file(QStringLiteral("out")); }
+    static QString iniValue(const QString& ini, const QString& key);
+
+    std::unique_ptr<brixtest::TempProgram> m_program;
+    int m_site = 0;
+};
+
+void TestDataPump::initTestCase()
+{
+    m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->makeDatabase());
+    QVERIFY(m_program->installTestLibraries({}));
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '01234567', 'Test creek')"));
+    m_site = int(db.lastInsertId());
+}
+
+void TestDataPump::init()
+{
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
+    m_program->writeIni(QString());
+    QDir(batchFolder()).removeRecursively();
+}
+
+int TestDataPump::addSample(int type, int status)
+{
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt, medium_cd, ProcessStatus,"
+                           " FieldID) VALUES (:t, :site, '2012-03-05 14:07:00', 'WS', :status, 'F-1')"),
+            {{QStringLiteral("t"), type}, {QStringLiteral("site"), m_site}, {QStringLiteral("status"), status}});
+    const int id = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val) VALUES (:id, '00003', '1')"),
+            {{QStringLiteral("id"), id}});
+    return id;
+}
+
+int TestDataPump::status(int id) const
+{
+    return m_program->db()
+        .scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), id}})
+        .toInt();
+}
+
+QString TestDataPump::listOf(const QList<int>& ids) const
+{
+    QStringList s;
+    for (int id : ids)
+        s << QString::number(id);
+    return QStringLiteral("SELECT qw_sample.qw_sample_id, qw_sample.qw_samp_ty_cd, qw_sample.ProcessStatus,"
+                          " qw_sample.yarb_er_stat_cd, qw_sample.FieldID, sitefile.station_nm,"
+                          " strftime('%m/%d/%Y %H:%M', qw_sample.sample_start_dt) AS sample_start_dt_info,"
+                          " sitefile.agency_cd || ' ' || sitefile.site_no AS site_info"
+                          " FROM qw_sample INNER JOIN sitefile ON qw_sample.site_id = sitefile.site_id"
+                          " WHERE qw_sample.qw_sample_id IN (%1) ORDER BY qw_sample.qw_sample_id")
+        .arg(s.join(u','));
+}
+
+void TestDataPump::runForm(const QString& sql, const std::function<void(QDialog*)>& act, double start, double end)
+{
+    bool seen = false;
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        seen = true;
+        auto* form = qobject_cast<QDialog*>(w);
+        act(form);
+        if (form->isVisible())
+            form->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+    auto fn = lib.entry<qwupload_t>("qwupload");
+    QVERIFY(fn);
+    QCOMPARE(fn(start, end, sql), -1);
+    QVERIFY(seen);
+}
+
+QString TestDataPump::iniValue(const QString& ini, const QString& key)
+{
+    return brix::IniFile(ini).readString(QStringLiteral("BRIX_DATAPUMP"), key, QStringLiteral("<none>"));
+}
+
+void TestDataPump::settingsDefaults()
+{
+    const int id = addSample(1, 1);
+    runForm(listOf({id}), [&](QDialog* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Upload to YARB"));
+        QCOMPARE(f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->text(),
+                 m_program->file(QStringLiteral("batchfileout")));
+        QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->text(), QString());
+        QCOMPARE(f->findChild<QTabWidget*>(QStringLiteral("UPLOADhdml"))->currentIndex(), 1);
+        QCOMPARE(f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 1);
+        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("  a@x.org  "));
+        f->findChild<QTabWidget*>(QStringLiteral("UPLOADhdml"))->setCurrentIndex(2);
+        f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral(" /tmp/batch "));
+    });
+    QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("BRIXEmailList")), QStringLiteral("a@x.org"));
+    QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("ActiveTab")), QStringLiteral("2"));
+    QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("BRIXBatchPath")), QStringLiteral(" /tmp/batch "));
+}
+
+void TestDataPump::activeTab_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("e-mail") << "2" << 2;
+    QTest::newRow("direct") << "0" << 0;
+    QTest::newRow("not a number") << "abc" << 1;
+    QTest::newRow("no such tab") << "7" << 1;
+}
+
+void TestDataPump::activeTab()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nActiveTab=%1\n").arg(stored));
+    const int id = addSample(1, 1);
+    runForm(listOf({id}), [&](QDialog* f) {
+        QCOMPARE(f->findChild<QTabWidget*>(QStringLiteral("UPLOADhdml"))->currentIndex(), shown);
+    });
+}
+
+void TestDataPump::batchFilesOnly()
+{
+    const int a = addSample(1, 3);
+    const int b = addSample(2, 1);
+    QDir().mkpath(batchFolder() + QStringLiteral("/sub"));
+    auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put(batchFolder() + QStringLiteral("/qwsample"), "earlier run\r\n");
+    put(batchFolder() + QStringLiteral("/pomvist.txt"), "earlier report\r\n");
+    put(batchFolder() + QStringLiteral("/notes.txt"), "the user's own file");
+    brixtest::MessageRecorder rec;
+    runForm(listOf({a, b}), [&](QDialog* f) {
+        // typed with blanks around it: used trimmed, the field keeps what was typed
+        f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral("  ") + batchFolder() + QStringLiteral(" "));
+        f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+        QCOMPARE(f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->text(),
+                 QStringLiteral("  ") + batchFolder() + QStringLiteral(" "));
+        // the list shows the new transfer statuses
+        auto* model = f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model();
+        QCOMPARE(model->index(0, 2).data().toString(), model->index(1, 2).data().toString());
+    });
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("Batch Files created in ") + batchFolder()});
+    QCOMPARE(status(a), 5);
+    QCOMPARE(status(b), 5);
+    QVERIFY(brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")).startsWith("0\t\tUSGS\t01234567\t201203051407"));
+    QVERIFY(QFile::exists(batchFolder() + QStringLiteral("/qwresult")));
+    QVERIFY(!QFile::exists(batchFolder() + QStringLiteral("/pomvist.txt")));
+    QCOMPARE(brixtest::fileBytes(batchFolder() + QStringLiteral("/notes.txt")), QByteArray("the user's own file"));
+    QVERIFY(QFileInfo(batchFolder() + QStringLiteral("/sub")).isDir());
+}
+
+void TestDataPump::emptyList()
+{
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
+    brixtest::MessageRecorder rec;
+    runForm(listOf({-1}), [&](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("Batch Output Failed! No results created.. ")});
+}
+
+void TestDataPump::emailSent()
+{
+    brixtest::SmtpPeer peer;
+    QVERIFY2(peer.start(), qPrintable(peer.error()));
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n"
+                                       "SMTPSender=noreply@brix.example\n")
+                            .arg(batchFolder())
+                            .arg(peer.port()));
+    const int fresh = addSample(1, 1);
+    const int station = addSample(3, 5);  // not written again, still 5 from an earlier run
+    const int other = addSample(1, 5);    // not listed
+    brixtest::MessageRecorder rec;
+    bool closed = false;
+    runForm(listOf({fresh, station}), [&](QDialog* f) {
+        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("batch@example.org, copy@example.org"));
+        f->findChild<QPlainTextEdit*>(QStringLiteral("emailComments"))->setPlainText(QStringLiteral("March batch"));
+        f->findChild<QPushButton*>(QStringLiteral("svEmail"))->click();
+        closed = !f->isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("QW BATCH FILES  sent via email!")});
+    QCOMPARE(status(fresh), 6);
+    QCOMPARE(status(station), 6);
+    QCOMPARE(status(other), 5);
+
+    const auto msgs = peer.messages();
+    QCOMPARE(msgs.size(), 1);
+    QCOMPARE(msgs.at(0).recipients, QStringList({"batch@example.org", "copy@example.org"}));
+    QVERIFY(brixtest::SmtpPeer::header(msgs.at(0).raw, "Subject").startsWith(QStringLiteral("qwbatch/qwresult - Generated ")));
+    QVERIFY(brixtest::SmtpPeer::header(msgs.at(0).raw, "From").startsWith(QStringLiteral("BRIX 7 (Do Not Respond)")));
+    QVERIFY(msgs.at(0).raw.contains("March batch"));
+    const auto att = brixtest::SmtpPeer::attachments(msgs.at(0).raw);
+    QCOMPARE(att.size(), 2);
+    QCOMPARE(att.at(0).fileName, QStringLiteral("qwsample"));
+    QCOMPARE(att.at(0).bytes, brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")));
+    QCOMPARE(att.at(1).fileName, QStringLiteral("qwresult"));
+    QCOMPARE(att.at(1).bytes, brixtest::fileBytes(batchFolder() + QStringLiteral("/qwresult")));
+    QVERIFY(!att.at(1).bytes.isEmpty());
+}
+
+void TestDataPump::emailWithoutServer()
+{
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n")
+                            .arg(batchFolder())
+                            .arg(brixtest::freeLocalPort()));
+    const int id = addSample(1, 1);
+    brixtest::MessageRecorder rec;
+    runForm(listOf({id}), [&](QDialog* f) {
+        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("batch@example.org"));
+        f->findChild<QPushButton*>(QStringLiteral("svEmail"))->click();
+    });
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.messages.at(0).kind, brix::ui::MsgKind::Error);
+    QVERIFY2(rec.messages.at(0).text.startsWith(QStringLiteral("QW BATCH NOT SENT VIA EMAIL!")), qPrintable(rec.messages.at(0).text));
+    QVERIFY(rec.messages.at(0).text.contains(QStringLiteral("127.0.0.1")));
+    QCOMPARE(status(id), 5);
+}
+
+void TestDataPump::directUploadWithoutTransfer()
+{
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
+    const QString ferrilow = m_program->file(QStringLiteral("Ferrilow.so"));
+    QFile::remove(ferrilow);
+    const int id = addSample(1, 1);
+    brixtest::MessageRecorder rec;
+    runForm(listOf({id}), [&](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click(); });
+    QCOMPARE(rec.texts(), QStringList({QStringLiteral("Batch Files created in ") + batchFolder(),
+                                       QStringLiteral("Unable to Load Ferrilow.dll DLL")}));
+    QCOMPARE(status(id), 5);
+}
+
+void TestDataPump::listParameters()
+{
+    const int id = addSample(1, 1);
+    m_program->db().exec(QStringLiteral("UPDATE qw_sample SET sample_start_dt = '2012-03-05 14:07:00' WHERE qw_sample_id = :id"),
+                         {{QStringLiteral("id"), id}});
+    const QString sql = listOf({id}).replace(QStringLiteral(" ORDER BY"), QStringLiteral(" AND qw_sample.sample_start_dt = :start_date ORDER BY"));
+    // 2012-03-05 14:07:40 is taken to the minute
+    const double start = 40973.0 + (14 * 3600 + 7 * 60 + 40) / 86400.0;
+    runForm(sql, [&](QDialog* f) { QCOMPARE(f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 1); },
+            start, 0);
+}
+
+QTEST_MAIN(TestDataPump)
+#include "test_datapump.moc"
