@@ -166,6 +166,35 @@ private slots:
         }
     }
 
+    // The printed form's lists come in the table's own order up to the capacity; the editor's readers
+    // take them in code order, up to the capacity as well.
+    void listReaders()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        QStringList tableOrder;
+        for (int i = 25; i >= 1; --i) {
+            const QString code = QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0'));
+            db.exec("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (9, :c, ' 1 ')", {{"c", code}});
+            db.exec("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched, Description) VALUES (9, :c, 'd')", {{"c", code}});
+            if (tableOrder.size() < 20)
+                tableOrder << code + "|1";
+        }
+        db.exec("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (8, 'OTHER', '1')");
+        Tzellasr r;
+        r.LoadContainerList(9);
+        QCOMPARE(containerItems(r), tableOrder);
+        r.LoadScheduleList(9);
+        QCOMPARE(scheduleItems(r).first(), QStringLiteral("B25|d"));
+        QCOMPARE(scheduleItems(r).size(), 12);
+        QVERIFY(r.loadASRScheduleListFromTable(QStringLiteral("ZELLASR_SCHED"), 9));
+        QCOMPARE(scheduleItems(r).first(), QStringLiteral("B01|d"));
+        QCOMPARE(scheduleItems(r).last(), QStringLiteral("B12|d"));
+        QVERIFY(r.loadASRContainerListFromTable(QStringLiteral("ZELLASR_CONTAINER"), 8));
+        QCOMPARE(containerItems(r), QStringList{"OTHER|1"});
+    }
+
     void duplicateGuard()
     {
         brixtest::MessageRecorder boxes;

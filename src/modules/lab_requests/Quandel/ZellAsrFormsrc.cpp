@@ -46,7 +46,6 @@ QString shipDateFromRecord(const QString& text)
 void setupGrid(QTableView* view, AsrRowsModel* model)
 {
     view->setModel(model);
-    view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
