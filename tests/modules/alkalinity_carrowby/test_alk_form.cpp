@@ -513,6 +513,77 @@ private slots:
                       sample),
                  (QStringList{"2026-06-10 09:50:00||Simple Mass-Balance|48.0"}));
     }
+
+    // Lots from the lot list: the acid lot gives the lot number, its expiry, the normality ("1.60N" is
+    // "1.60") and the acid-lot result of the sample; a buffer lot of the calibration stores a lot result
+    // only when it has a national id.
+    void lotsFromTheLotList()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int meter = addPhMeter(db);
+        const int sample = groundWaterSample(db);
+        storeCalibration(db, sample, meter);
+        const auto addLot = [&](const char* fam, const char* std, const char* serial, const char* yarb, const char* parm) {
+            db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_std_va, lotnum_ser_no, lotnum_yarb_id_no, "
+                                   "parm_cd, meth_cd, lotnum_exp_dt) VALUES (:fam, :std, :ser, :yarb, :parm, 'LOTNM', "
+                                   "'2027-04-30 00:00:00')"),
+                    {{QStringLiteral("fam"), QLatin1String(fam)},
+                     {QStringLiteral("std"), QLatin1String(std)},
+                     {QStringLiteral("ser"), QLatin1String(serial)},
+                     {QStringLiteral("yarb"), QLatin1String(yarb)},
+                     {QStringLiteral("parm"), QLatin1String(parm)}});
+        };
+        addLot("ACID", "1.60N", "A-160", "4711", "99160");
+        addLot("PH_BUF", "7.00", "B-7", "5007", "99133");
+        addLot("PH_BUF", "4.00", "B-4", "", "99133");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        const auto pickLot = [&d](QDialog* form, const char* field, const QString& serial) {
+            d.when(QStringLiteral("Tselectlotsform"), [&d, serial](QDialog* list) {
+                if (auto* favourites = d.find<QCheckBox>(list, "CBShowFavorite"))
+                    favourites->setChecked(false);
+                d.pick(list, "LotNumberGrid", serial);
+                d.click(list, "btSelectLotNum");
+            });
+            if (auto* box = d.find<brix::ui::ButtonEdit>(form, field))
+                box->button(0)->click();
+        };
+        QStringList seen;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            type(form, QStringLiteral("alk_acid_normality_va_1"), QString());
+            pickLot(form, "alk_acid_info_1", QStringLiteral("A-160"));
+            for (const char* f : {"alk_acid_info_1", "alk_acid_normality_va_1", "alk_fld_va"})
+                seen << text(form, QLatin1String(f));
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                pickLot(cal, "lotnum_info_1", QStringLiteral("B-7"));
+                pickLot(cal, "lotnum_info_2", QStringLiteral("B-4"));
+                seen << text(cal, QStringLiteral("lotnum_info_1"));
+                d.click(cal, "btSaveReadings");
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen, (QStringList{"A-160  04/30/2027", "1.60", "400.3", "7.00 : B-7 :   :  04/30/2027"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc, parm_cd, meth_cd, fld_va FROM qw_sample_fldparm WHERE "
+                                         "qw_sample_id = :id AND (parm_form_loc LIKE '%lot%' OR parm_form_loc = 'alkphcal') "
+                                         "ORDER BY parm_form_loc"),
+                      sample),
+                 (QStringList{"AlkAcidLotParm|99160||4711", "alkphcal|||", "alkphlotparm1|99133|LOTNM|5007"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT alk_acid_lotnum, alk_acid_lotnum_exp_dt, alk_acid_normality_va, parm_cd, "
+                                         "lotnum_yarb_val FROM qw_sample_fldparm_alk_t WHERE qw_sample_id = :id AND "
+                                         "alk_titration_num = 1"),
+                      sample),
+                 (QStringList{"A-160|2027-04-30 00:00:00|1.60|99160|4711"}));
+    }
 };
 
 QTEST_MAIN(TestAlkForm)
