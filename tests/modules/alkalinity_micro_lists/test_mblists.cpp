@@ -272,11 +272,15 @@ private slots:
         const int key = media ? addMedia(p.db, "Zed tube", "OLD", 0) : addSupply(p.db, "Filter", "OLD", 0, QVariant());
         Driver d;
         bool receivedNa = false, closeFirst = false;
+        QStringList shownAmiss;
         QString caption;
         d.when(media ? QStringLiteral("TManageAgarEntryform") : QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
             caption = dlg->windowTitle();
             closeFirst = d.shown(dlg, "CloseBtnPanel");
             receivedNa = d.find<QCheckBox>(dlg, "cbNA_RecDate")->isChecked();
+            for (const char* mediaOnly : {"mediatype", "media_exp_dt", "media_prep_dt", "media_pour_dt", "pour_exp_days"})
+                if (!media && d.fieldShown(dlg, mediaOnly))
+                    shownAmiss << QLatin1String(mediaOnly);
             d.type(dlg, "lot_num", QStringLiteral("NEW"));
             d.click(dlg, "btsave");
             d.click(dlg, "btClose");
@@ -290,6 +294,7 @@ private slots:
         QVERIFY(closeFirst);
         // A supply stored without a received date shows it as not available, so it saves again as it is.
         QCOMPARE(receivedNa, !media);
+        QCOMPARE(shownAmiss, QStringList{});
         const QString table = media ? QStringLiteral("LU_BIOAGARINFO") : QStringLiteral("LU_BIOSUPPLIESINFO");
         const QString keyColumn = media ? QStringLiteral("AgarTypeIndex") : QStringLiteral("bio_supplies_index");
         const auto row = p.db.select(QStringLiteral("SELECT * FROM %1").arg(table));
@@ -435,7 +440,7 @@ private slots:
                  QStringLiteral("R-5"));
     }
 
-    // The delete button asks "delete entry : " with the type and lot; No keeps the lot, Yes removes it.
+    // The delete button (and the Delete key) asks "delete entry : " with the type and lot; No keeps the lot, Yes removes it.
     void deleteAsksFirst()
     {
         Program p;
@@ -446,9 +451,11 @@ private slots:
         QStringList afterNo, afterYes;
         d.when(QStringLiteral("Tselectmediaform"), [&](QDialog* list) {
             d.clickCell(list, "MBMediaGridview", 1, "btDelete");
+            d.find<QTableView>(list, "MBMediaGridview")->setFocus();
             afterNo = d.column(list, "MBMediaGridview", "lot_num");
             messages.setAnswer(QMessageBox::Yes);
-            d.clickCell(list, "MBMediaGridview", 1, "btDelete");
+            // The Delete key asks the same as the row's button.
+            QTest::keyClick(d.find<QTableView>(list, "MBMediaGridview"), Qt::Key_Delete);
             afterYes = d.column(list, "MBMediaGridview", "lot_num");
             d.click(list, "btcancel");
         });

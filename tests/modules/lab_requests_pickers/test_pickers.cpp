@@ -459,7 +459,10 @@ private slots:
                 d.type(form, "dbphone", QStringLiteral("556"));
                 d.click(form, "btSave");
             });
-            d.clickCell(list, "CollectedByView", 1, "btEdit");
+            d.goTo(list, "CollectedByView", "collectedby", "Zed");
+            // F2 opens what the row's Edit button opens: the list has no EDIT button.
+            d.find<QTableView>(list, "CollectedByView")->setFocus();
+            QTest::keyClick(d.find<QTableView>(list, "CollectedByView"), Qt::Key_F2);
             d.goTo(list, "CollectedByView", "collectedby", "Zed");
             d.click(list, "btSelect");
         });

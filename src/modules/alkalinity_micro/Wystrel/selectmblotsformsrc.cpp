@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 using brix::ui::CheckColumnModel;
@@ -152,6 +153,8 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
     connect(ui->btcancel, &QPushButton::clicked, this, &TselectMbLotsform::btcancelClick);
     connect(ui->lotGrid, &QTableView::clicked, this, &TselectMbLotsform::gridClicked);
     connect(ui->lotGrid, &QTableView::doubleClicked, this, &TselectMbLotsform::gridDoubleClicked);
+    // The keyboard reaches the row's Edit and Delete buttons too: F2 and Delete.
+    ui->lotGrid->installEventFilter(this);
 
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     reloadList(0);
@@ -210,6 +213,21 @@ void TselectMbLotsform::CBShowFavoriteClick()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     reloadList(currentKey());
+}
+
+bool TselectMbLotsform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->lotGrid || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int row = brix::ui::currentRow(ui->lotGrid);
+    if (key->modifiers() != Qt::NoModifier || row < 0 || (key->key() != Qt::Key_F2 && key->key() != Qt::Key_Delete))
+        return QDialog::eventFilter(watched, event);
+    if (key->key() == Qt::Key_F2)
+        editRow(qlotnum->key(row).toInt());
+    else
+        deleteRow(row);
+    return true;
 }
 
 void TselectMbLotsform::gridClicked(const QModelIndex& index)

@@ -32,6 +32,9 @@ public:
     // list hides itself while the entry form is open without ending its run.
     bool runModal(int* index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void CBShowFavoriteClick();
     void btNEWClick();

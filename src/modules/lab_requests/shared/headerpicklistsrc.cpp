@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QKeyEvent>
 
 using brix::ui::CheckColumnModel;
 using brix::ui::MessageBox;
@@ -109,6 +110,8 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
     connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->listGrid, &QTableView::clicked, this, &HeaderPickListForm::gridClicked);
     connect(ui->listGrid, &QTableView::doubleClicked, this, &HeaderPickListForm::gridDoubleClicked);
+    // The keyboard reaches the row's Edit button too (a list may have no EDIT button of its own): F2.
+    ui->listGrid->installEventFilter(this);
 
     reloadList(QVariant());
     ui->listGrid->setFocus();
@@ -233,6 +236,16 @@ void HeaderPickListForm::DeleteBtnClick()
         return;
     }
     reloadList(next);
+}
+
+bool HeaderPickListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->listGrid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        openEntry(false);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HeaderPickListForm::gridClicked(const QModelIndex& index)

@@ -2,7 +2,8 @@
 // The list window of a lab-request header pick-list (projects, user codes, collectors, proposals): the
 // rows of one table in a grid, an optional favourite tick stored as it is made with its "Favorites
 // Only" filter, NEW, an optional EDIT, DELETE, an optional "Edit" button column, and a select button
-// that hands three texts of the chosen row back. Enter and a double click select; Escape cancels.
+// that hands three texts of the chosen row back. Enter and a double click select, F2 edits the current
+// row, Escape cancels.
 
 #include "picklistentrysrc.h"
 
@@ -63,6 +64,9 @@ public:
 
     // The values of a listed row by column name.
     QVariantMap rowValues(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void CBShowFavoriteClick();
