@@ -54,6 +54,7 @@ TViewSampleASRForm::TViewSampleASRForm(QWidget* parent)
     };
     connect(ui->btEditASR, &QPushButton::clicked, this, guarded(&TViewSampleASRForm::editClick));
     connect(ui->ASRNameView, &QAbstractItemView::doubleClicked, this, guarded(&TViewSampleASRForm::editClick));
+    ui->ASRNameView->installEventFilter(this);
     connect(ui->btDeleteASR, &QPushButton::clicked, this, guarded(&TViewSampleASRForm::deleteClick));
     connect(ui->btAddASR, &QPushButton::clicked, this, guarded(&TViewSampleASRForm::addClick));
     connect(ui->BtImportASRTemplate, &QPushButton::clicked, this, guarded(&TViewSampleASRForm::importClick));
@@ -91,6 +92,18 @@ void TViewSampleASRForm::loadform(int qw_sample_id_in)
             row = r;
     if (m_rows->rowCount() > 0)
         ui->ASRNameView->setCurrentIndex(m_rows->index(row, 1));
+}
+
+bool TViewSampleASRForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->ASRNameView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            brix::guardHandler([this] { editClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TViewSampleASRForm::currentAsr() const

@@ -21,6 +21,9 @@ public:
     // Checks and stores the statuses of the sample's requests and lists them.
     void loadform(int qw_sample_id_in);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int currentAsr() const;
     void editClick();
