@@ -49,6 +49,20 @@ QString withMnemonic(const QString& caption)
     return QLatin1Char('&') + caption;
 }
 
+// The caption with a mnemonic on its first letter that `used` does not hold yet (none when every letter
+// is taken), the letter then added to `used`.
+QString withFreeMnemonic(const QString& caption, QString& used)
+{
+    for (int i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i).toUpper();
+        if (!c.isLetterOrNumber() || used.contains(c))
+            continue;
+        used += c;
+        return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+    }
+    return caption;
+}
+
 }  // namespace
 
 PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent)
@@ -57,13 +71,15 @@ PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* paren
     ui->setupUi(this);
     setObjectName(spec.objectName);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Cancel, ADD and SAVE keep their first letters.
+    QString usedMnemonics = QStringLiteral("CAS");
     for (const EntryField& f : spec.fields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(f.objectName);
         edit->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
         if (f.upperAlnum)
             edit->setValidator(new UpperAlnumValidator(edit));
-        auto* label = new QLabel(withMnemonic(f.label), this);
+        auto* label = new QLabel(withFreeMnemonic(f.label, usedMnemonics), this);
         label->setBuddy(edit);
         ui->fieldsLayout->addRow(label, edit);
         connect(edit, &QLineEdit::textChanged, this, [this] {
