@@ -191,6 +191,11 @@ JobResult runJob(QWidget* parent, const JobOptions& options, const std::function
     QObject::connect(&showTimer, &QTimer::timeout, &window, [&] {
         if (finished)
             return;
+        // A question the job asked early is still up: the window must not come up over it.
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != &window) {
+            showTimer.start(150);
+            return;
+        }
         window.refresh();
         centreOver(&window, parent);
         window.show();

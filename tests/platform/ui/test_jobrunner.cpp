@@ -157,6 +157,25 @@ private slots:
         QVERIFY(r.ok);
         QVERIFY(onGui);
     }
+
+    // A question asked before the progress window came up stays in front: the window waits for it.
+    void questionAskedAtOnceIsNotCoveredByTheWindow()
+    {
+        bool windowSeenDuringQuestion = false;
+        const JobResult r = runJob(nullptr, {QStringLiteral("x"), QString()}, [&](JobContext& ctx) {
+            ctx.onGui([&] {
+                QDialog box;
+                QTimer look;
+                connect(&look, &QTimer::timeout, &box, [&] { windowSeenDuringQuestion |= jobWindow() != nullptr; });
+                look.start(20);
+                QTimer::singleShot(500, &box, &QDialog::accept);
+                box.exec();
+            });
+            QThread::msleep(300);
+        });
+        QVERIFY(r.ok);
+        QVERIFY(!windowSeenDuringQuestion);
+    }
 };
 
 QTEST_MAIN(TestJobRunner)
