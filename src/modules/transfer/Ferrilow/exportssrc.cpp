@@ -62,7 +62,10 @@ BRIX_ENTRY int XFERQWBATCH2Yarb(int /*unused*/, const QString& batchdir)
             brix::ui::MessageBox::error(parent, run.error);
             return 0;
         }
-        return result == 1 ? -1 : 0;
+        if (result != 1)
+            return 0;
+        brix::ui::MessageBox::information(parent, QStringLiteral("File successfully submitted to Fendle"));
+        return -1;
     });
 }
 

@@ -266,10 +266,5 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         return 0;
     }
     ssh.disconnect();
-    auto done = [] { brix::ui::MessageBox::information(QApplication::activeModalWidget(), QStringLiteral("File successfully submitted to Fendle")); };
-    if (cx.job)
-        cx.job->onGui(done);
-    else
-        done();
     return 1;
 }

@@ -37,7 +37,7 @@ struct XferContext {
     brix::net::HostKeyPolicy hostKeyPolicy() const;
 };
 
-// 1 on success.
+// 1 on success; the caller then tells the user, once the progress window is gone.
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
