@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -188,11 +189,13 @@ JobResult runJob(QWidget* parent, const JobOptions& options, const std::function
     // A short job ends before the window would only flash.
     QTimer showTimer;
     showTimer.setSingleShot(true);
+    // The caller's own modal dialog (a job started from one) is no question of the job's.
+    const QPointer<QWidget> callerModal = QApplication::activeModalWidget();
     QObject::connect(&showTimer, &QTimer::timeout, &window, [&] {
         if (finished)
             return;
         // A question the job asked early is still up: the window must not come up over it.
-        if (QWidget* box = QApplication::activeModalWidget(); box && box != &window) {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != &window && box != callerModal) {
             showTimer.start(150);
             return;
         }

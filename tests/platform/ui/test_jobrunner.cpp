@@ -176,6 +176,25 @@ private slots:
         QVERIFY(r.ok);
         QVERIFY(!windowSeenDuringQuestion);
     }
+
+    // Started from a modal dialog of the caller (the upload form), the window still comes up.
+    void windowComesUpOverTheCallersDialog()
+    {
+        QDialog caller;
+        bool windowSeen = false;
+        QTimer::singleShot(0, &caller, [&] {
+            const JobResult r = runJob(&caller, {QStringLiteral("x"), QString()}, [&](JobContext&) {
+                QThread::msleep(600);
+            });
+            QVERIFY(r.ok);
+            caller.accept();
+        });
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] { windowSeen |= jobWindow() != nullptr; });
+        look.start(20);
+        caller.exec();
+        QVERIFY(windowSeen);
+    }
 };
 
 QTEST_MAIN(TestJobRunner)
