@@ -581,3 +581,30 @@ bool TbugtableRecClass::save_sample(int qw_sample_id, const QString& parm_form_l
     tx.commit();
     return true;
 }
+
+bool TbugtableRecClass::set_microbugsprinttmp_table(int qw_sample_id) const
+{
+    const Connection db = open_local_db();
+    brix::db::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM mbprinttmp"));
+    const int rows = db.exec(
+        QStringLiteral("INSERT INTO mbprinttmp (rmk_cd, valq_cd, fld_va, result_cm, Description, ParamLongName, ReportingUnit, "
+                       "Idealcountmin, Idealcountmax, Paramlabel, parm_meth, filtersize, label_tx, inital_count_dt, "
+                       "recountby, recountdatetime, bugparmtype, quantitraytype, colilertuse, ReportingUnits, ICVal, ICRmk, "
+                       "ICDQI, ICLCL, ICUCL, RCVal, RCRmk, RCDQI, RCLCL, RCUCL, mediatable, suppliestable, countby, "
+                       "datatable, processtable) "
+                       "SELECT f.rmk_cd, f.valq_cd, f.fld_va, f.result_cm, d.Description, d.ParamLongName, d.ReportingUnit, "
+                       "d.idealcountmin, d.idealcountmax, d.Paramlabel, "
+                       "'(' || IFNULL(f.parm_cd, '') || '/' || IFNULL(f.meth_cd, '') || ')', "
+                       "m.filtersize, m.label_tx, m.inital_count_dt, m.recountby, m.recountdatetime, m.bugparmtype, "
+                       "m.quantitraytype, m.colilertuse, m.ReportingUnits, m.ICVal, m.ICRMK, m.ICDQI, m.ICLCL, m.ICUCL, "
+                       "m.RCVal, m.RCRMK, m.RCDQI, m.RCLCL, m.RCUCL, m.mediatable, m.suppliestable, m.countby, "
+                       "m.datatable, m.processtable "
+                       "FROM (qw_sample_fldparm f INNER JOIN qw_sample_fldparm_mb m "
+                       "ON f.qw_sample_id = m.qw_sample_id AND f.parm_form_loc = m.parm_form_loc) "
+                       "LEFT JOIN FLU_MicroBioParamCodes d ON f.parm_cd = d.Paramcode AND f.meth_cd = d.MethodCode "
+                       "WHERE f.qw_sample_id = :id ORDER BY m.parm_form_loc"),
+        {{QStringLiteral("id"), qw_sample_id}});
+    tx.commit();
+    return rows > 0;
+}

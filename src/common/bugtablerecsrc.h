@@ -137,4 +137,7 @@ public:
     // Writes the parameter row and replaces the microbiology row, in one transaction. Throws
     // brix::db::DbError when the database refuses a step: then nothing of the save is stored.
     bool save_sample(int qw_sample_id, const QString& parm_form_loc) const;
+    // Fills the scratch table mbprinttmp with every microbiology parameter of the sample (its rows
+    // replace whatever the table held), in the order of their locations; true when there was one.
+    bool set_microbugsprinttmp_table(int qw_sample_id) const;
 };

@@ -238,6 +238,38 @@ private slots:
         QCOMPARE(messages.texts().size(), 1);
     }
 
+    // Without a parameter chosen the grids stay disabled, and Cancel leaves a new location at once,
+    // writing nothing.
+    void noParameterChosen()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        DialogDriver d;
+        d.when(QStringLiteral("TloadMBparamsform"), [](QDialog* picker) { picker->reject(); });
+        struct Seen {
+            bool plate = true, steps = true, pages = true, changed = false;
+        } seen;
+        d.when(kForm, [&](QDialog* dlg) {
+            Form f{d, dlg};
+            seen.plate = d.find<QTableView>(dlg, "t1GridDBTableView1")->isEnabled();
+            seen.steps = d.find<QTableView>(dlg, "T2GridView")->isEnabled();
+            seen.pages = d.find<QWidget>(dlg, "PageControl1")->isEnabled();
+            seen.changed = f.changed();
+            d.click(dlg, "btCancel");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY(!seen.plate);
+        QVERIFY(!seen.steps);
+        QVERIFY(!seen.pages);
+        QVERIFY(seen.changed);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("A ParamCode value must be selected first before any data can be entered.")});
+        QCOMPARE(fx.row(sample), QStringLiteral("<no row>"));
+        QCOMPARE(fx.status(sample), 3);
+    }
+
     // "T" in a count cell writes TNTC and the results follow; the final value has two significant figures
     // while the count result keeps its digits.
     void keysAndRounding()

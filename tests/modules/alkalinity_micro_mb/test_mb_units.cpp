@@ -469,6 +469,18 @@ private slots:
         QCOMPARE(back.filtersize, QStringLiteral("0.45"));
         QCOMPARE(back.result_cm, QStringLiteral("ok"));
         QVERIFY(!back.loadfromsample(sample, QStringLiteral("swmbfldparm2")));
+
+        // The print scratch table: one row per microbiology parameter of the sample, replacing the last.
+        db.exec(QStringLiteral("INSERT INTO mbprinttmp (fld_va) VALUES ('stale')"));
+        QVERIFY(back.set_microbugsprinttmp_table(sample));
+        const auto print = db.select(QStringLiteral("SELECT * FROM mbprinttmp"));
+        QCOMPARE(print.count(), 1);
+        QCOMPARE(print.text(0, "fld_va"), QStringLiteral("45"));
+        QCOMPARE(print.text(0, "parm_meth"), QStringLiteral("(31501/MFTC1)"));
+        QCOMPARE(print.text(0, "Idealcountmax"), QStringLiteral("80"));
+        QCOMPARE(print.text(0, "datatable"), mb.text(0, "datatable").replace(QLatin1String("\t45\t"), QLatin1String("\t50\t")));
+        QVERIFY(!back.set_microbugsprinttmp_table(sample + 1));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM mbprinttmp")).toInt(), 0);
     }
 
     // A parameter row without its microbiology row loads with cleared tables; a save the database
