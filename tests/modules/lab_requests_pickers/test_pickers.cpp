@@ -130,6 +130,26 @@ private slots:
             QVERIFY2(lib.symbol(e.toLatin1().constData()) != nullptr, qPrintable(e));
     }
 
+    // Without a database the call fails at once with the reason, once, and the texts stay as they were.
+    void noDatabaseFailsTheCall()
+    {
+        brixtest::TempProgram program;  // no database made
+        brixtest::MessageRecorder messages;
+        bool listShown = false;
+        brixtest::whenModal(
+            [&](QDialog* dlg) {
+                listShown = true;
+                dlg->reject();
+            },
+            100);
+        QString a = "a", b = "b", c = "c";
+        QCOMPARE(call("Ulmerby.dll", "get_ZELLProposal", a, b, c), 0);
+        QVERIFY(!listShown);
+        QCOMPARE(QStringList({a, b, c}), (QStringList{"a", "b", "c"}));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
+    }
+
     void last9OfAccount_data()
     {
         QTest::addColumn<QString>("account");

@@ -113,7 +113,8 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
     // The keyboard reaches the row's Edit button too (a list may have no EDIT button of its own): F2.
     ui->listGrid->installEventFilter(this);
 
-    reloadList(QVariant());
+    // A database that cannot be read fails the call at once rather than offering an empty list.
+    brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, QVariant(), [this] { q1->reload(); });
     ui->listGrid->setFocus();
 }
 

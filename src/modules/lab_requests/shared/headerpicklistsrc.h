@@ -51,6 +51,7 @@ class HeaderPickListForm : public QDialog {
     Q_OBJECT
 
 public:
+    // Reads the rows; throws what the database layer throws when they cannot be read.
     HeaderPickListForm(const PickListSpec& spec, QWidget* parent = nullptr);
     ~HeaderPickListForm() override;
 
