@@ -32,6 +32,7 @@ private slots:
     void refusedBeforeUpload_data();
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
+    void missingReportFails();
     void serverStoppedHalfWay();
 
 private:
@@ -185,6 +186,21 @@ void TestTransferSftp::loginLeftWithoutUpload()
     QCOMPARE(lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb")(1000, m_batch->path()), 0);
     QVERIFY(boxes.messages.isEmpty());
     QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload")));
+}
+
+// A loader that leaves no report: nothing shows that the batch was loaded, so the transfer fails and the
+// batch stays in the upload folder instead of being archived.
+void TestTransferSftp::missingReportFails()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    m_peer.setLoaderReport(QByteArray());
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    const QStringList texts = boxes.texts();
+    QVERIFY2(!texts.isEmpty() && texts.first().contains(QStringLiteral("no load report")), qPrintable(texts.join(QStringLiteral(" | "))));
+    QCOMPARE(texts.filter(QStringLiteral("Fendle")).size(), 0);
+    QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/qwsample")), kSample);
 }
 
 // The server goes away while the loader runs: the transfer fails with a message naming the lost connection
