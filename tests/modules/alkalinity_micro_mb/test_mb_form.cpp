@@ -469,6 +469,55 @@ private slots:
         QCOMPARE(fx.row(sample), QStringLiteral("110||"));
     }
 
+    // Lots picked in the real media and supply lists fill the focused row, dates as the form shows them,
+    // and are stored with the next save.
+    void lotsFromTheLists()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        fx.db.exec(QStringLiteral("INSERT INTO LU_BIOAGARINFO (mediatype, mediafrom, lot_num, received_dt, media_exp_dt, "
+                                  "media_prep_dt, media_pour_dt, pour_exp_days, favorite) VALUES ('m-FC', 'Vendor A', 'MF-9', "
+                                  "'2026-04-02 00:00:00', '2026-09-30 00:00:00', '2026-04-03 00:00:00', '2026-04-04 00:00:00', 14, -1)"));
+        fx.db.exec(QStringLiteral("INSERT INTO LU_BIOSUPPLIESINFO (supply_type, source, lot_num, received_dt, favorite) "
+                                  "VALUES ('Filter', 'Vendor B', 'S-3', '2026-03-20 00:00:00', -1)"));
+        DialogDriver d;
+        struct Seen {
+            QStringList media, supply;
+            bool changed = false;
+        } seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* media = f.d.find<QTableView>(f.form, "TestMediaView");
+            auto* supplies = f.d.find<QTableView>(f.form, "SUPPLIESGRIDVIEW");
+            if (!media || !supplies)
+                return;
+            media->setCurrentIndex(media->model()->index(1, 0));
+            f.d.when(QStringLiteral("Tselectmediaform"), [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+            f.d.click(f.form, "btTestMediaEdit");
+            supplies->setCurrentIndex(supplies->model()->index(2, 0));
+            f.d.when(QStringLiteral("TselectSuppliesform"), [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+            f.d.click(f.form, "bteditSupplies");
+            for (int c = 0; c < 9; ++c)
+                seen.media << f.cell("TestMediaView", 1, c);
+            for (int c = 0; c < 4; ++c)
+                seen.supply << f.cell("SUPPLIESGRIDVIEW", 2, c);
+            seen.changed = f.changed();
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(seen.media, (QStringList{"m-FC", "Vendor A", "MF-9", "04/02/2026", "09/30/2026", "04/03/2026",
+                                          "04/04/2026", "", "14"}));
+        QCOMPARE(seen.supply, (QStringList{"Filter", "Vendor B", "S-3", "03/20/2026"}));
+        QVERIFY(seen.changed);
+        const auto mb = fx.db.select(QStringLiteral("SELECT mediatable, suppliestable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), sample}});
+        QCOMPARE(mb.text(0, "mediatable").split('\n').value(1),
+                 QStringLiteral("Vendor A\tm-FC\tMF-9\t04/02/2026\t09/30/2026\t04/03/2026\t04/04/2026\t14"));
+        QCOMPARE(mb.text(0, "suppliestable").split('\n').value(2), QStringLiteral("Filter\tVendor B\tS-3\t03/20/2026"));
+    }
+
     // A save the database refuses says so and keeps the form changed with its values; a missing media
     // library is named and the form stays as it was; a count date that is no date refuses the save.
     void refusedSaveAndMissingLists()
