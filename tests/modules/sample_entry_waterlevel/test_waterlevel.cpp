@@ -392,6 +392,9 @@ private slots:
     {
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
+        // Without the water-level library: its load failure is what the form shows.
+        QVERIFY(program.installTestLibraries({}));
+        QFile::remove(program.file(QStringLiteral("Tobrin.so")));
         const Connection db = program.db();
         const Fixture f(db, 1, false);
         brixtest::MessageRecorder boxes;

@@ -1,0 +1,942 @@
+#include "WLFormSrc.h"
+
+#include "ui_WLFormSrc.h"
+
+#include "WLchecksrc.h"
+#include "WLreadingssrc.h"
+#include "addlevelformsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Prendal.h"
+#include "common/entries/Zandrick.h"
+#include "common/getcodesrc.h"
+#include "common/loadnumpadutilssrc.h"
+#include "common/looklistfunctionsrc.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using brix::ui::ButtonEdit;
+using brix::ui::MessageBox;
+
+namespace {
+
+const QString kWellHeader = QStringLiteral("WELLHEADER");
+const QString kPrendal = QStringLiteral("Prendal.dll");
+const QString kPrendalFailure = QStringLiteral("Unable to Load Prendal DLL");
+
+// Site statuses under which no level is recorded.
+bool noLevelStatus(const QString& code)
+{
+    return !code.isEmpty() && QStringLiteral("CDFNOW").contains(code.at(0));
+}
+
+QString readingTime(const WLReading& r)
+{
+    return r.DTW_TIME ? time_to_str(*r.DTW_TIME) : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Readings grid
+
+WLReadingsModel::WLReadingsModel(TWLForm& form, WLReadingsTable& table)
+    : QAbstractTableModel(&form), m_form(form), m_table(table)
+{
+}
+
+int WLReadingsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.count();
+}
+
+int WLReadingsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : (m_locked ? int(Delete) : int(ColumnCount));
+}
+
+QVariant WLReadingsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Use: return QStringLiteral("In use");
+    case Time: return QStringLiteral("TIME");
+    case Hold: return QStringLiteral("HOLD");
+    case Cut: return QStringLiteral("CUT");
+    case FromMP: return QStringLiteral("DTW from MP");
+    case FromLSD: return QStringLiteral("DTW from LSD");
+    case FromMSL: return QStringLiteral("Altitude abv MSL");
+    case Delete: return QString();
+    default: return QVariant();
+    }
+}
+
+QVariant WLReadingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_table.count())
+        return QVariant();
+    const WLReading& r = m_table.at(index.row());
+    if (index.column() == Use && role == Qt::CheckStateRole)
+        return r.use ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::BackgroundRole && index.column() >= FromMP && index.column() <= FromMSL)
+        return QColor(brix::ui::winColor(brix::ui::colors::LightBlue));
+    if (role == Qt::ToolTipRole && index.column() == Delete)
+        return QStringLiteral("Delete this reading");
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    switch (index.column()) {
+    case Time: return readingTime(r);
+    case Hold: return r.DTW_HOLD;
+    case Cut: return r.DTW_CUT;
+    case FromMP: return r.DTW_FRM_MP;
+    case FromLSD: return r.DTW_FRM_LSD;
+    case FromMSL: return r.DTW_FRM_MSL;
+    case Delete: return role == Qt::DisplayRole ? QStringLiteral("Delete") : QVariant();
+    default: return QVariant();
+    }
+}
+
+Qt::ItemFlags WLReadingsModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_locked)
+        return f;
+    if (index.column() == Use)
+        f |= Qt::ItemIsUserCheckable;
+    if (index.column() == Time || index.column() == Hold || index.column() == Cut)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (m_locked || !index.isValid() || index.row() >= m_table.count())
+        return false;
+    WLReading r = m_table.at(index.row());
+    if (index.column() == Use && role == Qt::CheckStateRole) {
+        const bool ticked = value.toInt() == Qt::Checked;
+        if (ticked && m_form.calculateOK) {
+            m_form.readingTicked(r.wl_index);
+        } else {
+            r.use = ticked;
+            m_table.update(r);
+            m_form.readingEdited(false);
+        }
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    const QString text = value.toString().trimmed();
+    switch (index.column()) {
+    case Time: {
+        double t = 0;
+        if (!text.isEmpty() && !check_time_str(text, &t))
+            return false;  // the cell keeps its time
+        if (text.isEmpty())
+            r.DTW_TIME.reset();
+        else
+            r.DTW_TIME = r.DTW_TIME ? combine_date_time(*r.DTW_TIME, t) : t;
+        m_table.update(r);
+        m_form.readingEdited(false);
+        return true;
+    }
+    case Hold:
+    case Cut: {
+        double v = 0;
+        if (!text.isEmpty() && !brix::text::parseFloat(text, &v))
+            return false;  // only numbers reach the depths
+        (index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT) = text.left(10);
+        m_table.update(r);
+        m_form.readingEdited(true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation
+
+TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
+    : QDialog(parent), formsavemode(mode), ui(std::make_unique<Ui::TWLForm>()), m_dm(dm)
+{
+    ui->setupUi(this);
+    // The sheet closes through CLOSE (or Cancel of a new level) only: no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_readings = new WLReadingsModel(*this, m_dm.dxt1);
+    ui->WLGrid->setModel(m_readings);
+    ui->WLGrid->verticalHeader()->hide();
+    ui->WLGrid->horizontalHeader()->setStretchLastSection(true);
+    ui->WLGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->WLGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->WLGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                | QAbstractItemView::SelectedClicked);
+    ui->WLGrid->setMinimumHeight(ui->WLGrid->verticalHeader()->defaultSectionSize() * 4
+                                 + ui->WLGrid->horizontalHeader()->sizeHint().height() + 4);
+
+    ui->C1->setReadOnly(true);
+    ui->C1->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the site"));
+    for (ButtonEdit* f : {ui->C238, ui->C239, ui->C243, ui->C245, ui->C244, ui->C247, ui->C276, ui->C858, ui->c402}) {
+        f->setReadOnly(true);
+        f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose from the list (Delete empties it)"));
+        f->lineEdit()->installEventFilter(this);
+    }
+    for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va, ui->C83, ui->C28, ui->C79})
+        f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
+    for (ButtonEdit* f : {ui->gw_casing_mat, ui->gw_well_type, ui->gw_pri_use}) {
+        f->lineEdit()->setMaxLength(30);
+        f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick from the quick list"));
+    }
+    ui->C248->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->C248));
+    ui->C1->lineEdit()->installEventFilter(this);
+    ui->SiteName->installEventFilter(this);
+    ui->C235->lineEdit()->installEventFilter(this);
+    ui->C267->installEventFilter(this);
+    // Shown values, not entries: set apart and left out of Tab.
+    for (QLineEdit* e : {ui->SiteName, ui->C709, ui->C241, ui->C237, ui->C242})
+        e->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget* p : {ui->WL_C241, ui->WL_C237, ui->WL_C242, ui->Panel_MPSequence, ui->Panel_ALTDATUM})
+        setPanelVisible(p, false);
+
+    const brix::IniFile ini(settings_file_name());
+    formloading = true;
+    ui->C247->setText(ini.readString(kWellHeader, QStringLiteral("C247")));
+    ui->C858->setText(ini.readString(kWellHeader, QStringLiteral("C858")));
+    if (formsavemode == wlAdd)
+        ui->C267->setPlainText(QStringLiteral("NOTES:\n"));
+    formloading = false;
+    wire();
+    connect(this, &QDialog::finished, this, [this] { writeDefaults(); });
+}
+
+TWLForm::~TWLForm() = default;
+
+void TWLForm::writeDefaults()
+{
+    try {
+        const brix::IniFile ini(settings_file_name());
+        ini.writeString(kWellHeader, QStringLiteral("C247"), ui->C247->text().trimmed());
+        ini.writeString(kWellHeader, QStringLiteral("C858"), ui->C858->text());
+    } catch (...) {
+        qCWarning(brix::log::modules) << "water-level defaults not written:" << brix::log::currentExceptionText();
+    }
+}
+
+void TWLForm::wire()
+{
+    const auto guarded = [this](auto fn) { return [this, fn] { brix::guardHandler([this, fn] { (this->*fn)(); }); }; };
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TWLForm::btSaveReadingsClick));
+    connect(ui->btcancel, &QPushButton::clicked, this, guarded(&TWLForm::btcancelClick));
+    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TWLForm::btCloseClick));
+    connect(ui->btnewWLRec, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { addreading(false); }); });
+    connect(ui->WLGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!m_locked && i.column() != WLReadingsModel::Delete && i.column() != WLReadingsModel::Use)
+            brix::guardHandler([this] { addreading(true); });
+    });
+    connect(ui->WLGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (!m_locked && i.column() == WLReadingsModel::Delete && i.row() < m_dm.dxt1.count())
+            deleteReading(m_dm.dxt1.at(i.row()).wl_index);
+    });
+
+    connect(ui->C1, &ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { siteChoice(); }); });
+    connect(ui->C238, &ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { siteStatusSearch(); }); });
+    const QList<std::tuple<ButtonEdit*, QString, QString>> searches = {
+        {ui->C239, QStringLiteral("Method of Measurement (C239)"), QStringLiteral("239")},
+        {ui->C244, QStringLiteral("Source of WL Data (C244)"), QStringLiteral("244")},
+        {ui->C276, QStringLiteral("Water Level Accuracy (C276)"), QStringLiteral("276")},
+        {ui->C858, QStringLiteral("Record Ready for Web (C858)"), QStringLiteral("858")},
+        {ui->C243, QStringLiteral("WATER LEVEL TYPE (C243)"), QStringLiteral("243")},
+        {ui->C245, QStringLiteral("Altitude DATUM (C245)"), QStringLiteral("245")}};
+    for (const auto& [field, caption, item] : searches)
+        connect(field, &ButtonEdit::buttonClicked, this, [this, f = field, c = caption, it = item](int) {
+            brix::guardHandler([&] { codeSearch(f, c, it); });
+        });
+    connect(ui->C247, &ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { agencySearch(); }); });
+    connect(ui->c402, &ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { timeDatumSearch(); }); });
+    for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va, ui->C83, ui->C28, ui->C79})
+        connect(f, &ButtonEdit::buttonClicked, this, [this, f](int) { brix::guardHandler([&] { numberPad(f); }); });
+    for (ButtonEdit* f : {ui->gw_casing_mat, ui->gw_well_type, ui->gw_pri_use})
+        connect(f, &ButtonEdit::buttonClicked, this, [this, f](int) { brix::guardHandler([&] { quickList(f); }); });
+
+    // Changes.
+    for (ButtonEdit* f : {ui->C1, ui->C245, ui->C276, ui->C244, ui->C247, ui->C858, ui->C239, ui->C83, ui->C28, ui->C79,
+                          ui->gw_casing_mat, ui->gw_well_type, ui->gw_pri_use, static_cast<ButtonEdit*>(ui->C235)})
+        connect(f, &ButtonEdit::textChanged, this, [this] { markChanged(); });
+    for (QLineEdit* f : {ui->SiteName, ui->FieldId, ui->C248, ui->C246, ui->C249})
+        connect(f, &QLineEdit::textChanged, this, [this] { markChanged(); });
+    connect(ui->C267, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 255 characters, as the column and the batch card keep.
+        if (ui->C267->toPlainText().size() > 255) {
+            const bool was = formloading;
+            formloading = true;
+            QTextCursor c = ui->C267->textCursor();
+            ui->C267->setPlainText(ui->C267->toPlainText().left(255));
+            c.movePosition(QTextCursor::End);
+            ui->C267->setTextCursor(c);
+            formloading = was;
+        }
+        markChanged();
+    });
+    for (ButtonEdit* f : {ui->C243, ui->c402, ui->C238})
+        connect(f, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([this] { recalcOnCodeChange(); }); });
+    for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va})
+        connect(f, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([this] { recalcOnHeights(); }); });
+}
+
+void TWLForm::setPanelVisible(QWidget* panel, bool visible)
+{
+    // Hiding the whole row of its form, label included, so that no gap is left.
+    for (QWidget* p = panel->parentWidget(); p; p = p->parentWidget())
+        if (auto* form = qobject_cast<QFormLayout*>(p->layout())) {
+            int row = -1;
+            QFormLayout::ItemRole role;
+            form->getWidgetPosition(panel, &row, &role);
+            if (row >= 0) {
+                form->setRowVisible(row, visible);
+                return;
+            }
+        }
+    panel->setVisible(visible);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Load, show, read back
+
+bool TWLForm::editWL(int n)
+{
+    WLSAMPLEINDEX = n;
+    if (!m_dm.levelExists(n))
+        return false;
+    calculateOK = false;
+    formloading = true;
+    m_dm.WaterLevel.ClearRec();
+    m_dm.LoadHARV(n);
+    calculateOK = true;
+    try {
+        m_dm.calculate_wellinfo();
+    } catch (const WLConvertError& e) {
+        qCWarning(brix::log::modules) << "stored reading is no number:" << e.message();
+    }
+    record2form();
+    calculateOK = true;
+    formloading = false;
+    datachanged = false;
+    refreshform();
+    return true;
+}
+
+bool TWLForm::viewWL(int n)
+{
+    lockView();
+    return editWL(n);
+}
+
+void TWLForm::lockView()
+{
+    m_locked = true;
+    formsavemode = wlReadOnly;
+    setWindowTitle(windowTitle() + QStringLiteral("   (READ ONLY!)"));
+    for (ButtonEdit* f : findChildren<ButtonEdit*>()) {
+        f->setEnabled(false);
+        for (int i = 0; i < f->buttonCount(); ++i)
+            f->setButtonVisible(i, false);
+    }
+    for (QLineEdit* e : {ui->FieldId, ui->C248, ui->C246, ui->C249})
+        e->setReadOnly(true);
+    ui->C267->setReadOnly(true);
+    m_readings->setLocked(true);
+    m_readings->reset();
+    ui->WLGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->btnewWLRec->hide();
+}
+
+void TWLForm::record2form()
+{
+    const bool wasLoading = formloading, wasOK = calculateOK;
+    formloading = true;
+    calculateOK = false;
+    const THARVBASECLASS& w = m_dm.WaterLevel;
+    site_id = w.site_ID;
+    ui->C1->setText(w.C1);
+    ui->FieldId->setText(w.FieldID);
+    ui->SiteName->setText(w.sitename);
+    ui->alt_va->setText(w.C16);
+    ui->mpnt_height_va->setText(w.C323);
+    ui->C83->setText(w.C83);
+    ui->C79->setText(w.C79);
+    ui->C28->setText(w.C28);
+    ui->C235->setText(w.C235);
+    ui->C238->setText(w.C238);
+    ui->C239->setText(w.C239);
+    ui->C243->setText(w.C243);
+    ui->C244->setText(w.C244);
+    ui->C245->setText(w.C245);
+    ui->C246->setText(w.C246);
+    ui->C247->setText(w.C247);
+    ui->C248->setText(w.C248);
+    ui->C249->setText(w.C249);
+    ui->C276->setText(w.C276);
+    ui->gw_casing_mat->setText(w.gw_casing_mat.trimmed());
+    ui->gw_well_type->setText(w.gw_well_type.trimmed());
+    ui->gw_pri_use->setText(w.gw_pri_use.trimmed());
+    try {
+        m_dm.calculate_wellinfo();
+    } catch (const WLConvertError& e) {
+        qCWarning(brix::log::modules) << "reading is no number:" << e.message();
+    }
+    m_readings->reset();
+    ui->c402->setText(w.c402);
+    const int inUse = m_dm.dxt1.inUse();
+    if (inUse >= 0) {
+        const WLReading& r = m_dm.dxt1.at(inUse);
+        if (r.DTW_TIME)
+            ui->C709->setText(time_to_str(*r.DTW_TIME));
+        ui->C241->setText(r.DTW_FRM_MP.trimmed());
+        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
+        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+    }
+    ui->C858->setText(w.C858);
+    ui->C267->setPlainText(trimtrailing(w.C267));
+    formloading = wasLoading;
+    calculateOK = wasOK;
+}
+
+void TWLForm::form2record()
+{
+    THARVBASECLASS& w = m_dm.WaterLevel;
+    w.site_ID = site_id;
+    w.C1 = ui->C1->text();
+    w.FieldID = ui->FieldId->text();
+    w.C235 = ui->C235->text();
+    w.C83 = ui->C83->text();
+    w.C16 = ui->alt_va->text();
+    w.C323 = ui->mpnt_height_va->text();
+    w.C238 = ui->C238->text();
+    w.C239 = ui->C239->text();
+    w.C243 = ui->C243->text();
+    w.C244 = ui->C244->text();
+    w.C245 = ui->C245->text();
+    w.C246 = ui->C246->text();
+    w.C247 = ui->C247->text();
+    w.C248 = ui->C248->text();
+    w.C249 = ui->C249->text();
+    w.C276 = ui->C276->text();
+    w.C79 = ui->C79->text();
+    w.gw_casing_mat = ui->gw_casing_mat->text().trimmed();
+    w.gw_well_type = ui->gw_well_type->text().trimmed();
+    w.gw_pri_use = ui->gw_pri_use->text().trimmed();
+    m_dm.calculate_wellinfo();  // a hold or cut that is no number ends here (WLConvertError)
+    m_readings->reset();
+    // The level's values are those of the reading in use.
+    const int inUse = m_dm.dxt1.inUse();
+    if (inUse >= 0 && m_dm.dxt1.at(inUse).DTW_TIME)
+        ui->C709->setText(time_to_str(*m_dm.dxt1.at(inUse).DTW_TIME));
+    if (!ui->C709->text().trimmed().isEmpty())
+        w.C709 = ui->C709->text().trimmed();
+    w.c402 = ui->c402->text().trimmed();
+    if (inUse >= 0) {
+        const WLReading& r = m_dm.dxt1.at(inUse);
+        w.C241 = r.DTW_FRM_MP.trimmed();
+        w.C242 = r.DTW_FRM_MSL.trimmed();
+        w.C237 = r.DTW_FRM_LSD.trimmed();
+    } else {
+        w.C241 = ui->C241->text().trimmed();
+        w.C242 = ui->C242->text().trimmed();
+        w.C237 = ui->C237->text().trimmed();
+    }
+    w.C858 = ui->C858->text();
+    w.C267 = trimtrailing(ui->C267->toPlainText());
+    double depth = 0;
+    w.C28 = brix::text::parseFloat(ui->C28->text(), &depth) ? brix::text::formatGeneral(depth) : QString();
+}
+
+QString TWLForm::trimtrailing(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && (text.at(end - 1) == QLatin1Char('\r') || text.at(end - 1) == QLatin1Char('\n')
+                       || text.at(end - 1) == QLatin1Char(' ')))
+        --end;
+    return text.left(end);
+}
+
+void TWLForm::clearlevelitems()
+{
+    const bool was = formloading;
+    formloading = true;
+    for (QLineEdit* e : {ui->C241, ui->C237, ui->C242})
+        e->clear();
+    for (QWidget* p : {ui->WL_C241, ui->WL_C237, ui->WL_C242})
+        setPanelVisible(p, false);
+    formloading = was;
+}
+
+void TWLForm::clearsiteitems()
+{
+    for (ButtonEdit* f : {ui->C238, ui->C239, ui->C244, ui->C247, ui->C276, ui->C858, ui->C243, ui->C245,
+                          ui->mpnt_height_va, ui->alt_va})
+        f->setText(QString());
+    ui->C248->clear();
+    ui->C267->clear();
+    clearlevelitems();
+}
+
+void TWLForm::refreshform()
+{
+    if (formloading)
+        return;
+    ui->editBtnPanel->setVisible(datachanged);
+    ui->CloseBtnPanel->setVisible(!datachanged);
+    ui->btSaveReadings->setDefault(datachanged);
+    ui->btClose->setDefault(!datachanged);
+
+    const bool was = formloading;
+    formloading = true;
+    const int inUse = m_dm.dxt1.inUse();
+    if (inUse >= 0) {
+        const WLReading& r = m_dm.dxt1.at(inUse);
+        if (r.DTW_TIME)
+            ui->C709->setText(time_to_str(*r.DTW_TIME));
+        ui->C241->setText(r.DTW_FRM_MP.trimmed());
+        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
+        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+    } else {
+        for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
+            e->clear();
+    }
+    formloading = was;
+
+    const QString status = m_dm.GETHARVPARAMVAL(QStringLiteral("238"), ui->C238->text());
+    if (noLevelStatus(status))
+        clearlevelitems();
+    if (status.isEmpty())
+        return;
+    const QString type = ui->C243->text();
+    struct Panels {
+        bool mp, datum, c237, c241, c242;
+    };
+    std::optional<Panels> show;
+    if (type == QStringLiteral("Water Level referenced to Land Surface Datum (LSD)").toUpper())
+        show = Panels{false, false, true, false, false};
+    else if (type == QStringLiteral("Water Level referenced to Vertical Datum (Alt abv MSL)").toUpper())
+        show = Panels{false, true, false, false, true};
+    else if (type == QStringLiteral("Water Level referenced to Measuring Point (MP)").toUpper())
+        show = Panels{true, false, false, true, false};
+    if (!show)
+        return;
+    setPanelVisible(ui->Panel_MPSequence, show->mp);
+    setPanelVisible(ui->Panel_ALTDATUM, show->datum);
+    // A status without a level keeps the level panels hidden whatever the type.
+    const bool levels = !noLevelStatus(status);
+    setPanelVisible(ui->WL_C237, show->c237 && levels);
+    setPanelVisible(ui->WL_C241, show->c241 && levels);
+    setPanelVisible(ui->WL_C242, show->c242 && levels);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Change handling
+
+void TWLForm::markChanged()
+{
+    if (formloading || calculating || m_locked)
+        return;
+    datachanged = true;
+    refreshform();
+}
+
+void TWLForm::recalcOnCodeChange()
+{
+    if (formloading || calculating || m_locked)
+        return;
+    calculating = true;
+    try {
+        form2record();
+        m_dm.calculate_wellinfo();
+        record2form();
+    } catch (const WLConvertError&) {
+        // A hold or cut that is no number: the recomputation ends; the save check will stop at it.
+    }
+    calculating = false;
+    datachanged = true;
+    refreshform();
+}
+
+void TWLForm::recalcOnHeights()
+{
+    if (!calculateOK || formloading || m_locked) {
+        markChanged();
+        return;
+    }
+    calculateOK = false;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = true; }
+    } restore{calculateOK};
+    form2record();
+    m_dm.calculate_wellinfo();
+    record2form();
+    calculateOK = true;
+    datachanged = true;
+    refreshform();
+}
+
+void TWLForm::readingEdited(bool heightsOrTape)
+{
+    if (heightsOrTape && calculateOK) {
+        recalcOnHeights();
+        return;
+    }
+    m_readings->reset();
+    datachanged = true;
+    refreshform();
+}
+
+void TWLForm::readingTicked(int wl_index)
+{
+    calculateOK = false;
+    m_dm.dxt1.setOnlyInUse(wl_index);
+    calculateOK = true;
+    m_readings->reset();
+    const int row = m_dm.dxt1.indexOf(wl_index);
+    if (row >= 0)
+        ui->WLGrid->setCurrentIndex(m_readings->index(row, WLReadingsModel::Use));
+    datachanged = true;
+    refreshform();
+}
+
+void TWLForm::deleteReading(int wl_index)
+{
+    m_dm.dxt1.remove(wl_index);
+    m_readings->reset();
+    datachanged = true;
+    refreshform();
+}
+
+bool TWLForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (m_locked)
+        return QDialog::eventFilter(o, e);
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == ui->C267 && k->text().contains(QLatin1Char('*'))) {
+            // "*" separates the items of the batch cards.
+            MessageBox::information(this, QStringLiteral("The * key is not allowed in comments!"));
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete)
+            for (ButtonEdit* f : {ui->C243, ui->C245, ui->C276, ui->C244, ui->C247, ui->C858, ui->c402, ui->C238, ui->C239})
+                if (o == f->lineEdit()) {
+                    f->setText(QString());
+                    return true;
+                }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == ui->C1->lineEdit() || o == ui->SiteName) {
+            brix::guardHandler([this] { siteChoice(); });
+            return true;
+        }
+        if (o == ui->C235->lineEdit()) {
+            if (MessageBox::question(this, QStringLiteral(" Set the Water Level Date and time to the current system time? ")))
+                ui->C235->setToday();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Searches and pickers
+
+void TWLForm::codeSearch(ButtonEdit* field, const QString& caption, const QString& item)
+{
+    QString code = item;
+    int result = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        const brix::Library lib(kPrendal, kPrendalFailure);
+        const auto fn = lib.entry<Harv_parametersearch_full_t>("Harv_parametersearch_full");
+        if (!fn)
+            return;
+        result = fn(caption, field->text(), code);
+    }
+    if (result != 0)
+        field->setText(code);
+}
+
+void TWLForm::siteStatusSearch()
+{
+    QString label = QStringLiteral("238");
+    int result = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        const brix::Library lib(kPrendal, kPrendalFailure);
+        const auto fn = lib.entry<Harv_parametersearch_full_t>("Harv_parametersearch_full");
+        if (!fn)
+            return;
+        result = fn(QStringLiteral("Site Status for Water-Level (C238)"), ui->C238->text(), label);
+    }
+    if (result == 0)
+        return;
+    const QString code = m_dm.GETHARVPARAMVAL(QStringLiteral("238"), label);
+    if (code.isEmpty())
+        return;
+    if (noLevelStatus(code)) {
+        const QString q = QStringLiteral("\n C238 Code :\"") + label + QStringLiteral("\" cannot have well level values!\n")
+            + QStringLiteral("Selecting this value will delete any existing well level data!\n")
+            + QStringLiteral("Select this code and Delete Water Level Data ?");
+        if (!MessageBox::question(this, q))
+            return;
+        const bool was = formloading;
+        formloading = true;
+        ui->C238->setText(label);
+        formloading = was;
+        clearlevelitems();
+        recalcOnCodeChange();
+        return;
+    }
+    ui->C238->setText(label);
+}
+
+void TWLForm::agencySearch()
+{
+    QString agency = ui->C247->text().trimmed();
+    int result = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        const brix::Library lib(kPrendal, kPrendalFailure);
+        const auto fn = lib.entry<agencysearch_full_t>("agencysearch_full");
+        if (!fn)
+            return;
+        result = fn(QStringLiteral("Agency Code"), agency);
+    }
+    if (result != 0)
+        ui->C247->setText(agency.trimmed());
+}
+
+void TWLForm::timeDatumSearch()
+{
+    QString code;
+    int result = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        const brix::Library lib(kPrendal, kPrendalFailure);
+        const auto fn = lib.entry<samp_cd_srch_full_t>("samp_cd_srch_full");
+        if (!fn)
+            return;
+        result = fn(QStringLiteral("tz_cd"), code);
+    }
+    if (result == 0)
+        return;
+    QString name;
+    if (get_name_from_code(QStringLiteral("tz_cd"), code, name))
+        ui->c402->setText(name);
+}
+
+void TWLForm::siteChoice()
+{
+    int key = site_id;
+    int result = 0;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        const brix::Library lib(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load sitesrch DLL"));
+        const auto fn = lib.entry<sitesearch_full_t>("sitesearch_full");
+        if (!fn)
+            return;
+        QString first, station = ui->C1->text();
+        result = fn(first, station, &key);
+    }
+    if (result == 0)
+        return;
+    site_id = key;
+    const brix::db::RowSet site = m_dm.siteQuery(site_id);
+    if (site.isEmpty()) {
+        clearsiteitems();
+        return;
+    }
+    const auto col = [&site](const char* name) { return site.text(0, QLatin1String(name)); };
+    ui->C1->setText(QStringLiteral("(") + col("agency_cd") + QStringLiteral(")") + col("site_no"));
+    // The record keeps the name too: the sheet takes it from there whenever a code change redraws it.
+    m_dm.WaterLevel.sitename = col("station_nm");
+    ui->SiteName->setText(col("station_nm"));
+    ui->FieldId->setText(col("FieldID"));
+    ui->alt_va->setText(col("alt_va"));
+    ui->mpnt_height_va->setText(col("mpnt_height_va"));
+    ui->C243->setText(col("C243"));
+    ui->C245->setText(col("alt_datum_cd"));
+    ui->C28->setText(col("well_depth_va").trimmed());
+    ui->C79->setText(col("C79"));
+    ui->C238->setText(col("C238"));
+    ui->C239->setText(col("C239"));
+    ui->C276->setText(col("C276"));
+    ui->C244->setText(col("C244"));
+    ui->C247->setText(col("C247"));
+    ui->gw_pri_use->setText(col("gw_pri_use").trimmed());
+    ui->gw_well_type->setText(col("gw_well_type").trimmed());
+    ui->gw_casing_mat->setText(col("gw_casing_mat").trimmed());
+}
+
+void TWLForm::numberPad(ButtonEdit* field)
+{
+    QString value = field->text();
+    if (call_numberpad(value))
+        field->setText(value);
+}
+
+void TWLForm::quickList(ButtonEdit* field)
+{
+    QString codes;
+    {
+        const brix::ui::HideWhileModal hidden(this);
+        get_codes(field->objectName(), codes);
+    }
+    if (codes.isEmpty())
+        return;
+    field->setText(field->text().isEmpty() ? codes : field->text() + QLatin1Char(',') + codes);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Readings
+
+void TWLForm::addreading(bool fromGrid)
+{
+    TakenReading taken;
+    {
+        TaddLevelform dialog(this);
+        if (!dialog.addwaterlevel(ui->mpnt_height_va->text(), ui->alt_va->text(), &taken))
+            return;
+    }
+    // The level's key (0 before its first save): every reading gets it again when the level is stored.
+    const int n = fromGrid && ui->WLGrid->currentIndex().isValid() && ui->WLGrid->currentIndex().row() < m_dm.dxt1.count()
+        ? m_dm.dxt1.at(ui->WLGrid->currentIndex().row()).wl_index
+        : WLSAMPLEINDEX;
+    m_dm.WaterLevel.C323 = ui->mpnt_height_va->text();
+    m_dm.WaterLevel.C16 = ui->alt_va->text();
+    try {
+        addReadingAndLimit(m_dm.dxt1, m_dm.WaterLevel, n, ui->C235->text(), taken, !fromGrid);
+    } catch (const WLConvertError&) {
+        m_readings->reset();
+        throw;
+    }
+    m_readings->reset();
+    datachanged = true;
+    refreshform();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Save, cancel, close
+
+bool TWLForm::checkwaterlevel()
+{
+    WLSheetValues v;
+    v.C1 = ui->C1->text();
+    v.C238 = ui->C238->text();
+    v.C239 = ui->C239->text();
+    v.C243 = ui->C243->text();
+    v.alt_va = ui->alt_va->text();
+    v.C248 = ui->C248->text();
+    v.C245 = ui->C245->text();
+    v.C276 = ui->C276->text();
+    v.C244 = ui->C244->text();
+    v.C247 = ui->C247->text();
+    v.C858 = ui->C858->text();
+    v.C235 = ui->C235->text();
+    v.c402 = ui->c402->text();
+    v.readings = m_dm.dxt1.count();
+    bool c402Invalid = false;
+    const QStringList findings = checkwaterlevel_findings(
+        v, m_dm.codes(), [](const QString& name, QString& code) { return get_code_from_name(QStringLiteral("tz_cd"), name, code); },
+        &c402Invalid);
+    if (c402Invalid) {
+        const bool was = formloading;
+        formloading = true;
+        ui->c402->setText(QString());
+        formloading = was;
+    }
+    if (findings.isEmpty())
+        return true;
+    MessageBox::information(this, checkwaterlevel_message(findings));
+    return false;
+}
+
+bool TWLForm::savewaterlevel()
+{
+    form2record();  // a hold or cut that is no number stops the save here (WLConvertError)
+    QString why;
+    if (store_waterlevel(m_dm, formsavemode, WLSAMPLEINDEX, &why))
+        return true;
+    MessageBox::error(this, QStringLiteral("The water level was not saved. Your entries are kept.\n\n") + why);
+    return false;
+}
+
+void TWLForm::btSaveReadingsClick()
+{
+    struct Refresh {
+        TWLForm* f;
+        ~Refresh() { f->refreshform(); }
+    } refresh{this};
+    if (checkwaterlevel() && savewaterlevel()) {
+        MessageBox::information(this, QStringLiteral("Level saved to database!"));
+        datachanged = false;
+    }
+}
+
+void TWLForm::btcancelClick()
+{
+    if (formsavemode == wlAdd) {
+        if (MessageBox::question(this, QStringLiteral("Cancel Level?"))) {
+            datachanged = false;
+            closeok = true;
+            done(QDialog::Rejected);
+        }
+        return;
+    }
+    if (formsavemode == wlEdit && MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+        datachanged = false;
+        editWL(WLSAMPLEINDEX);
+        refreshform();
+    }
+}
+
+void TWLForm::btCloseClick()
+{
+    closeok = true;
+    done(QDialog::Accepted);
+}
+
+void TWLForm::reject()
+{
+    // Escape: the open edit is cancelled (with its question); with nothing pending it closes like CLOSE.
+    brix::guardHandler([this] {
+        if (datachanged && !m_locked)
+            btcancelClick();
+        else
+            btCloseClick();
+    });
+}
+
+void TWLForm::closeEvent(QCloseEvent* e)
+{
+    if (!closeok) {
+        e->ignore();
+        reject();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

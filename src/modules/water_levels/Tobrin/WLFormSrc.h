@@ -1,0 +1,121 @@
+#pragma once
+// The note sheet "BRIX Water Level Note Sheet": one ground-water level entered, edited or viewed, with up
+// to three tape readings. It works through the data module of the entry that opened it.
+
+#include "HARVBASEDMSrc.h"
+#include "WLsavesrc.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TWLForm;
+}
+namespace brix::ui {
+class ButtonEdit;
+}
+class QLineEdit;
+
+class TWLForm;
+
+// The readings of the level in the grid: in use, time, hold, cut and the three computed depths, and a
+// column that deletes the reading.
+class WLReadingsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Use, Time, Hold, Cut, FromMP, FromLSD, FromMSL, Delete, ColumnCount };
+    WLReadingsModel(TWLForm& form, WLReadingsTable& table);
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void setLocked(bool locked) { m_locked = locked; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    TWLForm& m_form;
+    WLReadingsTable& m_table;
+    bool m_locked = false;
+};
+
+class TWLForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent = nullptr);
+    ~TWLForm() override;
+
+    // Loads level n for editing; false when it does not exist.
+    bool editWL(int n);
+    // Locks the sheet, then editWL.
+    bool viewWL(int n);
+
+    formsavemodetype formsavemode;
+    int WLSAMPLEINDEX = 0;
+    int site_id = 0;
+    bool datachanged = false;
+    bool formloading = false;
+    bool calculating = false;
+    bool closeok = false;
+    bool calculateOK = false;
+
+    void refreshform();
+    void form2record();
+    void record2form();
+    void clearlevelitems();
+    void clearsiteitems();
+    static QString trimtrailing(const QString& text);
+
+    // The save checks; shows the findings and returns false when there are any.
+    bool checkwaterlevel();
+    bool savewaterlevel();
+
+    // Called by the grid after the user changed a reading.
+    void readingTicked(int wl_index);
+    void readingEdited(bool heightsOrTape);
+    void deleteReading(int wl_index);
+
+    THARVBaseDM& dm() { return m_dm; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;  // Escape: Cancel while changed, else CLOSE
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void wire();
+    void markChanged();
+    void recalcOnCodeChange();
+    void recalcOnHeights();
+    void codeSearch(brix::ui::ButtonEdit* field, const QString& caption, const QString& item);
+    void siteStatusSearch();
+    void agencySearch();
+    void timeDatumSearch();
+    void siteChoice();
+    void numberPad(brix::ui::ButtonEdit* field);
+    void quickList(brix::ui::ButtonEdit* field);
+    void addreading(bool fromGrid);
+    void btSaveReadingsClick();
+    void btcancelClick();
+    void btCloseClick();
+    void lockView();
+    void setPanelVisible(QWidget* panel, bool visible);
+    void writeDefaults();
+
+    std::unique_ptr<Ui::TWLForm> ui;
+    THARVBaseDM& m_dm;
+    WLReadingsModel* m_readings;
+    bool m_locked = false;
+};

@@ -1,0 +1,95 @@
+#include "addlevelformsrc.h"
+
+#include "ui_addlevelformsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/loadnumpadutilssrc.h"
+#include "platform/loader/entry.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/modalrun.h"
+#include "platform/ui/windowkit.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QEvent>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+QString nowText()
+{
+    return time_to_str(time_only(brix::text::toTDateTime(QDateTime::currentDateTime())));
+}
+
+// Double-click on the time puts the present time.
+class NowOnDoubleClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            static_cast<QLineEdit*>(o)->setText(nowText());
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TaddLevelform>())
+{
+    ui->setupUi(this);
+    // The computed depths are the sheet's to show; the dialog keeps them for the earlier release's layout.
+    for (QWidget* w : {static_cast<QWidget*>(ui->DTW_FRM_MP), static_cast<QWidget*>(ui->DTW_FRM_LSD),
+                       static_cast<QWidget*>(ui->DTW_FRM_MSL)})
+        ui->depthForm->setRowVisible(w, false);
+    ui->c709->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time"));
+    ui->c709->lineEdit()->setInputMask(QStringLiteral("99:99;_"));
+    ui->c709->lineEdit()->installEventFilter(new NowOnDoubleClick(this));
+    const auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), this);
+    for (brix::ui::ButtonEdit* f : {ui->DTW_HOLD, ui->DTW_CUT}) {
+        f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
+        f->lineEdit()->setValidator(number);
+        connect(f, &brix::ui::ButtonEdit::buttonClicked, this, [this, f](int) {
+            brix::guardHandler([f] {
+                QString v = f->text();
+                if (call_numberpad(v))
+                    f->setText(v);
+            });
+        });
+    }
+    connect(ui->c709, &brix::ui::ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { pickTime(); }); });
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
+    setWindowTitle(QStringLiteral("Water level reading"));
+}
+
+TaddLevelform::~TaddLevelform() = default;
+
+void TaddLevelform::pickTime()
+{
+    double t = 0;
+    if (!check_time_str(ui->c709->text().trimmed(), &t))
+        t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
+    if (call_picktime(QCursor::pos(), t))
+        ui->c709->setText(time_to_str(t).trimmed());
+}
+
+bool TaddLevelform::addwaterlevel(const QString& mpnt_height_va, const QString& alt_va, TakenReading* taken)
+{
+    ui->mpnt_height_va->setText(mpnt_height_va);
+    ui->alt_va->setText(alt_va);
+    ui->c709->setText(nowText());
+    ui->DTW_HOLD->setFocus();
+    brix::ui::centreOver(this, parentWidget());
+    if (brix::ui::runModal(*this) != QDialog::Accepted)
+        return false;
+    taken->c709 = ui->c709->text();
+    taken->DTW_HOLD = ui->DTW_HOLD->text();
+    taken->DTW_CUT = ui->DTW_CUT->text();
+    taken->DTW_FRM_MP = ui->DTW_FRM_MP->text();
+    taken->DTW_FRM_LSD = ui->DTW_FRM_LSD->text();
+    taken->DTW_FRM_MSL = ui->DTW_FRM_MSL->text();
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The reading dialog of the note sheet: the time of the reading and the tape's hold and cut. The sheet's
+// heights are shown for reference.
+
+#include "WLreadingssrc.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TaddLevelform;
+}
+
+class TaddLevelform : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TaddLevelform(QWidget* parent = nullptr);
+    ~TaddLevelform() override;
+
+    // Shows the dialog on the sheet's heights with the present time; true and the reading when "Save "
+    // closed it.
+    bool addwaterlevel(const QString& mpnt_height_va, const QString& alt_va, TakenReading* taken);
+
+private:
+    void pickTime();
+    std::unique_ptr<Ui::TaddLevelform> ui;
+};

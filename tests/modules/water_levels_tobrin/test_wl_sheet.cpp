@@ -1,0 +1,356 @@
+// The water-level editor library (Tobrin) through its entries: a new level on the note sheet with its
+// readings and save, the save checks, an edit and a view of a stored level, the level choice of a
+// ground-water sample, and the "GW Water Levels" form of a sample (Ellisand) calling the choice and the
+// editor.
+
+#include "modules/sample_entry_header/sampledriver.h"
+
+#include "common/entries/Ellisand.h"
+#include "common/entries/Tobrin.h"
+#include "common/qwtypes.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest>
+
+using brix::db::Connection;
+using brix::ui::ButtonEdit;
+
+namespace {
+
+const QString kLsd = QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)");
+
+struct Driver : brixtest::DialogDriver {
+    QString text(QDialog* dlg, const char* name)
+    {
+        if (auto* b = dlg->findChild<ButtonEdit*>(QLatin1String(name)))
+            return b->text();
+        if (auto* e = find<QLineEdit>(dlg, name))
+            return e->text();
+        return QString();
+    }
+    void set(QDialog* dlg, const char* name, const QString& value)
+    {
+        if (auto* b = dlg->findChild<ButtonEdit*>(QLatin1String(name)))
+            b->setText(value);
+        else if (auto* e = find<QLineEdit>(dlg, name))
+            e->setText(value);
+    }
+    // Takes a reading through "TAKE A WATER LEVEL".
+    void takeReading(QDialog* sheet, const QString& time, const QString& hold, const QString& cut)
+    {
+        when(QStringLiteral("TaddLevelform"), [=, this](QDialog* dlg) {
+            set(dlg, "c709", time);
+            set(dlg, "DTW_HOLD", hold);
+            set(dlg, "DTW_CUT", cut);
+            click(dlg, "btSaveReadings");
+        });
+        click(sheet, "btnewWLRec");
+    }
+    QStringList grid(QDialog* dlg)
+    {
+        QStringList rows;
+        if (auto* v = find<QTableView>(dlg, "WLGrid"))
+            for (int r = 0; r < v->model()->rowCount(); ++r)
+                rows << QStringList{v->model()->index(r, 1).data().toString(), v->model()->index(r, 4).data().toString(),
+                                    v->model()->index(r, 5).data().toString(),
+                                    v->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? "*" : ""}
+                            .join(' ');
+        return rows;
+    }
+};
+
+int addSite(const Connection& db)
+{
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, alt_va, mpnt_height_va, gw_fg) "
+                           "VALUES ('USGS', '0500', 'Deep Well', '100', '1.5', -1)"));
+    const int site = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_lvl_default (site_id, C243, C276, gw_casing_mat) VALUES (:s, :t, "
+                           "'Nearest hundredth foot', 'PVC')"),
+            {{"s", site}, {"t", kLsd}});
+    return site;
+}
+
+// A stored level with one reading, sent on already (status 5).
+int addLevel(const Connection& db, int site, const QString& when, int status = 5)
+{
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, ProcessStatus, well_lvl_dt, FieldID, C16, C323, C238, C239, "
+                           "C243, C244, C276, C858, C402, C247, QWWLParamCode, QwWLMethodCode, QWWLRU, qw_wl_va) VALUES (:s, :p, :w, "
+                           "'DW-1', '100', '1.5', '1', 'E', 'L', 'S', '2', 'Y', 'EST', 'USGS', '72019', 'ESTIM', "
+                           "'ft frm LSD', '6.75')"),
+            {{"s", site}, {"p", status}, {"w", when}});
+    const int key = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                           "VALUES (:k, 1, :w, -1, '10.5', '2.25')"),
+            {{"k", key}, {"w", when}});
+    return key;
+}
+
+template <typename Fn, typename... A>
+int call(const char* entry, A... args)
+{
+    const brix::Library lib(QStringLiteral("Tobrin.dll"), QStringLiteral("Unable to Load Tobrin DLL"));
+    const auto fn = lib.entry<Fn>(entry);
+    return fn ? fn(args...) : 1234;
+}
+
+int status(const Connection& db, int key)
+{
+    return db.scalar(QStringLiteral("SELECT ProcessStatus FROM gw_level WHERE WLSAMPLEINDEX = :k"), {{"k", key}}).toInt();
+}
+
+}  // namespace
+
+class TestWaterLevelSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A new level: the site chosen through the site search fills the sheet with the site's defaults;
+    // two readings, the second in use; the save stores it as new, a second save leaves it new.
+    void newLevel()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        addSite(db);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList site, readings, afterSave;
+        bool c237Shown = false, cleanAfterSave = false;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+                d.type(search, "search_tx", QStringLiteral("0500"));
+                d.click(search, "btSelect");
+            });
+            if (auto* c1 = d.find<ButtonEdit>(sheet, "C1"))
+                c1->button(0)->click();
+            site = {d.text(sheet, "C1"), d.text(sheet, "SiteName"), d.text(sheet, "alt_va"),
+                    d.text(sheet, "mpnt_height_va"), d.text(sheet, "C243"), d.text(sheet, "gw_casing_mat")};
+            d.set(sheet, "C238", "Static");
+            d.set(sheet, "C239", "Steel-tape measurement");
+            d.set(sheet, "C244", "Measured by personnel of the reporting agency");
+            d.set(sheet, "C247", "USGS");
+            d.set(sheet, "C858", "Ready for web");
+            d.set(sheet, "c402", "Eastern Standard Time");
+            d.set(sheet, "C235", "05/06/2024");
+            d.takeReading(sheet, "09:10", "11", "1");
+            d.takeReading(sheet, "09:00", "10.5", "2.25");
+            readings = d.grid(sheet);
+            c237Shown = d.shown(sheet, "WL_C237");
+            readings << d.text(sheet, "C237") << d.text(sheet, "C709");
+            d.click(sheet, "btSaveReadings");
+            cleanAfterSave = d.shown(sheet, "CloseBtnPanel") && !d.shown(sheet, "editBtnPanel");
+            d.set(sheet, "FieldId", "DW-9");
+            d.click(sheet, "btSaveReadings");
+            afterSave << d.text(sheet, "FieldId");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(site, (QStringList{"(USGS)0500", "Deep Well", "100", "1.5", kLsd, "PVC"}));
+        QCOMPARE(readings, (QStringList{"09:00 8.25 6.75 *", "09:10 10 8.5 ", "6.75", "09:00"}));
+        QVERIFY(c237Shown);
+        QVERIFY(cleanAfterSave);
+        QCOMPARE(boxes.texts(), (QStringList{"Level saved to database!", "Level saved to database!"}));
+
+        const auto rows = db.select(QStringLiteral("SELECT WLSAMPLEINDEX, ProcessStatus, FieldID, well_lvl_dt, C243, C237, "
+                                                   "QWWLParamCode, QwWLMethodCode FROM gw_level"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.row(0).mid(1).toList(),
+                 (QList<QVariant>{1, "DW-9", "2024-05-06 09:00:00", "L", "6.75", "72019", "STEEL"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level_levels WHERE WLSAMPLEINDEX = :k"),
+                           {{"k", rows.value(0, "WLSAMPLEINDEX")}})
+                     .toInt(),
+                 2);
+    }
+
+    // A sheet with nothing in it lists its findings and stores nothing; Cancel of a new level asks and
+    // returns 0.
+    void checksStopTheSave()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btcancel");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY(boxes.texts().at(0).startsWith("INFORMATION NOT SAVED DUE TO ERRORS!\n\nERROR: STATION NUMBER (C1)"));
+        QCOMPARE(boxes.texts().at(0).count('\n'), 2 + 6);
+        QCOMPARE(boxes.texts().at(1), QStringLiteral("Cancel Level?"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level")).toInt(), 0);
+    }
+
+    // An edit: "Cancel Changes?" answered No keeps the edit; the save marks the level sent on (5) as
+    // updated (2). A key that is not there shows nothing.
+    void editLevel()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList loaded;
+        bool keptAfterNo = false;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            loaded = {d.text(sheet, "C1"), d.text(sheet, "C243"), d.text(sheet, "c402"), d.text(sheet, "C709"),
+                      d.text(sheet, "C237"), d.shown(sheet, "CloseBtnPanel") ? "clean" : "changed"};
+            d.set(sheet, "FieldId", "DW-2");
+            boxes.setAnswer(QMessageBox::No);
+            d.click(sheet, "btcancel");
+            keptAfterNo = d.text(sheet, "FieldId") == QLatin1String("DW-2") && d.shown(sheet, "editBtnPanel");
+            boxes.setAnswer(QMessageBox::Ok);
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(loaded, (QStringList{"(USGS) 0500", kLsd, "Eastern Standard Time", "09:00", "6.75", "clean"}));
+        QVERIFY(keptAfterNo);
+        QCOMPARE(boxes.texts(), (QStringList{"Cancel Changes?", "Level saved to database!"}));
+        QCOMPARE(status(db, key), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT FieldID FROM gw_level")).toString(), QStringLiteral("DW-2"));
+
+        bool shown = false;
+        brixtest::whenModal([&](QDialog*) { shown = true; }, 30);
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key + 1), 0);
+        QVERIFY(!shown);
+    }
+
+    // A view: locked, no reading can be taken, nothing is stored.
+    void viewLevel()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            seen << sheet->windowTitle() << (d.shown(sheet, "btnewWLRec") ? "take" : "no take")
+                 << (d.shown(sheet, "editBtnPanel") ? "save" : "no save");
+            if (auto* f = d.find<QLineEdit>(sheet, "FieldId"))
+                seen << (f->isReadOnly() ? "read-only" : "editable");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<ViewWaterLevel_t>("ViewWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"BRIX Water Level Note Sheet   (READ ONLY!)", "no take", "no save", "read-only"}));
+        QCOMPARE(status(db, key), 5);
+    }
+
+    // The levels of the sample's start day, newest first, both midnights left out; Select gives the
+    // current one, Cancel -1; a sample without a start date says so and writes nothing.
+    void selectForSample()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = addSite(db);
+        const int morning = addLevel(db, site, "2024-05-06 08:00:00");
+        const int afternoon = addLevel(db, site, "2024-05-06 14:00:00");
+        addLevel(db, site, "2024-05-06 00:00:00");
+        addLevel(db, site, "2024-05-07 00:00:00");
+        const int gw = sampletest::addSample(db, 2, site, "2024-05-06 09:30:00");
+        const int sw = sampletest::addSample(db, 1, site, "2024-05-06 09:30:00");
+        const int noStart = sampletest::addSample(db, 2, site, QString());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList listed;
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            if (auto* v = d.find<QTableView>(list, "cxGrid1"))
+                for (int r = 0; r < v->model()->rowCount(); ++r)
+                    listed << v->model()->index(r, 1).data().toString() + " " + v->model()->index(r, 3).data().toString();
+            d.click(list, "btSelect");
+        });
+        int out = 99;
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out), -1);
+        QCOMPARE(listed, (QStringList{"(USGS) 0500 05/06/2024 14:00", "(USGS) 0500 05/06/2024 08:00"}));
+        QCOMPARE(out, afternoon);
+
+        // The edit button of a row opens the level and comes back to the list.
+        bool edited = false;
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+                edited = d.text(sheet, "C709") == QLatin1String("08:00");
+                d.click(sheet, "btClose");
+            });
+            if (auto* v = d.find<QTableView>(list, "cxGrid1")) {
+                const QRect cell = v->visualRect(v->model()->index(1, 0));
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+            }
+            d.click(list, "btCancel");
+        });
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out), 0);
+        QCOMPARE(out, -1);
+        QVERIFY(edited);
+        Q_UNUSED(morning);
+
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) { d.click(list, "btSelect"); });
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", sw, &out), -1);
+        QCOMPARE(out, 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+
+        out = 99;
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", noStart, &out), 0);
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", 4242, &out), 0);
+        QCOMPARE(out, 99);
+        QCOMPARE(boxes.texts(), (QStringList{"ERROR - QW Sample must have a start date before a Water Level can be "
+                                             "imported!\n\n\nTO FIX: Set the QW Sample start date and try again."}));
+    }
+
+    // The "GW Water Levels" form of a ground-water sample: without a level its button chooses one through
+    // the list, with a level it opens the level in the editor; the form shows the chosen level.
+    void fromSampleWaterLevelForm()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = addSite(db);
+        const int key = addLevel(db, site, "2024-05-06 08:00:00");
+        const int sample = sampletest::addSample(db, 2, site, "2024-05-06 09:30:00", 1,
+                                                 sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString chosen, afterEdit;
+        bool editorOpened = false;
+        d.when(QStringLiteral("TTobrinForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) { d.click(list, "btSelect"); });
+            if (auto* level = d.find<ButtonEdit>(form, "va_tobrin"))
+                level->button(0)->click();
+            chosen = d.text(form, "va_tobrin");
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+                editorOpened = d.text(sheet, "FieldId") == QLatin1String("DW-1");
+                d.click(sheet, "btClose");
+            });
+            if (auto* level = d.find<ButtonEdit>(form, "va_tobrin"))
+                level->button(0)->click();
+            afterEdit = d.text(form, "va_tobrin");
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        const brix::Library lib(QStringLiteral("Ellisand.dll"), QStringLiteral("Unable to Load Ellisand DLL"));
+        const auto fn = lib.entry<do_gwqwwl_t>("do_gwqwwl");
+        QVERIFY(fn);
+        fn(sample, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(chosen, QStringLiteral("6.75"));
+        QVERIFY(editorOpened);
+        QCOMPARE(afterEdit, QStringLiteral("6.75"));
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("Select Water Level"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT WLIndex FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", sample}})
+                     .toInt(),
+                 key);
+    }
+};
+
+QTEST_MAIN(TestWaterLevelSheet)
+#include "test_wl_sheet.moc"
