@@ -282,6 +282,17 @@ void TestDataPump::listParameters()
     const double start = 40973.0 + (14 * 3600 + 7 * 60 + 40) / 86400.0;
     runForm(sql, [&](QDialog* f) { QCOMPARE(f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 1); },
             start, 0);
+
+    // a list with only the columns the batch needs: the other columns show empty
+    brixtest::MessageRecorder rec;
+    runForm(QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = %1").arg(id),
+            [&](QDialog* f) {
+                auto* model = f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model();
+                QCOMPARE(model->rowCount(), 1);
+                QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("1"));
+                QCOMPARE(model->index(0, 4).data().toString(), QString());
+            });
+    QVERIFY(rec.texts().isEmpty());
 }
 
 QTEST_MAIN(TestDataPump)

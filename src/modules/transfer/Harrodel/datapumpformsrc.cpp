@@ -73,7 +73,12 @@ Tdatapumpform::Tdatapumpform(QWidget* parent)
                                         QStringLiteral("Start Date"), QStringLiteral("SITE"), QStringLiteral("FieldID"),
                                         QStringLiteral("Station name")});
     ui->cxGrid1->setModel(m_model);
+    ui->pathLabel->setBuddy(ui->outfilepath->lineEdit());
     ui->cxGrid1->verticalHeader()->hide();
+    ui->cxGrid1->setWordWrap(false);
+    ui->cxGrid1->setTextElideMode(Qt::ElideRight);
+    // Room for the seven columns and a dozen samples at the first opening.
+    ui->cxGrid1->setMinimumSize(780, 280);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
     ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->cxGrid1->horizontalHeader()->setSectionResizeMode(ColStation, QHeaderView::Stretch);
@@ -184,22 +189,26 @@ void Tdatapumpform::reopenList()
 {
     const brix::db::RowSet rs = open_local_db().select(m_sql, m_params);
     m_model->removeRows(0, m_model->rowCount());
-    auto text = [&](int r, const char* column) {
+    // A column the caller's list does not have shows empty.
+    auto value = [&](int r, const char* column) {
         const int c = rs.columnIndex(QString::fromLatin1(column));
-        return c < 0 ? QString() : rs.value(r, c).toString();
+        return c < 0 ? QVariant() : rs.value(r, c);
     };
-    const int typeName = rs.columnIndex(QStringLiteral("qw_samp_ty_nm"));
+    auto text = [&](int r, const char* column) { return value(r, column).toString(); };
+    const bool typeNames = rs.columnIndex(QStringLiteral("qw_samp_ty_nm")) >= 0;
     for (int r = 0; r < rs.count(); ++r) {
         QList<QStandardItem*> row;
-        row << new QStandardItem(entry_status_word(rs.value(r, QStringLiteral("yarb_er_stat_cd"))));
-        row << new QStandardItem(typeName >= 0 ? rs.value(r, typeName).toString() : text(r, "qw_samp_ty_cd"));
-        row << new QStandardItem(process_status_word(rs.value(r, QStringLiteral("ProcessStatus"))));
+        row << new QStandardItem(entry_status_word(value(r, "yarb_er_stat_cd")));
+        row << new QStandardItem(text(r, typeNames ? "qw_samp_ty_nm" : "qw_samp_ty_cd"));
+        row << new QStandardItem(process_status_word(value(r, "ProcessStatus")));
         row << new QStandardItem(text(r, "sample_start_dt_info"));
         row << new QStandardItem(text(r, "site_info"));
         row << new QStandardItem(text(r, "FieldID"));
         row << new QStandardItem(text(r, "station_nm"));
-        row.first()->setData(rs.value(r, QStringLiteral("qw_sample_id")), Qt::UserRole);
-        row.first()->setData(rs.value(r, QStringLiteral("ProcessStatus")), Qt::UserRole + 1);
+        for (QStandardItem* item : row)
+            item->setToolTip(item->text());
+        row.first()->setData(value(r, "qw_sample_id"), Qt::UserRole);
+        row.first()->setData(value(r, "ProcessStatus"), Qt::UserRole + 1);
         m_model->appendRow(row);
     }
     if (m_model->rowCount() > 0)
