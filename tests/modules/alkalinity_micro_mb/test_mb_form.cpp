@@ -187,8 +187,11 @@ private slots:
             seen.used1 = f.cell("t1GridDBTableView1", 1, 3);
             seen.used2 = f.cell("t1GridDBTableView1", 2, 3);
             seen.pct = f.cell("t1GridDBTableView1", 2, 6);
+            // Typed key by key: a blank between words stays while the results follow every key.
             if (auto* e = f.form->findChild<QLineEdit*>(QStringLiteral("processed_by")))
-                e->setText(QStringLiteral("JS"));
+                QTest::keyClicks(e, QStringLiteral("J S"));
+            if (auto* e = f.form->findChild<QPlainTextEdit*>(QStringLiteral("result_cm")))
+                QTest::keyClicks(e, QStringLiteral("two plates"));
             f.put("T2GridView", 0, 1, QStringLiteral("5/5/26"));
             f.d.click(f.form, "btSaveReadings");
             seen.unchangedAfterSave = !f.changed();
@@ -214,7 +217,11 @@ private slots:
         const auto mb = fx.db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
                                      {{QStringLiteral("id"), sample}});
         QCOMPARE(mb.count(), 1);
-        QCOMPARE(mb.text(0, "ProcessedBy"), QStringLiteral("JS"));
+        QCOMPARE(mb.text(0, "ProcessedBy"), QStringLiteral("J S"));
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT result_cm FROM qw_sample_fldparm WHERE qw_sample_id = :id"),
+                              {{QStringLiteral("id"), sample}})
+                     .toString(),
+                 QStringLiteral("two plates"));
         QCOMPARE(mb.text(0, "ICVal"), QStringLiteral("38"));
         QCOMPARE(mb.text(0, "RCVal"), QStringLiteral("40"));
         QVERIFY(mb.value(0, "inital_count_dt").isNull());
@@ -231,7 +238,7 @@ private slots:
             again.unchanged = !f.changed();
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QCOMPARE(again.processed, QStringLiteral("JS"));
+        QCOMPARE(again.processed, QStringLiteral("J S"));
         QCOMPARE(again.count2, QStringLiteral("30"));
         QCOMPARE(again.result, QStringLiteral("38"));
         QVERIFY(again.unchanged);

@@ -109,6 +109,15 @@ QString fit(const QString& s, int width)
     return bugTrim(s).left(width);
 }
 
+// A field shows the record's text; a field that holds it already, up to blanks around it, is left as
+// typed, so that a blank typed between words survives the recomputing after every key.
+template <typename Edit>
+void showText(Edit* edit, const QString& value)
+{
+    if (bugTrim(edit->text()) != bugTrim(value))
+        edit->setText(bugTrim(value));
+}
+
 // A stored lot date as the lists show it ("mm/dd/yyyy"); a text that is no date stays as it is.
 QString lotDate(const QString& stored)
 {
@@ -322,6 +331,8 @@ void Tbugsform::buildGrids()
         dxTQT->horizontalHeaderItem(c)->setToolTip(trayHints[c]);
     dxt1->horizontalHeaderItem(pCountUsed)->setToolTip(QStringLiteral("Whether the row entered the initial count result"));
     dxt1->horizontalHeaderItem(pRecountUsed)->setToolTip(QStringLiteral("Whether the row entered the recount result"));
+    ui->t1GridDBTableView1->setToolTip(QStringLiteral("Enter, F2 or a double click: the number pad (the dilution list in "
+                                                      "its column); T: TNTC in a count; Delete: empties the cell"));
     ui->t1GridDBTableView1->installEventFilter(this);
     ui->T2GridView->installEventFilter(this);
     ui->t1GridDBTableView1->horizontalHeader()->setSectionsMovable(false);
@@ -418,24 +429,24 @@ void Tbugsform::show_record()
     const TbugtableRecClass& b = bugclass;
     const bool tray = b.ParamType == TBugParamType::colilert;
     if (use_qw_sample_id == qw_sample_id) {
-        ui->processed_by->setText(shown(b.processedby));
-        if (ui->result_cm->toPlainText() != b.result_cm)
+        showText(ui->processed_by, b.processedby);
+        if (bugTrim(ui->result_cm->toPlainText()) != bugTrim(b.result_cm))
             ui->result_cm->setPlainText(b.result_cm);
         if (tray) {
-            ui->mpn_countby->setText(shown(b.initalCountBy));
-            ui->mpn_count_dt->setText(shown(b.inital_count_dt));
-            ui->mpn_count_dt_time->setText(shown(b.inital_count_dt_time));
-            ui->mpn_recountby->setText(shown(b.ReCountBy));
-            ui->MPN_recount_dt->setText(shown(b.Recount_dt));
-            ui->mpn_recount_dt_time->setText(shown(b.Recount_dt_time));
-            ui->mpn_c_result->setText(shown(b.ICVal));
-            ui->mpn_c_RMK->setText(shown(b.ICRMK));
-            ui->mpn_C_LCL->setText(shown(b.ICLCL));
-            ui->mpn_C_UCL->setText(shown(b.ICUCL));
-            ui->mpn_recount_result->setText(shown(b.RCVal));
-            ui->mpn_recount_RMK->setText(shown(b.RCRMK));
-            ui->mpn_recount_LCL->setText(shown(b.RCLCL));
-            ui->mpn_recount_UCL->setText(shown(b.RCUCL));
+            showText(ui->mpn_countby, b.initalCountBy);
+            showText(ui->mpn_count_dt, b.inital_count_dt);
+            showText(ui->mpn_count_dt_time, b.inital_count_dt_time);
+            showText(ui->mpn_recountby, b.ReCountBy);
+            showText(ui->MPN_recount_dt, b.Recount_dt);
+            showText(ui->mpn_recount_dt_time, b.Recount_dt_time);
+            showText(ui->mpn_c_result, b.ICVal);
+            showText(ui->mpn_c_RMK, b.ICRMK);
+            showText(ui->mpn_C_LCL, b.ICLCL);
+            showText(ui->mpn_C_UCL, b.ICUCL);
+            showText(ui->mpn_recount_result, b.RCVal);
+            showText(ui->mpn_recount_RMK, b.RCRMK);
+            showText(ui->mpn_recount_LCL, b.RCLCL);
+            showText(ui->mpn_recount_UCL, b.RCUCL);
             for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
                 const TbugTrayRow& t = b.ColialertTable[r];
                 setCell(dxTQT, r, tVol, shown(t.vol));
@@ -450,19 +461,19 @@ void Tbugsform::show_record()
                 setCell(dxTQT, r, tRatio, shown(t.intervalRatio));
             }
         } else {
-            ui->countby->setText(shown(b.initalCountBy));
-            ui->count_dt->setText(shown(b.inital_count_dt));
-            ui->count_dt_time->setText(shown(b.inital_count_dt_time));
-            ui->recountby->setText(shown(b.ReCountBy));
-            ui->recount_dt->setText(shown(b.Recount_dt));
-            ui->recount_dt_time->setText(shown(b.Recount_dt_time));
-            ui->c_result->setText(shown(b.ICVal));
-            ui->c_rmk->setText(shown(b.ICRMK));
-            ui->c_vc->setText(shown(b.ICDQI));
-            ui->recount_result->setText(shown(b.RCVal));
-            ui->recount_rmk->setText(shown(b.RCRMK));
-            ui->recount_vc->setText(shown(b.RCDQI));
-            ui->filtersize->setText(shown(b.filtersize));
+            showText(ui->countby, b.initalCountBy);
+            showText(ui->count_dt, b.inital_count_dt);
+            showText(ui->count_dt_time, b.inital_count_dt_time);
+            showText(ui->recountby, b.ReCountBy);
+            showText(ui->recount_dt, b.Recount_dt);
+            showText(ui->recount_dt_time, b.Recount_dt_time);
+            showText(ui->c_result, b.ICVal);
+            showText(ui->c_rmk, b.ICRMK);
+            showText(ui->c_vc, b.ICDQI);
+            showText(ui->recount_result, b.RCVal);
+            showText(ui->recount_rmk, b.RCRMK);
+            showText(ui->recount_vc, b.RCDQI);
+            showText(ui->filtersize, b.filtersize);
             for (int r = 0; r < TbugtableRecClass::kPlateRows; ++r) {
                 const TbugPlateRow& p = b.bugtable[r];
                 setCell(dxt1, r, pVol, shown(p.vol));
