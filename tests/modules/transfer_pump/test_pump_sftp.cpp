@@ -1,0 +1,144 @@
+// The direct upload from end to end: the upload form writes the batch files, the transfer library carries
+// them to a real OpenSSH server on 127.0.0.1 where the stand-in loader reports on them, and the report it
+// downloads is read back into the samples' statuses and load-report rows.
+
+#include "common/entries/Harrodel.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+#include "support/sshpeer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestPumpSftp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void directUpload();
+    void refusedLogin();
+
+private:
+    int addSample(const QString& start, int status);
+    std::unique_ptr<brixtest::TempProgram> m_program;
+    brixtest::SshPeer m_peer;
+    int m_site = 0;
+};
+
+void TestPumpSftp::initTestCase()
+{
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->makeDatabase());
+    QVERIFY(m_program->installTestLibraries({}));
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '01234567', 'Test creek')"));
+    m_site = int(db.lastInsertId());
+}
+
+int TestPumpSftp::addSample(const QString& start, int status)
+{
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt, medium_cd, ProcessStatus)"
+                           " VALUES (1, :site, :start, 'WS', :status)"),
+            {{QStringLiteral("site"), m_site}, {QStringLiteral("start"), start}, {QStringLiteral("status"), status}});
+    return int(db.lastInsertId());
+}
+
+void TestPumpSftp::directUpload()
+{
+    const QString folder = m_program->file(QStringLiteral("batch"));
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n[SolvaneDataPump]\nYarbServerName=%2\n"
+                                       "YarbUserId=%3\nYarbPort=%4\n")
+                            .arg(folder, m_peer.host(), m_peer.user())
+                            .arg(m_peer.port()));
+    QFile known(m_program->file(QStringLiteral("yarb_known_hosts")));
+    QVERIFY(known.open(QIODevice::WriteOnly));
+    known.write(m_peer.knownHostsLine().toUtf8() + "\n");
+    known.close();
+
+    const int loaded = addSample(QStringLiteral("2012-03-05 14:07:00"), 1);
+    const int rejected = addSample(QStringLiteral("2012-03-06 09:30:00"), 2);
+    m_peer.setLoaderReport(" SINT: Transaction number:      1\r\n"
+                           "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2012/03/05 1407   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Record Number: 01200123   Database Number: 01   Sample ID: 7\r\n"
+                           " SINT: Transaction number:      2\r\n"
+                           "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2012/03/06 0930   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Sample Rejected. Parameter 00003 has no value.\r\n");
+
+    brixtest::MessageRecorder rec;
+    bool formSeen = false;
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        formSeen = true;
+        brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
+            login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(m_peer.password());
+            login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        }, 20000);
+        w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
+        if (w->isVisible())
+            w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 20000);
+    brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+    auto qwupload = lib.entry<qwupload_t>("qwupload");
+    QVERIFY(qwupload);
+    qwupload(0, 0, QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ProcessStatus FROM qw_sample ORDER BY qw_sample_id"));
+    QVERIFY(formSeen);
+
+    // The report printer is not part of this system's delivery here: its load failure is what the user sees.
+    QCOMPARE(rec.texts(), QStringList({QStringLiteral("Batch Files created in ") + folder,
+                                       QStringLiteral("File successfully submitted to Fendle"),
+                                       QStringLiteral("batch loaded into YARB"), QStringLiteral("Unable to Load Bexwell.dll")}));
+    // the loader got the files the pump wrote
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), brixtest::fileBytes(folder + QStringLiteral("/qwsample")));
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwresult")), brixtest::fileBytes(folder + QStringLiteral("/qwresult")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/pomvist.txt")));
+
+    const auto db = m_program->db();
+    const brix::db::RowSet rs = db.select(
+        QStringLiteral("SELECT q.qw_sample_id, q.ProcessStatus, q.YarbRecNum, p.YARBRecNumber, p.PomVistMemo"
+                       " FROM qw_sample q LEFT JOIN qw_sample_yarbpomvist p ON p.qw_sample_id = q.qw_sample_id"
+                       " ORDER BY q.qw_sample_id"));
+    QCOMPARE(rs.count(), 2);
+    QCOMPARE(rs.value(0, QStringLiteral("qw_sample_id")).toInt(), loaded);
+    QCOMPARE(rs.value(0, QStringLiteral("ProcessStatus")).toInt(), 3);
+    QCOMPARE(rs.text(0, QStringLiteral("YarbRecNum")), QStringLiteral("01200123"));
+    QCOMPARE(rs.text(0, QStringLiteral("YARBRecNumber")), QStringLiteral("01200123"));
+    QCOMPARE(rs.value(1, QStringLiteral("qw_sample_id")).toInt(), rejected);
+    QCOMPARE(rs.value(1, QStringLiteral("ProcessStatus")).toInt(), 4);
+    QVERIFY(rs.text(1, QStringLiteral("PomVistMemo")).contains(QStringLiteral("Sample Rejected.")));
+}
+
+// A transfer that fails (here: the server refuses the password) reads no report: the samples stay written (5).
+void TestPumpSftp::refusedLogin()
+{
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
+    const int id = addSample(QStringLiteral("2012-03-07 10:00:00"), 1);
+    brixtest::MessageRecorder rec;
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
+            login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(QStringLiteral("not the password"));
+            login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        }, 20000);
+        w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
+        if (w->isVisible())
+            w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 20000);
+    brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+    lib.entry<qwupload_t>("qwupload")(0, 0, QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample"));
+    QVERIFY(!rec.texts().isEmpty());
+    QVERIFY(rec.texts().first().startsWith(QStringLiteral("Batch Files created in ")));
+    QVERIFY2(!rec.texts().contains(QStringLiteral("batch loaded into YARB")), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(m_program->db().scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
+                                    {{QStringLiteral("id"), id}}).toInt(),
+             5);
+}
+
+QTEST_MAIN(TestPumpSftp)
+#include "test_pump_sftp.moc"
