@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -33,6 +34,7 @@ private slots:
     void emailWithoutServer();
     void directUploadWithoutTransfer();
     void listParameters();
+    void listParametersByPosition();
 
 private:
     int addSample(int type, int status);
@@ -217,8 +219,11 @@ void TestDataPump::emailSent()
     runForm(listOf({fresh, station}), [&](QDialog* f) {
         f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("batch@example.org, copy@example.org"));
         f->findChild<QPlainTextEdit*>(QStringLiteral("emailComments"))->setPlainText(QStringLiteral("March batch"));
+        f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral(" ") + batchFolder() + QStringLiteral(" "));
         f->findChild<QPushButton*>(QStringLiteral("svEmail"))->click();
         closed = !f->isVisible();
+        // the e-mail way writes the trimmed folder back
+        QCOMPARE(f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->text(), batchFolder());
     });
     QVERIFY(closed);
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("QW BATCH FILES  sent via email!")});
@@ -229,7 +234,9 @@ void TestDataPump::emailSent()
     const auto msgs = peer.messages();
     QCOMPARE(msgs.size(), 1);
     QCOMPARE(msgs.at(0).recipients, QStringList({"batch@example.org", "copy@example.org"}));
-    QVERIFY(brixtest::SmtpPeer::header(msgs.at(0).raw, "Subject").startsWith(QStringLiteral("qwbatch/qwresult - Generated ")));
+    QVERIFY(QRegularExpression(QStringLiteral("^qwbatch/qwresult - Generated \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"))
+                .match(brixtest::SmtpPeer::header(msgs.at(0).raw, "Subject"))
+                .hasMatch());
     QVERIFY(brixtest::SmtpPeer::header(msgs.at(0).raw, "From").startsWith(QStringLiteral("BRIX 7 (Do Not Respond)")));
     QVERIFY(msgs.at(0).raw.contains("March batch"));
     const auto att = brixtest::SmtpPeer::attachments(msgs.at(0).raw);
@@ -293,6 +300,30 @@ void TestDataPump::listParameters()
                 QCOMPARE(model->index(0, 4).data().toString(), QString());
             });
     QVERIFY(rec.texts().isEmpty());
+}
+
+void TestDataPump::listParametersByPosition()
+{
+    const int in = addSample(1, 1);
+    const int late = addSample(1, 1);
+    m_program->db().exec(QStringLiteral("UPDATE qw_sample SET sample_start_dt = '2012-04-05 14:07:00' WHERE qw_sample_id = :id"),
+                         {{QStringLiteral("id"), late}});
+    // the first two parameters take the dates whatever their names; a quoted ':x' is no parameter
+    const QString sql = QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ':x' AS t FROM qw_sample"
+                                       " WHERE sample_start_dt BETWEEN :von AND :bis ORDER BY qw_sample_id");
+    bool seen = false;
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        seen = true;
+        QCOMPARE(w->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 1);
+        w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+    auto fn = lib.entry<qwupload_bydatetime_t>("qwupload_bydatetime");
+    QVERIFY(fn);
+    // 2012-03-01 00:00 to 2012-03-31 00:00
+    QCOMPARE(fn(sql, 40969.0, 40999.0), -1);
+    QVERIFY(seen);
+    Q_UNUSED(in);
 }
 
 QTEST_MAIN(TestDataPump)
