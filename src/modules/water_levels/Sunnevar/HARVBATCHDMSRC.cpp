@@ -1,0 +1,180 @@
+#include "HARVBATCHDMSRC.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "platform/text/cp1252.h"
+
+HarvBatchCodes::HarvBatchCodes(HarvCodeTable codes, QList<QPair<QString, QString>> timeZones)
+    : m_codes(std::move(codes)), m_timeZones(std::move(timeZones))
+{
+}
+
+QString HarvBatchCodes::timeZoneCode(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    for (const auto& [code, tzName] : m_timeZones)
+        if (tzName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return code.trimmed();
+    return QString();
+}
+
+namespace harvcards {
+
+namespace {
+
+// What the earlier Windows release's Trim removed: blanks and control characters at both ends.
+QString trimControls(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+QString HARVOUT(const QString& key, const QString& value)
+{
+    if (key.isEmpty() || value.isEmpty())
+        return QString();
+    return key + QLatin1Char('=') + value + QStringLiteral("* ");
+}
+
+QString HARVTIMEOUT(const QString& key, const QString& time)
+{
+    double t = 0;
+    if (time.trimmed().isEmpty() || !check_time_str(time, &t))
+        return QString();
+    return key + QLatin1Char('#') + time_to_str(t).remove(QLatin1Char(':')) + QStringLiteral("* ");
+}
+
+QString HARVDATEOUT(const QString& key, const QString& date)
+{
+    if (date.isEmpty())
+        return QString();
+    double d = 0;
+    const QString value = check_date_str(date, &d) ? date_to_str(d).remove(QLatin1Char('/')) : QString();
+    return key + QLatin1Char('#') + value + QStringLiteral("* ");
+}
+
+QString HARVTZOUT(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    const QString code = codes.timeZoneCode(rec.c402);
+    if (code.isEmpty())
+        return QString();
+    return QStringLiteral("402#") + padright(code, QLatin1Char(' '), 6) + QStringLiteral("* ");
+}
+
+QString cleancomment(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed();
+}
+
+QString padright(const QString& text, QChar fill, int width)
+{
+    QString t = text.trimmed();
+    if (t.size() < width)
+        t += QString(width - t.size(), fill);
+    return t;
+}
+
+QString cardHeader(const HarvBatchRecord& rec)
+{
+    return rec.Agency.trimmed() + QLatin1Char(' ') + padright(rec.site_no, QLatin1Char(' '), 16);
+}
+
+QString wrapcards(const QString& header, const QString& text)
+{
+    QStringList cards;
+    QString rest = text;
+    for (;;) {
+        const QString card = header + rest;
+        if (card.size() <= kCardWidth) {
+            cards << card;
+            break;
+        }
+        cards << card.left(kCardWidth);
+        rest = card.mid(kCardWidth);
+    }
+    return cards.join(kCrLf);
+}
+
+QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    const QString header = cardHeader(rec);
+    QString result;
+    // The fixed start of the first card never reaches 80 characters, so it is laid out without a test.
+    QString card = header + HARVOUT(QStringLiteral("R"), QStringLiteral("234")) + HARVOUT(QStringLiteral("T"), QStringLiteral("A"))
+                   + HARVTIMEOUT(QStringLiteral("709"), rec.C709) + HARVDATEOUT(QStringLiteral("235"), rec.C235)
+                   + HARVTZOUT(rec, codes);
+
+    const auto coded = [&codes](const char* item, const QString& description) {
+        return HARVOUT(QLatin1String(item), codes.code(QLatin1String(item), description));
+    };
+    const QString type = codes.code(QStringLiteral("243"), rec.C243);
+    QStringList items{HARVOUT(QStringLiteral("269"), QStringLiteral("K")), coded("238", rec.C238),
+                      coded("239", rec.C239), coded("243", rec.C243)};
+    if (type == QLatin1String("S"))
+        items << coded("245", rec.C245) << HARVOUT(QStringLiteral("242"), rec.C242);
+    else if (type == QLatin1String("L"))
+        items << HARVOUT(QStringLiteral("237"), rec.C237);
+    else if (type == QLatin1String("M"))
+        items << HARVOUT(QStringLiteral("241"), rec.C241) << HARVOUT(QStringLiteral("248"), rec.C248);
+    items << HARVOUT(QStringLiteral("249"), rec.C249) << coded("244", rec.C244) << HARVOUT(QStringLiteral("246"), rec.C246)
+          << HARVOUT(QStringLiteral("247"), rec.C247) << coded("276", rec.C276) << coded("858", rec.C858);
+
+    for (const QString& item : items) {
+        if (item.isEmpty())
+            continue;
+        if (card.size() + item.size() > kCardWidth) {
+            result += card + kCrLf;
+            card = header + item;
+        } else {
+            card += item;
+        }
+    }
+
+    const QString remarks = cleancomment(rec.C267);
+    if (!remarks.isEmpty()) {
+        const QString item = QStringLiteral("267=") + remarks + QStringLiteral("* ");
+        if (card.size() + item.size() <= kCardWidth) {
+            card += item;
+        } else {
+            result += card + kCrLf;
+            card = wrapcards(header, item);
+        }
+    }
+    result += card + kCrLf;
+    return result;
+}
+
+QStringList batchLines(const QString& cards)
+{
+    QStringList lines;
+    for (const QString& line : cards.split(QLatin1Char('\n'))) {
+        const QString t = trimControls(line);
+        if (!t.isEmpty())
+            lines << t;
+    }
+    return lines;
+}
+
+QByteArray batchFileBytes(const QStringList& lines, const std::optional<QByteArray>& existing)
+{
+    QByteArray bytes;
+    if (existing)
+        bytes = *existing + "\r\n";
+    bytes += brix::text::toCp1252(lines.join(QLatin1Char('\n')));
+    return bytes;
+}
+
+}  // namespace harvcards

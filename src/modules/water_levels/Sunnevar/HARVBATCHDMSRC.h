@@ -1,0 +1,83 @@
+#pragma once
+// The 80-column batch cards the national ground-water site inventory reads, and the batch file that
+// collects them. Pure: a level's record and the code tables in, text and bytes out.
+//
+// Every card of a level starts with its header (agency, one blank, the station number padded to 16)
+// followed by items "key=value* " (time, date and time datum: "key#value* "). An item with an empty
+// value is left out. A card holds at most 80 characters; the remarks are cut into cards of exactly 80.
+
+#include "HARVcodessrc.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One water level as the cards need it. The coded items hold the description of their code and c402
+// the name of the time zone, as the water-level record does; the depths are those of the latest reading.
+struct HarvBatchRecord {
+    int WLSAMPLEINDEX = 0;
+    QString Agency;   // agency code of the site, trimmed
+    QString site_no;  // station number, trimmed
+    QString C709;     // time "hh:nn"
+    QString C235;     // date "mm/dd/yyyy"
+    QString c402;     // time-zone name
+    QString C238, C239, C243, C244, C245, C276, C858;  // descriptions
+    QString C237, C241, C242;                          // depths
+    QString C246, C247, C248, C249;
+    QString C267;  // remarks
+};
+
+// The code tables the cards translate through: site-inventory codes by description, time-zone codes by
+// name (found trimmed and without regard to case, as the time-zone table compares).
+class HarvBatchCodes {
+public:
+    HarvBatchCodes() = default;
+    HarvBatchCodes(HarvCodeTable codes, QList<QPair<QString, QString>> timeZones);  // pairs of (code, name)
+
+    QString code(const QString& item, const QString& description) const { return m_codes.code(item, description); }
+    // The trimmed code of the time zone named `name`; empty when there is none.
+    QString timeZoneCode(const QString& name) const;
+
+private:
+    HarvCodeTable m_codes;
+    QList<QPair<QString, QString>> m_timeZones;
+};
+
+namespace harvcards {
+
+inline constexpr int kCardWidth = 80;
+
+// key "=" value "* " when both are non-empty, else empty.
+QString HARVOUT(const QString& key, const QString& value);
+// key "#" hhnn "* "; empty for an empty time or one that is no time of day ("hh:nn").
+QString HARVTIMEOUT(const QString& key, const QString& time);
+// key "#" mmddyyyy "* "; empty for an empty date; a text that is no date (month first) still gives the
+// item, with nothing between "#" and "*".
+QString HARVDATEOUT(const QString& key, const QString& date);
+// "402#" + the time-zone code padded to 6 + "* "; empty when the name has no code.
+QString HARVTZOUT(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
+// Every CR and every LF one blank, then trimmed.
+QString cleancomment(const QString& text);
+// The trimmed text filled up to `width` with `fill`; a longer one is kept whole.
+QString padright(const QString& text, QChar fill, int width);
+// The card header of a level.
+QString cardHeader(const HarvBatchRecord& rec);
+// `text` behind the header, cut into cards of 80 characters (CR LF between them, none after the last);
+// every card starts with the header.
+QString wrapcards(const QString& header, const QString& text);
+
+// The cards of one level, each followed by CR LF.
+QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
+
+// The lines of the batch file: the non-empty lines of `cards`, each trimmed of blanks and control
+// characters at both ends.
+QStringList batchLines(const QString& cards);
+// The bytes of the batch file (Windows-1252): the lines separated by LF, no line break after the last.
+// Appending to `existing` writes it unchanged, then CR LF, then the lines.
+QByteArray batchFileBytes(const QStringList& lines, const std::optional<QByteArray>& existing = std::nullopt);
+
+}  // namespace harvcards

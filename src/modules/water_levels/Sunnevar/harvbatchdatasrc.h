@@ -1,0 +1,41 @@
+#pragma once
+// What the batch reads and writes in the database: the levels a list names, their records for the
+// cards (the site's agency and station number, the descriptions of the stored codes, the time-zone
+// name, the depths of the latest reading), and their transfer status.
+
+#include "HARVBATCHDMSRC.h"
+
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QList>
+
+namespace harvbatch {
+
+// The list the form shows when its caller gives none: every level that has a site.
+QString defaultListSql();
+
+// The caller's list text, ready to be read inside another query: trimmed, a closing ";" dropped.
+QString bareSql(const QString& sql);
+
+// The levels `sql` lists (its WLSAMPLEINDEX column), in its order. Throws DbError when the text cannot
+// be run or has no WLSAMPLEINDEX.
+QList<int> listedLevels(const brix::db::Connection& db, const QString& sql);
+
+// The rows the form's grid shows, read from `sql`: WLSAMPLEINDEX, ProcessStatus, SITE (the list's SITE,
+// else its C1, else empty) and well_lvl_dt. Throws DbError.
+brix::db::RowSet listRows(const brix::db::Connection& db, const QString& sql);
+
+// The site-inventory codes and the time zones. Throws DbError.
+HarvBatchCodes readCodes(const brix::db::Connection& db);
+
+// The records of `keys`, by key; a level that does not exist is absent. Throws DbError.
+QHash<int, HarvBatchRecord> readRecords(const brix::db::Connection& db, const QList<int>& keys);
+
+// The cards of the levels of `keys` that exist, in that order; `written` gets their keys.
+QString batchCards(const brix::db::Connection& db, const QList<int>& keys, QList<int>* written);
+
+// Sets the transfer status of `keys` in one transaction. Throws DbError (nothing changed then).
+void setProcessStatus(const brix::db::Connection& db, const QList<int>& keys, int status);
+
+}  // namespace harvbatch

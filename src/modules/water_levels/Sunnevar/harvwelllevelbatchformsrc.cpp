@@ -1,0 +1,316 @@
+#include "harvwelllevelbatchformsrc.h"
+
+#include "ui_harvwelllevelbatchformsrc.h"
+
+#include "harvbatchdatasrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Yelverton.h"
+#include "common/statusInfoSrc.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/net/smtp.h"
+#include "platform/process.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/jobrunner.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCompleter>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QStandardItemModel>
+
+#include <stdexcept>
+
+using brix::ui::MessageBox;
+using brix::ui::MsgKind;
+
+namespace {
+
+const QString kSection = QStringLiteral("HARVBATCHOUT");
+const QString kFileName = QStringLiteral("HARVBATCH.txt");
+// Offered as the completion of a recipient; a deployment may set its own.
+const QString kDefaultMailDomain = QStringLiteral("@localhost");
+
+enum Column { ColStatus, ColSite, ColDate, ColumnCount };
+
+brix::IniFile settings()
+{
+    return brix::IniFile(settings_file_name());
+}
+
+// The whole file at `path` replaced by `bytes`, or nothing changed.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2").arg(path, f.errorString()).toStdString());
+}
+
+void runStep(QWidget* parent, const QString& step, const std::function<void(brix::ui::JobContext&)>& work)
+{
+    const brix::ui::JobResult r =
+        brix::ui::runJob(parent, brix::ui::JobOptions{QStringLiteral("HARV WELL LEVEL BATCH"), step, false}, work);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+}
+
+}  // namespace
+
+Tharvbatchform::Tharvbatchform(const QString& sql, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Tharvbatchform>()), m_model(new QStandardItemModel(this)),
+      m_sql(sql.trimmed().isEmpty() ? harvbatch::defaultListSql() : sql.trimmed())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Tharvbatchform"));
+    ui->outfilepath->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the output folder"));
+    ui->pathLabel->setBuddy(ui->outfilepath->lineEdit());
+    m_model->setColumnCount(ColumnCount);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Xfer Status"), QStringLiteral("SITE"), QStringLiteral("Begin Date")});
+    QTableView* grid = ui->cxGrid1;
+    grid->setModel(m_model);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setWordWrap(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMinimumSize(520, 240);
+    ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet2);
+
+    auto* completer = new QCompleter(QStringList{kDefaultMailDomain}, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    ui->mailrecipientlist->setCompleter(completer);
+
+    connect(ui->dxButton1, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { dxButton1Click(); }); });
+    connect(ui->dxButton2, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { dxButton2Click(); }); });
+    connect(ui->outfilepath, &brix::ui::ButtonEdit::buttonClicked, this,
+            [this] { brix::guardHandler([this] { outfilepathButtonClick(); }); });
+    loadSettings();
+    reopenList();
+}
+
+Tharvbatchform::~Tharvbatchform() = default;
+
+void Tharvbatchform::loadSettings()
+{
+    const brix::IniFile ini = settings();
+    QString folder = brix::programFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ui->outfilepath->setText(ini.readString(kSection, QStringLiteral("DefaultBatchDir"), folder));
+    ui->mailrecipientlist->setText(ini.readString(kSection, QStringLiteral("EmailList")));
+}
+
+void Tharvbatchform::saveSettings()
+{
+    const brix::IniFile ini = settings();
+    const std::pair<QString, QString> values[] = {{QStringLiteral("DefaultBatchDir"), ui->outfilepath->text()},
+                                                  {QStringLiteral("EmailList"), ui->mailrecipientlist->text()}};
+    for (const auto& [key, value] : values) {
+        try {
+            ini.writeString(kSection, key, value);
+        } catch (...) {
+            qCWarning(brix::log::modules, "setting %s not saved: %s", qPrintable(key),
+                      qPrintable(brix::log::currentExceptionText()));
+        }
+    }
+}
+
+void Tharvbatchform::done(int r)
+{
+    if (!m_saved) {
+        m_saved = true;
+        saveSettings();
+    }
+    QDialog::done(r);
+}
+
+void Tharvbatchform::reopenList()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    brix::db::RowSet rows;
+    try {
+        rows = harvbatch::listRows(open_local_db(), m_sql);
+    } catch (const brix::db::DbError& e) {
+        // The buttons say why when they read the list; the grid stays empty.
+        qCWarning(brix::log::modules) << "the list of water levels could not be read:" << e.message();
+        ui->lbCount->setText(QStringLiteral("The list of water levels could not be read: ") + e.message());
+        return;
+    }
+    for (int r = 0; r < rows.count(); ++r) {
+        const QString when = rows.text(r, QStringLiteral("well_lvl_dt"));
+        bool ok = false;
+        const double t = brix::text::isoToTDateTime(when, &ok);
+        QList<QStandardItem*> items{new QStandardItem(process_status_word(rows.value(r, QStringLiteral("ProcessStatus")))),
+                                    new QStandardItem(rows.text(r, QStringLiteral("SITE"))),
+                                    new QStandardItem(ok ? date_time_to_str(t, t) : when)};
+        items.first()->setData(rows.value(r, QStringLiteral("WLSAMPLEINDEX")), Qt::UserRole);
+        m_model->appendRow(items);
+    }
+    ui->cxGrid1->resizeColumnsToContents();
+    if (m_model->rowCount() > 0)
+        ui->cxGrid1->setCurrentIndex(m_model->index(0, 0));
+    ui->lbCount->setText(m_model->rowCount() == 1 ? QStringLiteral("1 water level listed")
+                                                  : QStringLiteral("%L1 water levels listed").arg(m_model->rowCount()));
+}
+
+QString Tharvbatchform::batchFilePath() const
+{
+    const QString folder = ui->outfilepath->text().trimmed();
+    return folder.endsWith(QLatin1Char('/')) ? folder + kFileName : folder + QLatin1Char('/') + kFileName;
+}
+
+std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
+{
+    if (ui->outfilepath->text().trimmed().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("Output File Path is empty: choose the folder the batch file is written to."));
+        ui->outfilepath->setFocus();
+        return std::nullopt;
+    }
+    const QString path = batchFilePath();
+    bool append = false;
+    if (QFileInfo::exists(path)) {
+        // The two questions take turns until one is answered Yes; Cancel stops with nothing written.
+        for (;;) {
+            const auto a = MessageBox::show(this, MsgKind::Confirmation,
+                                            QStringLiteral("The file ") + path + QStringLiteral(" already exists! append to the existing file?"),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::No);
+            if (a == QMessageBox::Yes) {
+                append = true;
+                break;
+            }
+            if (a != QMessageBox::No)
+                return std::nullopt;
+            const auto b = MessageBox::show(this, MsgKind::Confirmation, QStringLiteral("Overwrite ") + path + QStringLiteral(" instead?"),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::No);
+            if (b == QMessageBox::Yes)
+                break;
+            if (b != QMessageBox::No)
+                return std::nullopt;
+        }
+    }
+    std::optional<QByteArray> before;
+    if (QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            MessageBox::information(this, QStringLiteral("problems opening file ") + path + QStringLiteral(" for append!"));
+            return std::nullopt;
+        }
+        before = f.readAll();
+    }
+
+    Written written;
+    written.path = path;
+    const QString sql = m_sql;
+    QString failure;
+    try {
+        runStep(this, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
+            const brix::db::Connection db = open_local_db();
+            const QList<int> keys = harvbatch::listedLevels(db, sql);
+            const QString cards = harvbatch::batchCards(db, keys, &written.levels);
+            writeWhole(path, harvcards::batchFileBytes(harvcards::batchLines(cards),
+                                                       append ? before : std::nullopt));
+            try {
+                harvbatch::setProcessStatus(db, written.levels, 5);
+            } catch (...) {
+                // The levels keep their status, so the file goes back to what it was.
+                try {
+                    if (before)
+                        writeWhole(path, *before);
+                    else
+                        QFile::remove(path);
+                } catch (...) {
+                    qCWarning(brix::log::modules) << "the batch file could not be put back:" << brix::log::currentExceptionText();
+                }
+                throw;
+            }
+        });
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    reopenList();
+    if (!failure.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("The batch file was not written:\n") + failure);
+        return std::nullopt;
+    }
+    return written;
+}
+
+void Tharvbatchform::dxButton1Click()
+{
+    const std::optional<Written> w = writeBatch();
+    if (!w)
+        return;
+    MessageBox::information(this, QStringLiteral("HARV Batch information written to file ") + w->path + QStringLiteral("!"));
+    accept();
+}
+
+void Tharvbatchform::dxButton2Click()
+{
+    const std::optional<Written> w = writeBatch();
+    if (!w)
+        return;
+
+    const brix::IniFile ini = settings();
+    brix::net::SmtpRelay relay;
+    relay.host = ini.readString(kSection, QStringLiteral("SMTPHost"), QStringLiteral("localhost")).trimmed();
+    bool portOk = false;
+    relay.port = ini.readString(kSection, QStringLiteral("SMTPPort"), QStringLiteral("25")).trimmed().toInt(&portOk);
+    if (!portOk || relay.port <= 0 || relay.port > 65535)
+        relay.port = 25;
+    brix::net::MailMessage msg;
+    msg.senderName = QStringLiteral("BRIX (Do Not Respond)");
+    msg.senderAddress =
+        ini.readString(kSection, QStringLiteral("SMTPSender"), QStringLiteral("brix7-noreply@localhost")).trimmed();
+    msg.recipients = brix::net::splitRecipients(ui->mailrecipientlist->text());
+    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
+    msg.subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX - Generated ") + date_time_to_str(now, now);
+    msg.body = ui->emailComments->toPlainText();
+    msg.attachments << w->path;
+
+    QString failure;
+    try {
+        // The file just written is the message's whole point: without it nothing is sent.
+        if (!QFileInfo(w->path).isFile())
+            throw std::runtime_error(QStringLiteral("The batch file %1 is missing.").arg(w->path).toStdString());
+        runStep(this, QStringLiteral("Sending the e-mail"), [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("HARV Batch information NOT SENT VIA EMAIL!\n\n") + failure);
+        accept();
+        return;
+    }
+    MessageBox::information(this, QStringLiteral("HARV Batch information sent via email!"));
+    try {
+        harvbatch::setProcessStatus(open_local_db(), w->levels, 6);
+    } catch (const brix::db::DbError& e) {
+        MessageBox::error(this, QStringLiteral("The e-mail was sent, but the water levels could not be marked as sent:\n")
+                                    + e.message());
+    }
+    reopenList();
+    accept();
+}
+
+void Tharvbatchform::outfilepathButtonClick()
+{
+    QString path = ui->outfilepath->text();
+    int rc = 0;
+    {
+        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
+        auto fn = lib.entry<get_path_t>("get_path");
+        if (!fn)
+            return;
+        rc = fn(QStringLiteral("WLBATCHPATH"), path);
+    }
+    if (rc != 0) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        ui->outfilepath->setText(slash < 0 ? path : path.left(slash + 1));
+    }
+}

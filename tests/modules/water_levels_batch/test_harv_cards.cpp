@@ -1,0 +1,277 @@
+// The water-level batch cards and the batch file, by tables: no form and no database.
+
+#include "HARVBATCHDMSRC.h"
+
+#include <QtTest>
+
+using namespace harvcards;
+
+namespace {
+
+HarvBatchCodes codes()
+{
+    return HarvBatchCodes(HarvCodeTable({
+                              {"243", "L", "LSD TYPE", ""},
+                              {"243", "M", "MP TYPE", ""},
+                              {"243", "S", "MSL TYPE", ""},
+                              {"243", "Q", "OTHER TYPE", ""},
+                              {"245", "NGVD29", "Datum 29", ""},
+                              {"238", "1", "Static", ""},
+                              {"239", "S", "Steel tape", "STEEL"},
+                              {"244", "S", "Our staff", ""},
+                              {"276", "1", "Tenth", ""},
+                              {"858", "Y", "Ready", ""},
+                          }),
+                          {{"EST", "Eastern Standard Time"}, {"LONGZONE", "Seven letters"}, {"  ", "No code"}});
+}
+
+// A level with a header of 21 characters and no time, date or time zone: its first card holds 33
+// characters before the "269" item.
+HarvBatchRecord bare()
+{
+    HarvBatchRecord r;
+    r.Agency = "USGS";
+    r.site_no = "123456789012345";
+    return r;
+}
+
+QStringList cardsOf(const HarvBatchRecord& r)
+{
+    const QString out = Generatebatchline(r, codes());
+    // Every card is followed by CR LF, the last one too.
+    if (!out.endsWith(QLatin1String("\r\n")))
+        return {QStringLiteral("<no CR LF at the end>")};
+    QStringList cards = out.split(QStringLiteral("\r\n"));
+    cards.removeLast();
+    return cards;
+}
+
+}  // namespace
+
+class TestHarvCards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header_data();
+    void header();
+    void items_data();
+    void items();
+    void typeItems_data();
+    void typeItems();
+    void cardWidth_data();
+    void cardWidth();
+    void remarks_data();
+    void remarks();
+    void batchFile_data();
+    void batchFile();
+};
+
+void TestHarvCards::header_data()
+{
+    QTest::addColumn<QString>("agency");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("four letters") << "AB12" << "12345" << "AB12 12345           ";
+    QTest::newRow("five letters") << "USGS1" << "12345" << "USGS1 12345           ";
+    QTest::newRow("fifteen digits") << "USGS" << "123456789012345" << "USGS 123456789012345 ";
+    QTest::newRow("blanks trimmed") << " USGS " << " 0042 " << "USGS 0042            ";
+    QTest::newRow("site not found") << "" << "" << QString(17, QLatin1Char(' '));
+}
+
+void TestHarvCards::header()
+{
+    QFETCH(QString, agency);
+    QFETCH(QString, site);
+    QFETCH(QString, header);
+    HarvBatchRecord r;
+    r.Agency = agency;
+    r.site_no = site;
+    QCOMPARE(cardHeader(r), header);
+    QCOMPARE(cardsOf(r).value(0), header + "R=234* T=A* 269=K* ");
+}
+
+void TestHarvCards::items_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("expected");
+    const HarvBatchCodes c = codes();
+    HarvBatchRecord tz;
+    tz.c402 = "Eastern Standard Time";
+    HarvBatchRecord tzCase;
+    tzCase.c402 = "  eastern standard time ";
+    HarvBatchRecord tzLong;
+    tzLong.c402 = "Seven letters";
+    HarvBatchRecord tzNone;
+    tzNone.c402 = "Nowhere Time";
+    HarvBatchRecord tzBlank;
+    tzBlank.c402 = "No code";
+    QTest::newRow("time") << HARVTIMEOUT("709", "07:05") << "709#0705* ";
+    QTest::newRow("time empty") << HARVTIMEOUT("709", "") << "";
+    QTest::newRow("time no time") << HARVTIMEOUT("709", "7.05") << "";
+    QTest::newRow("date") << HARVDATEOUT("235", "03/09/2011") << "235#03092011* ";
+    QTest::newRow("date one digit") << HARVDATEOUT("235", "3/9/2011") << "235#03092011* ";
+    QTest::newRow("date empty") << HARVDATEOUT("235", "") << "";
+    QTest::newRow("date no date") << HARVDATEOUT("235", "13/45/2011") << "235#* ";
+    QTest::newRow("time zone") << HARVTZOUT(tz, c) << "402#EST   * ";
+    QTest::newRow("time zone any case") << HARVTZOUT(tzCase, c) << "402#EST   * ";
+    QTest::newRow("time zone 8 letters") << HARVTZOUT(tzLong, c) << "402#LONGZONE* ";
+    QTest::newRow("time zone unknown") << HARVTZOUT(tzNone, c) << "";
+    QTest::newRow("time zone blank code") << HARVTZOUT(tzBlank, c) << "";
+    QTest::newRow("item") << HARVOUT("246", "abc") << "246=abc* ";
+    QTest::newRow("item held untrimmed") << HARVOUT("246", " ab ") << "246= ab * ";
+    QTest::newRow("item empty") << HARVOUT("246", "") << "";
+    QTest::newRow("padright short") << padright(" ab ", '.', 5) << "ab...";
+    QTest::newRow("padright long") << padright("abcdefg", '.', 5) << "abcdefg";
+    QTest::newRow("clean comment") << cleancomment(" one\r\ntwo\n") << "one  two";
+}
+
+void TestHarvCards::items()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, expected);
+    QCOMPARE(item, expected);
+}
+
+void TestHarvCards::typeItems_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("cards");
+    // Everything filled: the type decides which of 245, 242, 237, 241 and 248 follow 243. The first card
+    // holds the fixed items (76 characters), so the coded items start the second.
+    const QString h = "USGS 1               ";
+    const QString first = h + "R=234* T=A* 709#0930* 235#05062024* 402#EST   * 269=K* ";
+    QTest::newRow("M") << "MP TYPE"
+                       << QStringList{first, h + "238=1* 239=S* 243=M* 241=8.25* 248=2* 249=T1* 244=S* ",
+                                      h + "246=JD* 247=USGS* 276=1* 858=Y* "};
+    QTest::newRow("L") << "LSD TYPE"
+                       << QStringList{first, h + "238=1* 239=S* 243=L* 237=6.75* 249=T1* 244=S* 246=JD* ",
+                                      h + "247=USGS* 276=1* 858=Y* "};
+    QTest::newRow("S") << "MSL TYPE"
+                       << QStringList{first, h + "238=1* 239=S* 243=S* 245=NGVD29* 242=93.25* 249=T1* 244=S* ",
+                                      h + "246=JD* 247=USGS* 276=1* 858=Y* "};
+    QTest::newRow("other code") << "OTHER TYPE"
+                                << QStringList{first, h + "238=1* 239=S* 243=Q* 249=T1* 244=S* 246=JD* 247=USGS* ",
+                                               h + "276=1* 858=Y* "};
+    QTest::newRow("no code") << "Unknown type"
+                             << QStringList{first, h + "238=1* 239=S* 249=T1* 244=S* 246=JD* 247=USGS* 276=1* ",
+                                            h + "858=Y* "};
+}
+
+void TestHarvCards::typeItems()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, cards);
+    HarvBatchRecord r;
+    r.Agency = "USGS";
+    r.site_no = "1";
+    r.C709 = "09:30";
+    r.C235 = "05/06/2024";
+    r.c402 = "Eastern Standard Time";
+    r.C238 = "Static";
+    r.C239 = "Steel tape";
+    r.C243 = type;
+    r.C245 = "Datum 29";
+    r.C237 = "6.75";
+    r.C241 = "8.25";
+    r.C242 = "93.25";
+    r.C248 = "2";
+    r.C249 = "T1";
+    r.C244 = "Our staff";
+    r.C246 = "JD";
+    r.C247 = "USGS";
+    r.C276 = "Tenth";
+    r.C858 = "Ready";
+    const QStringList got = cardsOf(r);
+    QCOMPARE(got, cards);
+    // Item 249 is written once.
+    QCOMPARE(got.join(QString()).count(QStringLiteral("249=")), 1);
+}
+
+void TestHarvCards::cardWidth_data()
+{
+    QTest::addColumn<int>("tapeLength");
+    QTest::addColumn<QStringList>("cards");
+    const QString header = "USGS 123456789012345 ";
+    const QString start = header + "R=234* T=A* 709#0705* 235#03092011* 269=K* ";  // 64 characters
+    QTest::newRow("80 stays") << 10 << QStringList{start + "249=TTTTTTTTTT* ", header + "246=JD* "};
+    QTest::newRow("81 opens a card") << 11 << QStringList{start, header + "249=TTTTTTTTTTT* 246=JD* "};
+}
+
+void TestHarvCards::cardWidth()
+{
+    QFETCH(int, tapeLength);
+    QFETCH(QStringList, cards);
+    HarvBatchRecord r = bare();
+    r.C709 = "07:05";
+    r.C235 = "03/09/2011";
+    r.C249 = QString(tapeLength, QLatin1Char('T'));
+    r.C246 = "JD";
+    QCOMPARE(cards.at(0).size(), tapeLength == 10 ? 80 : 64);
+    QCOMPARE(cardsOf(r), cards);
+}
+
+void TestHarvCards::remarks_data()
+{
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<QStringList>("cards");
+    const QString header = "USGS 123456789012345 ";
+    const QString start = header + "R=234* T=A* 269=K* ";  // 40 characters
+    QTest::newRow("two lines") << "NOTES:\r\nwet" << QStringList{start + "267=NOTES:  wet* "};
+    QTest::newRow("empty after cleaning") << "\r\n  \r\n" << QStringList{start};
+    // Fits exactly: 40 + "267=" + 34 + "* " = 80.
+    const QString fits(34, QLatin1Char('x'));
+    QTest::newRow("fits at 80") << fits << QStringList{start + "267=" + fits + "* "};
+    // One more: the remark starts on a card of its own and is cut at 80, inside its closing "* ".
+    const QString over(55, QLatin1Char('y'));
+    QTest::newRow("cut inside the asterisk")
+        << over << QStringList{start, header + "267=" + over, header + "* "};
+    // A long remark: every card 80 characters but the last, each behind the header.
+    QString longText;
+    for (int i = 0; longText.size() < 200; ++i)
+        longText += QStringLiteral("word%1 ").arg(i);
+    longText = longText.trimmed();
+    const QString item = "267=" + longText + "* ";
+    QStringList longCards{start};
+    for (qsizetype p = 0; p < item.size(); p += 59)
+        longCards << header + item.mid(p, 59);
+    QTest::newRow("long remarks") << longText << longCards;
+}
+
+void TestHarvCards::remarks()
+{
+    QFETCH(QString, remarks);
+    QFETCH(QStringList, cards);
+    HarvBatchRecord r = bare();
+    r.C267 = remarks;
+    const QStringList got = cardsOf(r);
+    QCOMPARE(got, cards);
+    for (int i = 1; i + 1 < got.size(); ++i)
+        QCOMPARE(got.at(i).size(), 80);
+}
+
+void TestHarvCards::batchFile_data()
+{
+    QTest::addColumn<QStringList>("levels");  // each level's cards as Generatebatchline gives them
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("new") << QStringList{"A1 x* \r\nA1 y* \r\n", "B1 z* \r\n"} << false << QByteArray("A1 x*\nA1 y*\nB1 z*");
+    QTest::newRow("append") << QStringList{"A1 x* \r\n", "B1 z* \r\n"} << true << QByteArray("OLD\nTEXT\r\nA1 x*\nB1 z*");
+    QTest::newRow("empty list, new") << QStringList{} << false << QByteArray();
+    QTest::newRow("empty list, append") << QStringList{} << true << QByteArray("OLD\nTEXT\r\n");
+    // A level without a site has a header of blanks only, which the trimming of the lines removes.
+    QTest::newRow("no site") << QStringList{QString(17, ' ') + "R=234* \r\n"} << false << QByteArray("R=234*");
+    QTest::newRow("windows-1252") << QStringList{"A1 267=Grüße* \r\n"} << false << QByteArray("A1 267=Gr\xfc\xdf" "e*");
+}
+
+void TestHarvCards::batchFile()
+{
+    QFETCH(QStringList, levels);
+    QFETCH(bool, append);
+    QFETCH(QByteArray, bytes);
+    const QStringList lines = batchLines(levels.join(QString()));
+    const std::optional<QByteArray> existing = append ? std::optional<QByteArray>("OLD\nTEXT") : std::nullopt;
+    QCOMPARE(batchFileBytes(lines, existing), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestHarvCards)
+#include "test_harv_cards.moc"
