@@ -349,15 +349,16 @@ bool SshShell::receiveUntil(const QString& marker, int idleTimeoutMs)
         const int n = ssh_channel_read_timeout(m_channel->channel, buf, sizeof buf, 0,
                                                idleTimeoutMs > 0 ? idleTimeoutMs : -1);
         if (n == SSH_ERROR || n < 0) {
-            m_error = sessionError(m_connection, QStringLiteral("The connection ended while waiting for %1").arg(marker));
+            m_error = sessionError(m_connection, QStringLiteral("The connection to the server ended before the command's "
+                                                                "end mark %1 came back").arg(marker));
             return false;
         }
         if (n == 0) {
             if (ssh_channel_is_eof(m_channel->channel) || !ssh_channel_is_open(m_channel->channel)) {
-                m_error = QStringLiteral("The server ended the session while waiting for %1.").arg(marker);
+                m_error = QStringLiteral("The server ended the session before the command's end mark %1 came back.").arg(marker);
                 return false;
             }
-            m_error = QStringLiteral("The server sent nothing for %1 seconds while waiting for %2.")
+            m_error = QStringLiteral("The server sent nothing for %1 seconds while the command's end mark %2 was awaited.")
                           .arg(idleTimeoutMs / 1000.0).arg(marker);
             return false;
         }

@@ -214,7 +214,8 @@ void TestTransferSftp::serverStoppedHalfWay()
     QVERIFY(!m_peer.running());
     const QStringList texts = boxes.texts();
     QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().contains(QStringLiteral("__DWAE1_")), qPrintable(texts.first()));
+    QVERIFY2(texts.first().startsWith(QStringLiteral("The national batch loader on 127.0.0.1 did not finish.")),
+             qPrintable(texts.first()));
     QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
     // The files had arrived before the server went away.
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);

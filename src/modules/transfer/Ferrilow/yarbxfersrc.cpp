@@ -223,27 +223,30 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         return 0;
 
     // Each command ends with an echo of a marker; the wait for it is the wait for the command.
-    auto command = [&](const QString& text, const QString& marker) {
+    auto command = [&](const QString& what, const QString& text, const QString& marker) {
         if (!shell.send(text + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
-            cx.show(shell.lastError());
+            cx.show(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()));
             return false;
         }
         return true;
     };
-    if (!command(QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
+    if (!command(QStringLiteral("Starting the shell"), QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
         return 0;
     cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
-    if (!command(QStringLiteral("rm -r ./QWUPLOAD ; echo __DPAD_"), QStringLiteral("__DPAD_")))
+    if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; echo __DPAD_"),
+                 QStringLiteral("__DPAD_")))
         return 0;
 
     if (upload_batch_files(cx, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout) != 1) {
         cx.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
         return 0;
     }
-    if (!command(QStringLiteral("cd ./qwupload; echo __DPAD_"), QStringLiteral("__DPAD_")))
+    if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; echo __DPAD_"),
+                 QStringLiteral("__DPAD_")))
         return 0;
     cx.step(QStringLiteral("Loading the batch on %1").arg(server));
-    if (!command(QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; echo __DWAE1_"),
+    if (!command(QStringLiteral("The national batch loader"),
+                 QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; echo __DWAE1_"),
                  QStringLiteral("__DWAE1_")))
         return 0;
 
@@ -255,7 +258,8 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     }
     cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
     cx.pause(5000);
-    if (!command(QStringLiteral("mv * ./ARCHIVE ; echo __MVARC_"), QStringLiteral("__MVARC_")))
+    if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; echo __MVARC_"),
+                 QStringLiteral("__MVARC_")))
         return 0;
     if (!shell.sendClose()) {
         cx.show(shell.lastError());
