@@ -1,0 +1,270 @@
+#include "platform/report/report.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <functional>
+
+namespace brix::report {
+
+namespace {
+
+// Prepare measures at the resolution PDF files are written with, so a PDF shows exactly what was measured.
+constexpr double kMeasureDpi = 1200;
+
+double pxPerMm(double dpi) { return dpi / 25.4; }
+
+QString family(Face face)
+{
+    switch (face) {
+    case Face::Sans: return QStringLiteral("Liberation Sans");
+    case Face::Serif: return QStringLiteral("Liberation Serif");
+    case Face::Mono: return QStringLiteral("Liberation Mono");
+    case Face::Symbol: return QStringLiteral("DejaVu Sans");
+    }
+    return QStringLiteral("Liberation Sans");
+}
+
+// Texts keep their line breaks as Qt's line separators, which both QTextLayout and drawText honour.
+QString laidOut(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return t;
+}
+
+QTextOption textOption(int align, bool wrap, double tabStopMm, double dpi)
+{
+    QTextOption o(Qt::Alignment(align == 0 ? int(Qt::AlignLeft | Qt::AlignTop) : align));
+    o.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    if (tabStopMm > 0)
+        o.setTabStopDistance(tabStopMm * pxPerMm(dpi));
+    return o;
+}
+
+// Lays the text out in lines of the given width (device pixels at kMeasureDpi) and calls fn per line.
+template <typename Fn>
+void eachLine(const QString& text, const Font& font, double widthMm, double tabStopMm, Fn fn)
+{
+    const QString t = laidOut(text);
+    QTextLayout layout(t, deviceFont(font, kMeasureDpi));
+    layout.setTextOption(textOption(0, true, tabStopMm, kMeasureDpi));
+    layout.beginLayout();
+    const double width = widthMm * pxPerMm(kMeasureDpi);
+    for (;;) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(width);
+        QString part = t.mid(l.textStart(), l.textLength());
+        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back() == QLatin1Char(' ')))
+            part.chop(1);
+        fn(part, l.height() / pxPerMm(kMeasureDpi));
+    }
+    layout.endLayout();
+}
+
+void paintItem(QPainter& p, const Item& item, double dpi)
+{
+    const double k = pxPerMm(dpi);
+    auto r = [k](const QRectF& mm) { return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k); };
+    if (const auto* t = std::get_if<TextItem>(&item)) {
+        p.setFont(deviceFont(t->font, dpi));
+        p.setPen(Qt::black);
+        p.drawText(r(t->rect), laidOut(t->text), textOption(t->align, t->wrap, t->tabStopMm, dpi));
+    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+        p.setPen(QPen(Qt::black, l->penMm * k));
+        p.drawLine(l->from * k, l->to * k);
+    } else if (const auto* b = std::get_if<BoxItem>(&item)) {
+        p.setPen(QPen(Qt::black, b->penMm * k));
+        p.setBrush(b->shaded ? QBrush(QColor(225, 225, 225)) : QBrush(Qt::NoBrush));
+        p.drawRect(r(b->rect));
+        p.setBrush(Qt::NoBrush);
+    } else if (const auto* c = std::get_if<CheckItem>(&item)) {
+        const Font f{Face::Symbol, c->pointSize};
+        p.setFont(deviceFont(f, dpi));
+        p.setPen(Qt::black);
+        const QString glyph = c->checked ? QString(QChar(0x2612)) : QString(QChar(0x2610));
+        const double size = lineHeightMm(f);
+        p.drawText(r(QRectF(c->topLeft, QSizeF(size, size))), glyph, textOption(0, false, 0, dpi));
+    }
+}
+
+void paintPages(const Document& doc, QPainter& p, double dpi, const std::function<bool()>& nextPage)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0 && !nextPage())
+            return;
+        for (const Item& item : doc.page(i).items)
+            paintItem(p, item, dpi);
+    }
+}
+
+}  // namespace
+
+QFont deviceFont(const Font& font, double dpi)
+{
+    QFont f(family(font.face));
+    f.setPixelSize(std::max(1, qRound(font.pointSize * dpi / 72.0)));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::ForceOutline);
+    f.setKerning(true);
+    return f;
+}
+
+double lineHeightMm(const Font& font)
+{
+    return QFontMetricsF(deviceFont(font, kMeasureDpi)).height() / pxPerMm(kMeasureDpi);
+}
+
+double textWidthMm(const QString& text, const Font& font)
+{
+    return QFontMetricsF(deviceFont(font, kMeasureDpi)).horizontalAdvance(text) / pxPerMm(kMeasureDpi);
+}
+
+double textHeightMm(const QString& text, const Font& font, double widthMm, double tabStopMm)
+{
+    double h = 0;
+    eachLine(text, font, widthMm, tabStopMm, [&h](const QString&, double lineMm) { h += lineMm; });
+    return h;
+}
+
+Document::Document(QPageSize::PageSizeId size, QPageLayout::Orientation orientation, QMarginsF marginsMm)
+    : m_layout(QPageSize(size), orientation, marginsMm, QPageLayout::Millimeter)
+{
+}
+
+QSizeF Document::contentSizeMm() const { return m_layout.paintRect(QPageLayout::Millimeter).size(); }
+
+void Document::newPage()
+{
+    y = topMm;
+    if (currentPageEmpty())
+        return;
+    m_pages.append(Page{});
+}
+
+Page& Document::current()
+{
+    if (m_pages.isEmpty())
+        m_pages.append(Page{});
+    return m_pages.last();
+}
+
+void Document::text(const QRectF& rectMm, const QString& t, const Font& font, int align, bool wrap, double tabStopMm)
+{
+    current().items.append(TextItem{rectMm, t, font, align, wrap, tabStopMm});
+}
+
+void Document::line(QPointF fromMm, QPointF toMm, double penMm) { current().items.append(LineItem{fromMm, toMm, penMm}); }
+
+void Document::box(const QRectF& rectMm, double penMm, bool shaded)
+{
+    current().items.append(BoxItem{rectMm, penMm, shaded});
+}
+
+void Document::check(QPointF topLeftMm, bool checked, double pointSize)
+{
+    current().items.append(CheckItem{topLeftMm, checked, pointSize});
+}
+
+void Document::flow(double xMm, double widthMm, const QString& t, const Font& font, double tabStopMm)
+{
+    const double bottom = contentSizeMm().height();
+    eachLine(t, font, widthMm, tabStopMm, [&](const QString& part, double h) {
+        if (y + h > bottom && !currentPageEmpty())
+            newPage();
+        if (!part.isEmpty())
+            text(QRectF(xMm, y, widthMm, h), part, font, 0, false, tabStopMm);
+        else
+            current();  // a blank line still belongs to this page
+        y += h;
+    });
+}
+
+void paint(const Document& doc, QPrinter& printer)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return;
+    paintPages(doc, p, printer.resolution(), [&printer] { return printer.newPage(); });
+    p.end();
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(kMeasureDpi));
+    writer.setPageLayout(doc.layout());
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Brix"));
+    QPainter p;
+    if (!p.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Unable to write %1").arg(path);
+        return false;
+    }
+    paintPages(doc, p, kMeasureDpi, [&writer] { return writer.newPage(); });
+    p.end();
+    return true;
+}
+
+QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
+
+bool printTo(const Document& doc, const QString& printerName, int copies, QString* error)
+{
+    if (copies < 1 || doc.isEmpty())
+        return true;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) {
+        if (error)
+            *error = QStringLiteral("Printer not found: %1").arg(printerName);
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(doc.layout());
+    printer.setDocName(doc.title);
+    printer.setCopyCount(copies);
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("Unable to print on %1").arg(printerName);
+        return false;
+    }
+    paintPages(doc, p, printer.resolution(), [&printer] { return printer.newPage(); });
+    p.end();
+    if (printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("Printing on %1 failed").arg(printerName);
+        return false;
+    }
+    return true;
+}
+
+int preview(const Document& doc, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc.layout());
+    printer.setDocName(doc.title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Print Preview") : doc.title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&doc](QPrinter* target) { paint(doc, *target); });
+    return dialog.exec();
+}
+
+}  // namespace brix::report

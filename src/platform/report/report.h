@@ -1,0 +1,125 @@
+#pragma once
+// Reports in two steps: prepare fills a Document (pages of positioned texts, lines, boxes and check boxes,
+// all in millimetres from the top left of the printable area), and paint puts a Document on a PDF file, a
+// named printer or the print preview. Fonts are the bundled Liberation and DejaVu faces, so a page looks
+// the same on every machine.
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+class QFont;
+class QPrinter;
+class QWidget;
+
+namespace brix::report {
+
+enum class Face { Sans, Serif, Mono, Symbol };  // Liberation Sans / Serif / Mono; DejaVu Sans for glyphs
+
+struct Font {
+    Face face = Face::Sans;
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+// The font at a given device resolution; sizes are set in device pixels so that what prepare measured is
+// what paint draws, whatever the device.
+QFont deviceFont(const Font& font, double dpi);
+
+struct TextItem {
+    QRectF rect;  // mm
+    QString text;
+    Font font;
+    int align = 0;              // Qt::Alignment flags; 0 means left and top
+    bool wrap = false;          // wrap at word boundaries inside rect's width
+    double tabStopMm = 0;       // a tab stop every tabStopMm (0: Qt's default)
+};
+struct LineItem {
+    QPointF from, to;  // mm
+    double penMm = 0.25;
+};
+struct BoxItem {
+    QRectF rect;  // mm
+    double penMm = 0.25;
+    bool shaded = false;  // light grey fill
+};
+// A check box drawn as a text glyph (U+2610 / U+2612) so that its state can be read back from the PDF text.
+struct CheckItem {
+    QPointF topLeft;  // mm
+    bool checked = false;
+    double pointSize = 11;
+};
+using Item = std::variant<TextItem, LineItem, BoxItem, CheckItem>;
+
+struct Page {
+    QList<Item> items;
+};
+
+// Measures in mm, at the resolution paint uses for PDF files.
+double lineHeightMm(const Font& font);
+double textWidthMm(const QString& text, const Font& font);
+double textHeightMm(const QString& text, const Font& font, double widthMm, double tabStopMm = 0);
+
+class Document {
+public:
+    explicit Document(QPageSize::PageSizeId size = QPageSize::Letter,
+                      QPageLayout::Orientation orientation = QPageLayout::Portrait,
+                      QMarginsF marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35));
+
+    const QPageLayout& layout() const { return m_layout; }
+    QSizeF contentSizeMm() const;  // the printable area inside the margins
+
+    QString title;  // the print job's name
+
+    int pageCount() const { return m_pages.size(); }
+    const Page& page(int i) const { return m_pages.at(i); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+
+    // Starts a new page. A break on a page that holds nothing yet does nothing.
+    void newPage();
+    // The page items go to; the first call on an empty document makes page 1.
+    Page& current();
+    bool currentPageEmpty() const { return m_pages.isEmpty() || m_pages.last().items.isEmpty(); }
+
+    void text(const QRectF& rectMm, const QString& text, const Font& font = {}, int align = 0, bool wrap = false,
+              double tabStopMm = 0);
+    void line(QPointF fromMm, QPointF toMm, double penMm = 0.25);
+    void box(const QRectF& rectMm, double penMm = 0.25, bool shaded = false);
+    void check(QPointF topLeftMm, bool checked, double pointSize = 11);
+
+    // Flowing text: `y` is the cursor (mm from the top of the current page). flow() lays the text out in
+    // lines of widthMm from x, one text item per line, and starts a new page when a line would pass the
+    // bottom (the cursor then restarts at topMm).
+    double y = 0;
+    double topMm = 0;
+    void flow(double xMm, double widthMm, const QString& text, const Font& font, double tabStopMm = 0);
+
+private:
+    QPageLayout m_layout;
+    QList<Page> m_pages;
+};
+
+// Paints every page on a printer that is already set up (page layout, copies), e.g. the preview's.
+void paint(const Document& doc, QPrinter& printer);
+
+// Writes the pages to a PDF file (an empty document gives one blank page). False, with the reason, when the
+// file cannot be written.
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+
+// The names of the system's printers.
+QStringList printerNames();
+
+// Prints on the printer of that name with no dialog. Copies below 1, and an empty document, print nothing
+// (true). False, with the reason, when there is no such printer or the printer fails.
+bool printTo(const Document& doc, const QString& printerName, int copies = 1, QString* error = nullptr);
+
+// Qt's print preview of the pages, modal; the user may print from it. Returns the dialog's result.
+int preview(const Document& doc, QWidget* parent = nullptr);
+
+}  // namespace brix::report

@@ -1,0 +1,135 @@
+// The report engine: page breaks, flowing text, and what a PDF holds when read back as text.
+#include "platform/report/report.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brix::report;
+
+namespace {
+
+// The text pdftotext reads from one page (1-based) of a PDF, layout kept.
+QString pdfText(const QString& path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << path << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(20000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void pageBreakOnEmptyPageDoesNothing();
+    void flowBreaksPagesAndKeepsLines();
+    void pdfHoldsTextsGlyphsAndPageSize();
+    void missingPrinterFailsAndNoCopiesPrintNothing();
+};
+
+void TestReport::pageBreakOnEmptyPageDoesNothing()
+{
+    Document doc;
+    doc.newPage();
+    doc.newPage();
+    QCOMPARE(doc.pageCount(), 0);
+    doc.text(QRectF(0, 0, 50, 5), QStringLiteral("one"));
+    doc.newPage();
+    doc.newPage();  // the second break meets an empty page
+    QCOMPARE(doc.pageCount(), 2);
+    doc.line(QPointF(0, 0), QPointF(10, 0));
+    doc.newPage();
+    QCOMPARE(doc.pageCount(), 3);
+}
+
+void TestReport::flowBreaksPagesAndKeepsLines()
+{
+    Document doc(QPageSize::Letter, QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
+    const Font mono{Face::Mono, 10};
+    const double h = lineHeightMm(mono);
+    QVERIFY(h > 3 && h < 6);
+    const int perPage = int(doc.contentSizeMm().height() / h);
+    QStringList lines;
+    for (int i = 1; i <= perPage + 5; ++i)
+        lines << QStringLiteral("LINE %1\tTAB").arg(i);
+    doc.flow(0, doc.contentSizeMm().width(), lines.join(QLatin1Char('\n')), mono, 20);
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.page(0).items.size(), perPage);
+    QCOMPARE(doc.page(1).items.size(), 5);
+    const auto& first = std::get<TextItem>(doc.page(1).items.first());
+    QCOMPARE(first.text, QStringLiteral("LINE %1\tTAB").arg(perPage + 1));
+    QCOMPARE(first.rect.top(), 0.0);
+
+    // A long line wraps inside the width and loses no word.
+    Document narrow;
+    narrow.flow(0, 40, QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"), Font{});
+    QVERIFY(narrow.page(0).items.size() > 1);
+    QStringList words;
+    for (const Item& it : narrow.page(0).items)
+        words << std::get<TextItem>(it).text;
+    QCOMPARE(words.join(QLatin1Char(' ')), QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"));
+    QVERIFY(textHeightMm(QStringLiteral("a\nb\nc"), Font{}, 100) > 2.5 * lineHeightMm(Font{}));
+}
+
+void TestReport::pdfHoldsTextsGlyphsAndPageSize()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    Document doc(QPageSize::Letter, QPageLayout::Landscape);
+    doc.text(QRectF(10, 10, 150, 8), QStringLiteral("Grüße µS/cm °C"), Font{Face::Serif, 12, true});
+    doc.check(QPointF(10, 25), true);
+    doc.text(QRectF(16, 25, 40, 6), QStringLiteral("USED"));
+    doc.check(QPointF(10, 35), false);
+    doc.text(QRectF(16, 35, 40, 6), QStringLiteral("UNUSED"));
+    doc.box(QRectF(5, 5, 200, 50));
+    doc.newPage();
+    doc.text(QRectF(0, 0, 100, 6), QStringLiteral("SECOND PAGE"), Font{Face::Mono, 9});
+    QString error;
+    QVERIFY2(writePdf(doc, path, &error), qPrintable(error));
+    QCOMPARE(pdfPages(path), 2);
+    const QString p1 = pdfText(path, 1);
+    QVERIFY2(p1.contains(QStringLiteral("Grüße µS/cm °C")), qPrintable(p1));
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("\u2612\\s+USED"))), qPrintable(p1));
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("\u2610\\s+UNUSED"))), qPrintable(p1));
+    QVERIFY(!p1.contains(QStringLiteral("SECOND PAGE")));
+    QVERIFY(pdfText(path, 2).contains(QStringLiteral("SECOND PAGE")));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(20000);
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("792 x 612 pts")));
+
+    // The unwritable path is reported, not taken for success.
+    QVERIFY(!writePdf(doc, dir.filePath(QStringLiteral("no/such/folder/r.pdf")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestReport::missingPrinterFailsAndNoCopiesPrintNothing()
+{
+    Document doc;
+    doc.text(QRectF(0, 0, 50, 5), QStringLiteral("x"));
+    QString error;
+    QVERIFY(!printTo(doc, QStringLiteral("brix-no-such-printer"), 1, &error));
+    QVERIFY(error.contains(QStringLiteral("brix-no-such-printer")));
+    QVERIFY(printTo(doc, QStringLiteral("brix-no-such-printer"), 0, &error));  // no copy asked: nothing to do
+}
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"
