@@ -1,0 +1,358 @@
+// The water-level batch form through its entry HARVBATCHOUT on a real database: the cards of the listed
+// levels written to HARVBATCH.txt (new, appended, overwritten), the transfer status, and the e-mail against
+// a real SMTP server on 127.0.0.1.
+
+#include "common/entries/Sunnevar.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/library.h"
+#include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
+#include "support/smtppeer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using brix::ui::MessageBox;
+using brix::ui::MessageRecord;
+
+class TestHarvBatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void writeNewThenAppend();
+    void questionsTakeTurns();
+    void recordsForCards();
+    void listThatCannotBeRead();
+    void emptyFolderRefused();
+    void emptySqlListsEveryLevel();
+    void emailSent();
+    void emailWithoutServer();
+
+private:
+    int addLevel(int site, int status, const QString& when, const QString& extra = QString());
+    void addReading(int level, const QString& when, const QString& mp, const QString& lsd, const QString& msl);
+    int status(int level) const;
+    QString listOf(const QList<int>& keys) const;
+    // Runs HARVBATCHOUT on `sql`; `act` runs on the form, which is closed afterwards if still open.
+    void runForm(const QString& sql, const std::function<void(QDialog*)>& act);
+    void click(QDialog* form, const char* button);
+    QString folder() const { return m_program->file(QStringLiteral("out/")); }
+    QString batchFile() const { return folder() + QStringLiteral("HARVBATCH.txt"); }
+    // Answers each box in turn from `answers` (Yes, No, Ok ...), the last one for every later box.
+    void answer(QList<QMessageBox::StandardButton> answers);
+
+    std::unique_ptr<brixtest::TempProgram> m_program;
+    QList<MessageRecord> m_boxes;
+    int m_site = 0;
+    int m_site2 = 0;
+};
+
+void TestHarvBatch::initTestCase()
+{
+    m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->makeDatabase());
+    QVERIFY(m_program->installTestLibraries({}));
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('AB12', '12345', 'Test well')"));
+    m_site = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '0042', 'Other well')"));
+    m_site2 = int(db.lastInsertId());
+}
+
+void TestHarvBatch::init()
+{
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("DELETE FROM gw_level"));
+    db.exec(QStringLiteral("DELETE FROM gw_level_levels"));
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1\n").arg(folder()));
+    QDir(folder()).removeRecursively();
+    QDir().mkpath(folder());
+    m_boxes.clear();
+    answer({QMessageBox::Yes});
+}
+
+void TestHarvBatch::cleanup()
+{
+    MessageBox::setAnswerer({});
+}
+
+void TestHarvBatch::answer(QList<QMessageBox::StandardButton> answers)
+{
+    MessageBox::setAnswerer([this, answers](const MessageRecord& r) mutable {
+        m_boxes << r;
+        const QMessageBox::StandardButton a = answers.size() > 1 ? answers.takeFirst() : answers.first();
+        return r.buttons.testFlag(a) ? a : QMessageBox::Ok;
+    });
+}
+
+int TestHarvBatch::addLevel(int site, int status, const QString& when, const QString& extra)
+{
+    const auto db = m_program->db();
+    // Static, steel tape, land-surface type, our staff, tenth of a foot, ready for web, Eastern time.
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, ProcessStatus, well_lvl_dt, C402, C238, C239, C243, C244, "
+                           "C276, C858, C246, C247, C249, C267) VALUES (:site, :status, :when, 'EST', '1', 'S', 'L', "
+                           "'S', '1', 'Y', 'JD', 'USGS', :tape, :rmk)"),
+            {{QStringLiteral("site"), site},
+             {QStringLiteral("status"), status},
+             {QStringLiteral("when"), when},
+             {QStringLiteral("tape"), QStringLiteral("T1")},
+             {QStringLiteral("rmk"), extra}});
+    return int(db.lastInsertId());
+}
+
+void TestHarvBatch::addReading(int level, const QString& when, const QString& mp, const QString& lsd, const QString& msl)
+{
+    m_program->db().exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, DTW_FRM_MP, DTW_FRM_LSD, "
+                                        "DTW_FRM_MSL) VALUES (:n, :t, :mp, :lsd, :msl)"),
+                         {{QStringLiteral("n"), level},
+                          {QStringLiteral("t"), when},
+                          {QStringLiteral("mp"), mp},
+                          {QStringLiteral("lsd"), lsd},
+                          {QStringLiteral("msl"), msl}});
+}
+
+int TestHarvBatch::status(int level) const
+{
+    return m_program->db()
+        .scalar(QStringLiteral("SELECT ProcessStatus FROM gw_level WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), level}})
+        .toInt();
+}
+
+QString TestHarvBatch::listOf(const QList<int>& keys) const
+{
+    QStringList s;
+    for (int k : keys)
+        s << QString::number(k);
+    // The shape the control centre hands over: keys listed in an order of their own.
+    return QStringLiteral("SELECT sitefile.agency_cd || sitefile.site_no AS SITE, gw_level.* FROM sitefile, gw_level "
+                          "WHERE gw_level.WLSAMPLEINDEX IN (%1) AND gw_level.site_id = sitefile.site_id "
+                          "ORDER BY gw_level.WLSAMPLEINDEX DESC;")
+        .arg(s.join(u','));
+}
+
+void TestHarvBatch::runForm(const QString& sql, const std::function<void(QDialog*)>& act)
+{
+    bool seen = false;
+    brixtest::onModal(QStringLiteral("Tharvbatchform"), [&](QWidget* w) {
+        seen = true;
+        auto* form = qobject_cast<QDialog*>(w);
+        act(form);
+        if (form->isVisible())
+            form->reject();
+    });
+    brix::Library lib(QStringLiteral("Sunnevar.dll"), QStringLiteral("Unable to Load Harv Batch DLL(Sunnevar.dll)"));
+    auto fn = lib.entry<HARVBATCHOUT_t>("HARVBATCHOUT");
+    QVERIFY(fn);
+    QCOMPARE(fn(sql), -1);
+    QVERIFY(seen);
+}
+
+void TestHarvBatch::click(QDialog* form, const char* button)
+{
+    form->findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+void TestHarvBatch::writeNewThenAppend()
+{
+    const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
+    const int b = addLevel(m_site2, 1, QStringLiteral("2011-03-10 08:00:00"));
+    const int gone = b + 100;
+    const QString cardsB = "USGS 0042            R=234* T=A* 709#0800* 235#03102011* 402#EST   * 269=K*\n"
+                           "USGS 0042            238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=USGS*\n"
+                           "USGS 0042            276=1* 858=Y*";
+    const QString cardsA = "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*\n"
+                           "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=USGS*\n"
+                           "AB12 12345           276=1* 858=Y*";
+    runForm(listOf({a, b, gone}), [&](QDialog* form) {
+        QCOMPARE(form->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 2);
+        click(form, "dxButton1");
+        QVERIFY(!form->isVisible());
+    });
+    // The list's order (b first), the level that no longer exists left out, no line break at the end.
+    QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())), cardsB + "\n" + cardsA);
+    QCOMPARE(status(a), 5);
+    QCOMPARE(status(b), 5);
+    QCOMPARE(m_boxes.last().text, "HARV Batch information written to file " + batchFile() + "!");
+
+    m_program->db().exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2"));
+    m_boxes.clear();
+    runForm(listOf({a}), [&](QDialog* form) { click(form, "dxButton1"); });
+    QCOMPARE(m_boxes.first().text, "The file " + batchFile() + " already exists! append to the existing file?");
+    QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())), cardsB + "\n" + cardsA + "\r\n" + cardsA);
+    QCOMPARE(status(a), 5);
+    QCOMPARE(status(b), 2);
+}
+
+void TestHarvBatch::questionsTakeTurns()
+{
+    const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));
+    {
+        QFile f(batchFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("OLD CONTENT");
+    }
+    answer({QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok});
+    runForm(listOf({a}), [&](QDialog* form) { click(form, "dxButton1"); });
+    QStringList texts;
+    for (const MessageRecord& r : m_boxes)
+        texts << r.text;
+    const QString ask = "The file " + batchFile() + " already exists! append to the existing file?";
+    const QString overwrite = "Overwrite " + batchFile() + " instead?";
+    QCOMPARE(texts, (QStringList{ask, overwrite, ask, overwrite,
+                                 "HARV Batch information written to file " + batchFile() + "!"}));
+    QVERIFY(brixtest::fileBytes(batchFile()).startsWith("AB12 12345"));
+    QCOMPARE(status(a), 5);
+
+    // Cancel stops: the file and the status stay as they are.
+    m_program->db().exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2"));
+    const QByteArray before = brixtest::fileBytes(batchFile());
+    answer({QMessageBox::No, QMessageBox::Cancel});
+    runForm(listOf({a}), [&](QDialog* form) {
+        click(form, "dxButton1");
+        QVERIFY(form->isVisible());
+    });
+    QCOMPARE(brixtest::fileBytes(batchFile()), before);
+    QCOMPARE(status(a), 2);
+}
+
+void TestHarvBatch::recordsForCards()
+{
+    // Readings at 08:00 and 09:30: the later one's depths go on the cards; a remark of two lines; a
+    // time-zone code without a name leaves the time datum out.
+    const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("NOTES:\r\ndry day"));
+    addReading(a, QStringLiteral("2011-03-09 09:30:00"), QStringLiteral("9.5"), QStringLiteral("8.0"), QStringLiteral("92"));
+    addReading(a, QStringLiteral("2011-03-09 08:00:00"), QStringLiteral("1.5"), QStringLiteral("0.5"), QStringLiteral("99"));
+    // A level without readings after it: no depth of the level before may reach its cards.
+    const int b = addLevel(m_site, 1, QStringLiteral("2011-03-10 10:00:00"));
+    m_program->db().exec(QStringLiteral("UPDATE gw_level SET C402 = 'XYZ' WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), b}});
+    runForm(listOf({b, a}).replace(QStringLiteral("DESC"), QStringLiteral("ASC")),
+            [&](QDialog* form) { click(form, "dxButton1"); });
+    const QStringList lines = QString::fromLatin1(brixtest::fileBytes(batchFile())).split(u'\n');
+    QCOMPARE(lines.value(0), "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*");
+    QCOMPARE(lines.value(1), "AB12 12345           238=1* 239=S* 243=L* 237=8.0* 249=T1* 244=S* 246=JD*");
+    QCOMPARE(lines.value(2), "AB12 12345           247=USGS* 276=1* 858=Y* 267=NOTES:  dry day*");
+    QCOMPARE(lines.value(3), "AB12 12345           R=234* T=A* 709#1000* 235#03102011* 269=K* 238=1* 239=S*");
+    QCOMPARE(lines.value(4), "AB12 12345           243=L* 249=T1* 244=S* 246=JD* 247=USGS* 276=1* 858=Y*");
+}
+
+void TestHarvBatch::listThatCannotBeRead()
+{
+    const int a = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"));
+    runForm(QStringLiteral("SELECT nothing FROM nowhere"), [&](QDialog* form) {
+        QCOMPARE(form->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 0);
+        click(form, "dxButton1");
+        QVERIFY(form->isVisible());
+    });
+    QVERIFY(m_boxes.last().text.startsWith(QStringLiteral("The batch file was not written:")));
+    QVERIFY(m_boxes.last().text.contains(QStringLiteral("nowhere")));
+    QVERIFY(!QFileInfo::exists(batchFile()));
+    QCOMPARE(status(a), 2);
+
+    // A list without the level key says so; an existing file keeps its content.
+    {
+        QFile f(batchFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("KEEP");
+    }
+    answer({QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok});
+    runForm(QStringLiteral("SELECT site_no FROM sitefile"), [&](QDialog* form) { click(form, "dxButton1"); });
+    QVERIFY(m_boxes.last().text.contains(QStringLiteral("WLSAMPLEINDEX")));
+    QCOMPARE(brixtest::fileBytes(batchFile()), QByteArray("KEEP"));
+}
+
+void TestHarvBatch::emptyFolderRefused()
+{
+    const int a = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"));
+    runForm(listOf({a}), [&](QDialog* form) {
+        form->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral("  "));
+        click(form, "dxButton1");
+        QVERIFY(form->isVisible());
+    });
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_boxes.first().text.startsWith(QStringLiteral("Output File Path is empty")));
+    QCOMPARE(status(a), 2);
+}
+
+void TestHarvBatch::emptySqlListsEveryLevel()
+{
+    const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
+    const int b = addLevel(m_site2, 6, QStringLiteral("2011-03-10 07:05:00"));
+    const int orphan = addLevel(9999, 1, QStringLiteral("2011-03-11 07:05:00"));
+    runForm(QStringLiteral("   "), [&](QDialog* form) {
+        QCOMPARE(form->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 2);
+        click(form, "dxButton1");
+    });
+    QCOMPARE(status(a), 5);
+    QCOMPARE(status(b), 5);
+    QCOMPARE(status(orphan), 1);
+    // The folder and the recipients are kept for the next time.
+    QCOMPARE(brix::IniFile(m_program->iniPath()).readString(QStringLiteral("HARVBATCHOUT"), QStringLiteral("DefaultBatchDir")),
+             folder());
+}
+
+void TestHarvBatch::emailSent()
+{
+    brixtest::SmtpPeer peer;
+    QVERIFY2(peer.start(), qPrintable(peer.error()));
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n"
+                                       "SMTPSender=noreply@example.org\n")
+                            .arg(folder())
+                            .arg(peer.port()));
+    const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
+    const int b = addLevel(m_site2, 1, QStringLiteral("2011-03-10 07:05:00"));
+    runForm(listOf({a, b}), [&](QDialog* form) {
+        form->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("a@example.org, b@example.org"));
+        form->findChild<QPlainTextEdit*>(QStringLiteral("emailComments"))->setPlainText(QStringLiteral("Levels of March"));
+        click(form, "dxButton2");
+        QVERIFY(!form->isVisible());
+    });
+    QCOMPARE(m_boxes.last().text, QStringLiteral("HARV Batch information sent via email!"));
+    QCOMPARE(status(a), 6);
+    QCOMPARE(status(b), 6);
+    const auto messages = peer.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().recipients, (QStringList{"a@example.org", "b@example.org"}));
+    const QString subject = brixtest::SmtpPeer::header(messages.first().raw, "Subject");
+    QVERIFY2(QRegularExpression(QStringLiteral("^HARV BATCH OUTPUT FROM BRIX - Generated \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"))
+                 .match(subject)
+                 .hasMatch(),
+             qPrintable(subject));
+    QVERIFY(messages.first().raw.contains("Levels of March"));
+    const auto files = brixtest::SmtpPeer::attachments(messages.first().raw);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().fileName, QStringLiteral("HARVBATCH.txt"));
+    QCOMPARE(files.first().bytes, brixtest::fileBytes(batchFile()));
+    QVERIFY(files.first().bytes.startsWith("USGS 0042"));
+    // The recipients are kept for the next time.
+    QCOMPARE(brix::IniFile(m_program->iniPath()).readString(QStringLiteral("HARVBATCHOUT"), QStringLiteral("EmailList")),
+             QStringLiteral("a@example.org, b@example.org"));
+}
+
+void TestHarvBatch::emailWithoutServer()
+{
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n")
+                            .arg(folder())
+                            .arg(brixtest::freeLocalPort()));
+    const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
+    runForm(listOf({a}), [&](QDialog* form) {
+        form->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("a@example.org"));
+        click(form, "dxButton2");
+    });
+    QVERIFY(m_boxes.last().text.startsWith(QStringLiteral("HARV Batch information NOT SENT VIA EMAIL!")));
+    QCOMPARE(m_boxes.last().kind, brix::ui::MsgKind::Error);
+    QCOMPARE(status(a), 5);
+    QVERIFY(brixtest::fileBytes(batchFile()).startsWith("AB12 12345"));
+}
+
+QTEST_MAIN(TestHarvBatch)
+#include "test_harv_batch.moc"
