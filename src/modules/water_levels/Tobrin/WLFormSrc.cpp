@@ -183,6 +183,9 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
 
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
+    ui->WLGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->WLGrid->setWordWrap(false);
+    ui->WLGrid->horizontalHeader()->setMinimumSectionSize(fontMetrics().averageCharWidth() * 9);
     ui->WLGrid->verticalHeader()->hide();
     ui->WLGrid->horizontalHeader()->setStretchLastSection(true);
     ui->WLGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -194,14 +197,24 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
 
     ui->C1->setReadOnly(true);
     ui->C1->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the site"));
+    // The coded items show long descriptions: wide enough for them, the whole text as a tooltip.
+    const int descriptionWidth = fontMetrics().averageCharWidth() * 60;
     for (ButtonEdit* f : {ui->C238, ui->C239, ui->C243, ui->C245, ui->C244, ui->C247, ui->C276, ui->C858, ui->c402}) {
         f->setReadOnly(true);
+        f->lineEdit()->setMinimumWidth(descriptionWidth);
+        connect(f, &ButtonEdit::textChanged, f, [f](const QString& t) { f->lineEdit()->setToolTip(t); });
         f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose from the list (Delete empties it)"));
         f->lineEdit()->installEventFilter(this);
     }
-    for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va, ui->C83, ui->C28, ui->C79})
+    const int numberWidth = fontMetrics().averageCharWidth() * 12;
+    for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va, ui->C83, ui->C28, ui->C79}) {
         f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
+        f->lineEdit()->setMinimumWidth(numberWidth);
+    }
+    for (QLineEdit* e : {ui->C241, ui->C237, ui->C242})
+        e->setMinimumWidth(numberWidth);
     for (ButtonEdit* f : {ui->gw_casing_mat, ui->gw_well_type, ui->gw_pri_use}) {
+        f->lineEdit()->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
         f->lineEdit()->setMaxLength(30);
         f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick from the quick list"));
     }

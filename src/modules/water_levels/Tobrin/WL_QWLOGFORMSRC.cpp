@@ -13,6 +13,7 @@
 #include "platform/ui/modalguard.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace {
@@ -35,6 +36,7 @@ TWL_QWLOGFORM::TWL_QWLOGFORM(QWidget* parent)
     ui->cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    ui->cxGrid1->setWordWrap(false);
     connect(ui->btSelect, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btAdd, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { addLevel(); }); });
@@ -100,7 +102,13 @@ void TWL_QWLOGFORM::requery()
                             new QStandardItem(rs.text(r, QStringLiteral("FieldID"))),
                             new QStandardItem(ok ? date_time_to_str(when, when) : QString())});
     }
+    ui->cxGrid1->horizontalHeader()->setStretchLastSection(false);
     ui->cxGrid1->resizeColumnsToContents();
+    // Wide enough for every column whole.
+    int width = ui->cxGrid1->frameWidth() * 2 + ui->cxGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ColumnCount; ++c)
+        width += ui->cxGrid1->columnWidth(c);
+    ui->cxGrid1->setMinimumWidth(width);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
 }
 
