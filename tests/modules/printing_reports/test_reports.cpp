@@ -1,0 +1,237 @@
+// The lab-request report and the upload transaction report: what prepare reads, and the PDF text.
+#include "QWpomvistprintformsrc.h"
+#include "dmPASRC.h"
+#include "quibasrreportformsrc.h"
+
+#include "common/entries/Pelmora.h"
+#include "platform/loader/library.h"
+#include "support/brixtest.h"
+
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QtTest>
+
+using brix::db::Connection;
+using namespace brix::report;
+
+namespace {
+
+QString pdfText(const QString& path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << path << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Where BRIX_KEEP_PDF names a folder, the PDFs are kept there to be looked at.
+QString pdfPath(const QTemporaryDir& dir, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("BRIX_KEEP_PDF");
+    return keep.isEmpty() ? dir.filePath(name) : keep + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+class TestPrintingReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void labRequestsOnePagePerPrintableRequest();
+    void labRequestVersionLineWithEmptyLog();
+    void transactionReportPrintsStoredTextsInOrder();
+    void entriesPreviewAndReturnMinusOne();
+
+private:
+    int addSample(const QString& fieldId);
+    int addRequest(int sample, int status, const QString& sched, const QString& labcode, const QString& bottle);
+
+    brixtest::TempProgram program;
+    Connection db;
+    int siteId = 0;
+    int sampleA = 0;  // two printable requests and one of status 0; pH and alkalinity, no conductance
+    int sampleB = 0;  // no requests, no stored texts
+    int asr1 = 0, asr2 = 0, asr0 = 0;
+};
+
+int TestPrintingReports::addSample(const QString& fieldId)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, sample_end_dt, medium_cd, samp_type_cd, "
+                           "anl_stat_cd, hyd_cond_cd, hyd_event_cd, FieldID) VALUES (:s, '2026-05-04 08:30:00', "
+                           "'2026-05-04 09:45:00', 'WG', '9', 'A', '8', '9', :f)"),
+            {{QStringLiteral("s"), siteId}, {QStringLiteral("f"), fieldId}});
+    return int(db.lastInsertId());
+}
+
+int TestPrintingReports::addRequest(int sample, int status, const QString& sched, const QString& labcode,
+                                    const QString& bottle)
+{
+    db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, UserCode, ProjectAccount, error_status_cd, "
+                           "ZELLComments, Hazards, ShipContact, shipdate) VALUES (:q, 'ABC', 'PA-' || :sched, :st, "
+                           "'Comment for ' || :sched, 'none', 'J. Field', '2026-05-06 00:00:00')"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("st"), status}, {QStringLiteral("sched"), sched}});
+    const int asr = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched) VALUES (:a, :v)"),
+            {{QStringLiteral("a"), asr}, {QStringLiteral("v"), sched}});
+    db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, :v, 'A')"),
+            {{QStringLiteral("a"), asr}, {QStringLiteral("v"), labcode}});
+    db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, :v, '2')"),
+            {{QStringLiteral("a"), asr}, {QStringLiteral("v"), bottle}});
+    return asr;
+}
+
+void TestPrintingReports::initTestCase()
+{
+    QVERIFY(program.makeDatabase());
+    db = program.db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZ', '012345678', ' TEST CREEK AT MILL ')"));
+    siteId = int(db.lastInsertId());
+    sampleA = addSample(QStringLiteral("FLD-A"));
+    sampleB = addSample(QStringLiteral("FLD-B"));
+    asr1 = addRequest(sampleA, 1, QStringLiteral("2001"), QStringLiteral("1111"), QStringLiteral("FCA"));
+    asr0 = addRequest(sampleA, 0, QStringLiteral("2000"), QStringLiteral("1000"), QStringLiteral("RUX"));
+    asr2 = addRequest(sampleA, 2, QStringLiteral("2002"), QStringLiteral("2222"), QStringLiteral("FU"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_cd, fld_va, rmk_cd) VALUES "
+                           "(:q, '00400', ' 7.2 ', 'E'), (:q, '39086', '123', '')"),
+            {{QStringLiteral("q"), sampleA}});
+    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+    db.exec(QStringLiteral("DELETE FROM updates_log"));
+    db.exec(QStringLiteral("INSERT INTO updates_log (version, vdate) VALUES ('BRIX 7.2.0', '2025-01-01 00:00:00'), "
+                           "('BRIX 7.3.1', '2026-02-01 00:00:00')"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, site_id, PomVistMemo) VALUES "
+                           "(:q, :s, :m1), (:q, :s, :m2)"),
+            {{QStringLiteral("q"), sampleA}, {QStringLiteral("s"), siteId},
+             {QStringLiteral("m1"), QStringLiteral("LOAD REPORT FIRST\n  RECORD 0001   ACCEPTED   P00400  7.2\n  END FIRST")},
+             {QStringLiteral("m2"), QStringLiteral("LOAD REPORT SECOND\n  RECORD 0002   REJECTED   P39086  123")}});
+}
+
+void TestPrintingReports::labRequestsOnePagePerPrintableRequest()
+{
+    TdmPA dm;
+    TQUIBSRFORM form;
+    form.formloading = false;
+    const QList<AsrPage> pages = form.prepare(dm, sampleA);
+    QCOMPARE(pages.size(), 2);  // the request of status 0 is left out
+    QCOMPARE(pages[0].ASRIndex, asr1);
+    QCOMPARE(pages[1].ASRIndex, asr2);
+    QVERIFY(pages[0].ppLabSchedule.contains(QStringLiteral("2001")));
+    QVERIFY(pages[1].ppLabSchedule.contains(QStringLiteral("2002")));
+    QVERIFY(!pages[1].ppLabSchedule.contains(QStringLiteral("2001")));
+    QVERIFY(pages[1].ppLabCode.contains(QStringLiteral("2222")));
+    QVERIFY(pages[1].ppBottles.contains(QStringLiteral("FU")));
+    QCOMPARE(pages[0].ph_val, QStringLiteral("7.2"));
+    QCOMPARE(pages[0].ph_rmk_cd, QStringLiteral("E"));
+    QCOMPARE(pages[0].alk_val, QStringLiteral("123"));
+    QVERIFY(pages[0].SC_val.isEmpty() && pages[0].SC_rmk_cd.isEmpty());
+    QCOMPARE(pages[0].lbBRIXversion, QStringLiteral("Printed from BRIX 7.3.1 Revised 07/07"));
+    QCOMPARE(form.prepare(dm, sampleB).size(), 0);
+
+    QTemporaryDir dir;
+    const QString path = pdfPath(dir, QStringLiteral("asr.pdf"));
+    Document doc = TQUIBSRFORM::newDocument();
+    QCOMPARE(TQUIBSRFORM::layout(doc, pages), 2);
+    QVERIFY(writePdf(doc, path));
+    QCOMPARE(pdfPages(path), 2);
+    QVERIFY(pdfInfo(path).contains(QStringLiteral("612 x 792 pts")));
+    const QString p1 = pdfText(path, 1);
+    const QString p2 = pdfText(path, 2);
+    for (const QString& expected :
+         {QStringLiteral("ANALYTICAL SERVICES REQUEST FORM"), QStringLiteral("012345678"), QStringLiteral("2026 05 04"),
+          QStringLiteral("08:30"), QStringLiteral("09:45"), QStringLiteral("TEST CREEK AT MILL"), QStringLiteral("FLD-A"),
+          QStringLiteral("SCHED1: 2001"), QStringLiteral("Lab Code: 1111"), QStringLiteral("FCA"),
+          QStringLiteral("Comment for 2001"), QStringLiteral("05/06/2026"), QStringLiteral("21/00095"),
+          QStringLiteral("7.2"), QStringLiteral("123"), QStringLiteral("BRIX/___"),
+          QStringLiteral("Printed from BRIX 7.3.1 Revised 07/07"), QStringLiteral("*MANDATORY FOR YARB")})
+        QVERIFY2(p1.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + p1));
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("\u2610\\s+USDA"))), qPrintable(p1));
+    QVERIFY(p2.contains(QStringLiteral("SCHED1: 2002")) && !p2.contains(QStringLiteral("2001")));
+    QVERIFY(!p1.contains(QStringLiteral("2000")) && !p2.contains(QStringLiteral("2000")));
+}
+
+void TestPrintingReports::labRequestVersionLineWithEmptyLog()
+{
+    const brix::db::RowSet saved = db.select(QStringLiteral("SELECT version, vdate FROM updates_log"));
+    db.exec(QStringLiteral("DELETE FROM updates_log"));
+    TdmPA dm;
+    const QString line = dm.versionLine();
+    for (int i = 0; i < saved.count(); ++i)
+        db.exec(QStringLiteral("INSERT INTO updates_log (version, vdate) VALUES (:v, :d)"),
+                {{QStringLiteral("v"), saved.value(i, 0)}, {QStringLiteral("d"), saved.value(i, 1)}});
+    QCOMPARE(line, QStringLiteral("Printed from  Revised 07/07"));
+}
+
+void TestPrintingReports::transactionReportPrintsStoredTextsInOrder()
+{
+    TdmPA dm;
+    Document doc = TPomvistprtform::newDocument();
+    QCOMPARE(TPomvistprtform::prepare(doc, dm, sampleB), 0);
+    QCOMPARE(doc.pageCount(), 0);  // nothing stored: no page
+    QCOMPARE(TPomvistprtform::prepare(doc, dm, sampleA), 2);
+
+    QTemporaryDir dir;
+    const QString path = pdfPath(dir, QStringLiteral("pomvist.pdf"));
+    QVERIFY(writePdf(doc, path));
+    QCOMPARE(pdfPages(path), 1);
+    QVERIFY(pdfInfo(path).contains(QStringLiteral("792 x 612 pts")));  // landscape
+    const QString text = pdfText(path);
+    const int first = text.indexOf(QStringLiteral("LOAD REPORT FIRST"));
+    const int second = text.indexOf(QStringLiteral("LOAD REPORT SECOND"));
+    QVERIFY2(first >= 0 && second > first, qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("RECORD 0001\\s+ACCEPTED\\s+P00400\\s+7\\.2"))));
+    QVERIFY(text.indexOf(QStringLiteral("END FIRST")) < second);
+
+    // A stored text longer than a page goes on over the next pages, and a second sample starts a new page.
+    QStringList many;
+    for (int i = 1; i <= 120; ++i)
+        many << QStringLiteral("LINE %1").arg(i, 4, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, PomVistMemo) VALUES (:q, :m)"),
+            {{QStringLiteral("q"), sampleB}, {QStringLiteral("m"), many.join(QLatin1Char('\n'))}});
+    TPomvistprtform::prepare(doc, dm, sampleB);
+    db.exec(QStringLiteral("DELETE FROM qw_sample_yarbpomvist WHERE qw_sample_id = :q"), {{QStringLiteral("q"), sampleB}});
+    QVERIFY(writePdf(doc, path));
+    QVERIFY(pdfPages(path) >= 3);
+    const QString all = pdfText(path);
+    QVERIFY(all.contains(QStringLiteral("LINE 0001")) && all.contains(QStringLiteral("LINE 0120")));
+    QVERIFY(!pdfText(path, 1).contains(QStringLiteral("LINE 0001")));
+}
+
+void TestPrintingReports::entriesPreviewAndReturnMinusOne()
+{
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto printasr = lib.entry<printasr_t>("printasr");
+    auto printpomvist = lib.entry<printpomvist_t>("printpomvist");
+    QVERIFY(printasr && printpomvist);
+    for (auto* fn : {printasr, printpomvist}) {
+        for (int id : {sampleA, sampleB}) {
+            bool shown = false;
+            brixtest::whenModal([&shown](QDialog* d) {
+                shown = qobject_cast<QPrintPreviewDialog*>(d) != nullptr;
+                d->reject();
+            });
+            QCOMPARE(fn(id), -1);  // also a sample with nothing to show
+            QVERIFY(shown);
+        }
+    }
+}
+
+QTEST_MAIN(TestPrintingReports)
+#include "test_reports.moc"
