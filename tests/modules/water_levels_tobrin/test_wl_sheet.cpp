@@ -225,6 +225,65 @@ private slots:
         QVERIFY(!shown);
     }
 
+    // On a stored level: ticking a reading shows its time and depths, deleting the reading in use empties
+    // them; "*" is refused in the remarks and trailing line breaks are not stored; a status without a level
+    // hides the level; a save the database refuses says so and keeps the edit; Cancel reloads the stored
+    // level.
+    void readingsAndRemarks()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        for (const char* t : {"2024-05-06 09:10:00", "2024-05-06 09:20:00"})
+            db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                   "VALUES (:k, :t, 0, '12', '1')"),
+                    {{"k", key}, {"t", QString::fromLatin1(t)}});
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON gw_level WHEN new.FieldID = 'FAIL' "
+                               "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            if (!grid)
+                return;
+            grid->model()->setData(grid->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+            seen << d.grid(sheet).join('|') << d.text(sheet, "C709") << d.text(sheet, "C237");
+            const QRect del = grid->visualRect(grid->model()->index(1, 7));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, del.center());
+            seen << d.grid(sheet).join('|') << d.text(sheet, "C709") << d.text(sheet, "C237");
+
+            if (auto* remarks = d.find<QPlainTextEdit>(sheet, "C267")) {
+                remarks->setPlainText(QStringLiteral("NOTES:\nclear"));
+                remarks->moveCursor(QTextCursor::End);
+                QTest::keyClick(remarks, '*');
+                remarks->appendPlainText(QStringLiteral("\n "));
+            }
+            d.click(sheet, "btSaveReadings");
+
+            d.set(sheet, "C238", "Dry (no level recorded)");
+            seen << (d.shown(sheet, "WL_C237") ? "level shown" : "level hidden") << d.text(sheet, "C237");
+            d.set(sheet, "FieldId", "FAIL");
+            d.click(sheet, "btSaveReadings");
+            seen << (d.shown(sheet, "editBtnPanel") ? "still changed" : "clean");
+            d.click(sheet, "btcancel");
+            seen << d.text(sheet, "C238") << d.text(sheet, "FieldId") << QString::number(grid->model()->rowCount());
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"09:00 8.25 6.75 |09:10 11 9.5 *|09:20 11 9.5 ", "09:10", "9.5",
+                                    "09:00 8.25 6.75 |09:20 11 9.5 ", "", "",
+                                    "level hidden", "", "still changed", "Static", "DW-1", "2"}));
+        QCOMPARE(boxes.texts().mid(0, 2),
+                 (QStringList{"The * key is not allowed in comments!", "Level saved to database!"}));
+        QVERIFY(boxes.texts().value(2).contains("disk refused"));
+        QCOMPARE(boxes.texts().mid(3), QStringList{"Cancel Changes?"});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C267 FROM gw_level")).toString(), QStringLiteral("NOTES:\nclear"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level_levels")).toInt(), 2);
+    }
+
     // A view: locked, no reading can be taken, nothing is stored.
     void viewLevel()
     {
