@@ -1,0 +1,41 @@
+#pragma once
+// The level list of the control centre as SQL: which levels the filter boxes let through, newest first.
+// The same text travels to the batch library, so a user's text sits in it only as a quoted literal with
+// its LIKE wildcards escaped, and a date range as literals of whole days (the end day included).
+
+#include <QString>
+#include <QStringList>
+
+// What the filter panel holds.
+struct LevelFilter {
+    bool statusOn = false;  // "YARB Transfer Status"
+    bool newSamples = false;    // 1
+    bool updated = false;       // 2
+    bool uploaded = false;      // 3
+    bool uploadErrors = false;  // 4
+    bool batchFiles = false;    // 5
+    bool emailed = false;       // 6
+
+    bool dateRange = false;  // "Date Range"
+    QString beginDate;       // as typed, "mm/dd/yyyy"
+    QString endDate;
+
+    bool stationOn = false;  // "Partial Station Number"
+    QString station;         // as typed
+};
+
+struct LevelListSql {
+    QString select;       // the columns handed on (SITE, WL_DT_INFO, station_nm, every level column)
+    QString from;         // "FROM sitefile, gw_level"
+    QStringList where;    // the condition lines, starting with " WHERE("
+    QString orderBy;
+    // Non-empty when a date of the range is no date: the list must not be read under this filter.
+    QString problem;
+
+    // The whole list, its lines joined by line breaks, as handed to the batch library.
+    QString text() const;
+    // The same levels, only their keys in list order.
+    QString keysText() const;
+};
+
+LevelListSql ApplyLevelFilter(const LevelFilter& filter);

@@ -1,0 +1,317 @@
+#include "mainformsrc.h"
+
+#include "ui_mainformsrc.h"
+
+#include "dmmainsrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/entries/Rinshaw.h"
+#include "common/entries/Sunnevar.h"
+#include "common/entries/Tobrin.h"
+#include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
+#include "platform/ui/windowkit.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+using brix::Library;
+using brix::ui::MessageBox;
+
+namespace {
+
+const QString kEditError = QStringLiteral("error selecting Water Level measurments");
+
+}  // namespace
+
+Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tmainform>()), m_dm(dm)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Tmainform"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    ui->Memo1->hide();
+    buildMenu();
+
+    QTableView* grid = ui->wellLevelView;
+    grid->setModel(dm->list());
+    grid->verticalHeader()->hide();
+    // Fixed row heights: a list of many thousand rows is never measured row by row.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->installEventFilter(this);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { brix::guardHandler([this] { btEditItemClick(); }); });
+
+    auto guarded = [this](void (Tmainform::*handler)()) {
+        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ui->BtNewItem, &QPushButton::clicked, this, guarded(&Tmainform::BtNewItemClick));
+    connect(ui->btEditItem, &QPushButton::clicked, this, guarded(&Tmainform::btEditItemClick));
+    connect(ui->btDelete, &QPushButton::clicked, this, guarded(&Tmainform::btDeleteClick));
+    connect(ui->btHARVBatch, &QPushButton::clicked, this, guarded(&Tmainform::btHARVBatchClick));
+    connect(ui->btFNSprint, &QPushButton::clicked, this, guarded(&Tmainform::btFNSprintClick));
+    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    connectFilter();
+    // The panel keeps the width it needs with every group open, so opening one never widens the window.
+    for (QWidget* group : {ui->GBMeasStatus, ui->GBDateRange, ui->GBStationSearch})
+        group->setVisible(true);
+    ui->filterPanel->setFixedWidth(ui->filterPanel->sizeHint().width());
+    updateGroups();
+
+    ApplyLevelFilter();
+    grid->setFocus();
+    brix::ui::centreOver(this, parent);
+}
+
+Tmainform::~Tmainform() = default;
+
+QSize Tmainform::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint().expandedTo(QSize(960, 620));
+    if (const QScreen* s = screen())
+        hint = hint.boundedTo(s->availableGeometry().size() * 0.95);
+    return hint;
+}
+
+void Tmainform::buildMenu()
+{
+    auto* menu = new QMenuBar(this);
+    auto guarded = [this](void (Tmainform::*handler)()) {
+        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
+    };
+    QMenu* file = menu->addMenu(QStringLiteral("&FILE"));
+    file->addAction(QStringLiteral("&CLOSE"), this, &QDialog::accept);
+    QMenu* sample = menu->addMenu(QStringLiteral("&SAMPLE"));
+    sample->addAction(QStringLiteral("&New.."), this, guarded(&Tmainform::BtNewItemClick));
+    sample->addAction(QStringLiteral("&Edit.."), this, guarded(&Tmainform::btEditItemClick));
+    sample->addAction(QStringLiteral("&Delete"), this, guarded(&Tmainform::btDeleteClick));
+    QMenu* print = menu->addMenu(QStringLiteral("&PRINT"));
+    print->addAction(QStringLiteral("&WATER LEVEL NOTE SHEET"), this, guarded(&Tmainform::btFNSprintClick));
+    layout()->setMenuBar(menu);
+}
+
+void Tmainform::connectFilter()
+{
+    auto apply = [this] { brix::guardHandler([this] { ApplyLevelFilter(); }); };
+    for (QCheckBox* box : {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL})
+        connect(box, &QCheckBox::toggled, this, apply);
+    for (QCheckBox* box : {ui->cbMeasStatus, ui->cbDateRange, ui->cbStationSearch})
+        connect(box, &QCheckBox::toggled, this, [this, apply] {
+            updateGroups();
+            apply();
+        });
+    for (QLineEdit* date : {ui->esbegindate, ui->esEndDate})
+        connect(date, &QLineEdit::textChanged, this, [this, date, apply] {
+            markDate(date);
+            apply();
+        });
+    connect(ui->edStationSearch, &QLineEdit::textChanged, this, apply);
+}
+
+void Tmainform::markDate(QLineEdit* edit)
+{
+    double d = 0;
+    const bool bad = !edit->text().trimmed().isEmpty() && !check_date_str(edit->text(), &d);
+    edit->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: %1; }")
+                                  .arg(QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170).name())
+                            : QString());
+    edit->setToolTip(bad ? QStringLiteral("Not a date: type it as mm/dd/yyyy.") : QString());
+}
+
+void Tmainform::updateGroups()
+{
+    ui->GBMeasStatus->setVisible(ui->cbMeasStatus->isChecked());
+    ui->GBDateRange->setVisible(ui->cbDateRange->isChecked());
+    ui->GBStationSearch->setVisible(ui->cbStationSearch->isChecked());
+    if (ui->cbStationSearch->isChecked() && ui->cbStationSearch->hasFocus())
+        ui->edStationSearch->setFocus();
+}
+
+LevelFilter Tmainform::filter() const
+{
+    LevelFilter f;
+    f.statusOn = ui->cbMeasStatus->isChecked();
+    f.newSamples = ui->cbNEW->isChecked();
+    f.updated = ui->CBUpdated->isChecked();
+    f.uploaded = ui->CBProcessed->isChecked();
+    f.uploadErrors = ui->CbError->isChecked();
+    f.batchFiles = ui->CBGENBATCH->isChecked();
+    f.emailed = ui->CBEMAIL->isChecked();
+    f.dateRange = ui->cbDateRange->isChecked();
+    f.beginDate = ui->esbegindate->text();
+    f.endDate = ui->esEndDate->text();
+    f.stationOn = ui->cbStationSearch->isChecked();
+    f.station = ui->edStationSearch->text();
+    return f;
+}
+
+void Tmainform::ApplyLevelFilter()
+{
+    applyFilterAt(currentLevel());
+}
+
+void Tmainform::applyFilterAt(int key)
+{
+    const LevelListSql list = ::ApplyLevelFilter(filter());
+    if (!list.problem.isEmpty())
+        return;
+    reloadAt(key, [&] { m_dm->applyFilter(list); });
+    ui->Memo1->setPlainText(list.text());
+}
+
+int Tmainform::currentLevel() const
+{
+    return m_dm->list()->levelKey(ui->wellLevelView->currentIndex().row());
+}
+
+void Tmainform::reloadAt(int key, const std::function<void()>& reload)
+{
+    reload();
+    LevelListModel* list = m_dm->list();
+    QTableView* grid = ui->wellLevelView;
+    if (!m_columnsSized && list->rowCount() > 0) {
+        // From the rows in view only: the list may hold many thousand.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        for (int c = 0; c < LevelListModel::ColumnCount - 1; ++c)
+            grid->resizeColumnToContents(c);
+        m_columnsSized = true;
+    }
+    const int row = key != 0 ? list->rowOfLevel(key) : -1;
+    const QModelIndex index = list->index(row >= 0 ? row : 0, LevelListModel::cXfer);
+    if (index.isValid()) {
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+    }
+    showCount();
+}
+
+void Tmainform::showCount()
+{
+    const int n = m_dm->list()->rowCount();
+    ui->lbCount->setText(n == 1 ? QStringLiteral("1 water level listed") : QStringLiteral("%L1 water levels listed").arg(n));
+}
+
+bool Tmainform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->wellLevelView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            brix::guardHandler([this] { btEditItemClick(); });
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            brix::guardHandler([this] { btDeleteClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tmainform::BtNewItemClick()
+{
+    const qint64 lastBefore = m_dm->db().scalar(QStringLiteral("SELECT max(WLSAMPLEINDEX) FROM gw_level")).toLongLong();
+    {
+        brix::ui::HideWhileModal hide(this);
+        Library lib(QStringLiteral("Tobrin.dll"), QStringLiteral("Unable to Load Tobrin DLL"));
+        if (auto fn = lib.entry<NewWaterLevel_t>("NewWaterLevel"))
+            fn();
+        else
+            MessageBox::confirm(nullptr, QStringLiteral("@NewWaterLevel is nill! "));
+    }
+    // The editor does not hand the new level's key back: the newest level made meanwhile is it.
+    const qint64 made = m_dm->db()
+                            .scalar(QStringLiteral("SELECT max(WLSAMPLEINDEX) FROM gw_level WHERE WLSAMPLEINDEX > :before"),
+                                    {{QStringLiteral("before"), lastBefore}})
+                            .toLongLong();
+    applyFilterAt(made > 0 ? int(made) : currentLevel());
+}
+
+void Tmainform::btEditItemClick()
+{
+    try {
+        const int n = currentLevel();
+        if (n == 0)
+            throw std::runtime_error("no level listed");
+        int result = 0;
+        {
+            brix::ui::HideWhileModal hide(this);
+            Library lib(QStringLiteral("Tobrin.dll"), QStringLiteral("Unable to Load Tobrin DLL"));
+            // A level a ground-water sample uses is changed only from that sample.
+            const std::optional<LinkedSample> linked = m_dm->linkedSample(n);
+            if (linked)
+                MessageBox::information(
+                    nullptr, QStringLiteral("NOTE - this level is associated with the QW SAMPLE :") + linked->site_info
+                                 + QStringLiteral("@") + linked->sample_dt
+                                 + QStringLiteral("\n The Level cannot be Changed in from here!  \n If you wish to make changes "
+                                                  "to the water level, you must do that by editing the sample referenced "
+                                                  "above in the QW SAMPLE section of the program!"));
+            auto fn = linked ? lib.entry<ViewWaterLevel_t>("ViewWaterLevel") : lib.entry<EditWaterLevel_t>("EditWaterLevel");
+            if (fn)
+                result = fn(n);
+            else
+                MessageBox::confirm(nullptr, QStringLiteral("@ function is nill! "));
+        }
+        if (result != 0)
+            reloadAt(n, [this] { m_dm->refresh(); });
+    } catch (...) {
+        const QString why = brix::exceptionText(std::current_exception());
+        MessageBox::information(this, why == QLatin1String("no level listed") ? kEditError : kEditError + QLatin1Char('\n') + why);
+    }
+}
+
+void Tmainform::btDeleteClick()
+{
+    const int row = ui->wellLevelView->currentIndex().row();
+    const int n = m_dm->list()->levelKey(row);
+    if (n == 0)
+        return;
+    if (!MessageBox::question(this, QStringLiteral("Permanently delete this Water level record from BRIX?  ")))
+        return;
+    // The row below takes the deleted one's place (the one above for the last row).
+    const int neighbour = m_dm->list()->levelKey(row + 1 < m_dm->list()->rowCount() ? row + 1 : row - 1);
+    QString message;
+    bool deleted = false;
+    try {
+        deleted = m_dm->deletewaterlevel(n, message);
+    } catch (...) {
+        reloadAt(n, [this] { m_dm->refresh(); });
+        throw;
+    }
+    if (!deleted)
+        MessageBox::error(this, message);
+    reloadAt(deleted ? neighbour : n, [this] { m_dm->refresh(); });
+}
+
+void Tmainform::btHARVBatchClick()
+{
+    ApplyLevelFilter();
+    const QString sql = m_dm->listSql().text();
+    int result = 0;
+    {
+        brix::ui::HideWhileModal hide(this);
+        Library lib(QStringLiteral("Sunnevar.dll"), QStringLiteral("Unable to Load Harv Batch DLL(Sunnevar.dll)"));
+        if (auto fn = lib.entry<HARVBATCHOUT_t>("HARVBATCHOUT"))
+            result = fn(sql);
+        else
+            MessageBox::confirm(nullptr, QStringLiteral("@HARVBATCHOUT is nill! "));
+    }
+    // The transfer statuses the batch changed show at once.
+    if (result != 0)
+        ApplyLevelFilter();
+}
+
+void Tmainform::btFNSprintClick()
+{
+    const int n = currentLevel();
+    if (n == 0)
+        return;
+    Library lib(QStringLiteral("Rinshaw.dll"), QStringLiteral("Unable to Load Rinshaw.dll"));
+    if (auto fn = lib.entry<PrintGWLNS_t>("PrintGWLNS"))
+        fn(n);
+}
