@@ -3,11 +3,13 @@
 #include "dmPASRC.h"
 #include "quibasrreportformsrc.h"
 
+#include "common/entries/Bexwell.h"
 #include "common/entries/Pelmora.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QtTest>
 
@@ -59,6 +61,7 @@ private slots:
     void labRequestVersionLineWithEmptyLog();
     void transactionReportPrintsStoredTextsInOrder();
     void entriesPreviewAndReturnMinusOne();
+    void loadReportFromBatchFolder();
 
 private:
     int addSample(const QString& fieldId);
@@ -231,6 +234,35 @@ void TestPrintingReports::entriesPreviewAndReturnMinusOne()
             QVERIFY(shown);
         }
     }
+}
+
+void TestPrintingReports::loadReportFromBatchFolder()
+{
+    const brix::Library lib(QStringLiteral("Bexwell.dll"), QStringLiteral("Unable to Load Bexwell.dll"));
+    auto print = lib.entry<printPomVistFromFile_t>("printPomVistFromFile");
+    QVERIFY(print);
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 1; i <= 100; ++i)
+        bytes += "LOAD LINE " + QByteArray::number(i) + " \xb5S/cm\r\n";  // Windows-1252, CR LF
+    QFile f(dir.filePath(QStringLiteral("pomvist.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+
+    int pages = -1;
+    brixtest::whenModal([&pages](QDialog* d) {
+        if (auto* w = d->findChild<QPrintPreviewWidget*>())
+            pages = w->pageCount();
+        d->reject();
+    });
+    QCOMPARE(print(QStringLiteral(" ") + dir.path() + QStringLiteral(" ")), -1);
+    QCOMPARE(pages, 2);  // 100 lines of 8 points do not fit on one landscape page
+
+    // A folder without the report says so and shows no preview.
+    brixtest::MessageRecorder recorder;
+    QCOMPARE(print(dir.filePath(QStringLiteral("missing"))), 0);
+    QCOMPARE(recorder.texts().size(), 1);
+    QVERIFY(recorder.texts().first().contains(QStringLiteral("pomvist.txt")));
 }
 
 QTEST_MAIN(TestPrintingReports)
