@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <QDate>
+#include <QFile>
 #include <QTime>
 
 #include <cstring>
@@ -29,6 +30,35 @@ QString odbcConnectionValue(const QString& value)
     QString v = value;
     v.replace(QStringLiteral("}"), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString odbcFileDsnAttributes(const QString& path, const QStringList& leaveOut)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw OdbcError(QStringLiteral("The file DSN %1 could not be read: %2").arg(path, f.errorString()));
+    QString out;
+    bool inOdbc = false, sawSection = false;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inOdbc = line.compare(QLatin1String("[ODBC]"), Qt::CaseInsensitive) == 0;
+            sawSection = sawSection || inOdbc;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inOdbc || eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        if (leaveOut.contains(key, Qt::CaseInsensitive))
+            continue;
+        out += key + QLatin1Char('=') + odbcConnectionValue(line.mid(eq + 1).trimmed()) + QLatin1Char(';');
+    }
+    if (!sawSection)
+        throw OdbcError(QStringLiteral("The file DSN %1 has no [ODBC] section.").arg(path));
+    return out;
 }
 
 namespace {

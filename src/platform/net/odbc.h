@@ -6,6 +6,7 @@
 // connection belong to one thread; a statement must end before its connection.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -29,6 +30,12 @@ private:
 // A value for a connection string: wrapped in braces (a '}' doubled) when it holds anything the
 // connection-string syntax would read as its own (';', '{', '}', '=', leading or trailing blanks).
 QString odbcConnectionValue(const QString& value);
+
+// The keywords of a file DSN's [ODBC] section as a connection string ("DRIVER=...;SERVER=...;"), without those
+// named in `leaveOut` (compared without regard to case). The driver manager's own FILEDSN= reading is not used:
+// its wide-character entry does not know it, and it keeps the carriage returns of a file written on Windows.
+// Throws OdbcError when the file cannot be read or has no [ODBC] section.
+QString odbcFileDsnAttributes(const QString& path, const QStringList& leaveOut = {});
 
 class OdbcConnection {
 public:

@@ -62,8 +62,8 @@ const QVector<YarbImport>& yarb_imports()
 QString yarb_connection_string(const YarbLogin& login)
 {
     using brix::net::odbcConnectionValue;
-    return QStringLiteral("FILEDSN=%1;UID=%2;PWD=%3;")
-        .arg(odbcConnectionValue(login.dsnPath), odbcConnectionValue(login.user), odbcConnectionValue(login.password));
+    return brix::net::odbcFileDsnAttributes(login.dsnPath, {QStringLiteral("UID"), QStringLiteral("PWD")})
+           + QStringLiteral("UID=%1;PWD=%2;").arg(odbcConnectionValue(login.user), odbcConnectionValue(login.password));
 }
 
 void drop_tmp_table(const Connection& db, const QString& scratch)
