@@ -198,7 +198,14 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     ui->C1->setReadOnly(true);
     ui->C1->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the site"));
     // The coded items show long descriptions: wide enough for them, the whole text as a tooltip.
-    const int descriptionWidth = fontMetrics().averageCharWidth() * 60;
+    int descriptionWidth = fontMetrics().averageCharWidth() * 40;
+    try {
+        for (const HarvCode& c : m_dm.codes().rows())
+            descriptionWidth = std::max(descriptionWidth, fontMetrics().horizontalAdvance(c.label) + 12);
+    } catch (const brix::db::DbError& e) {
+        qCWarning(brix::log::modules) << "site-inventory codes not read:" << e.message();
+    }
+    descriptionWidth = std::min(descriptionWidth, fontMetrics().averageCharWidth() * 80);
     for (ButtonEdit* f : {ui->C238, ui->C239, ui->C243, ui->C245, ui->C244, ui->C247, ui->C276, ui->C858, ui->c402}) {
         f->setReadOnly(true);
         f->lineEdit()->setMinimumWidth(descriptionWidth);
