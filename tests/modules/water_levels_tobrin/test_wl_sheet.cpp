@@ -225,7 +225,7 @@ private slots:
         QVERIFY(!shown);
     }
 
-    // On a stored level: ticking a reading shows its time and depths, deleting the reading in use empties
+    // On a stored level: a hold from the number pad of its cell is computed at once; ticking a reading shows its time and depths, deleting the reading in use empties
     // them; "*" is refused in the remarks and trailing line breaks are not stored; a status without a level
     // hides the level; a save the database refuses says so and keeps the edit; Cancel reloads the stored
     // level.
@@ -248,6 +248,18 @@ private slots:
             auto* grid = d.find<QTableView>(sheet, "WLGrid");
             if (!grid)
                 return;
+            // The hold of the last reading through the number pad of its cell.
+            grid->setCurrentIndex(grid->model()->index(2, 2));
+            grid->edit(grid->model()->index(2, 2));
+            if (auto* cell = grid->viewport()->findChild<ButtonEdit*>()) {
+                d.when(QStringLiteral("NumberPad"), [&d](QDialog* pad) {
+                    for (const char* padKey : {"btnClear", "btn1", "btn3", "btnOK"})
+                        d.click(pad, padKey);
+                });
+                cell->button(0)->click();
+            } else {
+                d.problems << "no editor on the hold";
+            }
             grid->model()->setData(grid->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
             seen << d.grid(sheet).join('|') << d.text(sheet, "C709") << d.text(sheet, "C237");
             const QRect del = grid->visualRect(grid->model()->index(1, 7));
@@ -273,8 +285,8 @@ private slots:
         });
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(seen, (QStringList{"09:00 8.25 6.75 |09:10 11 9.5 *|09:20 11 9.5 ", "09:10", "9.5",
-                                    "09:00 8.25 6.75 |09:20 11 9.5 ", "", "",
+        QCOMPARE(seen, (QStringList{"09:00 8.25 6.75 |09:10 11 9.5 *|09:20 12 10.5 ", "09:10", "9.5",
+                                    "09:00 8.25 6.75 |09:20 12 10.5 ", "", "",
                                     "level hidden", "", "still changed", "Static", "DW-1", "2"}));
         QCOMPARE(boxes.texts().mid(0, 2),
                  (QStringList{"The * key is not allowed in comments!", "Level saved to database!"}));

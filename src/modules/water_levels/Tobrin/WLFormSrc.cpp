@@ -18,12 +18,16 @@
 #include "platform/loader/library.h"
 #include "platform/logging.h"
 #include "platform/text/numtext.h"
+#include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QStyledItemDelegate>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -171,6 +175,61 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     }
 }
 
+// The time and hold cells edit in a field with a button: the time picker, the number pad.
+class WLReadingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool time = index.column() == WLReadingsModel::Time;
+        if (!time && index.column() != WLReadingsModel::Hold)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* e = new ButtonEdit(parent);
+        e->addButton(QStringLiteral("..."), QIcon(), time ? QStringLiteral("Pick the time") : QStringLiteral("Number pad"));
+        auto* self = const_cast<WLReadingDelegate*>(this);
+        connect(e, &ButtonEdit::buttonClicked, e, [self, e, time](int) {
+            brix::guardHandler([&] {
+                bool picked = false;
+                if (time) {
+                    double t = 0;
+                    if (!check_time_str(e->text().trimmed(), &t))
+                        t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
+                    picked = call_picktime(QCursor::pos(), t);
+                    if (picked)
+                        e->setText(time_to_str(t));
+                } else {
+                    QString v = e->text().trimmed();
+                    picked = call_numberpad(v);
+                    if (picked)
+                        e->setText(v.trimmed());
+                }
+                if (picked) {
+                    emit self->commitData(e);
+                    // The recomputation redraws the grid and so releases (hides) the editor itself.
+                    if (e->isVisible())
+                        emit self->closeEditor(e);
+                }
+            });
+        });
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<ButtonEdit*>(editor))
+            e->setText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<ButtonEdit*>(editor))
+            model->setData(index, e->text(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
 // ---------------------------------------------------------------------------------------------------
 // Creation
 
@@ -183,6 +242,7 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
 
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
+    ui->WLGrid->setItemDelegate(new WLReadingDelegate(ui->WLGrid));
     ui->WLGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->WLGrid->setWordWrap(false);
     ui->WLGrid->horizontalHeader()->setMinimumSectionSize(fontMetrics().averageCharWidth() * 9);
