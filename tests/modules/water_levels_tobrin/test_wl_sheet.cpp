@@ -154,6 +154,9 @@ private slots:
         QVERIFY(c237Shown);
         QVERIFY(cleanAfterSave);
         QCOMPARE(boxes.texts(), (QStringList{"Level saved to database!", "Level saved to database!"}));
+        // The agency and ready-for-web values become the next new level's defaults.
+        QVERIFY(program.readIni().contains("C247=USGS"));
+        QVERIFY(program.readIni().contains("C858=Ready for web"));
 
         const auto rows = db.select(QStringLiteral("SELECT WLSAMPLEINDEX, ProcessStatus, FieldID, well_lvl_dt, C243, C237, "
                                                    "QWWLParamCode, QwWLMethodCode FROM gw_level"));
