@@ -1,0 +1,204 @@
+// What the field sheets read for a sample: labels of one sample never show on the next, "OTHER" lots at
+// their location's index, water-level readings and the reported level, purge and cross-section lines,
+// observation words, and texts built from NULL columns.
+#include "sheetdatasrc.h"
+
+#include "platform/text/tdatetime.h"
+#include "support/brixtest.h"
+
+#include <QtTest>
+
+using brix::db::Connection;
+
+class TestSheetData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void groundWaterSample();
+    void labelsResetForTheNextSample();
+    void surfaceWaterSample();
+    void severityWords_data();
+    void severityWords();
+    void listDatesCutToTheMinute();
+
+private:
+    int addSample(const QString& medium, int qc);
+    void exec(const QString& sql, int q)
+    {
+        db.exec(sql, {{QStringLiteral("q"), q}, {QStringLiteral("s"), siteId}});
+    }
+
+    brixtest::TempProgram program;
+    Connection db;
+    int siteId = 0;
+    int gwSample = 0, bareSample = 0, swSample = 0;
+};
+
+int TestSheetData::addSample(const QString& medium, int qc)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qc_samp_col_fg) VALUES "
+                           "(:s, '2026-05-04 08:30:00', :m, :qc)"),
+            {{QStringLiteral("s"), siteId}, {QStringLiteral("m"), medium}, {QStringLiteral("qc"), qc}});
+    return int(db.lastInsertId());
+}
+
+void TestSheetData::initTestCase()
+{
+    QVERIFY(program.makeDatabase());
+    db = program.db();
+    // A site without a station name: the header still reads agency and number.
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZ', '0123', NULL)"));
+    siteId = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO parm (parm_cd, parm_nm, parm_unt_tx) VALUES "
+                           "('99960', 'Lot A', ''), ('99961', 'Lot B', ''), ('99971', 'Oil', ''), ('99972', 'Foam', '')"));
+
+    gwSample = addSample(QStringLiteral("WG"), 0);
+    bareSample = addSample(QStringLiteral("WG"), -1);
+    swSample = addSample(QStringLiteral("WS"), 0);
+
+    // Record number with a NULL database number.
+    exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, site_id, YARBDB, YARBRecNumber) VALUES "
+                        "(:q, :s, NULL, ' 4711 ')"), gwSample);
+    // Lots: two national lots, "OTHER" lots stored out of order, one past the five lines.
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'lotparm1', '99960', ' L-1 '), (:q, 'lotparm2', '99961', 'L-2')"), gwSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_lotum (qw_sample_id, parm_form_loc, lotnum_ty_nm, lotnum_ser_no, "
+                        "lotnum_lb_nm) VALUES (:q, 'lotparm2', 'Buffer 7', 'SER-2', NULL), "
+                        "(:q, 'otherlotparm3', NULL, 'O-3', 'third'), (:q, 'otherlotparm0', NULL, 'O-0', 'zero'), "
+                        "(:q, 'otherlotparm7', NULL, 'O-7', 'seventh')"), gwSample);
+    // Well data and a water level measured from the measuring point, the second reading used.
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, casing_volume) VALUES (:s, 'M', '3.2')"),
+            {{QStringLiteral("s"), siteId}});
+    const int wl = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, WLIndex) VALUES (:q, :w)"),
+            {{QStringLiteral("q"), gwSample}, {QStringLiteral("w"), wl}});
+    db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, DTW_TIME, Use, DTW_FRM_MP, "
+                           "DTW_FRM_LSD) VALUES (:w, 1, '2026-05-04 08:00:00', 0, '10.1', '8.1'), "
+                           "(:w, 2, '2026-05-04 08:10:00', -1, '10.4', '8.4')"),
+            {{QStringLiteral("w"), wl}});
+    // Purge log: a subsample with two readings.
+    exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, ph_parm_cd, ph_meth_cd, meter_ser_no, meter_model_no) "
+                        "VALUES (:q, '00400', 'PROBE', 'M-9', NULL)"), gwSample);
+    const int sub = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, qw_sample_id, ph_va, wlblwmp_va) VALUES "
+                           "(:sub, :q, '7.1', '10.2')"),
+            {{QStringLiteral("sub"), sub}, {QStringLiteral("q"), gwSample}});
+
+    // Surface water: observations, a cross section from the right bank.
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'fxdparm1', '99971', '3'), (:q, 'fxdparm2', '99972', '7')"), swSample);
+    exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, othr_1_parm_cd, othr_2_parm_cd, othr_3_parm_cd, "
+                        "meter_ser_no, meter_model_no) VALUES (:q, '72103', '00064', '00003', 'S-1', 'X2')"), swSample);
+    const int swSub = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, qw_sample_id, station_va, othr_1_va, ph_va) "
+                           "VALUES (:sub, :q, '1', '12.5', '7.9')"),
+            {{QStringLiteral("sub"), swSub}, {QStringLiteral("q"), swSample}});
+}
+
+void TestSheetData::groundWaterSample()
+{
+    SheetHeadings h;
+    SheetData d;
+    QVERIFY(gatherSheet(db, SheetKind::GroundWater, gwSample, h, d));
+    QCOMPARE(d.site_info, QStringLiteral("ZZZ 0123"));
+    QCOMPARE(d.startText, QStringLiteral("05/04/2026 08:30"));
+    QCOMPARE(d.recNum, QStringLiteral("()  4711"));
+
+    QVERIFY(d.lots);
+    QCOMPARE(d.yarbLots.size(), 2);
+    QCOMPARE(d.yarbLots[0].lot_num, QStringLiteral("L-1"));
+    QCOMPARE(d.yarbLots[0].parm_desc, QStringLiteral("(99960) Lot A"));
+    QCOMPARE(d.yarbLots[1].parm_desc, QStringLiteral("(99961) Buffer 7"));
+    QCOMPARE(d.yarbLots[1].lotnum_ser_no, QStringLiteral("SER-2"));
+    QCOMPARE(d.otherSer[0], QStringLiteral("O-0"));
+    QCOMPARE(d.otherLb[0], QStringLiteral("zero"));
+    QCOMPARE(d.otherSer[1], QString());
+    QCOMPARE(d.otherSer[3], QStringLiteral("O-3"));
+    QCOMPARE(d.otherLb[3], QStringLiteral("third"));
+
+    QVERIFY(d.purgeData);
+    QVERIFY(d.waterLevel);
+    QCOMPARE(d.readings.size(), 2);
+    QCOMPARE(d.readings[1].time, QStringLiteral("08:10"));
+    QVERIFY(!d.readings[0].use && d.readings[1].use);
+    QCOMPARE(d.WLHARVPARAM, QStringLiteral("C241"));
+    QCOMPARE(d.WLvalue, QStringLiteral("10.4"));
+
+    QVERIFY(d.subsample);
+    QCOMPARE(h.XsectPHLabel, QStringLiteral("pH  (00400)  Method (PROBE)"));
+    QCOMPARE(d.meter_info, QStringLiteral("M-9/"));
+    QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("08:30\t10.2\t\t\t\t7.1\t\t\t\t\t\t4711")});
+
+    const SheetBlocks b = sheetBlocks(SheetKind::GroundWater, d.content());
+    QVERIFY(b.lotNumbers && b.wellPurge && b.wellData && b.waterLevel && !b.qaqc);
+}
+
+void TestSheetData::labelsResetForTheNextSample()
+{
+    SheetHeadings h;
+    SheetData d;
+    QVERIFY(gatherSheet(db, SheetKind::GroundWater, gwSample, h, d));
+    QVERIFY(gatherSheet(db, SheetKind::GroundWater, bareSample, h, d));
+    QVERIFY(d.qaqc);
+    QVERIFY(!d.lots);
+    QVERIFY(d.yarbLots.isEmpty());
+    QCOMPARE(d.otherSer[0], QString());
+    QCOMPARE(d.recNum, QString());
+    QVERIFY(d.readings.isEmpty());
+    QCOMPARE(d.WLvalue, QString());
+    QVERIFY(d.xsectrpt.isEmpty());
+    // The purge-log headings are the paper form's: they keep the last sample's text.
+    QCOMPARE(h.XsectPHLabel, QStringLiteral("pH  (00400)  Method (PROBE)"));
+    QVERIFY(!gatherSheet(db, SheetKind::GroundWater, 999999, h, d));
+}
+
+void TestSheetData::surfaceWaterSample()
+{
+    SheetHeadings h;
+    SheetData d;
+    QVERIFY(gatherSheet(db, SheetKind::SurfaceWater, swSample, h, d));
+    QCOMPARE(d.labels.value(QStringLiteral("fxdparm1_ds")), QStringLiteral("Oil(99971):"));
+    QCOMPARE(d.labels.value(QStringLiteral("fxdparm1_va")), QStringLiteral("Serious"));
+    QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_ds")), QStringLiteral("Foam(99972):"));
+    QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_va")), QString());
+    QCOMPARE(d.labels.value(QStringLiteral("fxdparm3_ds")), QString());
+    QCOMPARE(d.labels.value(QStringLiteral("samplecondparm1")), QStringLiteral("Sample Location  ()"));
+    QCOMPARE(h.othr_1_label, QStringLiteral("ft From R Bank (72103)"));
+    QCOMPARE(h.othr_2_label, QStringLiteral("DEPTH  (00064)"));
+    QCOMPARE(d.meter_info, QStringLiteral("S-1/X2"));
+    QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("1\t12.5\t08:30\t\t\t7.9\t\t\t\t\t\t")});
+    QVERIFY(!d.lots);
+}
+
+void TestSheetData::severityWords_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("0") << "0" << "None";
+    QTest::newRow("1") << "1" << "Mild";
+    QTest::newRow("2") << "2" << "Moderate";
+    QTest::newRow("3 padded") << " 3 " << "Serious";
+    QTest::newRow("4") << "4" << "Extreme";
+    QTest::newRow("5") << "5" << "";
+    QTest::newRow("-1") << "-1" << "";
+    QTest::newRow("not a number") << "2.5" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSheetData::severityWords()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, word);
+    QCOMPARE(severityWord(value), word);
+}
+
+void TestSheetData::listDatesCutToTheMinute()
+{
+    const double v = brix::text::toTDateTime(QDateTime(QDate(2026, 5, 4), QTime(8, 30, 59, 900)));
+    QCOMPARE(printListDate(v), QStringLiteral("2026-05-04 08:30:00"));
+    // Compared as text with stored start times, the cut keeps a sample of that minute inside.
+    QVERIFY(QStringLiteral("2026-05-04 08:30:00") >= printListDate(v));
+}
+
+QTEST_GUILESS_MAIN(TestSheetData)
+#include "test_sheetdata.moc"
