@@ -159,22 +159,22 @@ void TestQuarterlyMerge::invalidOrganisationsSkipped()
                           QStringLiteral("STATE|State agency|Y")}));
 }
 
-// The code is compared trimmed and the value as a number: "1.0" and " 1" are the local "1".
+// The code is compared trimmed and the value as a number: the national "1.00" is the local "1".
 void TestQuarterlyMerge::fixedValuesMatchedByNumber()
 {
     const Connection c = db();
     c.exec(QStringLiteral("DELETE FROM fxd"));
     c.exec(QStringLiteral("INSERT INTO fxd (parm_cd, fxd_va, fxd_nm, favorite, fxd_rev_dt) VALUES "
                           "('84164', '1', 'Old one', -1, '2014-06-01 10:00:00'), ('84164', 'A', 'Letter', 0, '2014-06-01 10:00:00')"));
-    c.exec(QStringLiteral("CREATE TABLE fxd_tmp1 (PARM_CD TEXT, FXD_VA REAL, FXD_NM TEXT, FXD_REV_DT TEXT)"));
-    c.exec(QStringLiteral("INSERT INTO fxd_tmp1 VALUES ('84164 ', 1.0, 'One', '2014-07-01 00:00:00'), "
-                          "('84164', 2.5, 'Two and a half', '2014-07-01 00:00:00'), ('84164', 'a', 'Letter (national)', '2014-07-01 00:00:00'), "
-                          "('99999', 1, 'Other parameter', '2014-07-01 00:00:00')"));
+    c.exec(QStringLiteral("CREATE TABLE fxd_tmp1 (PARM_CD TEXT, FXD_VA TEXT, FXD_NM TEXT, FXD_REV_DT TEXT)"));
+    c.exec(QStringLiteral("INSERT INTO fxd_tmp1 VALUES ('84164 ', '1.00', 'One', '2014-07-01 00:00:00'), "
+                          "('84164', '2.5', 'Two and a half', '2014-07-01 00:00:00'), ('84164', 'a', 'Letter (national)', '2014-07-01 00:00:00'), "
+                          "('99999', '1', 'Other parameter', '2014-07-01 00:00:00')"));
     const MergeResult r = merge_fxd(c);
     QCOMPARE(r.updated, 2);
     QCOMPARE(r.appended, 2);
     QCOMPARE(rowsOf(QStringLiteral("SELECT parm_cd, fxd_va, fxd_nm, favorite FROM fxd ORDER BY rowid")),
-             QStringList({QStringLiteral("84164 |1|One|-1"), QStringLiteral("84164|a|Letter (national)|0"),
+             QStringList({QStringLiteral("84164 |1.00|One|-1"), QStringLiteral("84164|a|Letter (national)|0"),
                           QStringLiteral("84164|2.5|Two and a half|0"), QStringLiteral("99999|1|Other parameter|0")}));
 }
 
