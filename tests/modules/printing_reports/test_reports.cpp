@@ -1,11 +1,13 @@
 // The lab-request report and the upload transaction report: what prepare reads, and the PDF text.
 #include "QWpomvistprintformsrc.h"
 #include "dmPASRC.h"
+#include "printallformssrc.h"
 #include "quibasrreportformsrc.h"
 
 #include "common/entries/Bexwell.h"
 #include "common/entries/Pelmora.h"
 #include "platform/loader/library.h"
+#include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 
 #include <QPrintPreviewDialog>
@@ -62,6 +64,10 @@ private slots:
     void transactionReportPrintsStoredTextsInOrder();
     void entriesPreviewAndReturnMinusOne();
     void loadReportFromBatchFolder();
+    void printAllOrderFlagsAndFailures_data();
+    void printAllOrderFlagsAndFailures();
+    void printAllDatesCutToTheMinute();
+    void printAllEntryAsksAndReports();
 
 private:
     int addSample(const QString& fieldId);
@@ -263,6 +269,131 @@ void TestPrintingReports::loadReportFromBatchFolder()
     QCOMPARE(print(dir.filePath(QStringLiteral("missing"))), 0);
     QCOMPARE(recorder.texts().size(), 1);
     QVERIFY(recorder.texts().first().contains(QStringLiteral("pomvist.txt")));
+}
+
+namespace {
+// "<title> <first text of the document>" of each print job, so the order and the content show.
+QString jobName(const Document& doc)
+{
+    for (const Item& it : doc.page(0).items)
+        if (const auto* t = std::get_if<TextItem>(&it))
+            return doc.title + QStringLiteral(" | ") + t->text.section(QLatin1Char('\n'), 0, 0);
+    return doc.title;
+}
+}  // namespace
+
+void TestPrintingReports::printAllOrderFlagsAndFailures_data()
+{
+    QTest::addColumn<bool>("asr");
+    QTest::addColumn<bool>("fns");
+    QTest::addColumn<bool>("pomvist");
+    QTest::addColumn<bool>("failTransaction");
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<int>("failures");
+    const QString sw = QStringLiteral("SW | SW SHEET");
+    const QString gw = QStringLiteral("GW | GW SHEET");
+    const QString pom = QStringLiteral("Upload transaction report | LOAD REPORT FIRST");
+    const QString asr = QStringLiteral("ANALYTICAL SERVICES REQUEST FORM | Wuzo- Zell");
+    QTest::newRow("all flags: per sample sheet, transaction report, lab requests")
+        << true << true << true << false << QStringList{sw, pom, asr, gw} << 0;
+    QTest::newRow("lab requests only") << true << false << false << false << QStringList{asr} << 0;
+    QTest::newRow("sheets only") << false << true << false << false << QStringList{sw, gw} << 0;
+    QTest::newRow("a failing step is noted and the run goes on")
+        << true << true << true << true << QStringList{sw, asr, gw} << 1;
+}
+
+void TestPrintingReports::printAllOrderFlagsAndFailures()
+{
+    QFETCH(bool, asr);
+    QFETCH(bool, fns);
+    QFETCH(bool, pomvist);
+    QFETCH(bool, failTransaction);
+    QFETCH(QStringList, jobs);
+    QFETCH(int, failures);
+    // Sample A surface water (requests, stored texts), B ground water (nothing else), a third of another type.
+    const int sampleC = addSample(QStringLiteral("FLD-C"));
+    const brix::db::RowSet list = db.select(
+        QStringLiteral("SELECT qw_sample_id, CASE qw_sample_id WHEN :a THEN 'SWQW' WHEN :b THEN 'gwqw' ELSE 'LWQW' END "
+                       "AS qw_samp_ty_nm FROM qw_sample WHERE qw_sample_id IN (:a, :b, :c) ORDER BY qw_sample_id"),
+        {{QStringLiteral("a"), sampleA}, {QStringLiteral("b"), sampleB}, {QStringLiteral("c"), sampleC}});
+    db.exec(QStringLiteral("DELETE FROM qw_sample WHERE qw_sample_id = :c"), {{QStringLiteral("c"), sampleC}});
+    FieldSheetSteps sheets;
+    auto sheet = [](const QString& kind) {
+        return [kind](const TdmPA&, int id) {
+            Document d;
+            d.title = kind;
+            d.text(QRectF(0, 0, 50, 5), kind + QStringLiteral(" SHEET"));
+            Q_UNUSED(id);
+            return d;
+        };
+    };
+    sheets.gw = sheet(QStringLiteral("GW"));
+    sheets.sw = sheet(QStringLiteral("SW"));
+    QStringList printed;
+    QList<int> copies;
+    const PrintSink sink = [&](const Document& doc, int n, QString* error) {
+        if (failTransaction && doc.title == QStringLiteral("Upload transaction report")) {
+            *error = QStringLiteral("printer jammed");
+            return false;
+        }
+        printed << jobName(doc);
+        copies << n;
+        return true;
+    };
+    TdmPA dm;
+    PrintAllOutcome out;
+    runPrintAll(dm, list, PrintAllSettings{asr, fns, pomvist, 0, 2, 3}, sheets, sink, out);
+    QCOMPARE(out.samples, 3);
+    QCOMPARE(printed, jobs);
+    QCOMPARE(out.failed.size(), failures);
+    if (failures)
+        QVERIFY(out.failed.first().contains(QStringLiteral("transaction report: printer jammed")));
+    for (int i = 0; i < printed.size(); ++i)  // the copies reach the printer as given, 0 included
+        QCOMPARE(copies[i], printed[i].startsWith(QStringLiteral("ANALYTICAL")) ? 0
+                            : printed[i].startsWith(QStringLiteral("Upload")) ? 3 : 2);
+}
+
+void TestPrintingReports::printAllDatesCutToTheMinute()
+{
+    bool ok = false;
+    const double start = brix::text::isoToTDateTime(QStringLiteral("2026-05-04 08:30:45"), &ok);
+    const double end = brix::text::isoToTDateTime(QStringLiteral("2026-05-05 17:59:59"), &ok);
+    const brix::db::Params p = printAllDateParams(start, end);
+    QCOMPARE(p.value(QStringLiteral("start_date")).toString(), QStringLiteral("2026-05-04 08:30:00"));
+    QCOMPARE(p.value(QStringLiteral("end_date")).toString(), QStringLiteral("2026-05-05 17:59:00"));
+}
+
+void TestPrintingReports::printAllEntryAsksAndReports()
+{
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto printAll = lib.entry<PRINTALL_t>("PRINTALL");
+    auto printAllByDate = lib.entry<PRINTALLBYDATE_t>("PRINTALLBYDATE");
+    QVERIFY(printAll && printAllByDate);
+    const QString sql = QStringLiteral("SELECT qw_sample_id, 'SWQW' AS qw_samp_ty_nm FROM qw_sample WHERE qw_sample_id = %1")
+                            .arg(sampleA);
+    {
+        brixtest::MessageRecorder none;
+        QCOMPARE(printAll(QStringLiteral("x"), 1, 1, 1, 1, 1, 1, sql + QStringLiteral(" AND 0")), 0);  // empty list
+        QVERIFY(none.texts().isEmpty());
+    }
+    {
+        brixtest::MessageRecorder no(QMessageBox::No);
+        QCOMPARE(printAll(QStringLiteral("x"), 1, 1, 1, 1, 1, 1, sql), 0);
+        QCOMPARE(no.texts(), QStringList{QStringLiteral("You have selected 1 records to print.  Print Selected Records?")});
+    }
+    {
+        // Yes: the run goes through and tells which sample could not be printed on a printer that is not there.
+        brixtest::MessageRecorder yes;
+        bool ok = false;
+        const double start = brix::text::isoToTDateTime(QStringLiteral("2026-05-04 08:30:45"), &ok);
+        QCOMPARE(printAllByDate(start, start + 1, QStringLiteral("brix-no-such-printer"), 1, 0, 1, 1, 1, 1,
+                                sql + QStringLiteral(" AND sample_start_dt >= :start_date AND sample_start_dt < :end_date")),
+                 -1);
+        QCOMPARE(yes.texts().size(), 2);
+        QVERIFY(yes.texts().at(1).contains(QStringLiteral("%1 lab requests").arg(sampleA)));
+        QVERIFY(yes.texts().at(1).contains(QStringLiteral("%1 transaction report").arg(sampleA)));
+        QVERIFY(yes.texts().at(1).contains(QStringLiteral("brix-no-such-printer")));
+    }
 }
 
 QTEST_MAIN(TestPrintingReports)
