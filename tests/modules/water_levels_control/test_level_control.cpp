@@ -151,7 +151,10 @@ void TestLevelControl::filterLines_data()
         << all
         << QStringList{head, " WHERE(", "gw_level.ProcessStatus = 5", ") AND(",
                        "gw_level.well_lvl_dt >= '2024-05-01 00:00:00' AND gw_level.well_lvl_dt < '2024-05-03 00:00:00'",
-                       ") AND(", "sitefile.site_no LIKE '%O''N\\%\\_\\\\%' ESCAPE '\\'", ")", join};
+                       ") AND(",
+                       "gw_level.site_id IN (SELECT sitefile.site_id FROM sitefile WHERE sitefile.site_no LIKE '%O''N\\%\\_\\\\%' "
+                       "ESCAPE '\\')",
+                       ")", join};
     LevelFilter halfRange;
     halfRange.dateRange = true;
     halfRange.beginDate = "05/01/2024";
@@ -174,11 +177,11 @@ void TestLevelControl::filters_data()
     QTest::addColumn<QString>("begin");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("station");
-    QTest::addColumn<QList<int>>("rows");  // indexes into the levels made by the test, newest first
+    QTest::addColumn<QList<int>>("rows");  // indexes into the levels made by the test, the last made first
     // Levels: 0 at 00:00 of the 1st, 1 at 23:59 of the 2nd, 2 at 00:00 of the 3rd (site 390040), 3 on the
     // 2nd at noon at the odd site "12%_4'x".
-    QTest::newRow("whole end day") << "05/01/2024" << "05/02/2024" << "" << QList<int>{1, 3, 0};
-    QTest::newRow("one day") << "05/02/2024" << "05/02/2024" << "" << QList<int>{1, 3};
+    QTest::newRow("whole end day") << "05/01/2024" << "05/02/2024" << "" << QList<int>{3, 1, 0};
+    QTest::newRow("one day") << "05/02/2024" << "05/02/2024" << "" << QList<int>{3, 1};
     QTest::newRow("begin after end") << "05/03/2024" << "05/02/2024" << "" << QList<int>{};
     QTest::newRow("partial station") << "" << "" << "004" << QList<int>{2, 1, 0};
     QTest::newRow("percent taken literally") << "" << "" << "%" << QList<int>{3};

@@ -3,6 +3,9 @@
 #include "common/conndbsrc.h"
 #include "common/statusInfoSrc.h"
 
+#include <algorithm>
+#include <functional>
+
 using brix::db::Connection;
 using brix::db::RowSet;
 
@@ -15,6 +18,8 @@ void LevelListModel::load(const Connection& db, const LevelListSql& list)
     keys.reserve(rs.count());
     for (int r = 0; r < rs.count(); ++r)
         keys << rs.row(r).at(0).toInt();
+    // The list's order, the last entered first.
+    std::sort(keys.begin(), keys.end(), std::greater<int>());
     beginResetModel();
     m_db = db;
     m_keys = std::move(keys);
@@ -121,7 +126,25 @@ QVariant LevelListModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---------------------------------------------------------------------------------------------------
 
-Tdmmain::Tdmmain(QObject* parent) : QObject(parent), m_db(open_local_db()), m_list(new LevelListModel(this)) {}
+Tdmmain::Tdmmain(QObject* parent) : QObject(parent), m_db(open_local_db()), m_list(new LevelListModel(this))
+{
+    // A filter by status or date reads every level's row: with the decrypted pages of the level table
+    // kept in memory, only the first such read pays for the decryption.
+    const qint64 cache = m_db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    if (cache >= 0 ? cache * 1024 < kListCacheKiB * 1024LL : -cache < kListCacheKiB)
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kListCacheKiB));
+}
+
+int Tdmmain::warmUp(int from) const
+{
+    constexpr int kChunk = 4000;
+    m_db.scalar(QStringLiteral("SELECT max(ProcessStatus) || max(well_lvl_dt) FROM gw_level WHERE WLSAMPLEINDEX >= :a AND "
+                               "WLSAMPLEINDEX < :b"),
+                {{QStringLiteral("a"), from}, {QStringLiteral("b"), from + kChunk}});
+    const QVariant next = m_db.scalar(QStringLiteral("SELECT min(WLSAMPLEINDEX) FROM gw_level WHERE WLSAMPLEINDEX >= :b"),
+                                      {{QStringLiteral("b"), from + kChunk}});
+    return next.isNull() ? -1 : next.toInt();
+}
 
 void Tdmmain::applyFilter(const LevelListSql& list)
 {

@@ -66,6 +66,11 @@ public:
     void applyFilter(const LevelListSql& list);
     void refresh();
     const LevelListSql& listSql() const { return m_listSql; }
+    // Reads a stretch of the level table from the key `from` on, so that its pages are in the page cache
+    // for the first filter by status or date; the key to go on from, or -1 at the end.
+    int warmUp(int from) const;
+    // The page cache the level list asks of the connection (KiB).
+    static constexpr int kListCacheKiB = 65536;
 
     // The first ground-water sample whose water level is `level`; none when no sample uses it.
     std::optional<LinkedSample> linkedSample(int level) const;

@@ -11,8 +11,7 @@ QString LevelListSql::text() const
 
 QString LevelListSql::keysText() const
 {
-    return QStringLiteral("SELECT gw_level.WLSAMPLEINDEX\n") + from + QLatin1Char('\n') + where.join(QLatin1Char('\n'))
-           + QLatin1Char('\n') + orderBy;
+    return QStringLiteral("SELECT gw_level.WLSAMPLEINDEX\n") + from + QLatin1Char('\n') + where.join(QLatin1Char('\n'));
 }
 
 LevelListSql ApplyLevelFilter(const LevelFilter& f)
@@ -22,7 +21,7 @@ LevelListSql ApplyLevelFilter(const LevelFilter& f)
         "SELECT ifnull(sitefile.agency_cd, '') || ifnull(sitefile.site_no, '') AS SITE, "
         "strftime('%m/%d/%Y %H:%M', gw_level.well_lvl_dt) AS WL_DT_INFO, sitefile.station_nm, gw_level.*");
     q.from = QStringLiteral("FROM sitefile, gw_level");
-    q.orderBy = QStringLiteral("ORDER BY gw_level.well_lvl_dt DESC, gw_level.WLSAMPLEINDEX DESC");
+    q.orderBy = QStringLiteral("ORDER BY gw_level.WLSAMPLEINDEX DESC");
     QString prefix = QStringLiteral(" WHERE(");
     bool opened = false;
     auto open = [&] {
@@ -71,7 +70,9 @@ LevelListSql ApplyLevelFilter(const LevelFilter& f)
 
     if (f.stationOn && !f.station.isEmpty()) {
         open();
-        q.where << QStringLiteral("sitefile.site_no LIKE %1 ESCAPE '\\'")
+        // Matched against the sites, not against each level's joined row: the few matching sites then
+        // lead to their levels by the site index instead of every level being read.
+        q.where << QStringLiteral("gw_level.site_id IN (SELECT sitefile.site_id FROM sitefile WHERE sitefile.site_no LIKE %1 ESCAPE '\\')")
                        .arg(brix::db::sqlQuote(QLatin1Char('%') + brix::db::likeEscape(f.station) + QLatin1Char('%')));
     }
 

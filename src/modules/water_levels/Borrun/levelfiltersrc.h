@@ -1,5 +1,6 @@
 #pragma once
-// The level list of the control centre as SQL: which levels the filter boxes let through, newest first.
+// The level list of the control centre as SQL: which levels the filter boxes let through, the last entered
+// first.
 // The same text travels to the batch library, so a user's text sits in it only as a quoted literal with
 // its LIKE wildcards escaped, and a date range as literals of whole days (the end day included).
 
@@ -34,7 +35,8 @@ struct LevelListSql {
 
     // The whole list, its lines joined by line breaks, as handed to the batch library.
     QString text() const;
-    // The same levels, only their keys in list order.
+    // The same levels, only their keys, in no order (the list sorts them itself: an order by the database
+    // would read every listed level's row, where the keys alone come from an index).
     QString keysText() const;
 };
 

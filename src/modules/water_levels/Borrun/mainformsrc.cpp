@@ -15,10 +15,12 @@
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 using brix::Library;
 using brix::ui::MessageBox;
@@ -67,6 +69,20 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     ApplyLevelFilter();
     grid->setFocus();
     brix::ui::centreOver(this, parent);
+    // Once the window is up, a stretch at a time, so that the window keeps answering meanwhile.
+    QTimer::singleShot(0, this, [this] { warmUp(0); });
+}
+
+void Tmainform::warmUp(int from)
+{
+    int next = -1;
+    try {
+        next = m_dm->warmUp(from);
+    } catch (const brix::db::DbError&) {
+        // Only the speed of the first filter depends on it.
+    }
+    if (next >= 0)
+        QTimer::singleShot(0, this, [this, next] { warmUp(next); });
 }
 
 Tmainform::~Tmainform() = default;
@@ -118,9 +134,10 @@ void Tmainform::markDate(QLineEdit* edit)
 {
     double d = 0;
     const bool bad = !edit->text().trimmed().isEmpty() && !check_date_str(edit->text(), &d);
-    edit->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: %1; }")
-                                  .arg(QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170).name())
-                            : QString());
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, bad ? QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170)
+                                   : QApplication::palette(edit).color(QPalette::Base));
+    edit->setPalette(p);
     edit->setToolTip(bad ? QStringLiteral("Not a date: type it as mm/dd/yyyy.") : QString());
 }
 

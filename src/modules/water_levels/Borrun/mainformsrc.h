@@ -50,6 +50,7 @@ private:
     void reloadAt(int key, const std::function<void()>& reload);
     void showCount();
     void markDate(QLineEdit* edit);
+    void warmUp(int from);
 
     std::unique_ptr<Ui::Tmainform> ui;
     Tdmmain* m_dm;
