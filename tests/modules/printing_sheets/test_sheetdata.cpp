@@ -1,14 +1,17 @@
 // What the field sheets read for a sample: labels of one sample never show on the next, "OTHER" lots at
 // their location's index, water-level readings and the reported level, purge and cross-section lines,
 // observation words, and texts built from NULL columns.
+#include "fieldsheetsrc.h"
 #include "sheetdatasrc.h"
 
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using brix::db::Connection;
+using brix::report::Document;
 
 class TestSheetData : public QObject {
     Q_OBJECT
@@ -20,6 +23,8 @@ private slots:
     void severityWords_data();
     void severityWords();
     void listDatesCutToTheMinute();
+    void groundWaterSheetPdf();
+    void surfaceWaterSheetPdf();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -27,6 +32,8 @@ private:
     {
         db.exec(sql, {{QStringLiteral("q"), q}, {QStringLiteral("s"), siteId}});
     }
+
+    QStringList pdfPages(const Document& doc, const QString& name);
 
     brixtest::TempProgram program;
     Connection db;
@@ -83,6 +90,14 @@ void TestSheetData::initTestCase()
     db.exec(QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, qw_sample_id, ph_va, wlblwmp_va) VALUES "
                            "(:sub, :q, '7.1', '10.2')"),
             {{QStringLiteral("sub"), sub}, {QStringLiteral("q"), gwSample}});
+
+    db.exec(QStringLiteral("DELETE FROM updates_log"));
+    db.exec(QStringLiteral("INSERT INTO updates_log (version, vdate) VALUES ('BRIX 7.2.0', '2025-01-01 00:00:00'), "
+                           "('BRIX 7.3.1', '2026-02-01 00:00:00')"));
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'phparm1', '00400', '7.2')"), gwSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, ph_fld_va1, meter_ser_no) VALUES "
+                        "(:q, 'phparm1', '7.25', 'PH-77')"), gwSample);
 
     // Surface water: observations, a cross section from the right bank.
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
@@ -200,5 +215,82 @@ void TestSheetData::listDatesCutToTheMinute()
     QVERIFY(QStringLiteral("2026-05-04 08:30:00") >= printListDate(v));
 }
 
-QTEST_GUILESS_MAIN(TestSheetData)
+QStringList TestSheetData::pdfPages(const Document& doc, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("BRIX_KEEP_PDF");
+    QTemporaryDir dir;
+    const QString path = (keep.isEmpty() ? dir.path() : keep) + QLatin1Char('/') + name;
+    QString error;
+    if (!brix::report::writePdf(doc, path, &error))
+        return {error};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+void TestSheetData::groundWaterSheetPdf()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, gwSample, doc));
+    const QStringList pages = pdfPages(doc, QStringLiteral("gwsheet.pdf"));
+    // front | sampling..comments | lots | purge log | calibrations | water level
+    QCOMPARE(pages.size(), 6);
+    for (const QString& p : pages) {
+        QVERIFY2(p.contains(QRegularExpression(QStringLiteral("ZZZ 0123\\s+@\\s+05/04/2026 08:30"))), qPrintable(p));
+        QVERIFY2(p.contains(QStringLiteral("Printed from BRIX 7.3.1")), qPrintable(p));
+    }
+    const QString all = pages.join(QLatin1Char('\n'));
+    for (const char* h : {"GROUND-WATER QUALITY FIELD NOTES", "SAMPLING INFORMATION", "WEATHER", "WELL DATA",
+                          "FIELD OBSERVATIONS", "LOT NUMBERS", "WELL PURGE LOG", "METER CALIBRATIONS", "GROUND-WATER LEVEL"})
+        QVERIFY2(all.contains(QLatin1String(h)), h);
+    for (const char* h : {"QUALITY-CONTROL INFORMATION", "MICROBIOLOGY FIELD FORM", "Field Alkalinity", "CROSS SECTION"})
+        QVERIFY2(!all.contains(QLatin1String(h)), h);
+    QVERIFY(pages[2].contains(QStringLiteral("LOT NUMBERS")));
+    QVERIFY(pages[3].contains(QStringLiteral("WELL PURGE LOG")));
+    QVERIFY(pages[3].contains(QRegularExpression(QStringLiteral("08:30\\s+10.2\\s+7.1\\s+4711"))));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("OTHER:\\s+zero\\s+O-0"))));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("OTHER:\\s+third\\s+O-3"))));
+    QVERIFY(!pages[2].contains(QStringLiteral("O-7")));
+    QVERIFY(pages[5].contains(QRegularExpression(QStringLiteral("C241\\s+10.4"))));
+
+    // The next sample in the same run: a QC sample with nothing optional prints two pages.
+    Document next = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, bareSample, next));
+    const QStringList bare = pdfPages(next, QStringLiteral("gwsheet-bare.pdf"));
+    QCOMPARE(bare.size(), 2);
+    QVERIFY(bare[1].contains(QStringLiteral("QUALITY-CONTROL INFORMATION")));
+    QVERIFY(!bare.join(QString()).contains(QStringLiteral("LOT NUMBERS")));
+    QVERIFY(!bare.join(QString()).contains(QStringLiteral("4711")));
+}
+
+void TestSheetData::surfaceWaterSheetPdf()
+{
+    FieldSheet sheet(SheetKind::SurfaceWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, swSample, doc));
+    const QStringList pages = pdfPages(doc, QStringLiteral("swsheet.pdf"));
+    // front | sampling..observations | cross section (the lot break stands on an empty page)
+    QCOMPARE(pages.size(), 3);
+    for (const QString& p : pages) {
+        QVERIFY2(p.contains(QRegularExpression(QStringLiteral("ZZZ 0123\\s+@\\s+05/04/2026 08:30"))), qPrintable(p));
+        QVERIFY2(p.contains(QStringLiteral("Printed from BRIX 7.3.1")), qPrintable(p));
+    }
+    QVERIFY(pages[1].contains(QStringLiteral("SAMPLING CONDITIONS")));
+    QVERIFY(pages[1].contains(QRegularExpression(QStringLiteral("Oil\\(99971\\):\\s+Serious"))));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("CROSS SECTION/PROFILE\\s+NOTES"))));
+    QVERIFY(pages[2].contains(QStringLiteral("T\u00B0C")));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("ft From R\\s+Bank"))));
+    QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("\\b1\\s+12.5\\s+08:30\\s+7.9"))));
+    const QString all = pages.join(QLatin1Char('\n'));
+    for (const char* h : {"LOT NUMBERS", "QUALITY-CONTROL INFORMATION", "METER CALIBRATIONS", "WELL PURGE LOG",
+                          "GROUND-WATER LEVEL"})
+        QVERIFY2(!all.contains(QLatin1String(h)), h);
+}
+
+QTEST_MAIN(TestSheetData)
 #include "test_sheetdata.moc"

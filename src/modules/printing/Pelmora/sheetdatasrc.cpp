@@ -251,7 +251,7 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
             return;
         d.subsample = true;
         const auto head = [&](const char* name, const char* p, const char* m) {
-            return QLatin1String(name) + QStringLiteral("  (") + t(s, p) + QStringLiteral(")  Method (") + t(s, m) +
+            return QString::fromUtf8(name) + QStringLiteral("  (") + t(s, p) + QStringLiteral(")  Method (") + t(s, m) +
                    QStringLiteral(")");
         };
         h.XsectPHLabel = head("pH", "ph_parm_cd", "ph_meth_cd");

@@ -1,0 +1,550 @@
+#include "fieldsheetsrc.h"
+
+#include <QDateTime>
+
+using brix::report::Document;
+using brix::report::Face;
+using brix::report::Font;
+
+namespace {
+
+const Font kBody{Face::Sans, 8};
+const Font kBold{Face::Sans, 8, true};
+const Font kHead{Face::Sans, 10, true};
+const Font kTitle{Face::Serif, 13, true};
+const Font kMono{Face::Mono, 7.5};
+constexpr double kLine = 4.2;   // body line height, mm
+constexpr double kTop = 11;     // below the page header
+constexpr double kBottom = 9;   // above the page footer
+
+QString tx(const brix::db::RowSet& r, const char* col, int row = 0)
+{
+    return r.count() > row && r.columnIndex(QLatin1String(col)) >= 0 ? r.text(row, QLatin1String(col)).trimmed()
+                                                                       : QString();
+}
+
+QString mdyOf(const QString& stored, const char* format)
+{
+    QDateTime d = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    return d.isValid() ? d.toString(QLatin1String(format)) : QString();
+}
+
+bool yes(const brix::db::RowSet& r, const char* col)
+{
+    bool ok = false;
+    const double v = tx(r, col).toDouble(&ok);
+    return ok && v != 0;
+}
+
+// Page-by-page writer: every page starts with the sheet's header and ends with its footer; a page break
+// on a page with nothing below the header does nothing.
+class Sheet {
+public:
+    Sheet(Document& doc, const SheetData& d) : m_doc(doc), m_d(d), m_w(doc.contentSizeMm().width()),
+        m_h(doc.contentSizeMm().height()) {}
+
+    void start()
+    {
+        if (!m_doc.currentPageEmpty())
+            m_doc.newPage();
+        frame();
+    }
+    void pageBreak()
+    {
+        if (!m_body)
+            return;
+        m_doc.newPage();
+        frame();
+    }
+    void room(double h)
+    {
+        if (m_doc.y + h > m_h - kBottom && m_body)
+            pageBreak();
+    }
+    void heading(const QString& text)
+    {
+        room(7 + kLine * 2);
+        m_doc.box(QRectF(0, m_doc.y, m_w, 6), 0.2, true);
+        m_doc.text(QRectF(2, m_doc.y, m_w - 4, 6), text, kHead, Qt::AlignLeft | Qt::AlignVCenter);
+        m_doc.y += 7.5;
+        m_body = true;
+    }
+    void sub(const QString& text)
+    {
+        room(kLine * 3);
+        m_doc.text(QRectF(0, m_doc.y, m_w, kLine + 0.6), text, kBold);
+        m_doc.line(QPointF(0, m_doc.y + kLine + 0.3), QPointF(m_w, m_doc.y + kLine + 0.3), 0.15);
+        m_doc.y += kLine + 1.2;
+        m_body = true;
+    }
+    // Label/value pairs, two to a line.
+    void pairs(const QList<QPair<QString, QString>>& items, double labelMm = 45)
+    {
+        const double col = m_w / 2;
+        for (int i = 0; i < items.size(); i += 2) {
+            room(kLine);
+            for (int k = 0; k < 2 && i + k < items.size(); ++k) {
+                const double x = k * col;
+                m_doc.text(QRectF(x, m_doc.y, labelMm, kLine), items[i + k].first, kBold);
+                m_doc.text(QRectF(x + labelMm, m_doc.y, col - labelMm - 2, kLine), items[i + k].second, kBody);
+            }
+            m_doc.y += kLine;
+        }
+        m_body = true;
+    }
+    void pair(const QString& label, const QString& value, double labelMm = 45)
+    {
+        room(kLine);
+        m_doc.text(QRectF(0, m_doc.y, labelMm, kLine), label, kBold);
+        para(value, labelMm);
+    }
+    // Wrapped text from x, line by line so each line can move to a new page.
+    void para(const QString& text, double x = 0, const Font& font = kBody)
+    {
+        const double w = m_w - x;
+        const double h = qMax(kLine, brix::report::textHeightMm(text, font, w) + 0.5);
+        if (h <= m_h - kBottom - kTop) {
+            room(h);
+            m_doc.text(QRectF(x, m_doc.y, w, h), text, font, 0, true);
+            m_doc.y += h;
+        } else {
+            for (const QString& l : text.split(QLatin1Char('\n')))
+                para(l, x, font);
+        }
+        m_body = true;
+    }
+    void checks(const QString& label, const QList<QPair<QString, bool>>& boxes)
+    {
+        room(kLine + 1);
+        m_doc.text(QRectF(0, m_doc.y, 45, kLine + 1), label, kBold);
+        double x = 45;
+        for (const auto& b : boxes) {
+            m_doc.check(QPointF(x, m_doc.y - 0.3), b.second, 9);
+            m_doc.text(QRectF(x + 5, m_doc.y, 30, kLine + 1), b.first, kBody);
+            x += 32;
+        }
+        m_doc.y += kLine + 1;
+        m_body = true;
+    }
+    // A table: header cells, relative widths, rows of cells.
+    void table(const QStringList& head, const QList<double>& widths, const QList<QStringList>& rows)
+    {
+        double total = 0;
+        for (double w : widths)
+            total += w;
+        const auto row = [&](const QStringList& cells, const Font& f, bool shaded) {
+            double hh = kLine;
+            for (int i = 0; i < cells.size() && i < widths.size(); ++i)
+                hh = qMax(hh, brix::report::textHeightMm(cells[i], f, widths[i] / total * m_w - 1.2) + 0.6);
+            room(hh);
+            if (shaded)
+                m_doc.box(QRectF(0, m_doc.y, m_w, hh), 0.1, true);
+            double x = 0;
+            for (int i = 0; i < widths.size(); ++i) {
+                const double cw = widths[i] / total * m_w;
+                m_doc.text(QRectF(x + 0.6, m_doc.y + 0.3, cw - 1.2, hh), i < cells.size() ? cells[i] : QString(), f,
+                           0, true);
+                x += cw;
+            }
+            m_doc.line(QPointF(0, m_doc.y + hh), QPointF(m_w, m_doc.y + hh), 0.1);
+            m_doc.y += hh;
+        };
+        room(kLine * 2);
+        row(head, kBold, true);
+        for (const QStringList& r : rows)
+            row(r, kBody, false);
+        m_doc.y += 1.5;
+        m_body = true;
+    }
+    void gap(double mm = 2) { m_doc.y += mm; }
+    double width() const { return m_w; }
+    Document& doc() { return m_doc; }
+
+private:
+    void frame()
+    {
+        m_doc.text(QRectF(0, 0, m_w, 6), m_d.site_info + QStringLiteral("  @  ") + m_d.startText,
+                   Font{Face::Serif, 11, true}, Qt::AlignLeft | Qt::AlignVCenter);
+        m_doc.text(QRectF(0, 0, m_w, 6), tx(m_d.sample, "site_nm"), Font{Face::Serif, 9},
+                   Qt::AlignRight | Qt::AlignVCenter);
+        m_doc.line(QPointF(0, 7), QPointF(m_w, 7), 0.3);
+        m_doc.line(QPointF(0, m_h - 5.5), QPointF(m_w, m_h - 5.5), 0.15);
+        m_doc.text(QRectF(0, m_h - 5, m_w, 5), QStringLiteral("Printed from ") + m_d.version, Font{Face::Sans, 7},
+                   Qt::AlignLeft | Qt::AlignVCenter);
+        m_doc.y = kTop;
+        m_body = false;
+    }
+
+    Document& m_doc;
+    const SheetData& m_d;
+    double m_w, m_h;
+    bool m_body = false;
+};
+
+QStringList splitTabs(const QString& line)
+{
+    return line.split(QLatin1Char('\t'));
+}
+
+void frontPage(Sheet& s, const SheetData& d, bool gw)
+{
+    const auto& smp = d.sample;
+    s.doc().text(QRectF(0, s.doc().y, s.width(), 8),
+                 gw ? QStringLiteral("GROUND-WATER QUALITY FIELD NOTES") : QStringLiteral("SURFACE-WATER QUALITY FIELD NOTES"),
+                 kTitle, Qt::AlignHCenter | Qt::AlignVCenter);
+    s.gap(10);
+    s.pairs({{QStringLiteral("Site:"), d.site_info},
+             {QStringLiteral("Station name:"), tx(smp, "site_nm")},
+             {QStringLiteral("Record number:"), d.recNum},
+             {QStringLiteral("Field ID:"), tx(smp, "FieldID")},
+             {QStringLiteral("Medium:"), d.labels.value(QStringLiteral("info_medium_cd"))},
+             {QStringLiteral("Sample type:"), d.labels.value(QStringLiteral("info_samp_type_cd"))},
+             {QStringLiteral("Start date / time:"),
+              mdyOf(tx(smp, "sample_start_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(smp, "sample_start_dt"), "HH:mm")},
+             {QStringLiteral("End date / time:"),
+              mdyOf(tx(smp, "sample_end_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(smp, "sample_end_dt"), "HH:mm")},
+             {QStringLiteral("Sampler initials:"), tx(smp, "sample_initials_tx")},
+             {QStringLiteral("Project account:"), tx(smp, "SampProjAct")},
+             {QStringLiteral("Project name:"), tx(smp, "SampProjName")},
+             {QStringLiteral("(50280) Purpose:"), d.labels.value(QStringLiteral("info_50280"))},
+             {QStringLiteral("(71999) Sample purpose:"), d.labels.value(QStringLiteral("info_71999"))}},
+            32);
+    s.checks(QStringLiteral("QC sample:"), {{QStringLiteral("collected as QC"), yes(smp, "qc_samp_col_fg")}});
+    s.gap();
+    s.sub(QStringLiteral("FIELD PARAMETERS"));
+    QList<QStringList> rows;
+    for (int i = 0; i < d.fldparms.count(); ++i) {
+        QString info = tx(d.fldparms, "parm_info", i);
+        const QString cm = tx(d.fldparms, "result_cm", i);
+        if (!cm.isEmpty())
+            info += QStringLiteral("\n") + cm;
+        rows << QStringList{info, tx(d.fldparms, "parm_cd", i), tx(d.fldparms, "meth_cd", i), tx(d.fldparms, "unit", i),
+                            tx(d.fldparms, "fld_va", i), tx(d.fldparms, "rmk_cd", i), tx(d.fldparms, "valq_cd", i)};
+    }
+    s.table({QStringLiteral("Parameter"), QStringLiteral("P code"), QStringLiteral("Method"), QStringLiteral("Unit"),
+             QStringLiteral("Value"), QStringLiteral("Rmk"), QStringLiteral("Valq")},
+            {60, 12, 12, 18, 14, 7, 7}, rows);
+}
+
+QString L(const SheetData& d, const char* name)
+{
+    return d.labels.value(QLatin1String(name));
+}
+
+void qaqc(Sheet& s, const SheetData& d)
+{
+    s.heading(QStringLiteral("QUALITY-CONTROL INFORMATION"));
+    QList<QPair<QString, QString>> items;
+    for (const char* c : {"99111", "99112", "99105", "99103", "99100", "99101", "99102", "99106", "99107", "99104",
+                          "99108"})
+        items << qMakePair(QStringLiteral("(") + QLatin1String(c) + QStringLiteral("):"),
+                           d.labels.value(QStringLiteral("info_") + QLatin1String(c)));
+    s.pairs(items, 16);
+}
+
+void lotNumbers(Sheet& s, const SheetData& d)
+{
+    s.heading(QStringLiteral("LOT NUMBERS"));
+    QList<QStringList> rows;
+    for (const YarbLot& l : d.yarbLots)
+        rows << QStringList{l.lot_num, l.parm_desc, l.lotnum_ser_no};
+    s.table({QStringLiteral("YARB LOT #"), QStringLiteral("(pcode) Description"), QStringLiteral("Manufacture Lot #")},
+            {25, 50, 25}, rows);
+    const auto& r = d.sampleLots;
+    s.pairs({{QStringLiteral("Pesticide spike, acid:"), tx(r, "Lotpestacidspike")},
+             {QStringLiteral("Pesticide spike, base:"), tx(r, "Lotpestbasespike")},
+             {QStringLiteral("VOC spike:"), tx(r, "Lotvocspike")},
+             {QStringLiteral("25 mm glass fibre filter:"), tx(r, "Lot25mmglassfibrefilter")},
+             {QStringLiteral("47 mm baked GFF:"), tx(r, "Lot47mmBGFF")},
+             {QStringLiteral("Disk filter:"), tx(r, "LotDiskFilter")},
+             {QStringLiteral("Filter A:"), tx(r, "filter_A")},
+             {QStringLiteral("Filter B:"), tx(r, "filter_B")},
+             {QStringLiteral("Filter C:"), tx(r, "filter_C")},
+             {QStringLiteral("Volume of filtered water for PC/PIC:"), tx(r, "VolPC")}},
+            48);
+    QList<QPair<QString, QString>> other;
+    for (int i = 0; i < 5; ++i)
+        other << qMakePair(QStringLiteral("OTHER:"), (d.otherLb[i] + QStringLiteral("  ") + d.otherSer[i]).trimmed());
+    s.pairs(other, 14);
+}
+
+void purgeOrSection(Sheet& s, const SheetData& d, const SheetHeadings& h, bool gw)
+{
+    QList<QStringList> rows;
+    for (const QString& line : d.xsectrpt)
+        rows << splitTabs(line);
+    if (gw) {
+        s.heading(QStringLiteral("WELL PURGE LOG"));
+        s.pair(QStringLiteral("Meter serial/model:"), d.meter_info, 30);
+        s.table({QStringLiteral("TIME"), QStringLiteral("WL below MP"), QStringLiteral("Draw-down"),
+                 QStringLiteral("Flow rate"), QStringLiteral("Yield"), h.XsectPHLabel, h.XsectWTLabel, h.XsectSCLabel,
+                 h.XsectDOLabel, h.XsectTurLabel, QStringLiteral("YARB DB"), QStringLiteral("YARB RECORD")},
+                {7, 8, 8, 8, 7, 10, 10, 10, 10, 10, 6, 8}, rows);
+        return;
+    }
+    s.heading(QStringLiteral("CROSS SECTION/PROFILE  NOTES"));
+    QList<QStringList> parms;
+    for (int i = 0; i < d.xsectParms.count(); ++i)
+        parms << QStringList{tx(d.xsectParms, "parm_info", i), tx(d.xsectParms, "fld_va", i), tx(d.xsectParms, "rmk_cd", i)};
+    if (!parms.isEmpty())
+        s.table({QStringLiteral("Parameter"), QStringLiteral("Value"), QStringLiteral("Rmk")}, {70, 20, 10}, parms);
+    s.pairs({{QStringLiteral("left Bank:"), tx(d.sw, "leftbank_va")},
+             {QStringLiteral("Right Bank"), tx(d.sw, "rightbank_va")},
+             {QStringLiteral("Mean Depth (ft):"), tx(d.sw, "meandepth_va")},
+             {QStringLiteral("Ice Thickness (in)"), tx(d.sw, "icethickness_va")},
+             {QStringLiteral("Ice Cover (%)"), tx(d.sw, "pct_ice_va")},
+             {QStringLiteral("Meter serial/model:"), d.meter_info}},
+            32);
+    s.table({QStringLiteral("STA"), h.othr_1_label, QStringLiteral("TIME"), h.othr_2_label, h.othr_3_label,
+             h.XsectPHLabel, h.XsectWTLabel, h.XsectSCLabel, h.XsectDOLabel, h.XsectTurLabel, QStringLiteral("YARB DB"),
+             QStringLiteral("YARB RECORD")},
+            {5, 14, 6, 9, 9, 10, 10, 10, 10, 10, 6, 8}, rows);
+}
+
+void calibration(Sheet& s, const brix::db::RowSet& r, const QString& title, const char* prefix)
+{
+    if (r.isEmpty())
+        return;
+    s.sub(title);
+    for (int i = 0; i < r.count(); ++i) {
+        QStringList readings;
+        for (int n = 1; n <= 5; ++n)
+            readings << tx(r, (QByteArray(prefix) + "_fld_va" + QByteArray::number(n)).constData(), i);
+        s.pairs({{QStringLiteral("Location:"), tx(r, "qw_samp_loc_ds", i)},
+                 {QStringLiteral("Parameter:"), tx(r, "parm_info", i)},
+                 {QStringLiteral("Readings:"), readings.join(QStringLiteral("   "))},
+                 {QStringLiteral("MEDIAN:"), tx(r, "fld_va", i) + QStringLiteral(" ") + tx(r, "parm_unt_tx", i)},
+                 {QStringLiteral("Remark / qualifier:"), tx(r, "rmk_cd", i) + QStringLiteral(" ") + tx(r, "valq_cd", i)},
+                 {QStringLiteral("Meter:"), tx(r, "meter_ser_no", i) + QStringLiteral(" ") + tx(r, "meter_nm", i)}},
+                28);
+    }
+}
+
+void readingsTable(Sheet& s, const brix::db::RowSet& r)
+{
+    if (r.isEmpty())
+        return;
+    QList<QStringList> rows;
+    for (int i = 0; i < r.count(); ++i)
+        rows << QStringList{tx(r, "LotDescription", i), tx(r, "std_temp_va", i), tx(r, "table_va", i),
+                            tx(r, "mtr_rdng_va", i), tx(r, "recal_fg", i).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
+                            tx(r, "aftr_rdng_va", i)};
+    s.table({QStringLiteral("Lot"), QStringLiteral("Temp"), QStringLiteral("Chart"), QStringLiteral("Initial"),
+             QStringLiteral("Calibrated?"), QStringLiteral("After adj.")},
+            {35, 12, 12, 14, 12, 15}, rows);
+}
+
+void calibrations(Sheet& s, const SheetData& d)
+{
+    s.heading(QStringLiteral("METER CALIBRATIONS"));
+    calibration(s, d.wtCal, QStringLiteral("WATER TEMPERATURE"), "wt");
+    calibration(s, d.phCal, QStringLiteral("pH"), "ph");
+    readingsTable(s, d.phRdngs);
+    calibration(s, d.scCal, QStringLiteral("SPECIFIC CONDUCTANCE"), "sc");
+    readingsTable(s, d.scRdngs);
+    calibration(s, d.doCal, QStringLiteral("DISSOLVED OXYGEN"), "do");
+    calibration(s, d.turCal, QStringLiteral("TURBIDITY"), "tur");
+    readingsTable(s, d.turRdngs);
+    s.pair(QStringLiteral("Calibration Notes and Remarks"), tx(d.calComments, "qw_sample_cal_cm_tx"), 48);
+}
+
+void microbugs(Sheet& s, const SheetData& d)
+{
+    s.heading(QStringLiteral("MICROBIOLOGY FIELD FORM"));
+    QList<QStringList> rows;
+    for (int i = 0; i < d.mbCal.count(); ++i)
+        rows << QStringList{tx(d.mbCal, "label_tx", i), tx(d.mbCal, "parm_meth", i), tx(d.mbCal, "filtersize", i),
+                            tx(d.mbCal, "ReportingUnits", i), tx(d.mbCal, "fld_va", i), tx(d.mbCal, "rmk_cd", i),
+                            tx(d.mbCal, "countby", i), tx(d.mbCal, "result_cm", i)};
+    s.table({QStringLiteral("Parameter"), QStringLiteral("P/M"), QStringLiteral("Filter"), QStringLiteral("Unit"),
+             QStringLiteral("Value"), QStringLiteral("Rmk"), QStringLiteral("Counted by"), QStringLiteral("Comments")},
+            {18, 16, 8, 10, 10, 6, 12, 20}, rows);
+}
+
+void alkalinity(Sheet& s, const SheetData& d)
+{
+    s.heading(QStringLiteral("Field Alkalinity"));
+    for (const Titration& t : d.titrations) {
+        s.sub(t.number == 2 ? QStringLiteral("SECOND TITRATION RESULTS") : QStringLiteral("FIRST TITRATION RESULTS"));
+        const auto v = [&](const char* c) { return t.values.value(QLatin1String(c)); };
+        s.pairs({{QStringLiteral("Titration type:"), v("alk_titration_type")},
+                 {QStringLiteral("Acid lot / expires:"), v("alk_acid_lotnum") + QStringLiteral("  ") + v("alk_acid_lotnum_exp_dt")},
+                 {QStringLiteral("Acid normality:"), v("alk_acid_normality_va")},
+                 {QStringLiteral("HACH/Normality Corr. Factor:"), v("alk_acid_corr_factor")},
+                 {QStringLiteral("Sample volume (mL):"), v("alk_samp_vol_va")},
+                 {QStringLiteral("Begin / end:"), v("alk_begin_dt") + QStringLiteral(" - ") + v("alk_end_dt")},
+                 {QStringLiteral("Alkalinity:"), v("alk_fld_va")},
+                 {QStringLiteral("Bicarbonate / carbonate:"), v("bcarb_fld_va") + QStringLiteral(" / ") + v("carb_fld_va")}},
+                40);
+        for (const QString& line : t.table)
+            s.para(line, 4, kMono);
+    }
+    if (!d.use_alk_num.isEmpty())
+        s.pairs({{d.use_alk_num, QString()},
+                 {QStringLiteral("Alkalinity / bicarbonate / carbonate:"),
+                  d.use_alk_va + QStringLiteral(" / ") + d.use_bcarb_va + QStringLiteral(" / ") + d.use_carb_va}},
+                50);
+}
+
+void waterLevel(Sheet& s, const SheetData& d)
+{
+    const auto& w = d.gwLevel;
+    s.heading(QStringLiteral("GROUND-WATER LEVEL"));
+    s.pairs({{QStringLiteral("Site:"), tx(w, "c1")},
+             {QStringLiteral("Station:"), tx(w, "stationname")},
+             {QStringLiteral("Field ID:"), tx(w, "FieldID")},
+             {QStringLiteral("Date / time:"),
+              mdyOf(tx(w, "well_lvl_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(w, "well_lvl_dt"), "HH:mm")},
+             {QStringLiteral("Measured from (C243):"), tx(w, "C243") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC243"))},
+             {QStringLiteral("Status (C238):"), tx(w, "C238") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC238"))},
+             {QStringLiteral("Method (C239):"), tx(w, "C239") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC239"))},
+             {QStringLiteral("Sampling condition:"), L(d, "WL_info_72006")},
+             {QStringLiteral("Comment (C267):"), tx(w, "C267")}},
+            32);
+    QList<QStringList> rows;
+    for (const WaterLevelReading& r : d.readings)
+        if (r.n >= 1 && r.n <= 3)
+            rows << QStringList{QString::number(r.n), r.time, r.use ? QStringLiteral("\u2612") : QStringLiteral("\u2610"),
+                                r.hold, r.cut, r.frmMp, r.frmLsd, r.frmMsl};
+    s.table({QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Use"), QStringLiteral("Hold"),
+             QStringLiteral("Cut"), QStringLiteral("DTW from MP"), QStringLiteral("DTW from LSD"), QStringLiteral("DTW from MSL")},
+            {5, 10, 6, 12, 12, 15, 15, 15}, rows);
+    s.pair(QStringLiteral("Reported level:"), d.WLHARVPARAM + QStringLiteral("  ") + d.WLvalue, 30);
+}
+
+}  // namespace
+
+Document FieldSheet::newDocument()
+{
+    Document doc(QPageSize::Letter, QPageLayout::Portrait, QMarginsF(10, 8, 10, 8));
+    doc.title = QStringLiteral("Field sheet");
+    doc.topMm = kTop;
+    return doc;
+}
+
+bool FieldSheet::prepare_print(const brix::db::Connection& db, int qw_sample_id, Document& doc)
+{
+    if (!gatherSheet(db, m_kind, qw_sample_id, m_headings, m_data))
+        return false;
+    m_blocks = sheetBlocks(m_kind, m_data.content());
+    const bool gw = m_kind == SheetKind::GroundWater;
+    const SheetData& d = m_data;
+    const auto& smp = d.sample;
+    Sheet s(doc, d);
+    s.start();
+    frontPage(s, d, gw);
+    if (m_blocks.fldparm_break)
+        s.pageBreak();
+
+    s.heading(QStringLiteral("SAMPLING INFORMATION"));
+    QList<QPair<QString, QString>> samp{{QStringLiteral("Sample method (82398)"), L(d, "info_82398")},
+                                        {QStringLiteral("Sampler Type (84164)"), L(d, "info_84164")}};
+    if (gw)
+        samp << qMakePair(QStringLiteral("sample source (72005)"), L(d, "info_72005"))
+             << qMakePair(QStringLiteral("Sampling Condition (72006)"), L(d, "info_72006"));
+    else
+        samp << qMakePair(QStringLiteral("Splitter type(84171)"), L(d, "info_84171"))
+             << qMakePair(QStringLiteral("Nozzle Material(72219)"), L(d, "info_72219"))
+             << qMakePair(QStringLiteral("Nozzle Dia (72220)"), L(d, "info_72220"))
+             << qMakePair(QStringLiteral("Sampler Bag/Bottle Material(84182):"), L(d, "info_84182"));
+    samp << qMakePair(QStringLiteral("Analysis Status"), L(d, "info_anl_stat_cd"))
+         << qMakePair(QStringLiteral("Hydrologic Condition"), L(d, "info_hyd_cond_cd"))
+         << qMakePair(QStringLiteral("Hydrologic Event"), L(d, "info_hyd_event_cd"));
+    if (gw)
+        samp << qMakePair(QStringLiteral("Pump/Sampler make/model:"), tx(d.gw, "gw_sampler_info"));
+    else
+        samp << qMakePair(QStringLiteral("Sampler ID:"), tx(d.sw, "sw_sampler_info"))
+             << qMakePair(QStringLiteral("Splitter ID:"), tx(d.sw, "sw_splitter_info"));
+    s.pairs(samp, 48);
+
+    if (gw) {
+        s.heading(QStringLiteral("WEATHER"));
+        s.pairs({{QStringLiteral("Temperature:"), tx(smp, "weather_temp")},
+                 {QStringLiteral("Sky:"), tx(smp, "weather_sky")},
+                 {QStringLiteral("Wind:"), tx(smp, "weather_wind")},
+                 {QStringLiteral("Est Wind Vel"), tx(smp, "weather_wind_vel")}},
+                32);
+        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 32);
+        s.checks(QStringLiteral("Sample Contact with:"),
+                 {{QStringLiteral("atmosphere"), yes(d.gw, "con_atm_fg")}, {QStringLiteral("oxygen"), yes(d.gw, "con_oxy_fg")},
+                  {QStringLiteral("nitrogen"), yes(d.gw, "con_nitro_fg")}, {QStringLiteral("other"), yes(d.gw, "con_other_fg")}});
+        s.pairs({{QStringLiteral("GW Odor:"), tx(d.gw, "gw_odor")}, {QStringLiteral("GW Color:"), tx(d.gw, "gw_color")},
+                 {QStringLiteral("GW Clarity:"), tx(d.gw, "gw_clarity")},
+                 {QStringLiteral("Sampling point description"), tx(d.gw, "samp_pt_desc")}},
+                40);
+        if (m_blocks.wellData) {
+            s.heading(QStringLiteral("WELL DATA"));
+            s.pairs({{m_headings.lbfrwl, d.frwl},
+                     {QStringLiteral("Time pumped before sampling (72004):"), d.pmppr},
+                     {m_headings.lbSamplingDepth, d.wlparm2},
+                     {QStringLiteral("Depth to set pump from MP   (all units in feet)"), tx(d.gwLevel, "dp_frm_mp")},
+                     {QStringLiteral("Depth from LSD:"), tx(d.gwLevel, "dp_frm_lsd")},
+                     {QStringLiteral("Casing Volume, Gal."), tx(d.gwLevel, "casing_volume")},
+                     {QStringLiteral("dia. factor of well"), tx(d.gw, "Purgefactor")},
+                     {QStringLiteral("Number of purges:"), tx(d.gw, "NUM_PURGES")},
+                     {QStringLiteral("Calculated Purge Vol. , gal."), tx(d.gw, "PURGE_VOLUME")},
+                     {QStringLiteral("Calculated pump period:"), tx(d.gw, "calc_pumpPeriod") + QStringLiteral(" Min")}},
+                    55);
+        }
+        s.heading(QStringLiteral("FIELD OBSERVATIONS"));
+        s.para(tx(smp, "fld_obs_cm_tx"));
+        s.heading(QStringLiteral("Field Sample Comments ( for YARB, 300 characters max.):"));
+        s.para(tx(smp, "yarb_samp_cm_tx"));
+    } else {
+        s.heading(QStringLiteral("SAMPLING CONDITIONS"));
+        s.pairs({{QStringLiteral("Temperature:"), tx(smp, "weather_temp")},
+                 {QStringLiteral("Sky"), tx(smp, "weather_sky")},
+                 {QStringLiteral("Stream Color:"), tx(d.sw, "sw_color_info")},
+                 {QStringLiteral("Type of Flow:"), tx(d.sw, "sw_flow_type")},
+                 {QStringLiteral("Bottom Conditions:"), tx(d.sw, "sw_bottom_conditions")},
+                 {QStringLiteral("Stream Mixing:"), tx(d.sw, "sw_mixing_info")},
+                 {QStringLiteral("Cross Section:"), tx(d.sw, "sw_xset_info")},
+                 {QStringLiteral("Stage:"), tx(d.sw, "sw_stage_info")},
+                 {L(d, "samplecondparm1"), L(d, "samplecondparm1_va")},
+                 {QStringLiteral("WeatherCode (00041)"), L(d, "info_00041")},
+                 {QStringLiteral("Percent Cloud Cover (00032):"), L(d, "info_00032")},
+                 {QStringLiteral("Wind Speed(00035):"), L(d, "info_00035")},
+                 {QStringLiteral("Days Since last rainfall event (72053):"), L(d, "info_72053")}},
+                50);
+        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 32);
+        s.heading(QStringLiteral("Field Sample Comments ( for YARB, 300 characters max.):"));
+        s.para(tx(smp, "yarb_samp_cm_tx"));
+        s.heading(QStringLiteral("FIELD OBSERVATIONS"));
+        s.para(tx(smp, "fld_obs_cm_tx"));
+        QList<QPair<QString, QString>> obs;
+        for (int n = 1; n <= 8; ++n)
+            if (!d.labels.value(QStringLiteral("fxdparm%1_ds").arg(n)).isEmpty())
+                obs << qMakePair(d.labels.value(QStringLiteral("fxdparm%1_ds").arg(n)),
+                                 d.labels.value(QStringLiteral("fxdparm%1_va").arg(n)));
+        s.pairs(obs, 50);
+    }
+    if (m_blocks.qaqc)
+        qaqc(s, d);
+    if (m_blocks.comments_break)
+        s.pageBreak();
+    if (m_blocks.lotNumbers)
+        lotNumbers(s, d);
+    if (m_blocks.lotnum_break)
+        s.pageBreak();
+    if (m_blocks.wellPurge || m_blocks.crossSection)
+        purgeOrSection(s, d, m_headings, gw);
+    if (m_blocks.xsection_break)
+        s.pageBreak();
+    if (m_blocks.calibrations)
+        calibrations(s, d);
+    if (m_blocks.break_calibrations)
+        s.pageBreak();
+    if (m_blocks.microbugs)
+        microbugs(s, d);
+    if (m_blocks.break_microbugs)
+        s.pageBreak();
+    if (m_blocks.alkalinity)
+        alkalinity(s, d);
+    if (m_blocks.break_alk)
+        s.pageBreak();
+    if (m_blocks.waterLevel)
+        waterLevel(s, d);
+    return true;
+}
