@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <memory>
 #include <type_traits>
 
 // Preview of the sample's lab-request pages, printable from the preview. -1; 0 when the report failed.
