@@ -4,9 +4,12 @@
 #include "fieldsheetsrc.h"
 #include "sheetdatasrc.h"
 
+#include "common/entries/Pelmora.h"
+#include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QtTest>
 
@@ -25,6 +28,7 @@ private slots:
     void listDatesCutToTheMinute();
     void groundWaterSheetPdf();
     void surfaceWaterSheetPdf();
+    void entriesPreviewOrReturnZero();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -290,6 +294,24 @@ void TestSheetData::surfaceWaterSheetPdf()
     for (const char* h : {"LOT NUMBERS", "QUALITY-CONTROL INFORMATION", "METER CALIBRATIONS", "WELL PURGE LOG",
                           "GROUND-WATER LEVEL"})
         QVERIFY2(!all.contains(QLatin1String(h)), h);
+}
+
+void TestSheetData::entriesPreviewOrReturnZero()
+{
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto gw = lib.entry<printgwqwfnsform_t>("printgwqwfnsform");
+    auto sw = lib.entry<printswqwfnsform_t>("printswqwfnsform");
+    QVERIFY(gw && sw);
+    for (auto [fn, id] : {std::pair{gw, gwSample}, std::pair{sw, swSample}}) {
+        bool shown = false;
+        brixtest::whenModal([&shown](QDialog* d) {
+            shown = qobject_cast<QPrintPreviewDialog*>(d) != nullptr;
+            d->reject();
+        });
+        QCOMPARE(fn(id), -1);
+        QVERIFY(shown);
+        QCOMPARE(fn(999999), 0);  // no such sample: nothing shown
+    }
 }
 
 QTEST_MAIN(TestSheetData)
