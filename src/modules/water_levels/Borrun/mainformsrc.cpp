@@ -70,19 +70,22 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     grid->setFocus();
     brix::ui::centreOver(this, parent);
     // Once the window is up, a stretch at a time, so that the window keeps answering meanwhile.
-    QTimer::singleShot(0, this, [this] { warmUp(0); });
+    m_warmTimer = new QTimer(this);
+    m_warmTimer->setInterval(1);
+    connect(m_warmTimer, &QTimer::timeout, this, &Tmainform::warmUp);
+    m_warmTimer->start();
 }
 
-void Tmainform::warmUp(int from)
+void Tmainform::warmUp()
 {
-    int next = -1;
     try {
-        next = m_dm->warmUp(from);
+        m_warmFrom = m_dm->warmUp(m_warmFrom);
     } catch (const brix::db::DbError&) {
         // Only the speed of the first filter depends on it.
+        m_warmFrom = -1;
     }
-    if (next >= 0)
-        QTimer::singleShot(0, this, [this, next] { warmUp(next); });
+    if (m_warmFrom < 0)
+        m_warmTimer->stop();
 }
 
 Tmainform::~Tmainform() = default;

@@ -15,6 +15,7 @@ class Tmainform;
 }
 class Tdmmain;
 class QLineEdit;
+class QTimer;
 
 class Tmainform : public QDialog {
     Q_OBJECT
@@ -50,9 +51,12 @@ private:
     void reloadAt(int key, const std::function<void()>& reload);
     void showCount();
     void markDate(QLineEdit* edit);
-    void warmUp(int from);
+    // Fills the page cache with the next stretch of the level table.
+    void warmUp();
 
     std::unique_ptr<Ui::Tmainform> ui;
     Tdmmain* m_dm;
     bool m_columnsSized = false;
+    QTimer* m_warmTimer = nullptr;
+    int m_warmFrom = 0;
 };
