@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using brix::report::Document;
 using brix::report::Face;
 using brix::report::Font;
@@ -79,18 +81,23 @@ public:
         m_doc.y += kLine + 1.2;
         m_body = true;
     }
-    // Label/value pairs, two to a line.
+    // Label/value pairs, two to a line; a long label or value wraps inside its column.
     void pairs(const QList<QPair<QString, QString>>& items, double labelMm = 45)
     {
         const double col = m_w / 2;
+        const double valueMm = col - labelMm - 2;
         for (int i = 0; i < items.size(); i += 2) {
-            room(kLine);
+            double h = kLine;
+            for (int k = 0; k < 2 && i + k < items.size(); ++k)
+                h = std::max({h, brix::report::textHeightMm(items[i + k].first, kBold, labelMm - 1) + 0.4,
+                              brix::report::textHeightMm(items[i + k].second, kBody, valueMm) + 0.4});
+            room(h);
             for (int k = 0; k < 2 && i + k < items.size(); ++k) {
                 const double x = k * col;
-                m_doc.text(QRectF(x, m_doc.y, labelMm, kLine), items[i + k].first, kBold);
-                m_doc.text(QRectF(x + labelMm, m_doc.y, col - labelMm - 2, kLine), items[i + k].second, kBody);
+                m_doc.text(QRectF(x, m_doc.y, labelMm - 1, h), items[i + k].first, kBold, 0, true);
+                m_doc.text(QRectF(x + labelMm, m_doc.y, valueMm, h), items[i + k].second, kBody, 0, true);
             }
-            m_doc.y += kLine;
+            m_doc.y += h;
         }
         m_body = true;
     }
