@@ -80,6 +80,13 @@ Tharvbatchform::Tharvbatchform(const QString& sql, QWidget* parent)
     grid->setWordWrap(false);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumSize(520, 240);
+    // Enter presses the button of the tab in front.
+    connect(ui->cxPageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        const bool mail = ui->cxPageControl1->currentWidget() == ui->cxTabSheet2;
+        ui->dxButton2->setDefault(mail);
+        ui->dxButton1->setDefault(!mail);
+    });
+    ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet1);
     ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet2);
 
     auto* completer = new QCompleter(QStringList{kDefaultMailDomain}, this);
