@@ -1,0 +1,262 @@
+// The water-level note sheet: which readings and which reported level it prints (table), the values and
+// code descriptions it reads from a real database, the sheet's text in a PDF, and the entry.
+
+#include "DMprintSrc.h"
+#include "WLPrintFNSformsrc.h"
+
+#include "common/entries/Rinshaw.h"
+#include "platform/loader/library.h"
+#include "platform/report/report.h"
+#include "platform/text/tdatetime.h"
+#include "support/brixtest.h"
+
+#include <QDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace notesheet;
+
+namespace {
+
+ReadingRow row(int seq, const QString& time, bool use, const QString& mp, const QString& lsd, const QString& msl)
+{
+    ReadingRow r;
+    r.wl_sequ_num = seq;
+    bool ok = false;
+    r.DTW_TIME = brix::text::isoToTDateTime(QStringLiteral("1899-12-30 ") + time + QStringLiteral(":00"), &ok);
+    r.use = use;
+    r.hold = QStringLiteral("10 ");
+    r.cut = QStringLiteral(" 1.5");
+    r.frmMp = mp;
+    r.frmLsd = lsd;
+    r.frmMsl = msl;
+    return r;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestNoteSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readings_data();
+    void readings();
+    void loadFromDatabase();
+    void sheetText();
+    void entry();
+
+private:
+    std::unique_ptr<brixtest::TempProgram> m_program;
+    int m_level = 0;
+    int m_bare = 0;
+};
+
+void TestNoteSheet::initTestCase()
+{
+    m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->makeDatabase());
+    QVERIFY(m_program->installTestLibraries({}));
+    const brix::db::Connection db = m_program->db();
+    db.exec(QStringLiteral("DELETE FROM FLU_HARV_PARAMCODES_DETAIL WHERE HARVPARAMCODE IN ('243', '239', '238')"));
+    db.exec(QStringLiteral("INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES "
+                           "('243', 'M', ' Below measuring point '), ('239', 'S', 'Steel tape')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES "
+                           "(' USGS ', '390040075000001 ', ' Well forty ')"));
+    const int site = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, well_lvl_dt, FieldID, C323, C16, C243, C239, C238, "
+                           "C246, C267) VALUES (:s, '2024-05-17 14:05:00', 'FLD-7', '1.5', '100', 'M', 'S', 'Z9', "
+                           "'TAPE-3', 'Cap was loose')"),
+            {{QStringLiteral("s"), site}});
+    m_level = int(db.lastInsertId());
+    const auto reading = [&](int seq, const char* time, int use, const char* mp, const char* lsd, const char* msl) {
+        db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, DTW_TIME, Use, DTW_HOLD, "
+                               "DTW_CUT, DTW_FRM_MP, DTW_FRM_LSD, DTW_FRM_MSL) VALUES (:n, :q, :t, :u, '10', '1.75', "
+                               ":mp, :lsd, :msl)"),
+                {{QStringLiteral("n"), m_level}, {QStringLiteral("q"), seq}, {QStringLiteral("t"), QString::fromLatin1(time)},
+                 {QStringLiteral("u"), use}, {QStringLiteral("mp"), QString::fromLatin1(mp)},
+                 {QStringLiteral("lsd"), QString::fromLatin1(lsd)}, {QStringLiteral("msl"), QString::fromLatin1(msl)}});
+    };
+    // Stored out of order: the sheet sorts by sequence number.
+    reading(2, "1899-12-30 14:07:00", -1, "8.25", "6.75", "93.25");
+    reading(1, "1899-12-30 14:05:00", 0, "8.31", "6.81", "93.19");
+    reading(3, "1899-12-30 14:09:00", 0, "8.27", "6.77", "93.23");
+    reading(4, "1899-12-30 14:11:00", 0, "44.44", "44.44", "44.44");
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243) VALUES (:s, 'L')"), {{QStringLiteral("s"), site}});
+    m_bare = int(db.lastInsertId());
+}
+
+void TestNoteSheet::readings_data()
+{
+    QTest::addColumn<QList<ReadingRow>>("rows");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("times");  // of lines 1 to 3
+    QTest::addColumn<QString>("uses");       // of lines 1 to 3
+
+    const ReadingRow r1 = row(1, "09:05", false, "8.31", "6.81", "93.19");
+    const ReadingRow r2 = row(2, "09:10", true, " 8.25 ", "6.75", "93.25");
+    const ReadingRow r3 = row(3, "09:15", false, "8.27", "6.77", "93.23");
+    const ReadingRow r4 = row(4, "09:20", false, "44.4", "44.4", "44.4");
+    const QStringList t123{"09:05", "09:10", "09:15"};
+    QTest::newRow("M, second in use") << QList<ReadingRow>{r1, r2, r3} << "M" << "C241" << "8.25" << t123 << "010";
+    QTest::newRow("L, second in use") << QList<ReadingRow>{r1, r2, r3} << "L" << "C237" << "6.75" << t123 << "010";
+    QTest::newRow("S, second in use") << QList<ReadingRow>{r1, r2, r3} << "S" << "C242" << "93.25" << t123 << "010";
+    ReadingRow r2off = r2;
+    r2off.use = false;
+    QTest::newRow("none in use") << QList<ReadingRow>{r1, r2off, r3} << "M" << "C241" << "" << t123 << "000";
+    QTest::newRow("other type") << QList<ReadingRow>{r1, r2, r3} << "Q" << "" << "" << t123 << "010";
+    QTest::newRow("type compared exactly") << QList<ReadingRow>{r1, r2, r3} << "m" << "" << "" << t123 << "010";
+    QTest::newRow("no readings") << QList<ReadingRow>{} << "M" << "" << "" << QStringList{"", "", ""} << "000";
+    QTest::newRow("reading 4 gets no line") << QList<ReadingRow>{r1, r3, r4} << "M" << "C241" << "" 
+                                            << QStringList{"09:05", "", "09:15"} << "000";
+    ReadingRow r3on = r3;
+    r3on.use = true;
+    QTest::newRow("last in use wins") << QList<ReadingRow>{r1, r2, r3on} << "L" << "C237" << "6.77" << t123 << "011";
+    ReadingRow noTime = r1;
+    noTime.DTW_TIME.reset();
+    QTest::newRow("reading without time") << QList<ReadingRow>{noTime} << "M" << "C241" << ""
+                                          << QStringList{"", "", ""} << "000";
+}
+
+void TestNoteSheet::readings()
+{
+    QFETCH(QList<ReadingRow>, rows);
+    QFETCH(QString, type);
+    QFETCH(QString, item);
+    QFETCH(QString, value);
+    QFETCH(QStringList, times);
+    QFETCH(QString, uses);
+
+    const ReadingLabels out = fillreadings(rows, type);
+    QCOMPARE(out.WLHARVPARAM, item);
+    QCOMPARE(out.WLvalue, value);
+    QString gotUses;
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(out.dtw[size_t(k)].time, times.at(k));
+        gotUses += out.dtw[size_t(k)].use ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(gotUses, uses);
+    // Values are printed trimmed, and no line holds reading 4.
+    for (const ReadingLine& line : out.dtw) {
+        QVERIFY(line.frmMp != QLatin1String("44.4"));
+        QCOMPARE(line.frmMp, line.frmMp.trimmed());
+        if (!line.time.isEmpty()) {
+            QCOMPARE(line.hold, QStringLiteral("10"));
+            QCOMPARE(line.cut, QStringLiteral("1.5"));
+        }
+    }
+}
+
+void TestNoteSheet::loadFromDatabase()
+{
+    const Tdmprint dm(m_program->db());
+    QVERIFY(!dm.load(m_level + 1000));
+
+    const std::optional<NoteSheet> s = dm.load(m_level);
+    QVERIFY(s);
+    QCOMPARE(s->c1, QStringLiteral("USGS 390040075000001"));
+    QCOMPARE(s->stationname, QStringLiteral("Well forty"));
+    QCOMPARE(s->date, QStringLiteral("05/17/2024"));
+    QCOMPARE(s->time, QStringLiteral("14:05"));
+    QCOMPARE(s->lbC243, QStringLiteral("Below measuring point"));
+    QCOMPARE(s->lbC239, QStringLiteral("Steel tape"));
+    // A code missing from the list keeps its code and gets no description.
+    QCOMPARE(s->C238, QStringLiteral("Z9"));
+    QCOMPARE(s->lbC238, QString());
+    QCOMPARE(s->readings.dtw[0].time, QStringLiteral("14:05"));
+    QCOMPARE(s->readings.dtw[1].time, QStringLiteral("14:07"));
+    QCOMPARE(s->readings.dtw[2].time, QStringLiteral("14:09"));
+    QVERIFY(s->readings.dtw[1].use);
+    QCOMPARE(s->readings.WLHARVPARAM, QStringLiteral("C241"));
+    QCOMPARE(s->readings.WLvalue, QStringLiteral("8.25"));
+
+    // A level with no readings and no date still loads; its site columns that are NULL give no "NULL" text.
+    const std::optional<NoteSheet> bare = dm.load(m_bare);
+    QVERIFY(bare);
+    QCOMPARE(bare->date, QString());
+    QCOMPARE(bare->readings.WLHARVPARAM, QString());
+    QCOMPARE(bare->readings.dtw[0].time, QString());
+}
+
+void TestNoteSheet::sheetText()
+{
+    const std::optional<NoteSheet> s = Tdmprint(m_program->db()).load(m_level);
+    QVERIFY(s);
+    const brix::report::Document doc = buildNoteSheet(*s);
+    QCOMPARE(doc.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    QVERIFY2(brix::report::writePdf(doc, pdf, &error), qPrintable(error));
+    const QString text = pdfText(pdf);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto lineWith = [&](const QString& part) {
+        for (const QString& l : lines)
+            if (l.simplified().contains(part))
+                return l.simplified();
+        return QString();
+    };
+    QVERIFY2(text.contains(QStringLiteral("GROUND-WATER LEVEL NOTE SHEET")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("USGS 390040075000001")));
+    QVERIFY(text.contains(QStringLiteral("Well forty")));
+    QVERIFY(text.contains(QStringLiteral("M Below measuring point")));
+    QVERIFY(text.contains(QStringLiteral("Z9")));
+    QVERIFY(text.contains(QStringLiteral("Cap was loose")));
+    if (!qEnvironmentVariableIsEmpty("NOTESHEET_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("NOTESHEET_PDF"));
+    // The three readings, each on its own line with its check box; reading 4 nowhere.
+    QCOMPARE(lineWith(QStringLiteral("1 14:05")), QStringLiteral("1 14:05 \u2610 10 1.75 8.31 6.81 93.19"));
+    QCOMPARE(lineWith(QStringLiteral("14:07")), QStringLiteral("2 14:07 \u2612 10 1.75 8.25 6.75 93.25"));
+    QCOMPARE(lineWith(QStringLiteral("14:09")), QStringLiteral("3 14:09 \u2610 10 1.75 8.27 6.77 93.23"));
+    QVERIFY(!text.contains(QStringLiteral("14:11")));
+    QVERIFY(!text.contains(QStringLiteral("44.44")));
+    // The reported item and value by the level type.
+    int at = lines.indexOf(lines.filter(QStringLiteral("REPORTED ITEM")).value(0));
+    QVERIFY2(at >= 0, qPrintable(text));
+    while (++at < lines.size() && lines.at(at).trimmed().isEmpty()) {
+    }
+    QVERIFY(at < lines.size());
+    QVERIFY2(lines.at(at).simplified().startsWith(QStringLiteral("C241 8.25")), qPrintable(lines.at(at)));
+    // Field ID, date and tape also on the stub.
+    QCOMPARE(text.count(QStringLiteral("FLD-7")), 2);
+    QCOMPARE(text.count(QStringLiteral("05/17/2024")), 2);
+    QCOMPARE(text.count(QStringLiteral("TAPE-3")), 2);
+}
+
+void TestNoteSheet::entry()
+{
+    brix::Library lib(QStringLiteral("Rinshaw.dll"), QStringLiteral("Unable to Load Rinshaw.dll"));
+    const auto fn = lib.entry<PrintGWLNS_t>("PrintGWLNS");
+    QVERIFY(fn);
+
+    // A level: the preview comes up (closed here) and the entry returns -1.
+    QString shownClass;
+    brixtest::whenModal([&](QDialog* d) {
+        shownClass = QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    });
+    QCOMPARE(fn(m_level), -1);
+    QCOMPARE(shownClass, QStringLiteral("QPrintPreviewDialog"));
+
+    // A missing level: no window, still -1.
+    bool shown = false;
+    brixtest::whenModal([&](QDialog*) { shown = true; }, 50);
+    QCOMPARE(fn(m_level + 1000), -1);
+    QTest::qWait(700);
+    QVERIFY(!shown);
+}
+
+QTEST_MAIN(TestNoteSheet)
+#include "test_notesheet.moc"
