@@ -34,6 +34,8 @@ private slots:
     void recordsForCards();
     void listThatCannotBeRead();
     void emptyFolderRefused();
+    void statusRefusedPutsFileBack_data();
+    void statusRefusedPutsFileBack();
     void emptySqlListsEveryLevel();
     void emailSent();
     void emailWithoutServer();
@@ -268,6 +270,39 @@ void TestHarvBatch::listThatCannotBeRead()
     runForm(QStringLiteral("SELECT site_no FROM sitefile"), [&](QDialog* form) { click(form, "dxButton1"); });
     QVERIFY(m_boxes.last().text.contains(QStringLiteral("WLSAMPLEINDEX")));
     QCOMPARE(brixtest::fileBytes(batchFile()), QByteArray("KEEP"));
+}
+
+void TestHarvBatch::statusRefusedPutsFileBack_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("appended file") << true;
+}
+
+void TestHarvBatch::statusRefusedPutsFileBack()
+{
+    QFETCH(bool, existing);
+    const int a = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"));
+    if (existing) {
+        QFile f(batchFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("KEEP");
+    }
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("CREATE TRIGGER test_no_status BEFORE UPDATE OF ProcessStatus ON gw_level "
+                           "BEGIN SELECT RAISE(ABORT, 'status locked by the test'); END"));
+    runForm(listOf({a}), [&](QDialog* form) {
+        click(form, "dxButton1");
+        QVERIFY(form->isVisible());
+    });
+    db.exec(QStringLiteral("DROP TRIGGER test_no_status"));
+    QVERIFY(m_boxes.last().text.contains(QStringLiteral("status locked by the test")));
+    QCOMPARE(status(a), 2);
+    // The file is as it was: the cards of levels whose status did not change are not left in it.
+    if (existing)
+        QCOMPARE(brixtest::fileBytes(batchFile()), QByteArray("KEEP"));
+    else
+        QVERIFY(!QFileInfo::exists(batchFile()));
 }
 
 void TestHarvBatch::emptyFolderRefused()
