@@ -4,6 +4,7 @@
 #include "fieldsheetsrc.h"
 #include "sheetdatasrc.h"
 
+#include "common/bugtablerecsrc.h"
 #include "common/entries/Pelmora.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
@@ -29,6 +30,7 @@ private slots:
     void groundWaterSheetPdf();
     void surfaceWaterSheetPdf();
     void entriesPreviewOrReturnZero();
+    void microbiologyListsAndCounts();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -42,7 +44,7 @@ private:
     brixtest::TempProgram program;
     Connection db;
     int siteId = 0;
-    int gwSample = 0, bareSample = 0, swSample = 0;
+    int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0;
 };
 
 int TestSheetData::addSample(const QString& medium, int qc)
@@ -102,6 +104,31 @@ void TestSheetData::initTestCase()
                         "(:q, 'phparm1', '00400', '7.2')"), gwSample);
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, ph_fld_va1, meter_ser_no) VALUES "
                         "(:q, 'phparm1', '7.25', 'PH-77')"), gwSample);
+
+    // Microbiology: a plate count and a tray count sharing one media lot.
+    microSample = addSample(QStringLiteral("WG"), 0);
+    {
+        TbugtableRecClass a;
+        a.MediaTable[0] = TbugMediaRow{QStringLiteral("HACH"), QStringLiteral("mTEC"), QStringLiteral("LOT-M1"),
+                                       QStringLiteral("05/01/2026"), {}, {}, {}, {}};
+        a.SuppliesTable[0] = TbugSupplyRow{QStringLiteral("Filters"), QStringLiteral("MILL"), QStringLiteral("LOT-S1"), {}};
+        TbugtableRecClass b = a;
+        b.MediaTable[1] = TbugMediaRow{QStringLiteral("IDEXX"), QStringLiteral("Colilert"), QStringLiteral("LOT-M2"),
+                                       {}, {}, {}, {}, {}};
+        for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r)
+            b.ColialertTable[r].vol = QStringLiteral("TV%1").arg(r);
+        a.bugtable[0].vol = QStringLiteral("PV0");
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                               "VALUES (:q, 'mbparm1', '31625', 'M1', '12'), (:q, 'mbparm2', '50468', 'M2', '3')"),
+                {{QStringLiteral("q"), microSample}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, bugparmtype, mediatable, "
+                               "suppliestable, datatable, colilertuse) VALUES (:q, 'mbparm1', 'REGULAR', :ma, :sa, :da, ''), "
+                               "(:q, 'mbparm2', 'COLILERT', :mb, :sb, :db, '2')"),
+                {{QStringLiteral("q"), microSample}, {QStringLiteral("ma"), a.PackMediaTable()},
+                 {QStringLiteral("sa"), a.PackSuppliesTable()}, {QStringLiteral("da"), a.packBugtable(TBugParamType::Regular)},
+                 {QStringLiteral("mb"), b.PackMediaTable()}, {QStringLiteral("sb"), b.PackSuppliesTable()},
+                 {QStringLiteral("db"), b.packBugtable(TBugParamType::colilert)}});
+    }
 
     // Surface water: observations, a cross section from the right bank.
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
@@ -312,6 +339,34 @@ void TestSheetData::entriesPreviewOrReturnZero()
         QVERIFY(shown);
         QCOMPARE(fn(999999), 0);  // no such sample: nothing shown
     }
+}
+
+void TestSheetData::microbiologyListsAndCounts()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, microSample, doc));
+    const SheetData& d = sheet.data();
+    QCOMPARE(d.media.size(), 2);  // the shared lot once
+    QVERIFY(d.media[0].startsWith(QStringLiteral("mTEC\tHACH\tLOT-M1\t05/01/2026")));
+    QVERIFY(d.media[1].startsWith(QStringLiteral("Colilert\tIDEXX\tLOT-M2")));
+    QCOMPARE(d.supplies.size(), 1);
+    QCOMPARE(d.counts.size(), 2);
+    QVERIFY(d.counts[0].regular);
+    QCOMPARE(d.counts[0].counts.value(0).value(0), QStringLiteral("PV0"));
+    QVERIFY(!d.counts[1].regular);
+    QCOMPARE(d.counts[1].counts.size(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(d.counts[1].counts[r].value(0), QStringLiteral("TV%1").arg(r));
+    QCOMPARE(d.counts[1].trayVersion, QStringLiteral("2"));
+
+    const QStringList pages = pdfPages(doc, QStringLiteral("gwsheet-micro.pdf"));
+    // front | sampling..comments | media and supplies | counts
+    QCOMPARE(pages.size(), 4);
+    QVERIFY(pages[2].contains(QStringLiteral("MICROBIOLOGY FIELD FORM")));
+    QCOMPARE(pages[2].count(QStringLiteral("LOT-M1")), 1);
+    QVERIFY(pages[3].contains(QRegularExpression(QStringLiteral("Tray Version:\\s+2"))));
+    QVERIFY(pages[3].contains(QStringLiteral("TV2")));
 }
 
 QTEST_MAIN(TestSheetData)

@@ -53,17 +53,19 @@ public:
             m_doc.newPage();
         frame();
     }
+    // The break takes effect when something follows it: a sheet never ends on a page of header only.
     void pageBreak()
     {
-        if (!m_body)
-            return;
-        m_doc.newPage();
-        frame();
+        if (m_body)
+            m_pending = true;
     }
     void room(double h)
     {
-        if (m_doc.y + h > m_h - kBottom && m_body)
-            pageBreak();
+        if (m_pending || (m_doc.y + h > m_h - kBottom && m_body)) {
+            m_pending = false;
+            m_doc.newPage();
+            frame();
+        }
     }
     void heading(const QString& text)
     {
@@ -188,6 +190,7 @@ private:
     const SheetData& m_d;
     double m_w, m_h;
     bool m_body = false;
+    bool m_pending = false;
 };
 
 QStringList splitTabs(const QString& line)
@@ -360,14 +363,57 @@ void calibrations(Sheet& s, const SheetData& d)
 void microbugs(Sheet& s, const SheetData& d)
 {
     s.heading(QStringLiteral("MICROBIOLOGY FIELD FORM"));
-    QList<QStringList> rows;
-    for (int i = 0; i < d.mbCal.count(); ++i)
-        rows << QStringList{tx(d.mbCal, "label_tx", i), tx(d.mbCal, "parm_meth", i), tx(d.mbCal, "filtersize", i),
-                            tx(d.mbCal, "ReportingUnits", i), tx(d.mbCal, "fld_va", i), tx(d.mbCal, "rmk_cd", i),
-                            tx(d.mbCal, "countby", i), tx(d.mbCal, "result_cm", i)};
-    s.table({QStringLiteral("Parameter"), QStringLiteral("P/M"), QStringLiteral("Filter"), QStringLiteral("Unit"),
-             QStringLiteral("Value"), QStringLiteral("Rmk"), QStringLiteral("Counted by"), QStringLiteral("Comments")},
-            {18, 16, 8, 10, 10, 6, 12, 20}, rows);
+    QList<QStringList> media, supplies;
+    for (const QString& l : d.media)
+        media << splitTabs(l);
+    for (const QString& l : d.supplies)
+        supplies << splitTabs(l);
+    s.sub(QStringLiteral("MEDIA"));
+    s.table({QStringLiteral("Type"), QStringLiteral("From"), QStringLiteral("Lot"), QStringLiteral("Received"),
+             QStringLiteral("Expires"), QStringLiteral("Prepared"), QStringLiteral("Poured"), QStringLiteral("Pour exp. days")},
+            {14, 16, 14, 11, 11, 11, 11, 9}, media);
+    s.sub(QStringLiteral("SUPPLIES"));
+    s.table({QStringLiteral("Supply"), QStringLiteral("Source"), QStringLiteral("Lot"), QStringLiteral("Received")},
+            {35, 25, 20, 20}, supplies);
+    s.pageBreak();
+    const auto& r = d.mbCal;
+    for (int i = 0; i < r.count() && i < d.counts.size(); ++i) {
+        const MicroCount& c = d.counts[i];
+        s.sub(tx(r, "Paramlabel", i) + QStringLiteral("  ") + tx(r, "Description", i) + QStringLiteral("  ") +
+              tx(r, "parm_meth", i));
+        s.pairs({{QStringLiteral("Filter size:"), tx(r, "filtersize", i)},
+                 {QStringLiteral("Reporting unit:"), tx(r, "ReportingUnits", i)},
+                 {QStringLiteral("Counted by / date:"), tx(r, "countby", i) + QStringLiteral("  ") +
+                                                            mdyOf(tx(r, "inital_count_dt", i), "MM/dd/yyyy hh:mm")},
+                 {QStringLiteral("Recounted by / date:"), tx(r, "recountby", i) + QStringLiteral("  ") +
+                                                              mdyOf(tx(r, "recountdatetime", i), "MM/dd/yyyy hh:mm")},
+                 {QStringLiteral("Count / remark / qualifier:"), tx(r, "ICVal", i) + QStringLiteral(" ") +
+                                                                     tx(r, "ICRMK", i) + QStringLiteral(" ") + tx(r, "ICDQI", i)},
+                 {QStringLiteral("Count limits:"), tx(r, "ICLCL", i) + QStringLiteral(" - ") + tx(r, "ICUCL", i)},
+                 {QStringLiteral("Recount / remark / qualifier:"), tx(r, "RCVal", i) + QStringLiteral(" ") +
+                                                                       tx(r, "RCRMK", i) + QStringLiteral(" ") + tx(r, "RCDQI", i)},
+                 {QStringLiteral("Recount limits:"), tx(r, "RCLCL", i) + QStringLiteral(" - ") + tx(r, "RCUCL", i)},
+                 {QStringLiteral("Processed by:"), tx(r, "ProcessedBy", i)},
+                 {c.regular ? QStringLiteral("Ideal count:") : QStringLiteral("Tray Version:"),
+                  c.regular ? c.idealCount : c.trayVersion}},
+                40);
+        QList<QStringList> process;
+        for (const QString& l : c.process)
+            process << splitTabs(l);
+        if (!process.isEmpty())
+            s.table({QStringLiteral("Step"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Temp")},
+                    {40, 20, 20, 20}, process);
+        if (c.regular)
+            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("Count"), QStringLiteral("Used"),
+                     QStringLiteral("Recount")},
+                    {20, 20, 20, 20, 20}, c.counts);
+        else
+            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("L"), QStringLiteral("S"),
+                     QStringLiteral("Ratio"), QStringLiteral("L"), QStringLiteral("S")},
+                    {15, 15, 14, 14, 14, 14, 14}, c.counts);
+        if (!tx(r, "result_cm", i).isEmpty())
+            s.pair(QStringLiteral("Comments:"), tx(r, "result_cm", i), 25);
+    }
 }
 
 void alkalinity(Sheet& s, const SheetData& d)

@@ -1,5 +1,6 @@
 #include "sheetdatasrc.h"
 
+#include "common/bugtablerecsrc.h"
 #include "common/looklistfunctionsrc.h"
 #include "platform/text/tdatetime.h"
 
@@ -319,6 +320,67 @@ RowSet simple(const Connection& db, int id, const QString& sql)
     return r;
 }
 
+// The rows of a packed table in stored order: rows end at LF, cells at TAB, "^" (and its mark) closes it.
+QList<QStringList> packedRows(const QString& packed)
+{
+    QString text = packed;
+    const int end = text.indexOf(QLatin1Char('^'));
+    if (end >= 0)
+        text.truncate(end);
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList cells = line.split(QLatin1Char('\t'));
+        for (QString& c : cells)
+            c = c.trimmed();
+        rows << cells;
+    }
+    return rows;
+}
+
+void gatherMicro(SheetData& d)
+{
+    QStringList mediaLots, supplyLots;
+    for (int i = 0; i < d.mbCal.count(); ++i) {
+        guarded([&] {
+            TbugtableRecClass bug;
+            bug.UnPackMediaTable(d.mbCal.text(i, QStringLiteral("mediatable")));
+            for (const TbugMediaRow& m : bug.MediaTable) {
+                const QString lot = m.lot_num.trimmed();
+                if (lot.isEmpty() || mediaLots.contains(lot))
+                    continue;
+                mediaLots << lot;
+                d.media << QStringList{m.mediatype.trimmed(), m.mediafrom.trimmed(), lot, m.received_dt.trimmed(),
+                                       m.media_exp_dt.trimmed(), m.media_prep_dt.trimmed(), m.media_pour_dt.trimmed(),
+                                       m.pour_exp_days.trimmed()}.join(QLatin1Char('\t'));
+            }
+            bug.UnPackSuppliesTable(d.mbCal.text(i, QStringLiteral("suppliestable")));
+            for (const TbugSupplyRow& s : bug.SuppliesTable) {
+                const QString lot = s.lot_num.trimmed();
+                if (lot.isEmpty() || supplyLots.contains(lot))
+                    continue;
+                supplyLots << lot;
+                d.supplies << QStringList{s.supply_type.trimmed(), s.source.trimmed(), lot, s.received_dt.trimmed()}
+                                  .join(QLatin1Char('\t'));
+            }
+        });
+        MicroCount c;
+        guarded([&] {
+            for (const QStringList& r : packedRows(d.mbCal.text(i, QStringLiteral("processtable"))).mid(0, 6))
+                c.process << r.mid(0, 4).join(QLatin1Char('\t'));
+            c.regular = t(d.mbCal, "bugparmtype", i).compare(QStringLiteral("REGULAR"), Qt::CaseInsensitive) == 0;
+            const QList<QStringList> rows = packedRows(d.mbCal.text(i, QStringLiteral("datatable")));
+            for (const QStringList& r : rows.mid(0, c.regular ? 8 : 3))
+                c.counts << r.mid(0, c.regular ? 5 : 7);
+            if (c.regular)
+                c.idealCount = t(d.mbCal, "idealcountmin", i) + QStringLiteral("-") + t(d.mbCal, "idealcountmax", i) +
+                               QStringLiteral(" Col.");
+            else
+                c.trayVersion = t(d.mbCal, "colilertuse", i);
+        });
+        d.counts << c;
+    }
+}
+
 void gatherCalibrations(const Connection& db, int id, SheetData& d)
 {
     const QString meter = QStringLiteral(", 'SERIAL (' || trim(coalesce(c.meter_ser_no, '')) || ') MAKE/MODEL:' || "
@@ -340,10 +402,12 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
     d.calComments = simple(db, id, QStringLiteral(
         "SELECT qw_sample_cal_cm_tx FROM qw_sample_cal_cm WHERE qw_sample_id = :id"));
     d.mbCal = simple(db, id, QStringLiteral(
-        "SELECT f.rmk_cd, f.valq_cd, f.fld_va, f.result_cm, m.*, '(' || coalesce(f.parm_cd, '') || '/' || "
-        "coalesce(f.meth_cd, '') || ')' AS parm_meth FROM qw_sample_fldparm_mb m INNER JOIN qw_sample_fldparm f ON "
-        "m.qw_sample_id = f.qw_sample_id AND m.parm_form_loc = f.parm_form_loc WHERE m.qw_sample_id = :id "
-        "ORDER BY m.parm_form_loc"));
+        "SELECT f.rmk_cd, f.valq_cd, f.fld_va, f.result_cm, c.Description, c.ParamLongName, c.ReportingUnit, "
+        "c.idealcountmin, c.idealcountmax, c.Paramlabel, m.*, '(' || coalesce(f.parm_cd, '') || '/' || "
+        "coalesce(f.meth_cd, '') || ')' AS parm_meth FROM (qw_sample_fldparm_mb m INNER JOIN qw_sample_fldparm f ON "
+        "m.qw_sample_id = f.qw_sample_id AND m.parm_form_loc = f.parm_form_loc) LEFT JOIN FLU_MicroBioParamCodes c "
+        "ON f.meth_cd = c.MethodCode AND f.parm_cd = c.parm_cd WHERE m.qw_sample_id = :id ORDER BY m.parm_form_loc"));
+    gatherMicro(d);
     d.alkCal = simple(db, id, QStringLiteral(
         "SELECT DISTINCT fam.parm_fam_cd, f.fld_va, f.rmk_cd FROM qw_sample_fldparm f INNER JOIN FLU_PARM_FAM fam ON "
         "f.parm_cd = fam.parm_cd WHERE fam.parm_fam_cd IN ('alk', 'bcarb', 'carb') AND f.qw_sample_id = :id AND "

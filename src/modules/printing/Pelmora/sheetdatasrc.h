@@ -40,6 +40,15 @@ struct Titration {
     bool used = false;
 };
 
+// One microbiology parameter's counting block.
+struct MicroCount {
+    bool regular = false;              // plate counts; otherwise tray counts
+    QStringList process;               // tab-joined lines of the processing steps
+    QList<QStringList> counts;         // plate rows of five cells or tray rows of seven, in packed order
+    QString idealCount;                // "<min>-<max> Col." (plate counts)
+    QString trayVersion;               // colilertuse (tray counts)
+};
+
 struct SheetData {
     SheetKind kind = SheetKind::GroundWater;
     brix::db::RowSet sample;   // qw_sample with its site (one row)
@@ -75,6 +84,8 @@ struct SheetData {
     // calibrations, microbiology, alkalinity
     brix::db::RowSet wtCal, phCal, phRdngs, scCal, scRdngs, doCal, turCal, turRdngs, calComments;
     brix::db::RowSet mbCal, alkCal;
+    QStringList media, supplies;  // each lot once, in order of first appearance; tab-joined cells
+    QVector<MicroCount> counts;   // one per mbCal row
     QVector<Titration> titrations;
     QString use_alk_va, use_bcarb_va, use_carb_va, use_alk_num;
 
