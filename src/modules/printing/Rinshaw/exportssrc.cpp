@@ -8,8 +8,35 @@
 #include "platform/report/report.h"
 
 #include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
 
 #include <type_traits>
+
+namespace {
+
+// The print preview, maximized at full size, from which the user prints.
+void previewSheet(const brix::report::Document& doc, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc.layout());
+    printer.setDocName(doc.title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(doc.title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&doc](QPrinter* target) { brix::report::paint(doc, *target); });
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->setZoomFactor(1.0);
+    // The whole screen also where no window manager maximizes.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+}  // namespace
 
 // Always -1; a level that does not exist shows nothing.
 BRIX_ENTRY int PrintGWLNS(int wlsampleindex)
@@ -18,7 +45,7 @@ BRIX_ENTRY int PrintGWLNS(int wlsampleindex)
         const notesheet::Tdmprint dm;
         const std::optional<notesheet::NoteSheet> sheet = dm.load(wlsampleindex);
         if (sheet)
-            brix::report::preview(notesheet::buildNoteSheet(*sheet), QApplication::activeWindow());
+            previewSheet(notesheet::buildNoteSheet(*sheet), QApplication::activeWindow());
         return 0;
     });
     return -1;
