@@ -35,6 +35,7 @@ private slots:
     void editLinkedLevelIsViewOnly();
     void editFromEmptyList();
     void batchGetsTheList();
+    void noteSheetOfCurrentLevel();
 
 private:
     int addLevel(int site, int status, const QString& when);
@@ -325,6 +326,26 @@ void TestLevelControl::batchGetsTheList()
     Q_UNUSED(a);
     Q_UNUSED(b);
     QCOMPARE(m_boxes.last().text, "HARV Batch information written to file " + m_program->folder() + "HARVBATCH.txt!");
+}
+
+void TestLevelControl::noteSheetOfCurrentLevel()
+{
+    addLevel(m_site, 1, "2024-05-01 10:00:00");
+    const int second = addLevel(m_site2, 1, "2024-05-02 10:00:00");
+    m_program->db().exec(QStringLiteral("UPDATE gw_level SET FieldID = 'FIELD-TWO' WHERE WLSAMPLEINDEX = :n"),
+                         {{QStringLiteral("n"), second}});
+    bool controlVisible = false;
+    bool previewShown = false;
+    runControl([&](QDialog* form) {
+        brixtest::whenModal([&](QDialog* preview) {
+            previewShown = preview != form;
+            controlVisible = form->isVisible();
+        });
+        form->findChild<QPushButton*>(QStringLiteral("btFNSprint"))->click();
+    });
+    QVERIFY(previewShown);
+    QVERIFY(controlVisible);
+    QVERIFY(m_boxes.isEmpty());
 }
 
 QTEST_MAIN(TestLevelControl)
