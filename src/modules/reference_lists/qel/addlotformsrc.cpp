@@ -31,7 +31,7 @@ void paint(QWidget* field, Mark mark)
     const QColor color(winColor(mark == Mark::Error      ? colors::Red
                                 : mark == Mark::Required ? colors::LightYellow
                                                          : colors::White));
-    if (auto* date = qobject_cast<LotDateEdit*>(field)) {
+    if (auto* date = qobject_cast<NullableDateEdit*>(field)) {
         date->setColor(color);
         return;
     }
@@ -113,8 +113,8 @@ void Taddlotform::connectField(QWidget* field)
 {
     if (auto* e = qobject_cast<QLineEdit*>(field))
         connect(e, &QLineEdit::textChanged, this, &Taddlotform::formchange);
-    else if (auto* d = qobject_cast<LotDateEdit*>(field))
-        connect(d, &LotDateEdit::textChanged, this, &Taddlotform::formchange);
+    else if (auto* d = qobject_cast<NullableDateEdit*>(field))
+        connect(d, &NullableDateEdit::textChanged, this, &Taddlotform::formchange);
 }
 
 void Taddlotform::addLinks()
@@ -300,7 +300,7 @@ void Taddlotform::markFields()
     required(ui->lotnum_desc, ui->lotnum_desc->text());
     for (QLineEdit* code : {ui->lotnum_yarb_id_no, ui->parm_cd})
         paint(code, fieldText(code).isEmpty() || fiveDigits(fieldText(code)) ? Mark::Plain : Mark::Error);
-    for (LotDateEdit* date : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
+    for (NullableDateEdit* date : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         paint(date, date->storedValue(&unused) ? Mark::Plain : Mark::Error);
     }
@@ -329,7 +329,7 @@ QString Taddlotform::checklot()
                 msg << QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label));
         }
     }
-    for (LotDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
+    for (NullableDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         if (!d->storedValue(&unused)) {
             const QString label = d == ui->lotnum_prep_dt ? ui->lbl_lotnum_prep_dt->text() : ui->lbl_lotnum_exp_dt->text();
