@@ -31,6 +31,7 @@ private slots:
     void surfaceWaterSheetPdf();
     void entriesPreviewOrReturnZero();
     void microbiologyListsAndCounts();
+    void alkalinityOnlySurfaceSheet();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -44,7 +45,7 @@ private:
     brixtest::TempProgram program;
     Connection db;
     int siteId = 0;
-    int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0;
+    int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0, swAlkSample = 0;
 };
 
 int TestSheetData::addSample(const QString& medium, int qc)
@@ -129,6 +130,27 @@ void TestSheetData::initTestCase()
                  {QStringLiteral("mb"), b.PackMediaTable()}, {QStringLiteral("sb"), b.PackSuppliesTable()},
                  {QStringLiteral("db"), b.packBugtable(TBugParamType::colilert)}});
     }
+
+    // Conductance calibration with a reading's percent error.
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'scparm1', '00095', '512')"), gwSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_sc (qw_sample_id, parm_form_loc, cf_va) VALUES (:q, 'scparm1', '1.02')"),
+         gwSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_sc_rdngs (qw_sample_id, parm_form_loc, TableLoc, LotDescription, "
+                        "error_pct_va) VALUES (:q, 'scparm1', 1, 'STD 1000', '2.5')"), gwSample);
+
+    // Surface water with alkalinity only: two titrations, the second one used.
+    swAlkSample = addSample(QStringLiteral("WS"), 0);
+    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'alkparm1', '39086', '123')"), swAlkSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+         swAlkSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, use_titration_fg, "
+                        "alk_fld_va, titration_table, alk_begin_dt) VALUES "
+                        "(:q, 1, 0, '120', 'a\nb^', '2026-05-04 09:05:00'), (:q, 2, -1, '125', 'c\r\nd^e\nf^', NULL)"),
+         swAlkSample);
 
     // Surface water: observations, a cross section from the right bank.
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
@@ -288,6 +310,8 @@ void TestSheetData::groundWaterSheetPdf()
     QVERIFY(pages[2].contains(QRegularExpression(QStringLiteral("OTHER:\\s+third\\s+O-3"))));
     QVERIFY(!pages[2].contains(QStringLiteral("O-7")));
     QVERIFY(pages[5].contains(QRegularExpression(QStringLiteral("C241\\s+10.4"))));
+    QVERIFY(pages[4].contains(QRegularExpression(QStringLiteral("STD 1000.*2.50 %"))));
+    QVERIFY(pages[4].contains(QRegularExpression(QStringLiteral("Correction Factor:\\s+1.02"))));
 
     // The next sample in the same run: a QC sample with nothing optional prints two pages.
     Document next = FieldSheet::newDocument();
@@ -367,6 +391,31 @@ void TestSheetData::microbiologyListsAndCounts()
     QCOMPARE(pages[2].count(QStringLiteral("LOT-M1")), 1);
     QVERIFY(pages[3].contains(QRegularExpression(QStringLiteral("Tray Version:\\s+2"))));
     QVERIFY(pages[3].contains(QStringLiteral("TV2")));
+}
+
+void TestSheetData::alkalinityOnlySurfaceSheet()
+{
+    FieldSheet sheet(SheetKind::SurfaceWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, swAlkSample, doc));
+    const SheetBlocks& b = sheet.blocks();
+    QVERIFY(b.fldparm_break && b.comments_break && b.lotnum_break && b.xsection_break && b.break_calibrations &&
+            b.break_microbugs);
+    const SheetData& d = sheet.data();
+    QCOMPARE(d.titrations.size(), 2);
+    QCOMPARE(d.titrations[0].table, (QStringList{QStringLiteral("a\tb")}));
+    QCOMPARE(d.titrations[1].table, (QStringList{QStringLiteral("c\td"), QStringLiteral("e\tf")}));
+    QCOMPARE(d.titrations[0].values.value(QStringLiteral("alk_begin_dt")), QStringLiteral("09:05"));
+    QCOMPARE(d.use_alk_num, QStringLiteral("Alkalinity Titration # 2"));
+    QCOMPARE(d.use_alk_va, QStringLiteral("125"));
+
+    const QStringList pages = pdfPages(doc, QStringLiteral("swsheet-alk.pdf"));
+    // front | sampling..observations | cross section | alkalinity: the breaks of the hidden blocks add no page
+    QCOMPARE(pages.size(), 4);
+    QVERIFY(pages[3].contains(QStringLiteral("Field Alkalinity")));
+    QVERIFY(pages[3].contains(QStringLiteral("FIRST TITRATION RESULTS")));
+    QVERIFY(pages[3].contains(QStringLiteral("SECOND TITRATION RESULTS")));
+    QVERIFY(pages[3].contains(QStringLiteral("Alkalinity Titration # 2")));
 }
 
 QTEST_MAIN(TestSheetData)

@@ -30,6 +30,8 @@ QString mdyOf(const QString& stored, const char* format)
     QDateTime d = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!d.isValid())
         d = QDateTime::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!d.isValid())
+        d = QDateTime(QDate::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return d.isValid() ? d.toString(QLatin1String(format)) : QString();
 }
 
@@ -313,6 +315,40 @@ void purgeOrSection(Sheet& s, const SheetData& d, const SheetHeadings& h, bool g
             {5, 14, 6, 9, 9, 10, 10, 10, 10, 10, 6, 8}, rows);
 }
 
+using Pairs = QList<QPair<QString, QString>>;
+
+// Each sub-block's own fields after the ones all five share.
+Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& prefix)
+{
+    const auto date = [&](const char* c) { return mdyOf(tx(r, c, i), "MM/dd/yyyy"); };
+    if (prefix == "wt")
+        return {{QStringLiteral("Date NIST/ASTM checked:"), date("last_nist_chk_dt")}};
+    if (prefix == "ph")
+        return {{QStringLiteral("Meter:"), tx(r, "meter_info", i)},
+                {QStringLiteral("Thermistor checked:"), date("last_nist_chk_dt")}};
+    if (prefix == "sc")
+        return {{QStringLiteral("Correction Factor:"), tx(r, "cf_va", i)},
+                {QStringLiteral("Thermistor checked:"), date("last_nist_chk_dt")}};
+    if (prefix == "do")
+        return {{QStringLiteral("D.O. Zero Check Date:"), date("do_zero_chk_dt")},
+                {QStringLiteral("Barometric pressure:"), tx(r, "cal_bp_va", i)},
+                {QStringLiteral("DO table reading:"), tx(r, "dotbl_va", i)},
+                {QStringLiteral("Calibration temperature:"), tx(r, "cal_wt_va", i)},
+                {QStringLiteral("Salinity correction factor:"), tx(r, "cal_cf_va", i)},
+                {QStringLiteral("Reading before / after adj.:"), tx(r, "rdng_bfr_adj_va", i) + QStringLiteral(" / ") +
+                                                                      tx(r, "rdng_afr_adj_va", i)},
+                {QStringLiteral("Drift check:"), tx(r, "drft_chk_do_rdng_nm", i)},
+                {QStringLiteral("Thermistor checked:"), date("last_nist_chk_dt")}};
+    if (prefix == "tur")
+        return {{QStringLiteral("Collected / measured:"), mdyOf(tx(r, "tur_collect_time", i), "HH:mm") + QStringLiteral(" / ") +
+                                                              mdyOf(tx(r, "tur_meas_time", i), "HH:mm")},
+                {QStringLiteral("Sample volume:"), tx(r, "sample_vol_va", i)},
+                {QStringLiteral("Diluted / dilution water:"), (yes(r, "dilution_fg") ? QStringLiteral("Yes") : QStringLiteral("No")) +
+                                                                  QStringLiteral(" / ") + tx(r, "dilution_vol_va", i)},
+                {QStringLiteral("Date last calibrated:"), date("last_cal_dt")}};
+    return {};
+}
+
 void calibration(Sheet& s, const brix::db::RowSet& r, const QString& title, const char* prefix)
 {
     if (r.isEmpty())
@@ -322,28 +358,50 @@ void calibration(Sheet& s, const brix::db::RowSet& r, const QString& title, cons
         QStringList readings;
         for (int n = 1; n <= 5; ++n)
             readings << tx(r, (QByteArray(prefix) + "_fld_va" + QByteArray::number(n)).constData(), i);
-        s.pairs({{QStringLiteral("Location:"), tx(r, "qw_samp_loc_ds", i)},
-                 {QStringLiteral("Parameter:"), tx(r, "parm_info", i)},
-                 {QStringLiteral("Readings:"), readings.join(QStringLiteral("   "))},
-                 {QStringLiteral("MEDIAN:"), tx(r, "fld_va", i) + QStringLiteral(" ") + tx(r, "parm_unt_tx", i)},
-                 {QStringLiteral("Remark / qualifier:"), tx(r, "rmk_cd", i) + QStringLiteral(" ") + tx(r, "valq_cd", i)},
-                 {QStringLiteral("Meter:"), tx(r, "meter_ser_no", i) + QStringLiteral(" ") + tx(r, "meter_nm", i)}},
-                28);
+        Pairs items{{QStringLiteral("Location:"), tx(r, "qw_samp_loc_ds", i)},
+                    {QStringLiteral("Parameter:"), tx(r, "parm_info", i)},
+                    {QStringLiteral("Readings:"), readings.join(QStringLiteral("   "))},
+                    {QStringLiteral("MEDIAN:"), tx(r, "fld_va", i) + QStringLiteral(" ") + tx(r, "parm_unt_tx", i)},
+                    {QStringLiteral("Remark / qualifier:"), tx(r, "rmk_cd", i) + QStringLiteral(" ") + tx(r, "valq_cd", i)},
+                    {QStringLiteral("Meter serial:"), tx(r, "meter_ser_no", i)}};
+        items << calibrationExtras(r, i, prefix);
+        s.pairs(items, 34);
     }
 }
 
-void readingsTable(Sheet& s, const brix::db::RowSet& r)
+// Calibration readings; pH adds the chart value, slope and millivolts, conductance the percent error.
+void readingsTable(Sheet& s, const brix::db::RowSet& r, const QByteArray& kind)
 {
     if (r.isEmpty())
         return;
     QList<QStringList> rows;
-    for (int i = 0; i < r.count(); ++i)
-        rows << QStringList{tx(r, "LotDescription", i), tx(r, "std_temp_va", i), tx(r, "table_va", i),
-                            tx(r, "mtr_rdng_va", i), tx(r, "recal_fg", i).toInt() ? QStringLiteral("Yes") : QStringLiteral("No"),
-                            tx(r, "aftr_rdng_va", i)};
-    s.table({QStringLiteral("Lot"), QStringLiteral("Temp"), QStringLiteral("Chart"), QStringLiteral("Initial"),
-             QStringLiteral("Calibrated?"), QStringLiteral("After adj.")},
-            {35, 12, 12, 14, 12, 15}, rows);
+    for (int i = 0; i < r.count(); ++i) {
+        const QString initial = kind == "tur" ? tx(r, "init_rdng_va", i) : tx(r, "mtr_rdng_va", i);
+        QStringList row{tx(r, "LotDescription", i), tx(r, "std_temp_va", i), initial};
+        if (kind != "tur")
+            row << (yes(r, "recal_fg") ? QStringLiteral("Yes") : QStringLiteral("No"));
+        row << tx(r, "aftr_rdng_va", i);
+        if (kind == "ph")
+            row << tx(r, "table_va", i) << tx(r, "slope_va", i) << tx(r, "milivolts_va", i);
+        if (kind == "sc") {
+            bool ok = false;
+            const double e = tx(r, "error_pct_va", i).toDouble(&ok);
+            row << (ok ? QString::number(e, 'f', 2) + QStringLiteral(" %") : QString());
+        }
+        rows << row;
+    }
+    QStringList head{QStringLiteral("Lot"), QStringLiteral("Temp"), QStringLiteral("Initial")};
+    if (kind != "tur")
+        head << QStringLiteral("Calibrated?");
+    head << QStringLiteral("After adj.");
+    if (kind == "ph")
+        head << QStringLiteral("pH Chart") << QStringLiteral("Slope") << QStringLiteral("mV");
+    if (kind == "sc")
+        head << QStringLiteral("Error");
+    QList<double> widths{35};
+    for (int k = 1; k < head.size(); ++k)
+        widths << 12;
+    s.table(head, widths, rows);
 }
 
 void calibrations(Sheet& s, const SheetData& d)
@@ -351,12 +409,14 @@ void calibrations(Sheet& s, const SheetData& d)
     s.heading(QStringLiteral("METER CALIBRATIONS"));
     calibration(s, d.wtCal, QStringLiteral("WATER TEMPERATURE"), "wt");
     calibration(s, d.phCal, QStringLiteral("pH"), "ph");
-    readingsTable(s, d.phRdngs);
+    readingsTable(s, d.phRdngs, "ph");
     calibration(s, d.scCal, QStringLiteral("SPECIFIC CONDUCTANCE"), "sc");
-    readingsTable(s, d.scRdngs);
+    readingsTable(s, d.scRdngs, "sc");
     calibration(s, d.doCal, QStringLiteral("DISSOLVED OXYGEN"), "do");
     calibration(s, d.turCal, QStringLiteral("TURBIDITY"), "tur");
-    readingsTable(s, d.turRdngs);
+    readingsTable(s, d.turRdngs, "tur");
+    if (!d.turCal.isEmpty())
+        s.para(QStringLiteral("Calibration Criteria  \u00B10.5 TU or \u00B1 5%"));
     s.pair(QStringLiteral("Calibration Notes and Remarks"), tx(d.calComments, "qw_sample_cal_cm_tx"), 48);
 }
 
@@ -433,6 +493,13 @@ void alkalinity(Sheet& s, const SheetData& d)
                 40);
         for (const QString& line : t.table)
             s.para(line, 4, kMono);
+    }
+    if (!d.alkPhCal.isEmpty()) {
+        s.sub(QStringLiteral("ALKALINITY pH-METER CALIBRATION"));
+        s.pairs({{QStringLiteral("Meter:"), tx(d.alkPhCal, "meter_info")},
+                 {QStringLiteral("Thermistor checked:"), mdyOf(tx(d.alkPhCal, "last_nist_chk_dt"), "MM/dd/yyyy")}},
+                34);
+        readingsTable(s, d.alkPhRdngs, "ph");
     }
     if (!d.use_alk_num.isEmpty())
         s.pairs({{d.use_alk_num, QString()},

@@ -388,7 +388,9 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
     d.wtCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_wt"));
     d.phCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_ph"), meter);
     d.scCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_sc"));
-    d.doCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_do"));
+    d.doCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_do"),
+                       QStringLiteral(", (SELECT k.drft_chk_do_rdng_nm FROM drft_chk_do_rdng_cd k WHERE "
+                                      "k.drft_chk_do_rdng_cd = c.drft_chk_do_rdng_cd) AS drft_chk_do_rdng_nm"));
     d.turCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_tur"));
     // The pH readings are those of the pH family's form locations: family codes are text, never numbers.
     d.phRdngs = simple(db, id, QStringLiteral(
@@ -399,6 +401,13 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
         "<> '' ORDER BY TableLoc"));
     d.turRdngs = simple(db, id, QStringLiteral(
         "SELECT * FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = :id ORDER BY TableLoc"));
+    d.alkPhCal = simple(db, id, QStringLiteral(
+        "SELECT DISTINCT c.*, 'SERIAL (' || trim(coalesce(c.meter_ser_no, '')) || ') MAKE/MODEL:' || "
+        "trim(coalesce(c.meter_nm, '')) AS meter_info FROM qw_sample_fldparm_ph c WHERE c.qw_sample_id = :id AND "
+        "c.parm_form_loc = 'alkphcal'"));
+    d.alkPhRdngs = simple(db, id, QStringLiteral(
+        "SELECT DISTINCT * FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' "
+        "ORDER BY TableLoc"));
     d.calComments = simple(db, id, QStringLiteral(
         "SELECT qw_sample_cal_cm_tx FROM qw_sample_cal_cm WHERE qw_sample_id = :id"));
     d.mbCal = simple(db, id, QStringLiteral(

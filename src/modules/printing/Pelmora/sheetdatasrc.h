@@ -83,6 +83,7 @@ struct SheetData {
 
     // calibrations, microbiology, alkalinity
     brix::db::RowSet wtCal, phCal, phRdngs, scCal, scRdngs, doCal, turCal, turRdngs, calComments;
+    brix::db::RowSet alkPhCal, alkPhRdngs;  // the alkalinity pH meter's calibration
     brix::db::RowSet mbCal, alkCal;
     QStringList media, supplies;  // each lot once, in order of first appearance; tab-joined cells
     QVector<MicroCount> counts;   // one per mbCal row
