@@ -517,12 +517,24 @@ void waterLevel(Sheet& s, const SheetData& d)
              {QStringLiteral("Field ID:"), tx(w, "FieldID")},
              {QStringLiteral("Date / time:"),
               mdyOf(tx(w, "well_lvl_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(w, "well_lvl_dt"), "HH:mm")},
-             {QStringLiteral("Measured from (C243):"), tx(w, "C243") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC243"))},
-             {QStringLiteral("Status (C238):"), tx(w, "C238") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC238"))},
-             {QStringLiteral("Method (C239):"), tx(w, "C239") + QStringLiteral(" ") + d.wlItemLabels.value(QStringLiteral("lbC239"))},
              {QStringLiteral("Sampling condition:"), L(d, "WL_info_72006")},
-             {QStringLiteral("Comment (C267):"), tx(w, "C267")}},
+             {QStringLiteral("Well type / use / casing:"), tx(w, "gw_well_type") + QStringLiteral(" / ") +
+                                                               tx(w, "gw_pri_use") + QStringLiteral(" / ") + tx(w, "gw_casing_mat")}},
             32);
+    // The site-inventory items of the level, with the description of its code where the list has one.
+    QList<QStringList> items;
+    for (const char* c : {"C16", "C402", "C243", "C245", "C238", "C239", "C244", "C246", "C247", "C248", "C249", "C276",
+                          "C323", "C858", "C79", "C83"}) {
+        const QString col = QLatin1String(c);
+        items << QStringList{col, tx(w, c), d.wlItemLabels.value(QStringLiteral("lb") + col)};
+    }
+    QList<QStringList> twoUp;
+    for (int i = 0; i < items.size(); i += 2)
+        twoUp << (items[i] + (i + 1 < items.size() ? items[i + 1] : QStringList{}));
+    s.table({QStringLiteral("Item"), QStringLiteral("Value"), QStringLiteral("Description"), QStringLiteral("Item"),
+             QStringLiteral("Value"), QStringLiteral("Description")},
+            {7, 12, 31, 7, 12, 31}, twoUp);
+    s.pair(QStringLiteral("Comment (C267):"), tx(w, "C267"), 32);
     QList<QStringList> rows;
     for (const WaterLevelReading& r : d.readings)
         if (r.n >= 1 && r.n <= 3)
