@@ -4,9 +4,11 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
+#include "common/datecolumndelegate.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/buttoncolumn.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
@@ -16,10 +18,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QPainter>
 #include <QScreen>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 using brix::ui::CheckColumnModel;
 using brix::ui::MessageBox;
@@ -53,46 +53,6 @@ int keyColumn(MbLotKind kind)
     return favoriteColumn(kind) + 3;
 }
 
-// Stored date-times shown as the forms show dates.
-class DateColumnDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale&) const override
-    {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const double v = brix::text::isoToTDateTime(text, &ok);
-        return ok ? date_to_str(v) : text;
-    }
-};
-
-// A column of push buttons, one a row; the grid's click on the cell is the press.
-class ButtonColumnDelegate : public QStyledItemDelegate {
-public:
-    ButtonColumnDelegate(const QString& caption, QObject* parent) : QStyledItemDelegate(parent), m_caption(caption) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        QStyleOptionButton button;
-        QRect rect = option.rect.adjusted(1, 1, -1, -1);
-        rect.setWidth(qMin(rect.width(), option.fontMetrics.horizontalAdvance(m_caption) + 14));
-        button.rect = rect;
-        button.text = m_caption;
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setWidth(option.fontMetrics.horizontalAdvance(m_caption) + 16);
-        return s;
-    }
-
-private:
-    QString m_caption;
-};
-
 }  // namespace
 
 TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
@@ -123,8 +83,8 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
     auto* dates = new DateColumnDelegate(this);
     for (int c = 3; c < favoriteColumn(kind); ++c)
         ui->lotGrid->setItemDelegateForColumn(c, dates);
-    ui->lotGrid->setItemDelegateForColumn(editColumn(kind), new ButtonColumnDelegate(QStringLiteral("Edit"), this));
-    ui->lotGrid->setItemDelegateForColumn(deleteColumn(kind), new ButtonColumnDelegate(QStringLiteral("Delete"), this));
+    ui->lotGrid->setItemDelegateForColumn(editColumn(kind), new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    ui->lotGrid->setItemDelegateForColumn(deleteColumn(kind), new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), this));
     connect(qlotnum, &QAbstractItemModel::modelReset, this, [this, media] {
         QList<QPair<QString, QString>> captions;
         if (media)

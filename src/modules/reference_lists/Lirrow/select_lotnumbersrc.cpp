@@ -6,12 +6,14 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
+#include "common/datecolumndelegate.h"
 #include "common/entries/qel.h"
 #include "common/looklistfunctionsrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/buttoncolumn.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/modalrun.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QStyledItemDelegate>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -52,47 +52,6 @@ brix::Library loadEntryLibrary(const QString& lotnum_fam_cd)
         throw brix::EDLLLoadError(message, QStringLiteral("not a lot family code"));
     return brix::Library(qel_library_name(lotnum_fam_cd), message);
 }
-
-// Stored date-times shown as the forms show dates.
-class DateColumnDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale&) const override
-    {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const double v = brix::text::isoToTDateTime(text, &ok);
-        return ok ? date_to_str(v) : text;
-    }
-};
-
-// A column of push buttons, one a row, each as wide as its caption whatever the column's width; the
-// grid's click on the cell is the press.
-class ButtonColumnDelegate : public QStyledItemDelegate {
-public:
-    ButtonColumnDelegate(const QString& caption, QObject* parent) : QStyledItemDelegate(parent), m_caption(caption) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        QStyleOptionButton button;
-        QRect rect = option.rect.adjusted(1, 1, -1, -1);
-        rect.setWidth(qMin(rect.width(), option.fontMetrics.horizontalAdvance(m_caption) + 14));
-        button.rect = rect;
-        button.text = m_caption;
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setWidth(option.fontMetrics.horizontalAdvance(m_caption) + 16);
-        return s;
-    }
-
-private:
-    QString m_caption;
-};
 
 }  // namespace
 
@@ -145,8 +104,8 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
     auto* dates = new DateColumnDelegate(this);
     ui->LotNumberGrid->setItemDelegateForColumn(colPrepDt, dates);
     ui->LotNumberGrid->setItemDelegateForColumn(colExpDt, dates);
-    ui->LotNumberGrid->setItemDelegateForColumn(colEdit, new ButtonColumnDelegate(QStringLiteral("Edit"), this));
-    ui->LotNumberGrid->setItemDelegateForColumn(colDelete, new ButtonColumnDelegate(QStringLiteral("Delete"), this));
+    ui->LotNumberGrid->setItemDelegateForColumn(colEdit, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    ui->LotNumberGrid->setItemDelegateForColumn(colDelete, new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), this));
     connect(qlotnum, &QAbstractItemModel::modelReset, this, [this] {
         brix::ui::arrangeColumns(ui->LotNumberGrid, qlotnum,
                                  {{QStringLiteral("lotnum_std_va"), QStringLiteral("Std. Value")},
