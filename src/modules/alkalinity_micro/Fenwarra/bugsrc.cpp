@@ -28,6 +28,7 @@
 #include <QStyledItemDelegate>
 
 #include <optional>
+#include <type_traits>
 
 using brix::ui::MessageBox;
 
@@ -770,24 +771,28 @@ void Tbugsform::choose_parameter()
     }
 }
 
-void Tbugsform::pickSupply()
+std::optional<int> Tbugsform::pickWystrelLot(const char* entryName)
 {
     int index = -99999;
-    int chosen = 0;
-    {
-        brix::ui::HideWhileModal hide(this);
-        const brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
-        const auto entry = lib.entry<select_mbsupplies_t>("select_mbsupplies");
-        if (!entry)
-            return;
-        chosen = entry(&index);
-    }
-    if (chosen == 0)
+    brix::ui::HideWhileModal hide(this);
+    const brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
+    // The supplies and the media lists share one signature.
+    static_assert(std::is_same_v<select_mbsupplies_t, select_mbmedia_t>);
+    const auto entry = lib.entry<select_mbmedia_t>(entryName);
+    if (!entry || entry(&index) == 0)
+        return std::nullopt;
+    return index;
+}
+
+void Tbugsform::pickSupply()
+{
+    const std::optional<int> index = pickWystrelLot("select_mbsupplies");
+    if (!index)
         return;
     const brix::db::RowSet r = open_local_db().select(
         QStringLiteral("SELECT supply_type, source, lot_num, received_dt FROM LU_BIOSUPPLIESINFO "
                        "WHERE bio_supplies_index = :index"),
-        {{QStringLiteral("index"), index}});
+        {{QStringLiteral("index"), *index}});
     if (r.isEmpty())
         return;
     const int row = std::max(0, ui->SUPPLIESGRIDVIEW->currentIndex().row());
@@ -803,22 +808,13 @@ void Tbugsform::pickSupply()
 
 void Tbugsform::pickMedia()
 {
-    int index = -99999;
-    int chosen = 0;
-    {
-        brix::ui::HideWhileModal hide(this);
-        const brix::Library lib(QStringLiteral("Wystrel.dll"), QStringLiteral("Unable to Load Wystrel DLL"));
-        const auto entry = lib.entry<select_mbmedia_t>("select_mbmedia");
-        if (!entry)
-            return;
-        chosen = entry(&index);
-    }
-    if (chosen == 0)
+    const std::optional<int> index = pickWystrelLot("select_mbmedia");
+    if (!index)
         return;
     const brix::db::RowSet r = open_local_db().select(
         QStringLiteral("SELECT mediatype, mediafrom, lot_num, received_dt, media_exp_dt, media_prep_dt, media_pour_dt, "
                        "pour_exp_days, pour_exp_dt FROM LU_BIOAGARINFO WHERE AgarTypeIndex = :index"),
-        {{QStringLiteral("index"), index}});
+        {{QStringLiteral("index"), *index}});
     if (r.isEmpty())
         return;
     const int row = std::max(0, ui->TestMediaView->currentIndex().row());

@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 
 class QStandardItemModel;
 class QTableView;
@@ -52,6 +53,9 @@ private:
     void choose_parameter();
     void changed();            // the common change handler
     void recountChanged();     // a count, volume, dilution or tray setting: results recomputed
+    // The index of the lot picked in Wystrel's list `entryName` (the form hidden meanwhile); nothing when
+    // the library or its entry is missing or the list was left without a pick.
+    std::optional<int> pickWystrelLot(const char* entryName);
     void pickSupply();
     void pickMedia();
     void eraseRow(QTableView* view, QStandardItemModel* model);
