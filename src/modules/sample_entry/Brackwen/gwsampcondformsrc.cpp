@@ -32,7 +32,7 @@ QVariant textOrNull(const QString& text)
 
 }  // namespace
 
-TgwSampCondForm::TgwSampCondForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TgwSampCondForm>())
+TgwSampCondForm::TgwSampCondForm(QWidget* parent) : CondForm(parent), ui(std::make_unique<Ui::TgwSampCondForm>())
 {
     ui->setupUi(this);
     // The form ends through CLOSE or Cancel; the close box asks first while something is changed.
@@ -171,50 +171,4 @@ void TgwSampCondForm::btSaveReadingsClick()
         clonemode = cedit;
     }
     setform();
-}
-
-void TgwSampCondForm::btCancelxClick()
-{
-    if (clonemode == cclone) {
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
-        return;
-    }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    datachanged = false;
-    loadform(qw_sample_id, clonemode);
-    setform();
-}
-
-void TgwSampCondForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void TgwSampCondForm::reject()
-{
-    brix::guardHandler([&] {
-        if (!datachanged) {
-            btCloseClick();
-            return;
-        }
-        if (clonemode != cclone && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-            return;
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
-    });
-}
-
-void TgwSampCondForm::closeEvent(QCloseEvent* e)
-{
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
 }

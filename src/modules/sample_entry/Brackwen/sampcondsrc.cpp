@@ -3,9 +3,58 @@
 #include "common/getcodesrc.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
+#include "platform/loader/entry.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCloseEvent>
+
 namespace sampcond {
+
+void CondForm::btCancelxClick()
+{
+    if (clonemode == cclone) {
+        datachanged = false;
+        closeok = true;
+        done(QDialog::Rejected);
+        return;
+    }
+    if (!brix::ui::MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+        return;
+    datachanged = false;
+    loadform(qw_sample_id, clonemode);
+    setform();
+}
+
+void CondForm::btCloseClick()
+{
+    closeok = true;
+    done(QDialog::Accepted);
+}
+
+void CondForm::reject()
+{
+    brix::guardHandler([&] {
+        if (!datachanged) {
+            btCloseClick();
+            return;
+        }
+        if (clonemode != cclone && !brix::ui::MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+            return;
+        datachanged = false;
+        closeok = true;
+        done(QDialog::Rejected);
+    });
+}
+
+void CondForm::closeEvent(QCloseEvent* e)
+{
+    if (closeok) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    reject();
+}
 
 bool pickQuickList(QWidget* form, brix::ui::ButtonEdit* field)
 {

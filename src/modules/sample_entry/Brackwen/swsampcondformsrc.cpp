@@ -62,7 +62,7 @@ QString parmOf(const ButtonEdit* field)
 
 }  // namespace
 
-TswSampCondForm::TswSampCondForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TswSampCondForm>())
+TswSampCondForm::TswSampCondForm(QWidget* parent) : CondForm(parent), ui(std::make_unique<Ui::TswSampCondForm>())
 {
     ui->setupUi(this);
     auto* bar = new QMenuBar(this);
@@ -430,50 +430,4 @@ void TswSampCondForm::btSaveReadingsClick()
         loadform(qw_sample_id, cedit);
     }
     setform();
-}
-
-void TswSampCondForm::btCancelxClick()
-{
-    if (clonemode == cclone) {
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
-        return;
-    }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    datachanged = false;
-    loadform(qw_sample_id, clonemode);
-    setform();
-}
-
-void TswSampCondForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void TswSampCondForm::reject()
-{
-    brix::guardHandler([&] {
-        if (!datachanged) {
-            btCloseClick();
-            return;
-        }
-        if (clonemode != cclone && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-            return;
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
-    });
-}
-
-void TswSampCondForm::closeEvent(QCloseEvent* e)
-{
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
 }

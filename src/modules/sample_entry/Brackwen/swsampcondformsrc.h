@@ -4,7 +4,7 @@
 // weather parameters in qw_sample_fxd_parm) and one sampling-condition field parameter
 // (qw_sample_fldparm at "samplecondparm1"). The conditions of another sample can be imported.
 
-#include "common/qwtypes.h"
+#include "sampcondsrc.h"
 
 #include <QDialog>
 #include <QList>
@@ -20,7 +20,7 @@ class ButtonEdit;
 class QAction;
 class QLineEdit;
 
-class TswSampCondForm : public QDialog {
+class TswSampCondForm : public sampcond::CondForm {
     Q_OBJECT
 
 public:
@@ -31,20 +31,16 @@ public:
     // `id` is the sample to import from: its weather code and sampling-condition parameter come in
     // orange, waiting to be confirmed by leaving the field, and the observations of the visit are
     // emptied; the form still edits its own sample.
-    void loadform(int id, clonemodetype mode);
-
-public slots:
-    void reject() override;
+    void loadform(int id, clonemodetype mode) override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Everything of the form's own sample in one transaction. False, with the reason shown and the
     // entries kept, when nothing was stored.
     bool saveform();
-    void setform();
+    void setform() override;
     void changed();
     void paintform();
     void fieldLeft(brix::ui::ButtonEdit* field);
@@ -52,8 +48,6 @@ private:
     bool isWaiting(brix::ui::ButtonEdit* field) const;
 
     void btSaveReadingsClick();
-    void btCancelxClick();
-    void btCloseClick();
     void p00041Click();
     void sampcondparm1_btClick();
     void numberPad(brix::ui::ButtonEdit* field);
@@ -66,11 +60,6 @@ private:
     QAction* m_import;
     QLineEdit* parm_sampcondparm1;
     QLineEdit* meth_sampcondparm1;
-    bool closeok = false;
-    clonemodetype clonemode = cedit;
-    bool formloading = false;
-    bool datachanged = false;
-    int qw_sample_id = 0;
     int clone_qw_sample_id = 0;
     int use_qw_sample_id = 0;
 };
