@@ -418,6 +418,14 @@ private slots:
         v.C235 = "13/45/2024";
         QTest::newRow("date no date")
             << v << QStringList{"ERROR: Date of Water Level Measurment (C235) cannot be blank!"};
+
+        // The separators of the batch cards' items are refused in every free text bound for a card.
+        v = goodSheet();
+        v.cardTexts = {{"C246", "hole #2"}, {"C267", "pump on\nflow = 3"}, {"C249", "12*"}, {"C709", "plain text"}};
+        QTest::newRow("card separators") << v << QStringList{
+            "ERROR: C246 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
+            "ERROR: C267 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
+            "ERROR: C249 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards."};
     }
     void checks()
     {

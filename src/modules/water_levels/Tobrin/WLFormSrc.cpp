@@ -31,7 +31,9 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using brix::ui::ButtonEdit;
@@ -939,6 +941,14 @@ bool TWLForm::checkwaterlevel()
     v.C235 = ui->C235->text();
     v.c402 = ui->c402->text();
     v.readings = m_dm.dxt1.count();
+    // Every typed item of the sheet is named after its card item (C246, C267, ...).
+    static const QRegularExpression cardItem(QStringLiteral("^[Cc][0-9]+$"));
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (cardItem.match(e->objectName()).hasMatch() && !e->isReadOnly())
+            v.cardTexts.append({e->objectName().toUpper(), e->text()});
+    for (QPlainTextEdit* e : findChildren<QPlainTextEdit*>())
+        if (cardItem.match(e->objectName()).hasMatch())
+            v.cardTexts.append({e->objectName().toUpper(), e->toPlainText()});
     bool c402Invalid = false;
     const QStringList findings = checkwaterlevel_findings(
         v, m_dm.codes(), [](const QString& name, QString& code) { return get_code_from_name(QStringLiteral("tz_cd"), name, code); },

@@ -71,6 +71,11 @@ QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable
         if (c402Invalid)
             *c402Invalid = true;
     }
+    for (const auto& [item, text] : v.cardTexts) {
+        if (text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('=')) || text.contains(QLatin1Char('#')))
+            f << QStringLiteral("ERROR: %1 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.")
+                     .arg(item);
+    }
     return f;
 }
 

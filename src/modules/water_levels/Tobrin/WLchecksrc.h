@@ -4,6 +4,8 @@
 
 #include "HARVcodessrc.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,9 @@
 struct WLSheetValues {
     QString C1, C238, C239, C243, alt_va, C248, C245, C276, C244, C247, C858, C235, c402;
     int readings = 0;
+    // Free texts that go onto the batch cards, as (item, text): "*", "=" and "#" separate the cards'
+    // items, so a value holding one would break the card it is written on.
+    QList<QPair<QString, QString>> cardTexts;
 };
 
 // The code of a time-zone name (get_code_from_name over tz_cd): false when no row has that name.
