@@ -259,9 +259,9 @@ int TQUIBSRFORM::layout(Document& doc, const QList<AsrPage>& pages)
         cell(doc, 50, y, 60, 10, QStringLiteral("YARB RECORD NUMBER"), QString());
         doc.text(QRectF(115, y, 50, 5), QStringLiteral("*MANDATORY FOR YARB"), Font{Face::Sans, 7, true});
         y += 11.5;
+        // The laboratory's form number is not printed: its text is not known here, and a made-up
+        // number on a request the laboratory files would mislead.
         doc.text(QRectF(0, y, 130, 4.5), p.lbBRIXversion, Font{Face::Serif, 8});
-        doc.text(QRectF(130, y, W - 130, 4.5), QStringLiteral("ZELL Form 2007-07"), Font{Face::Serif, 8},
-                 Qt::AlignRight | Qt::AlignTop);
     }
     return pages.size();
 }
