@@ -2,7 +2,7 @@
 
 #include "ui_headerpicklistsrc.h"
 
-#include "buttoncolumnsrc.h"
+#include "platform/ui/buttoncolumn.h"
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
@@ -81,7 +81,7 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
         ui->listGrid->setModel(q1);
     }
     if (spec.editColumn)
-        ui->listGrid->setItemDelegateForColumn(m_editColumn, new ButtonColumnDelegate(QStringLiteral("Edit"), this));
+        ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
         QList<QPair<QString, QString>> captions = m_spec.columns;
         if (m_spec.favorites)

@@ -2,7 +2,7 @@
 
 #include "ui_ticklistsrc.h"
 
-#include "buttoncolumnsrc.h"
+#include "platform/ui/buttoncolumn.h"
 
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
@@ -56,7 +56,7 @@ TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
     q1->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, spec.table, spec.tickColumn,
                                                  QStringLiteral("rowid")));
     brix::ui::attachCheckColumn(ui->listGrid, q1);
-    ui->listGrid->setItemDelegateForColumn(m_editColumn, new ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
         QList<QPair<QString, QString>> captions{qMakePair(m_spec.tickColumn, m_spec.tickCaption)};
         captions << m_spec.columns;
