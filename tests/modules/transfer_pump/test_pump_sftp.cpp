@@ -7,6 +7,7 @@
 #include "support/brixtest.h"
 #include "support/sshpeer.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -75,12 +76,23 @@ void TestPumpSftp::directUpload()
 
     brixtest::MessageRecorder rec;
     bool formSeen = false;
+    bool previewSeen = false;
     brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
         formSeen = true;
         brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
             login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(m_peer.password());
             login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         }, 20000);
+        // The downloaded load report comes up in the print preview once the samples are read back.
+        brixtest::ModalWait preview;
+        preview.what = QStringLiteral("the load report's preview");
+        preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
+        preview.act = [&previewSeen](QWidget* d) {
+            previewSeen = true;
+            static_cast<QDialog*>(d)->reject();
+        };
+        preview.deadlineMs = 30000;
+        brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())
             w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
@@ -90,11 +102,11 @@ void TestPumpSftp::directUpload()
     QVERIFY(qwupload);
     qwupload(0, 0, QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ProcessStatus FROM qw_sample ORDER BY qw_sample_id"));
     QVERIFY(formSeen);
+    QVERIFY(previewSeen);
 
-    // The report printer is not part of this system's delivery here: its load failure is what the user sees.
     QCOMPARE(rec.texts(), QStringList({QStringLiteral("Batch Files created in ") + folder,
                                        QStringLiteral("File successfully submitted to Fendle"),
-                                       QStringLiteral("batch loaded into YARB"), QStringLiteral("Unable to Load Bexwell.dll")}));
+                                       QStringLiteral("batch loaded into YARB")}));
     // the loader got the files the pump wrote
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), brixtest::fileBytes(folder + QStringLiteral("/qwsample")));
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwresult")), brixtest::fileBytes(folder + QStringLiteral("/qwresult")));
