@@ -193,14 +193,8 @@ void HeaderPickListForm::openEntry(bool adding)
         return;
     QVariant after = before;
     try {
-        PickListEntryForm entry(m_spec.entry, this);
-        if (adding)
-            entry.addRow();
-        else
-            entry.editRow(before, rowValues(brix::ui::currentRow(ui->listGrid)));
-        brix::ui::centreOver(&entry, this);
-        if (brix::ui::runModal(entry) == QDialog::Accepted)
-            after = entry.key();
+        after = runEntryWindow(m_spec.entry, this, adding, before,
+                               adding ? QVariantMap() : rowValues(brix::ui::currentRow(ui->listGrid)));
     } catch (...) {
         report(std::current_exception());
     }

@@ -7,6 +7,8 @@
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalrun.h"
+#include "platform/ui/windowkit.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -209,6 +211,18 @@ void PickListEntryForm::btCancelClick()
 void PickListEntryForm::reject()
 {
     btCancelClick();
+}
+
+QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
+                        const QVariantMap& listed)
+{
+    PickListEntryForm entry(spec, parent);
+    if (adding)
+        entry.addRow();
+    else
+        entry.editRow(key, listed);
+    brix::ui::centreOver(&entry, parent);
+    return brix::ui::runModal(entry) == QDialog::Accepted ? entry.key() : key;
 }
 
 }  // namespace labreq

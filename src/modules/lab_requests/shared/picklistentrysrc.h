@@ -81,4 +81,9 @@ private:
     bool m_edited = false;
 };
 
+// Opens the add window (`adding`) or the edit window of the row `key` over `parent`, modally; the key of
+// the row stored by its Save, or `key` when it was left without one. Throws what opening the row threw.
+QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
+                        const QVariantMap& listed);
+
 }  // namespace labreq
