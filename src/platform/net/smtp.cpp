@@ -1,5 +1,7 @@
 #include "platform/net/smtp.h"
 
+#include "platform/ini/inifile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +157,22 @@ void sendMail(const SmtpRelay& relay, const MailMessage& message)
                             .arg(relay.port)
                             .arg(why));
     }
+}
+
+SmtpRelay relayFromSettings(const IniFile& ini, const QString& section)
+{
+    SmtpRelay relay;
+    relay.host = ini.readString(section, QStringLiteral("SMTPHost"), QStringLiteral("localhost")).trimmed();
+    bool portOk = false;
+    relay.port = ini.readString(section, QStringLiteral("SMTPPort"), QStringLiteral("25")).trimmed().toInt(&portOk);
+    if (!portOk || relay.port <= 0 || relay.port > 65535)
+        relay.port = 25;
+    return relay;
+}
+
+QString senderFromSettings(const IniFile& ini, const QString& section)
+{
+    return ini.readString(section, QStringLiteral("SMTPSender"), QStringLiteral("brix7-noreply@localhost")).trimmed();
 }
 
 }  // namespace brix::net

@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+namespace brix {
+class IniFile;
+}
+
 namespace brix::net {
 
 struct SmtpRelay {
@@ -14,6 +18,11 @@ struct SmtpRelay {
     int port = 25;
     int timeoutSeconds = 60;  // for the whole send; connecting gives up after a quarter of it
 };
+
+// The relay and sender address a section of the settings file names (SMTPHost, SMTPPort, SMTPSender),
+// with localhost:25 and a no-reply address of this machine where they are missing or not usable.
+SmtpRelay relayFromSettings(const IniFile& ini, const QString& section);
+QString senderFromSettings(const IniFile& ini, const QString& section);
 
 struct MailMessage {
     QString senderName;     // shown beside the address ("BRIX 7 (Do Not Respond)")

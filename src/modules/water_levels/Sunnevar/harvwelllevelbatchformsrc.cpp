@@ -264,16 +264,10 @@ void Tharvbatchform::dxButton2Click()
         return;
 
     const brix::IniFile ini = settings();
-    brix::net::SmtpRelay relay;
-    relay.host = ini.readString(kSection, QStringLiteral("SMTPHost"), QStringLiteral("localhost")).trimmed();
-    bool portOk = false;
-    relay.port = ini.readString(kSection, QStringLiteral("SMTPPort"), QStringLiteral("25")).trimmed().toInt(&portOk);
-    if (!portOk || relay.port <= 0 || relay.port > 65535)
-        relay.port = 25;
+    const brix::net::SmtpRelay relay = brix::net::relayFromSettings(ini, kSection);
     brix::net::MailMessage msg;
     msg.senderName = QStringLiteral("BRIX (Do Not Respond)");
-    msg.senderAddress =
-        ini.readString(kSection, QStringLiteral("SMTPSender"), QStringLiteral("brix7-noreply@localhost")).trimmed();
+    msg.senderAddress = brix::net::senderFromSettings(ini, kSection);
     msg.recipients = brix::net::splitRecipients(ui->mailrecipientlist->text());
     const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
     msg.subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX - Generated ") + date_time_to_str(now, now);
