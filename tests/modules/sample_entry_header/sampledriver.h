@@ -114,6 +114,14 @@ public:
             click(dlg, "btSelect");
         });
     }
+    // The project list of Norrath: the project named `name` chosen.
+    void chooseProject(const QString& name)
+    {
+        when(QStringLiteral("TProjectSrchForm"), [this, name](QDialog* dlg) {
+            pick(dlg, "ProjectsView", name);
+            click(dlg, "btSelect");
+        });
+    }
     // The parameter-template choice: the map named `name`, or Cancel for an empty name.
     void chooseTemplate(const QString& name)
     {

@@ -10,6 +10,7 @@
 #include "common/entries/Varnholt.h"
 #include "common/qwtypes.h"
 #include "platform/process.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 
 #include <QDir>
@@ -65,6 +66,58 @@ void refusalStep(QDialog* dlg, Driver& d, const Connection& db, RefusalSeen& see
     seen.saveOfferedAfterFailure = d.shown(dlg, "EditBtnPanel");
     db.exec(QStringLiteral("DROP TRIGGER refuse"));
     d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
+// What the header stores of a sample, for comparing before and after a save.
+QStringList headerTexts(const Connection& db, int id)
+{
+    const RowSet row = db.select(QStringLiteral("SELECT FieldID, sample_initials_tx, SampProjAct, SampProjName, "
+                                                "yarb_samp_cm_tx, fld_obs_cm_tx, ProcessStatus, sample_start_dt "
+                                                "FROM qw_sample WHERE qw_sample_id = :id"),
+                                 {{QStringLiteral("id"), id}});
+    QStringList texts;
+    for (int c = 0; c < 8; ++c)
+        texts << row.value(0, c).toString();
+    return texts;
+}
+
+struct UnfitSeen {
+    QStringList storedAfterSave;
+    QString commentKept;
+    bool saveStillOffered = false, commentRed = false, accountRed = false, commentRedBeforeSave = false;
+};
+
+// Puts `text` into the comment the way a paste does (a TAB or a line break cannot be typed into it),
+// chooses the project named "Hostile" when asked to, and saves.
+void unfitStep(QDialog* dlg, Driver& d, const Connection& db, int id, const QString& comment, bool pickProject,
+               const QString& party, UnfitSeen& seen)
+{
+    if (pickProject) {
+        d.chooseProject(QStringLiteral("Hostile"));
+        if (auto* account = d.find<brix::ui::ButtonEdit>(dlg, "samp_proj_acct_num"))
+            account->button(0)->click();
+    }
+    if (!party.isEmpty()) {
+        d.setField(dlg, "sample_initials_tx", party);
+        d.setField(dlg, "field_id", party);
+    }
+    auto* cm = d.find<brix::ui::ButtonEdit>(dlg, "yarb_samp_cm_tx");
+    if (cm && !comment.isNull()) {
+        cm->lineEdit()->selectAll();
+        cm->lineEdit()->insert(comment);
+    }
+    const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+    seen.commentRedBeforeSave = cm && cm->color() == red;
+    d.click(dlg, "btSaveReadings");
+    seen.storedAfterSave = headerTexts(db, id);
+    seen.saveStillOffered = d.shown(dlg, "EditBtnPanel");
+    seen.commentKept = d.field(dlg, "yarb_samp_cm_tx");
+    seen.commentRed = cm && cm->color() == red;
+    if (auto* account = d.find<brix::ui::ButtonEdit>(dlg, "samp_proj_acct_num"))
+        seen.accountRed = account->color() == red;
+    if (seen.saveStillOffered)
+        d.click(dlg, "btCancelx");
     d.click(dlg, "btClose");
 }
 
@@ -396,6 +449,105 @@ private slots:
         const RowSet row = sampleRow(db, id0);
         QCOMPARE(row.text(0, "sample_start_dt"), start);
         QCOMPARE(row.text(0, "sample_end_dt"), end);
+    }
+
+    // The comment and the project account go to the national batch files, which cannot carry a control
+    // character or one that Windows-1252 has no byte for: Save refuses them where they were entered,
+    // naming the field and the character (all findings in one box), keeps the entries and stores nothing.
+    // TAB and line breaks in the comment become blanks in the batch file, so they are kept; accented
+    // letters, "½" and "€" have their byte. Party and Field ID never reach a national file.
+    void unfitCharactersRefusedOnSave_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<QString>("comment");  // null: not touched
+        QTest::addColumn<QString>("account");  // of the project "Hostile" chosen; null: none chosen
+        QTest::addColumn<QString>("party");    // typed as Party and Field ID
+        QTest::addColumn<QStringList>("refusals");
+        const QString cmt = QStringLiteral("FIELD SAMPLE COMMENTS holds %1, which the national batch files cannot "
+                                           "carry: remove it.");
+        const QString acct = QStringLiteral("Project Account holds %1, which the national batch files cannot carry: "
+                                            "choose another project or correct its account.");
+        const QString none;
+        const auto row = [](const char* name) { return &QTest::newRow(name); };
+        *row("CJK in the comment") << false << "Taken at 日本 bridge" << none << none
+                                   << QStringList{cmt.arg("\"日\" (U+65E5)")};
+        *row("NUL in the comment") << true << QString::fromUtf16(u"abc\0def", 7) << none << none
+                                   << QStringList{cmt.arg("NUL")};
+        *row("bell in the comment") << false << "ring\aring" << none << none << QStringList{cmt.arg("U+0007")};
+        *row("vertical tab in the comment") << false << "a\vb" << none << none << QStringList{cmt.arg("U+000B")};
+        *row("C1 control in the comment") << false << QString::fromUtf16(u"next\u0085line") << none << none
+                                          << QStringList{cmt.arg("U+0085")};
+        *row("omega in the comment") << true << "Ω of the flow" << none << none
+                                     << QStringList{cmt.arg("\"Ω\" (U+03A9)")};
+        *row("not-equal sign in the comment") << false << "pH ≠ 7" << none << none
+                                              << QStringList{cmt.arg("\"≠\" (U+2260)")};
+        *row("emoji in the comment") << false << "clear 😀" << none << none
+                                     << QStringList{cmt.arg("\"😀\" (U+1F600)")};
+        *row("first unfit character named") << false << "a≠b日c" << none << none
+                                            << QStringList{cmt.arg("\"≠\" (U+2260)")};
+        *row("omega in the account") << false << none << "ACCT12Ω" << none
+                                     << QStringList{acct.arg("\"Ω\" (U+03A9)")};
+        *row("TAB in the account") << true << none << "12\t34" << none << QStringList{acct.arg("TAB")};
+        *row("CR in the account") << false << none << "12\r34" << none << QStringList{acct.arg("CR")};
+        *row("both fields, one box") << false << "a\001b" << "ACCT日" << none
+                                     << QStringList{acct.arg("\"日\" (U+65E5)"), cmt.arg("U+0001")};
+        *row("accents, half and euro") << false << "Grüße, ½ l, 3 € per litre" << "ÄÖÜ€½" << none << QStringList();
+        *row("line breaks and TAB in the comment") << true << "line one\r\nline two\tend" << none << none
+                                                   << QStringList();
+        *row("CJK in party and field id") << false << none << none << "日本" << QStringList();
+    }
+    void unfitCharactersRefusedOnSave()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(QString, comment);
+        QFETCH(QString, account);
+        QFETCH(QString, party);
+        QFETCH(QStringList, refusals);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = 'BC-1', sample_initials_tx = 'AB', SampProjAct = 'OLD1', "
+                               "SampProjName = 'Old', yarb_samp_cm_tx = 'stored note', fld_obs_cm_tx = 'calm'"));
+        if (!account.isNull())
+            db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) "
+                                   "VALUES ('Hostile', :a, 'Chief', 0)"),
+                    {{QStringLiteral("a"), account}});
+        const QStringList before = headerTexts(db, id0);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        UnfitSeen seen;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            unfitStep(dlg, d, db, id0, comment, !account.isNull(), party, seen);
+        });
+        int id = id0;
+        QCOMPARE(callForm(groundWater, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        if (!refusals.isEmpty()) {
+            QCOMPARE(boxes.texts().value(0), refusals.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was saved."));
+            QCOMPARE(seen.storedAfterSave, before);
+            QVERIFY(seen.saveStillOffered);
+            QCOMPARE(seen.commentKept, comment.isNull() ? QStringLiteral("stored note") : comment);
+            QCOMPARE(seen.commentRedBeforeSave, !comment.isNull());  // marked while typed, not only on Save
+            QCOMPARE(seen.commentRed, !comment.isNull());
+            QCOMPARE(seen.accountRed, !account.isNull());
+            return;
+        }
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!seen.saveStillOffered);
+        QVERIFY(!seen.commentRed && !seen.commentRedBeforeSave);
+        QStringList expected = before;
+        if (!party.isNull())
+            expected[0] = expected[1] = party;
+        if (!account.isNull()) {
+            expected[2] = account;
+            expected[3] = QStringLiteral("Hostile");
+        }
+        if (!comment.isNull())
+            expected[4] = comment;
+        expected[6] = QStringLiteral("2");
+        QCOMPARE(seen.storedAfterSave, expected);
     }
 
     // Cancel on an edited sample asks first (Enter answering No): No keeps the entries and the changed state, Yes shows the

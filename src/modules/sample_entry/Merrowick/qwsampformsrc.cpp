@@ -20,6 +20,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
@@ -72,6 +73,16 @@ std::optional<int> callEntry(const QString& library, const QString& failure, con
     if (!fn)
         return std::nullopt;
     return fn(std::forward<Args>(args)...);
+}
+
+// The comment is a free text: the batch writer turns its TABs and line breaks into blanks, so only what
+// is left after that has to fit the file.
+std::optional<char32_t> unfitInComment(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return brix::text::firstUnfitChar(text);
 }
 
 QVariant textOrNull(const QString& text)
@@ -341,7 +352,8 @@ void Tqw_samp_form::paintField(ButtonEdit* f)
     const bool invalid = (f == ui->sample_start_dt && !ui->sample_start_dt->isTextValid()) ||
                          (f == ui->sample_end_dt && !ui->sample_end_dt->isTextValid()) ||
                          (f == ui->sample_start_dt_time && !ui->sample_start_dt_time->isTextValid()) ||
-                         (f == ui->sample_end_dt_time && !ui->sample_end_dt_time->isTextValid());
+                         (f == ui->sample_end_dt_time && !ui->sample_end_dt_time->isTextValid()) ||
+                         unfitChar(f).has_value();
     f->setColor(invalid ? QColor(winColor(colors::Red)) : c);
 }
 
@@ -373,11 +385,11 @@ void Tqw_samp_form::fieldChanged()
     if (formloading)
         return;
     datachanged = true;
-    markDateTimeTexts();
+    markInvalidTexts();
     setform();
 }
 
-void Tqw_samp_form::markDateTimeTexts()
+void Tqw_samp_form::markInvalidTexts()
 {
     const QColor red = winColor(colors::Red);
     const auto mark = [&](ButtonEdit* f, bool valid) {
@@ -390,6 +402,19 @@ void Tqw_samp_form::markDateTimeTexts()
     mark(ui->sample_start_dt_time, ui->sample_start_dt_time->isTextValid());
     mark(ui->sample_end_dt, ui->sample_end_dt->isTextValid());
     mark(ui->sample_end_dt_time, ui->sample_end_dt_time->isTextValid());
+    mark(ui->samp_proj_acct_num, !unfitChar(ui->samp_proj_acct_num));
+    mark(ui->yarb_samp_cm_tx, !unfitChar(ui->yarb_samp_cm_tx));
+}
+
+std::optional<char32_t> Tqw_samp_form::unfitChar(ButtonEdit* f) const
+{
+    // Of the header's texts only these two reach the national batch files (the account as field 9, the
+    // comment as field 19); what the file cannot carry would make the batch refuse the sample.
+    if (f == ui->samp_proj_acct_num)
+        return brix::text::firstUnfitChar(SampProjAcct.trimmed());
+    if (f == ui->yarb_samp_cm_tx)
+        return unfitInComment(ui->yarb_samp_cm_tx->text().trimmed());
+    return std::nullopt;
 }
 
 void Tqw_samp_form::fieldLeft(ButtonEdit* f)
@@ -507,6 +532,17 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
         bad << QStringLiteral("End Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_end_dt->text());
     if (!ui->sample_end_dt_time->isTextValid())
         bad << QStringLiteral("End time \"%1\" is not a time (hh:nn).").arg(ui->sample_end_dt_time->text());
+    if (const auto cp = unfitChar(ui->samp_proj_acct_num)) {
+        ui->samp_proj_acct_num->setColor(winColor(colors::Red));
+        bad << QStringLiteral("Project Account holds %1, which the national batch files cannot carry: choose another "
+                              "project or correct its account.")
+                   .arg(brix::text::describeChar(*cp));
+    }
+    if (const auto cp = unfitChar(ui->yarb_samp_cm_tx)) {
+        ui->yarb_samp_cm_tx->setColor(winColor(colors::Red));
+        bad << QStringLiteral("FIELD SAMPLE COMMENTS holds %1, which the national batch files cannot carry: remove it.")
+                   .arg(brix::text::describeChar(*cp));
+    }
     if (!bad.isEmpty()) {
         MessageBox::error(this, bad.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was saved."));
         return false;

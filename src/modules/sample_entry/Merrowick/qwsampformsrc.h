@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class Tqw_samp_form;
@@ -90,7 +91,12 @@ private:
     void sitesearch();
     void fieldChanged();
     void fieldLeft(brix::ui::ButtonEdit* field);
-    void markDateTimeTexts();
+    // Marks red, while they are typed, the date and time texts that are not whole dates or times and the
+    // texts the national batch files cannot carry.
+    void markInvalidTexts();
+    // The first character of a text bound for the national batch files that they cannot carry; nothing
+    // for a field whose text never goes there.
+    std::optional<char32_t> unfitChar(brix::ui::ButtonEdit* f) const;
     void pickTime(bool start);
     void fillNow(bool start);
     bool unlocked() const { return ProcessStatus != 2 && ProcessStatus != 3; }
