@@ -55,6 +55,33 @@ QByteArray toCp1252(const QString& text, bool* lossless)
     return out;
 }
 
+std::optional<char32_t> firstUnfitChar(const QString& text)
+{
+    const auto& high = reverseHigh();
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+            return cp;
+        if (cp > 0xFF && !high.contains(cp))
+            return cp;
+    }
+    return std::nullopt;
+}
+
+QString describeChar(char32_t cp)
+{
+    switch (cp) {
+    case 0x00: return QStringLiteral("NUL");
+    case 0x09: return QStringLiteral("TAB");
+    case 0x0A: return QStringLiteral("LF");
+    case 0x0D: return QStringLiteral("CR");
+    default: break;
+    }
+    const QString code = QStringLiteral("U+%1").arg(uint(cp), 4, 16, QLatin1Char('0')).toUpper();
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+        return code;
+    return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&cp, 1), code);
+}
+
 QString fromCp1252(const QByteArray& bytes)
 {
     QString out;

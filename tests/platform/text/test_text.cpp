@@ -42,6 +42,8 @@ private slots:
     void cp1252Unmappable_data();
     void cp1252Unmappable();
     void cp1252Files();
+    void unfitChars_data();
+    void unfitChars();
 };
 
 void TestText::initTestCase()
@@ -362,6 +364,36 @@ void TestText::cp1252Files()
     QVERIFY(!readCp1252File(dir.filePath(QStringLiteral("missing")), &back, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(back, QStringLiteral("kept"));
+}
+
+void TestText::unfitChars_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");  // empty: the text fits
+    QTest::newRow("plain with accents and euro") << QString::fromUtf8("Grüße € ½ ÿ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("tab") << QStringLiteral("12\t34") << QStringLiteral("TAB");
+    QTest::newRow("cr") << QStringLiteral("a\rb") << QStringLiteral("CR");
+    QTest::newRow("lf") << QStringLiteral("a\nb") << QStringLiteral("LF");
+    QTest::newRow("nul") << QString(QChar(0)) << QStringLiteral("NUL");
+    QTest::newRow("bell") << QStringLiteral("a\ab") << QStringLiteral("U+0007");
+    QTest::newRow("del") << QStringLiteral("a\x7f") << QStringLiteral("U+007F");
+    QTest::newRow("C1 control") << QString(QChar(0x0085)) << QStringLiteral("U+0085");
+    QTest::newRow("cjk, first one named") << QString::fromUtf8("site 日本") << QString::fromUtf8("\"日\" (U+65E5)");
+    QTest::newRow("omega") << QString::fromUtf8("Ω") << QString::fromUtf8("\"Ω\" (U+03A9)");
+    QTest::newRow("not equal") << QString::fromUtf8("a≠b") << QString::fromUtf8("\"≠\" (U+2260)");
+    QTest::newRow("emoji is one character")
+        << QString::fromUtf8("x\U0001F600") << QString::fromUtf8("\"\U0001F600\" (U+1F600)");
+}
+
+void TestText::unfitChars()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    const auto cp = firstUnfitChar(text);
+    QCOMPARE(cp.has_value(), !named.isEmpty());
+    if (cp)
+        QCOMPARE(describeChar(*cp), named);
 }
 
 QTEST_GUILESS_MAIN(TestText)
