@@ -37,6 +37,7 @@ private slots:
     void statusRefusedPutsFileBack_data();
     void statusRefusedPutsFileBack();
     void emptySqlListsEveryLevel();
+    void hostileLevelsRefused();
     void emailSent();
     void emailWithoutServer();
 
@@ -333,6 +334,50 @@ void TestHarvBatch::emptySqlListsEveryLevel()
     // The folder and the recipients are kept for the next time.
     QCOMPARE(brix::IniFile(m_program->iniPath()).readString(QStringLiteral("HARVBATCHOUT"), QStringLiteral("DefaultBatchDir")),
              folder());
+}
+
+// Levels whose values would break their cards stay out of the file and keep their status, and the user is
+// told which level, item and character; the others are written, their free entries cut to what the
+// record holds.
+void TestHarvBatch::hostileLevelsRefused()
+{
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '1234567890123456', 'Long')"));
+    const int longSite = int(db.lastInsertId());
+    const int good = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("dry\r\nwell"));
+    db.exec(QStringLiteral("UPDATE gw_level SET C246 = 'ABCDEFGH' WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), good}});
+    const int items = addLevel(m_site, 2, QStringLiteral("2011-03-10 07:05:00"), QStringLiteral("dry well* 238=X* 245=Z"));
+    const int tab = addLevel(m_site, 2, QStringLiteral("2011-03-11 07:05:00"));
+    db.exec(QStringLiteral("UPDATE gw_level SET C249 = :v WHERE WLSAMPLEINDEX = :n"),
+            {{QStringLiteral("v"), QStringLiteral("T\t1")}, {QStringLiteral("n"), tab}});
+    const int nul = addLevel(m_site, 2, QStringLiteral("2011-03-12 07:05:00"), QString("dry") + QChar(0) + "well");
+    const int cjk = addLevel(m_site, 2, QStringLiteral("2011-03-13 07:05:00"), QStringLiteral("日本"));
+    const int station = addLevel(longSite, 2, QStringLiteral("2011-03-14 07:05:00"));
+    runForm(listOf({good, items, tab, nul, cjk, station}).replace(QStringLiteral("DESC"), QStringLiteral("ASC")),
+            [&](QDialog* form) { click(form, "dxButton1"); });
+
+    QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())),
+             "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*\n"
+             "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=ABCDE* 247=USGS*\n"
+             "AB12 12345           276=1* 858=Y* 267=dry  well*");
+    QCOMPARE(status(good), 5);
+    for (int level : {items, tab, nul, cjk, station})
+        QCOMPARE(status(level), 2);
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_boxes.first().kind, brix::ui::MsgKind::Warning);
+    const QStringList said = m_boxes.first().text.split(u'\n');
+    const auto level = [](int n, const QString& site, const QString& day) {
+        return QStringLiteral("Water level %1 (%2, %3 07:05): ").arg(n).arg(site, day);
+    };
+    for (const QString& line :
+         {level(items, "AB12 12345", "03/10/2011") + "C267 holds \"*\", which separates the items of the cards",
+          level(tab, "AB12 12345", "03/11/2011") + "C249 holds TAB, which the cards cannot carry",
+          level(nul, "AB12 12345", "03/12/2011") + "C267 holds NUL, which the cards cannot carry",
+          level(cjk, "AB12 12345", "03/13/2011") + "C267 holds \"日\" (U+65E5), which the cards cannot carry",
+          level(station, "USGS 1234567890123456", "03/14/2011")
+              + "the station number \"1234567890123456\" is longer than 15 characters"})
+        QVERIFY2(said.contains(line), qPrintable(m_boxes.first().text));
+    QCOMPARE(m_boxes.last().text, "HARV Batch information written to file " + batchFile() + "!");
 }
 
 void TestHarvBatch::emailSent()

@@ -2,6 +2,8 @@
 
 #include "HARVBATCHDMSRC.h"
 
+#include "platform/text/cp1252.h"
+
 #include <QtTest>
 
 using namespace harvcards;
@@ -21,6 +23,8 @@ HarvBatchCodes codes()
                               {"244", "S", "Our staff", ""},
                               {"276", "1", "Tenth", ""},
                               {"858", "Y", "Ready", ""},
+                              // A code of the reference table that no card may carry.
+                              {"276", "1=2", "Broken code", ""},
                           }),
                           {{"EST", "Eastern Standard Time"}, {"LONGZONE", "Seven letters"}, {"  ", "No code"}});
 }
@@ -64,6 +68,8 @@ private slots:
     void remarks();
     void batchFile_data();
     void batchFile();
+    void hostileValues_data();
+    void hostileValues();
 };
 
 void TestHarvCards::header_data()
@@ -271,6 +277,115 @@ void TestHarvCards::batchFile()
     const QStringList lines = batchLines(levels.join(QString()));
     const std::optional<QByteArray> existing = append ? std::optional<QByteArray>("OLD\nTEXT") : std::nullopt;
     QCOMPARE(batchFileBytes(lines, existing), bytes);
+}
+
+// Values a card reader would misread: the separators of the items, control characters, characters
+// Windows-1252 has no byte for, and identifiers longer than their place in the header. A level that holds
+// one on a card is refused with the item and the character; the others keep the layout of every card.
+void TestHarvCards::hostileValues_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");  // empty: the level goes onto the cards
+    QTest::addColumn<QString>("onCards");  // accepted levels: what the cards hold of the value
+
+    const auto rtCarry = [](const QString& item, const QString& what) {
+        return item + " holds " + what + ", which the cards cannot carry";
+    };
+    const auto separates = [](const QString& item, const QString& sep) {
+        return item + " holds \"" + sep + "\", which separates the items of the cards";
+    };
+    // A remark that would be read as the items 238 and 245.
+    QTest::newRow("remark with items") << "C267" << "dry well* 238=X* 245=Z" << separates("C267", "*") << "";
+    QTest::newRow("remark =") << "C267" << "flow = 3" << separates("C267", "=") << "";
+    QTest::newRow("remark #") << "C267" << "hole #2" << separates("C267", "#") << "";
+    QTest::newRow("remark TAB") << "C267" << "dry\twell" << rtCarry("C267", "TAB") << "";
+    QTest::newRow("remark NUL") << "C267" << QString("dry") + QChar(0) + "well" << rtCarry("C267", "NUL") << "";
+    QTest::newRow("remark BEL") << "C267" << "dry\awell" << rtCarry("C267", "U+0007") << "";
+    QTest::newRow("remark CJK") << "C267" << "日本" << rtCarry("C267", "\"日\" (U+65E5)") << "";
+    QTest::newRow("remark emoji") << "C267" << "wet \U0001F600" << rtCarry("C267", "\"\U0001F600\" (U+1F600)") << "";
+    QTest::newRow("tape Omega") << "C249" << "T\u03A91" << rtCarry("C249", "\"\u03A9\" (U+03A9)") << "";
+    QTest::newRow("tape =") << "C249" << "T=1" << separates("C249", "=") << "";
+    QTest::newRow("tape TAB") << "C249" << "T\t1" << rtCarry("C249", "TAB") << "";
+    QTest::newRow("person not equal") << "C246" << "J\u2260D" << rtCarry("C246", "\"\u2260\" (U+2260)") << "";
+    QTest::newRow("person LF") << "C246" << "J\nD" << rtCarry("C246", "LF") << "";
+    QTest::newRow("agency *") << "C247" << "US*" << separates("C247", "*") << "";
+    QTest::newRow("sequence # on an M level") << "C248" << "1#2" << separates("C248", "#") << "";
+    QTest::newRow("depth CR on an M level") << "C241" << "8.2\r5" << rtCarry("C241", "CR") << "";
+    QTest::newRow("coded value") << "C276" << "Broken code" << separates("C276", "=") << "";
+    QTest::newRow("station 16 long") << "site_no" << "1234567890123456"
+                                     << "the station number \"1234567890123456\" is longer than 15 characters" << "";
+    QTest::newRow("station TAB") << "site_no" << "123\t45" << rtCarry("the station number", "TAB") << "";
+    QTest::newRow("station =") << "site_no" << "123=45" << separates("the station number", "=") << "";
+    QTest::newRow("agency code 6 long") << "Agency" << "USGS12"
+                                        << "the agency code \"USGS12\" is longer than 5 characters" << "";
+    QTest::newRow("agency code NUL") << "Agency" << QString("US") + QChar(0) << rtCarry("the agency code", "NUL") << "";
+
+    // Accepted: line breaks of the remarks become blanks, Windows-1252 letters stay, and held values are cut
+    // to what the record holds (what lies beyond is never read).
+    QTest::newRow("remark CR LF") << "C267" << "dry\r\nwell\rnow" << "" << "267=dry  well now* ";
+    QTest::newRow("remark 1252 letters") << "C267" << "Grüße € Œ" << "" << "267=Grüße € Œ* ";
+    QTest::newRow("person cut to 5") << "C246" << "ABCDEFGH" << "" << "246=ABCDE* ";
+    QTest::newRow("person TAB beyond 5") << "C246" << "ABCDE\tX" << "" << "246=ABCDE* ";
+    QTest::newRow("agency cut to 5") << "C247" << "USGS12" << "" << "247=USGS1* ";
+    QTest::newRow("sequence cut to 15") << "C248" << "1234567890123456" << "" << "248=123456789012345* ";
+    QTest::newRow("tape cut to 20") << "C249" << QString(25, QLatin1Char('T')) << "" << "249=" + QString(20, QLatin1Char('T')) + "* ";
+    QTest::newRow("remark cut to 255") << "C267" << QString(300, QLatin1Char('x')) << "" << "267=" + QString(255, QLatin1Char('x')) + "* ";
+    QTest::newRow("station 15 long") << "site_no" << "123456789012345" << "" << "R=234* ";
+}
+
+void TestHarvCards::hostileValues()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    QFETCH(QString, onCards);
+    HarvBatchRecord r;
+    r.Agency = "USGS";
+    r.site_no = "42";
+    r.C709 = "09:30";
+    r.C235 = "05/06/2024";
+    r.c402 = "Eastern Standard Time";
+    r.C238 = "Static";
+    r.C239 = "Steel tape";
+    r.C243 = "MP TYPE";
+    r.C241 = "8.25";
+    r.C248 = "2";
+    r.C249 = "T1";
+    r.C244 = "Our staff";
+    r.C246 = "JD";
+    r.C247 = "USGS";
+    r.C276 = "Tenth";
+    r.C858 = "Ready";
+    r.C267 = "fine";
+    QHash<QString, QString*> fields{{"Agency", &r.Agency}, {"site_no", &r.site_no}, {"C241", &r.C241},
+                                    {"C246", &r.C246},     {"C247", &r.C247},       {"C248", &r.C248},
+                                    {"C249", &r.C249},     {"C267", &r.C267},       {"C276", &r.C276}};
+    QVERIFY(fields.contains(field));
+    *fields.value(field) = value;
+
+    const HarvBatchRecord held = heldRecord(r);
+    QCOMPARE(cardRefusal(held, codes()), refusal);
+    if (!refusal.isEmpty())
+        return;
+
+    const QStringList cards = cardsOf(held);
+    // Every card: the header of 21 characters, at most 80 in all; behind the headers, the cards read as
+    // one run of items "key=value* " or "key#value* " whose values hold no separator and no control.
+    const QString header = cardHeader(held);
+    QCOMPARE(header.size(), 21);
+    QString items;
+    for (const QString& card : cards) {
+        QVERIFY2(card.startsWith(header), qPrintable(card));
+        QVERIFY2(card.size() <= 80, qPrintable(card));
+        items += card.mid(header.size());
+    }
+    static const QRegularExpression itemRun(QStringLiteral("^(?:(?:R|T|\\d{3})[=#][^*=#\\x00-\\x1f\\x7f]*\\* )+$"));
+    QVERIFY2(itemRun.match(items).hasMatch(), qPrintable(items));
+    QVERIFY2(items.contains(onCards), qPrintable(items));
+    bool lossless = false;
+    brix::text::toCp1252(items, &lossless);
+    QVERIFY(lossless);
 }
 
 QTEST_GUILESS_MAIN(TestHarvCards)

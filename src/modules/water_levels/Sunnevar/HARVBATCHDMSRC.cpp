@@ -108,6 +108,54 @@ QString wrapcards(const QString& header, const QString& text)
     return cards.join(kCrLf);
 }
 
+namespace {
+
+// Items 6 to 20 of a level as (key, value), in the order they are laid out; items 10 to 14 only as the
+// water-level type allows. An empty value is left out when the card is built.
+QList<QPair<QString, QString>> cardItems(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    const auto coded = [&codes](const char* item, const QString& description) {
+        return QPair<QString, QString>(QLatin1String(item), codes.code(QLatin1String(item), description));
+    };
+    const auto held = [](const char* item, const QString& value) { return QPair<QString, QString>(QLatin1String(item), value); };
+    const QString type = codes.code(QStringLiteral("243"), rec.C243);
+    QList<QPair<QString, QString>> items{held("269", QStringLiteral("K")), coded("238", rec.C238), coded("239", rec.C239),
+                                         coded("243", rec.C243)};
+    if (type == QLatin1String("S"))
+        items << coded("245", rec.C245) << held("242", rec.C242);
+    else if (type == QLatin1String("L"))
+        items << held("237", rec.C237);
+    else if (type == QLatin1String("M"))
+        items << held("241", rec.C241) << held("248", rec.C248);
+    items << held("249", rec.C249) << coded("244", rec.C244) << held("246", rec.C246) << held("247", rec.C247)
+          << coded("276", rec.C276) << coded("858", rec.C858);
+    return items;
+}
+
+// "*", "=" and "#" end and separate the items of a card: a value holding one would be read as items of
+// its own. Control characters split or shift the lines, and a character Windows-1252 has no byte for would
+// arrive as "?".
+QString unfitValue(const QString& item, const QString& value)
+{
+    if (const std::optional<char32_t> cp = brix::text::firstUnfitChar(value))
+        return item + QStringLiteral(" holds ") + brix::text::describeChar(*cp) + QStringLiteral(", which the cards cannot carry");
+    for (const QChar c : value)
+        if (c == QLatin1Char('*') || c == QLatin1Char('=') || c == QLatin1Char('#'))
+            return item + QStringLiteral(" holds \"") + c + QStringLiteral("\", which separates the items of the cards");
+    return QString();
+}
+
+// The header's pieces have fixed places: a longer one would run into the first item.
+QString unfitHeaderPiece(const QString& what, const QString& value, int width)
+{
+    QString why = unfitValue(what, value);
+    if (why.isEmpty() && value.size() > width)
+        why = QStringLiteral("%1 \"%2\" is longer than %3 characters").arg(what, value).arg(width);
+    return why;
+}
+
+}  // namespace
+
 QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
 {
     const QString header = cardHeader(rec);
@@ -117,22 +165,8 @@ QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& code
                    + HARVTIMEOUT(QStringLiteral("709"), rec.C709) + HARVDATEOUT(QStringLiteral("235"), rec.C235)
                    + HARVTZOUT(rec, codes);
 
-    const auto coded = [&codes](const char* item, const QString& description) {
-        return HARVOUT(QLatin1String(item), codes.code(QLatin1String(item), description));
-    };
-    const QString type = codes.code(QStringLiteral("243"), rec.C243);
-    QStringList items{HARVOUT(QStringLiteral("269"), QStringLiteral("K")), coded("238", rec.C238),
-                      coded("239", rec.C239), coded("243", rec.C243)};
-    if (type == QLatin1String("S"))
-        items << coded("245", rec.C245) << HARVOUT(QStringLiteral("242"), rec.C242);
-    else if (type == QLatin1String("L"))
-        items << HARVOUT(QStringLiteral("237"), rec.C237);
-    else if (type == QLatin1String("M"))
-        items << HARVOUT(QStringLiteral("241"), rec.C241) << HARVOUT(QStringLiteral("248"), rec.C248);
-    items << HARVOUT(QStringLiteral("249"), rec.C249) << coded("244", rec.C244) << HARVOUT(QStringLiteral("246"), rec.C246)
-          << HARVOUT(QStringLiteral("247"), rec.C247) << coded("276", rec.C276) << coded("858", rec.C858);
-
-    for (const QString& item : items) {
+    for (const auto& [key, value] : cardItems(rec, codes)) {
+        const QString item = HARVOUT(key, value);
         if (item.isEmpty())
             continue;
         if (card.size() + item.size() > kCardWidth) {
@@ -155,6 +189,35 @@ QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& code
     }
     result += card + kCrLf;
     return result;
+}
+
+HarvBatchRecord heldRecord(HarvBatchRecord rec)
+{
+    rec.C237 = rec.C237.left(10);
+    rec.C241 = rec.C241.left(10);
+    rec.C242 = rec.C242.left(10);
+    rec.C246 = rec.C246.left(5);
+    rec.C247 = rec.C247.left(5);
+    rec.C248 = rec.C248.left(15);
+    rec.C249 = rec.C249.left(20);
+    rec.C267 = rec.C267.left(255);
+    return rec;
+}
+
+QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    // Only what reaches a card is read: the time and date items are digits of our own making.
+    QString why = unfitHeaderPiece(QStringLiteral("the agency code"), rec.Agency.trimmed(), 5);
+    if (why.isEmpty())
+        why = unfitHeaderPiece(QStringLiteral("the station number"), rec.site_no.trimmed(), 15);
+    if (why.isEmpty())
+        why = unfitValue(QStringLiteral("C402"), codes.timeZoneCode(rec.c402));
+    const QList<QPair<QString, QString>> items = cardItems(rec, codes);
+    for (qsizetype i = 0; why.isEmpty() && i < items.size(); ++i)
+        why = unfitValue(QLatin1Char('C') + items.at(i).first, items.at(i).second);
+    if (why.isEmpty())
+        why = unfitValue(QStringLiteral("C267"), cleancomment(rec.C267));
+    return why;
 }
 
 QStringList batchLines(const QString& cards)

@@ -73,6 +73,16 @@ QString wrapcards(const QString& header, const QString& text);
 // The cards of one level, each followed by CR LF.
 QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
 
+// The record as the earlier Windows release held it: the depths, C246 to C249 and the remarks cut to the
+// capacities of their fields (what lies beyond is never read).
+HarvBatchRecord heldRecord(HarvBatchRecord rec);
+// Why the level cannot go onto the cards, naming the item and the character; empty when it can. Every
+// value that reaches a card is read: a separator of the items ("*", "=", "#"), a control character (the
+// remarks' line breaks become blanks first) or a character Windows-1252 has no byte for refuses the level,
+// and so does an agency code longer than 5 or a station number longer than 15 characters, which would run
+// into the first item.
+QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
+
 // The lines of the batch file: the non-empty lines of `cards`, each trimmed of blanks and control
 // characters at both ends.
 QStringList batchLines(const QString& cards);

@@ -25,6 +25,26 @@ QString keyList(const QList<int>& keys, int from, int count)
     return s.join(QLatin1Char(','));
 }
 
+// How a message names a level: its key, site and time as the list shows them. A control character there
+// is shown as "?"; the reason that follows names it.
+QString levelName(const HarvBatchRecord& rec)
+{
+    QString site = (rec.Agency.trimmed() + QLatin1Char(' ') + rec.site_no.trimmed()).trimmed();
+    for (QChar& c : site)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    QStringList parts;
+    if (!site.isEmpty())
+        parts << site;
+    const QString when = (rec.C235 + QLatin1Char(' ') + rec.C709).trimmed();
+    if (!when.isEmpty())
+        parts << when;
+    QString name = QStringLiteral("Water level %1").arg(rec.WLSAMPLEINDEX);
+    if (!parts.isEmpty())
+        name += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return name;
+}
+
 }  // namespace
 
 QString defaultListSql()
@@ -143,15 +163,17 @@ QHash<int, HarvBatchRecord> readRecords(const Connection& db, const QList<int>& 
             auto it = records.find(key);
             if (it == records.end())
                 continue;
-            it->C241 = readings.text(r, QStringLiteral("DTW_FRM_MP")).left(10);
-            it->C237 = readings.text(r, QStringLiteral("DTW_FRM_LSD")).left(10);
-            it->C242 = readings.text(r, QStringLiteral("DTW_FRM_MSL")).left(10);
+            it->C241 = readings.text(r, QStringLiteral("DTW_FRM_MP"));
+            it->C237 = readings.text(r, QStringLiteral("DTW_FRM_LSD"));
+            it->C242 = readings.text(r, QStringLiteral("DTW_FRM_MSL"));
         }
     }
+    for (HarvBatchRecord& rec : records)
+        rec = harvcards::heldRecord(std::move(rec));
     return records;
 }
 
-QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* written)
+QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* written, QStringList* refused)
 {
     const HarvBatchCodes codes = readCodes(db);
     const QHash<int, HarvBatchRecord> records = readRecords(db, keys);
@@ -160,6 +182,11 @@ QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* wri
         const auto it = records.constFind(key);
         if (it == records.constEnd())
             continue;
+        if (const QString why = harvcards::cardRefusal(*it, codes); !why.isEmpty()) {
+            if (refused)
+                refused->append(levelName(*it) + QStringLiteral(": ") + why);
+            continue;
+        }
         cards += harvcards::Generatebatchline(*it, codes);
         if (written)
             written->append(key);

@@ -29,11 +29,15 @@ brix::db::RowSet listRows(const brix::db::Connection& db, const QString& sql);
 // The site-inventory codes and the time zones. Throws DbError.
 HarvBatchCodes readCodes(const brix::db::Connection& db);
 
-// The records of `keys`, by key; a level that does not exist is absent. Throws DbError.
+// The records of `keys` as the record holds them (harvcards::heldRecord), by key; a level that does not
+// exist is absent. Throws DbError.
 QHash<int, HarvBatchRecord> readRecords(const brix::db::Connection& db, const QList<int>& keys);
 
-// The cards of the levels of `keys` that exist, in that order; `written` gets their keys.
-QString batchCards(const brix::db::Connection& db, const QList<int>& keys, QList<int>* written);
+// The cards of the levels of `keys` that exist, in that order; `written` gets their keys. A level whose
+// values cannot stand on a card (harvcards::cardRefusal) is left out, and `refused` gets a line naming
+// the level and why.
+QString batchCards(const brix::db::Connection& db, const QList<int>& keys, QList<int>* written,
+                   QStringList* refused = nullptr);
 
 // Sets the transfer status of `keys` in one transaction. Throws DbError (nothing changed then).
 void setProcessStatus(const brix::db::Connection& db, const QList<int>& keys, int status);

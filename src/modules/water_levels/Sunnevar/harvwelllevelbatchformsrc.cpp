@@ -214,12 +214,13 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     Written written;
     written.path = path;
     const QString sql = m_sql;
+    QStringList refused;
     QString failure;
     try {
         runStep(this, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
             const brix::db::Connection db = open_local_db();
             const QList<int> keys = harvbatch::listedLevels(db, sql);
-            const QString cards = harvbatch::batchCards(db, keys, &written.levels);
+            const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused);
             writeWhole(path, harvcards::batchFileBytes(harvcards::batchLines(cards),
                                                        append ? before : std::nullopt));
             try {
@@ -244,6 +245,16 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     if (!failure.isEmpty()) {
         MessageBox::error(this, QStringLiteral("The batch file was not written:\n") + failure);
         return std::nullopt;
+    }
+    if (!refused.isEmpty()) {
+        // A long list is shown in part: the box must stay on the screen.
+        constexpr qsizetype kShown = 30;
+        QStringList lines = refused.mid(0, kShown);
+        if (refused.size() > kShown)
+            lines << QStringLiteral("... and %L1 more.").arg(refused.size() - kShown);
+        MessageBox::warning(this, QStringLiteral("These water levels were not written to the batch file and keep their status; "
+                                                 "correct them in the water-level note sheet:\n")
+                                      + lines.join(QLatin1Char('\n')));
     }
     return written;
 }
