@@ -1,5 +1,6 @@
-// The load report: cutting it into transactions and reading their fields (tables, no database), and
-// applying the records to the local samples on a real database.
+// The load report: cutting it into transactions and reading their fields (tables, no database), refusing
+// a report that is no whole report, and applying the records to the samples of the batch on a real
+// database, all or nothing.
 
 #include "parse46pomvistsrc.h"
 #include "pomvistrecClassSrc.h"
@@ -7,6 +8,7 @@
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/failvfs.h"
 
 #include <QtTest>
 
@@ -47,15 +49,23 @@ private slots:
     void fields();
     void dateTime_data();
     void dateTime();
+    void lineEnds_data();
+    void lineEnds();
 
     void initTestCase();
     void applied();
     void notFound_data();
     void notFound();
     void missingReport();
+    void refused_data();
+    void refused();
+    void outsideBatch();
+    void failingDatabase();
 
 private:
     int addSample(int site, const QString& start, const QString& medium, int status = 5);
+    QString sampleRow(int id) const;
+    static void writeReport(const QTemporaryDir& dir, const QByteArray& bytes);
     std::unique_ptr<brixtest::TempProgram> m_program;
     int m_site = 0;
 };
@@ -152,6 +162,40 @@ void TestLoadReport::dateTime()
     QCOMPARE(brix::text::tdatetimeToIso(v), QStringLiteral("2012-05-06 14:30:00"));
 }
 
+void TestLoadReport::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray lf(kReport);
+    lf.replace("\r\n", "\n");
+    QByteArray cr(kReport);
+    cr.replace("\r\n", "\r");
+    QByteArray mixed(kReport);
+    mixed.replace("Site Name: TEST CREEK AT BRIDGE\r\n", "Site Name: TEST CREEK AT BRIDGE\r");
+    mixed.replace("End Date and Time:\r\n", "End Date and Time:\n");
+    QTest::newRow("CR LF") << QByteArray(kReport);
+    QTest::newRow("LF") << lf;
+    QTest::newRow("CR") << cr;
+    QTest::newRow("mixed") << mixed;
+}
+
+// Whatever ends its lines, a report reads as the CR LF one does, and is whole.
+void TestLoadReport::lineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    auto fieldsOf = [](const QList<TPomVistRecClass>& recs) {
+        QStringList out;
+        for (const TPomVistRecClass& r : recs)
+            out << QStringList{r.transaction, r.site_no, brix::text::tdatetimeToIso(r.sample_start_dt), r.medium_cd,
+                               r.yarbrecnum, r.YarbDB, r.POMVIST}
+                       .join(u'|');
+        return out;
+    };
+    const QStringList expected = fieldsOf(harrodel::read_load_report(kReport));
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(fieldsOf(harrodel::read_load_report(bytes)), expected);
+    QCOMPARE(harrodel::load_report_refusal(bytes, 3), QString());
+}
+
 // ----- applied to the database
 
 void TestLoadReport::initTestCase()
@@ -175,17 +219,34 @@ int TestLoadReport::addSample(int site, const QString& start, const QString& med
     return int(db.lastInsertId());
 }
 
+QString TestLoadReport::sampleRow(int id) const
+{
+    const brix::db::RowSet r = m_program->db().select(
+        QStringLiteral("SELECT q.ProcessStatus, ifnull(q.YarbRecNum, ''),"
+                       " (SELECT group_concat(p.YARBRecNumber || '/' || p.PomVistMemo) FROM qw_sample_yarbpomvist p"
+                       "  WHERE p.qw_sample_id = q.qw_sample_id)"
+                       " FROM qw_sample q WHERE q.qw_sample_id = :id"),
+        {{QStringLiteral("id"), id}});
+    QStringList cells;
+    for (const QVariant& v : r.row(0))
+        cells << v.toString();
+    return cells.join(u'|');
+}
+
+void TestLoadReport::writeReport(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(QStringLiteral("pomvist.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 void TestLoadReport::applied()
 {
     const auto db = m_program->db();
     const int loaded = addSample(m_site, QStringLiteral("2012-03-05 14:07:00"), QStringLiteral("WS"));
     const int late = addSample(m_site, QStringLiteral("2030-01-01 09:00:00"), QStringLiteral("WS"));
     QTemporaryDir dir;
-    auto writeReport = [&](const QByteArray& bytes) {
-        QFile f(dir.filePath(QStringLiteral("pomvist.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
+    const harrodel::BatchSent sent{{loaded, late}, 3};
     auto row = [&](int id) {
         return db.select(QStringLiteral("SELECT q.ProcessStatus, q.YarbRecNum, p.YARBRecNumber, p.YARBDB, p.PomVistMemo,"
                                         " p.RunDate FROM qw_sample q LEFT JOIN qw_sample_yarbpomvist p"
@@ -193,8 +254,8 @@ void TestLoadReport::applied()
                          {{QStringLiteral("id"), id}});
     };
 
-    writeReport(kReport);
-    harrodel::parse_load_report(dir.path());
+    writeReport(dir, kReport);
+    QCOMPARE(harrodel::parse_load_report(dir.path(), sent).applied, 2);
     brix::db::RowSet r = row(loaded);
     QCOMPARE(r.count(), 1);
     QCOMPARE(r.value(0, QStringLiteral("ProcessStatus")).toInt(), 3);
@@ -217,8 +278,8 @@ void TestLoadReport::applied()
                   "   Begin Date and Time: 2030/01/01 0900   End Date and Time:\r\n   Record Number: 0999   "
                   "Database Number: 03   Sample ID: 8\r\n");
     again.replace("   Database Number: 02\r\n", "");
-    writeReport(again);
-    harrodel::parse_load_report(dir.path());
+    writeReport(dir, again);
+    harrodel::parse_load_report(dir.path(), sent);
     r = row(late);
     QCOMPARE(r.count(), 1);
     QCOMPARE(r.value(0, QStringLiteral("ProcessStatus")).toInt(), 3);
@@ -250,7 +311,10 @@ void TestLoadReport::notFound()
                                    QStringLiteral("  Medium: WS  Sample Type: 9"),
                                    QStringLiteral("  Record Number: 5  Database Number: 01  Sample ID: 1")}));
     const auto db = m_program->db();
-    QCOMPARE(harrodel::UpdateBrixDB(db, rec), 0);
+    QList<TPomVistRecClass> recs{rec};
+    const harrodel::LoadReportResult result = harrodel::apply_load_report(db, recs, {id});
+    QCOMPARE(result.applied, 0);
+    QVERIFY(result.outside.isEmpty());
     QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
                        {{QStringLiteral("id"), id}})
                  .toInt(),
@@ -262,11 +326,144 @@ void TestLoadReport::missingReport()
 {
     QTemporaryDir dir;
     try {
-        harrodel::parse_load_report(dir.path());
+        harrodel::parse_load_report(dir.path(), {});
         QFAIL("a missing report was taken as read");
-    } catch (const std::runtime_error& e) {
+    } catch (const harrodel::LoadReportError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("pomvist.txt")), e.what());
     }
+}
+
+namespace {
+
+// A loaded transaction of site 01234567.
+QByteArray loadedTransaction(int number, const QString& begin, const QString& recnum, const QByteArray& padding = {})
+{
+    return QStringLiteral(" SINT: Transaction number:      %1\r\n"
+                          "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+                          "   Begin Date and Time: %2   End Date and Time:\r\n"
+                          "   Medium: WS    Sample Type: 9\r\n")
+               .arg(number)
+               .arg(begin)
+               .toLatin1()
+           + padding
+           + QStringLiteral("   Record Number: %1   Database Number: 01   Sample ID: %2\r\n").arg(recnum).arg(number).toLatin1();
+}
+
+}  // namespace
+
+void TestLoadReport::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("why");
+    const QByteArray whole = "NATIONAL BATCH LOADER\r\n" + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"))
+                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
+    QByteArray withNul = whole;
+    withNul.insert(whole.indexOf("Medium:"), '\0');
+    const qsizetype lastRecord = whole.lastIndexOf("   Record Number:");
+
+    QTest::newRow("empty") << QByteArray() << 2 << "is empty";
+    QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n\f\r\n") << 2 << "is empty";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << 2 << "not a text file";
+    QTest::newRow("a NUL inside the text") << withNul << 2 << "not a text file";
+    QTest::newRow("fewer transactions than sent") << whole << 3 << "names 2 transactions, but the batch sent 3";
+    QTest::newRow("no transaction at all") << QByteArray("LOADER STOPPED: no space left\r\n") << 2
+                                           << "names 0 transactions, but the batch sent 2";
+    QTest::newRow("cut before the last outcome") << whole.left(lastRecord) << 2 << "cut short";
+    QTest::newRow("cut inside the record number") << whole.left(lastRecord + 22) << 2 << "cut short";
+    QTest::newRow("cut inside the last line") << whole.chopped(3) << 2 << "cut short";
+}
+
+// A report that is no whole report is refused as a whole: nothing applied, the samples stay at 5, the
+// report stays where it is, and the message says why.
+void TestLoadReport::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, sent);
+    QFETCH(QString, why);
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample WHERE sample_start_dt LIKE '2016-04-0%'"));
+    const int first = addSample(m_site, QStringLiteral("2016-04-01 08:00:00"), QStringLiteral("WS"));
+    const int second = addSample(m_site, QStringLiteral("2016-04-02 08:00:00"), QStringLiteral("WS"));
+    QTemporaryDir dir;
+    writeReport(dir, bytes);
+    try {
+        harrodel::parse_load_report(dir.path(), {{first, second}, sent});
+        QFAIL("the report was applied");
+    } catch (const harrodel::LoadReportError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(why), qPrintable(text));
+        QVERIFY2(text.contains(dir.filePath(QStringLiteral("pomvist.txt"))), qPrintable(text));
+    }
+    QCOMPARE(sampleRow(first), QStringLiteral("5||"));
+    QCOMPARE(sampleRow(second), QStringLiteral("5||"));
+    QCOMPARE(brixtest::fileBytes(dir.filePath(QStringLiteral("pomvist.txt"))), bytes);
+}
+
+// Records apply only to the samples this batch sent. A sample the report names that was e-mailed (6) or
+// uploaded before (3), or that shares its site, begin and medium with a sample of the batch, keeps its
+// status, number and load-report row; the result names those transactions.
+void TestLoadReport::outsideBatch()
+{
+    const auto db = m_program->db();
+    const int twin = addSample(m_site, QStringLiteral("2015-07-01 10:00:00"), QStringLiteral("WS"), 3);
+    const int inBatch = addSample(m_site, QStringLiteral("2015-07-01 10:00:00"), QStringLiteral("WS"));
+    const int emailed = addSample(m_site, QStringLiteral("2015-07-02 10:00:00"), QStringLiteral("WS"), 6);
+    const int uploaded = addSample(m_site, QStringLiteral("2015-07-03 10:00:00"), QStringLiteral("WS"), 3);
+    db.exec(QStringLiteral("UPDATE qw_sample SET YarbRecNum = '0555' WHERE qw_sample_id = :id"), {{QStringLiteral("id"), twin}});
+    db.exec(QStringLiteral("UPDATE qw_sample SET YarbRecNum = '0777' WHERE qw_sample_id = :id"), {{QStringLiteral("id"), uploaded}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, PomVistMemo) VALUES (:id, '0777', 'kept')"),
+            {{QStringLiteral("id"), uploaded}});
+
+    QTemporaryDir dir;
+    writeReport(dir, loadedTransaction(1, QStringLiteral("2015/07/01 1000"), QStringLiteral("0100"))
+                         + loadedTransaction(2, QStringLiteral("2015/07/02 1000"), QStringLiteral("0200"))
+                         + " SINT: Transaction number:      3\r\n"
+                           "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+                           "   Begin Date and Time: 2015/07/03 1000   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Sample Rejected. Parameter 00003 has no value.\r\n");
+    const harrodel::LoadReportResult result = harrodel::parse_load_report(dir.path(), {{inBatch}, 1});
+
+    QCOMPARE(result.applied, 1);
+    QVERIFY(sampleRow(inBatch).startsWith(QStringLiteral("3|0100|0100/ SINT: Transaction number:      1\r\n")));
+    QCOMPARE(sampleRow(twin), QStringLiteral("3|0555|"));
+    QCOMPARE(sampleRow(emailed), QStringLiteral("6||"));
+    QCOMPARE(sampleRow(uploaded), QStringLiteral("3|0777|0777/kept"));
+    QCOMPARE(result.outside.size(), 2);
+    QVERIFY2(result.outside.at(0).startsWith(QStringLiteral("Transaction 2: site 01234567, begin 07/02/2015 10:00, medium WS")),
+             qPrintable(result.outside.at(0)));
+    QVERIFY2(result.outside.at(1).startsWith(QStringLiteral("Transaction 3:")), qPrintable(result.outside.at(1)));
+}
+
+// The records of one report are stored together: when the disk fills halfway, nothing of the report is
+// kept, every sample stays at 5, and the failure is the caller's to show.
+void TestLoadReport::failingDatabase()
+{
+    QList<int> ids;
+    QByteArray report;
+    const QByteArray padding = QByteArray("   Remark: ") + QByteArray(2000, 'x') + "\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const QDateTime begin(QDate(2017, 1, 1).addDays(i), QTime(9, 0));
+        ids << addSample(m_site, begin.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("WS"));
+        report += loadedTransaction(i + 1, begin.toString(QStringLiteral("yyyy/MM/dd HHmm")), QStringLiteral("09%1").arg(i),
+                                    padding);
+    }
+    QTemporaryDir dir;
+    writeReport(dir, report);
+    QString message;
+    {
+        brixtest::FailingDisk disk;
+        disk.failWritesAfter(16384);
+        try {
+            harrodel::parse_load_report(dir.path(), {QSet<int>(ids.begin(), ids.end()), 40});
+        } catch (const harrodel::LoadReportError& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QVERIFY(disk.failedWrites() > 0);
+    }
+    QVERIFY2(message.contains(QStringLiteral("The disk is full")), qPrintable(message));
+    for (int id : ids)
+        QCOMPARE(sampleRow(id), QStringLiteral("5||"));
 }
 
 QTEST_MAIN(TestLoadReport)

@@ -229,23 +229,66 @@ int Tdatapumpform::empty_folder(const QString& folder)
     return -1;
 }
 
-bool Tdatapumpform::generate_batch_files(const QString& folder)
+bool Tdatapumpform::generate_batch_files(const QString& folder, QString& report)
 {
     int rc = 0;
+    QString failure;
+    harrodel::BatchSent sent;
     const QString sql = m_sql;
+    const brix::db::Params params = m_params;
     const double start = start_date;
     const double end = end_date;
+    report.clear();
+    m_batch = {};
+    // Any failure of the step but a writer that cannot be loaded (which says so itself) is the batch's.
+    auto batchStep = [&failure](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = brix::log::currentExceptionText();
+        }
+        return failure.isEmpty();
+    };
     runStep(this, QStringLiteral("Emptying the batch folder"), [&](brix::ui::JobContext& job) {
-        // A first run has no batch folder yet.
-        if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
-            throw std::runtime_error(QStringLiteral("The batch folder %1 cannot be made.").arg(folder).toStdString());
-        empty_folder(folder);
+        const bool emptied = batchStep([&] {
+            // A first run has no batch folder yet.
+            if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+                throw std::runtime_error(
+                    QStringLiteral("The batch folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)).toStdString());
+            empty_folder(folder);
+        });
+        if (!emptied)
+            return;
         job.setStep(QStringLiteral("Writing the batch files"));
         brix::Library lib(QStringLiteral("Jorvelle.dll"), QStringLiteral("Unable to Load Jorvelle.dll DLL"));
-        if (auto genqwbatch = lib.entry<genqwbatch_t>("genqwbatch"))
-            rc = genqwbatch(start, end, sql, folder);
+        auto genqwbatch = lib.entry<genqwbatch_t>("genqwbatch");
+        if (!genqwbatch)
+            return;
+        batchStep([&] {
+            // The listed samples, read as the writer reads them: those it marks written make up this run.
+            const brix::db::Connection db = open_local_db();
+            const brix::db::RowSet listed = db.select(sql, params);
+            const int idColumn = listed.columnIndex(QStringLiteral("qw_sample_id"));
+            QList<int> ids;
+            for (int r = 0; idColumn >= 0 && r < listed.count(); ++r)
+                ids << listed.value(r, idColumn).toInt();
+            rc = genqwbatch(start, end, sql, folder, report);
+            if (rc != 0) {
+                sent.samples = harrodel::written_samples(db, ids);
+                sent.transactions = harrodel::batch_transactions(folder);
+            }
+        });
     });
-    return rc != 0;
+    if (!failure.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("batch fail\n\n") + failure);
+        return false;
+    }
+    if (rc == 0)
+        return false;
+    m_batch = sent;
+    return true;
 }
 
 bool Tdatapumpform::transfer_batch(const QString& folder)
@@ -257,11 +300,12 @@ bool Tdatapumpform::transfer_batch(const QString& folder)
     return fn(1000, folder.trimmed()) != 0;
 }
 
-bool Tdatapumpform::read_load_report(const QString& folder)
+bool Tdatapumpform::read_load_report(const QString& folder, harrodel::LoadReportResult& result)
 {
+    const harrodel::BatchSent sent = m_batch;
     try {
         runStep(this, QStringLiteral("Reading the load report"),
-                [&](brix::ui::JobContext&) { harrodel::parse_load_report(folder); });
+                [&](brix::ui::JobContext&) { result = harrodel::parse_load_report(folder, sent); });
         return true;
     } catch (const std::exception& e) {
         // The samples stay at 5: the upload is not known to have loaded them.
@@ -298,24 +342,40 @@ void Tdatapumpform::mark_samples_sent()
 
 // ----- the three ways
 
+namespace {
+
+// A message of the system followed by what the batch writer had to say, when it said anything.
+QString withReport(const QString& message, const QString& report)
+{
+    const QString r = report.trimmed();
+    return r.isEmpty() ? message : message + QStringLiteral("\n\n") + r;
+}
+
+}  // namespace
+
 void Tdatapumpform::btyarbpumpClick()
 {
     const QString folder = folderText();
-    if (!generate_batch_files(folder)) {
-        MessageBox::information(this, QStringLiteral("QWbatch failed"));
+    QString report;
+    if (!generate_batch_files(folder, report)) {
+        MessageBox::information(this, withReport(QStringLiteral("QWbatch failed"), report));
     } else {
-        MessageBox::information(this, QStringLiteral("Batch Files created in ") + folder);
+        MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
         bool sent = false;
         {
             brix::ui::HideWhileModal hide(this);
             sent = transfer_batch(folder);
         }
-        if (sent) {
+        // The loader is only known to have loaded the batch once its report has been read back.
+        harrodel::LoadReportResult loaded;
+        if (sent && read_load_report(folder, loaded)) {
             MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
-            if (read_load_report(folder)) {
-                brix::ui::HideWhileModal hide(this);
-                print_load_report(folder);
-            }
+            if (!loaded.outside.isEmpty())
+                MessageBox::warning(this, QStringLiteral("These transactions of the load report name samples that this "
+                                                         "batch did not send; those samples were left as they were:\n\n")
+                                              + loaded.outside.join(u'\n'));
+            brix::ui::HideWhileModal hide(this);
+            print_load_report(folder);
         }
     }
     reopenList();
@@ -324,10 +384,11 @@ void Tdatapumpform::btyarbpumpClick()
 void Tdatapumpform::cxButton1Click()
 {
     const QString folder = folderText();
-    if (generate_batch_files(folder))
-        MessageBox::information(this, QStringLiteral("Batch Files created in ") + folder);
+    QString report;
+    if (generate_batch_files(folder, report))
+        MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
     else
-        MessageBox::information(this, QStringLiteral("Batch Output Failed! No results created.. "));
+        MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
     reopenList();
 }
 
@@ -335,9 +396,10 @@ void Tdatapumpform::svEmailClick()
 {
     const QString folder = folderText();
     ui->outfilepath->setText(folder);
-    if (!generate_batch_files(folder)) {
+    QString report;
+    if (!generate_batch_files(folder, report)) {
         // The form closes as after a send, but not without saying that nothing went out.
-        MessageBox::information(this, QStringLiteral("Batch Output Failed! No results created.. "));
+        MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
         reopenList();
         accept();
         return;
@@ -364,7 +426,7 @@ void Tdatapumpform::svEmailClick()
         failure = QString::fromUtf8(e.what());
     }
     if (failure.isEmpty()) {
-        MessageBox::show(this, brix::ui::MsgKind::Information, QStringLiteral("QW BATCH FILES  sent via email!"));
+        MessageBox::show(this, brix::ui::MsgKind::Information, withReport(QStringLiteral("QW BATCH FILES  sent via email!"), report));
         mark_samples_sent();
     } else {
         MessageBox::show(this, brix::ui::MsgKind::Error, QStringLiteral("QW BATCH NOT SENT VIA EMAIL!\n\n") + failure);

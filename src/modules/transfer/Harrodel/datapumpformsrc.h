@@ -3,6 +3,8 @@
 // to the national server, batch files only, batch files by e-mail). Every way first writes the batch
 // files anew into the batch folder.
 
+#include "parse46pomvistsrc.h"
+
 #include "platform/db/database.h"
 
 #include <QDialog>
@@ -49,9 +51,12 @@ private:
     void svEmailClick();
     void outfilepathPropertiesButtonClick();
 
-    bool generate_batch_files(const QString& folder);
+    // Empties the folder and has the batch files written; `report` gets what the writer said (refused
+    // samples, or why it failed) and, after a failure inside the writer's step, "batch fail" has been
+    // shown with the reason. On success m_batch holds what this run sent.
+    bool generate_batch_files(const QString& folder, QString& report);
     bool transfer_batch(const QString& folder);
-    bool read_load_report(const QString& folder);
+    bool read_load_report(const QString& folder, harrodel::LoadReportResult& result);
     void print_load_report(const QString& folder);
     void mark_samples_sent();
     void reopenList();
@@ -63,4 +68,5 @@ private:
     double start_date = 0;
     double end_date = 0;
     bool m_saved = false;
+    harrodel::BatchSent m_batch;
 };

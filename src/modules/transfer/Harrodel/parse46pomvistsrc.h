@@ -7,17 +7,52 @@
 
 #include "platform/db/database.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <stdexcept>
 
 namespace harrodel {
 
-// Applies one record: finds the local sample by site number, begin date and time to the minute and medium
-// code (case and seconds must match); nothing changes when there is none. Returns the sample's id, or 0.
-int UpdateBrixDB(const brix::db::Connection& db, TPomVistRecClass& rec);
+// What one run handed to the national loader: the samples it wrote to the batch files, and the number
+// of transactions the loader was sent (the records of `qwsample`).
+struct BatchSent {
+    QSet<int> samples;
+    int transactions = 0;
+};
 
-// Reads <folder>/pomvist.txt and applies every record; a record that cannot be applied is logged and the
-// next one goes on. Throws std::runtime_error when the report is missing or cannot be read, so that the
-// samples stay at 5 and the caller says why.
-void parse_load_report(const QString& folder);
+// The listed type-1/2 samples the batch writer has just marked written (5): right after a successful
+// run of the writer these are exactly the samples of its files.
+QSet<int> written_samples(const brix::db::Connection& db, const QList<int>& listed);
+// The records (lines) of <folder>/qwsample; 0 when there is no such file.
+int batch_transactions(const QString& folder);
+
+// What applying a report did.
+struct LoadReportResult {
+    int applied = 0;
+    // One line for each transaction that names a local sample this batch did not send: left as it was.
+    QStringList outside;
+};
+
+// A report that is not applied at all: refused as a whole, or not stored. Nothing of it changed the
+// database; what() is the message for the user.
+class LoadReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Applies the records to the samples of `batch` in one transaction: a record finds its sample by site
+// number, begin date and time to the minute and medium code (case and seconds must match). A record that
+// names a sample outside `batch` leaves it alone and is described in the result; one that names no local
+// sample changes nothing. Throws LoadReportError when the database refuses a write: all is rolled back.
+LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVistRecClass>& records,
+                                   const QSet<int>& batch);
+
+// Reads <folder>/pomvist.txt and applies it (apply_load_report). Throws LoadReportError, with nothing
+// applied and the file left where it is, when the report is missing or unreadable, when
+// load_report_refusal() refuses it, or when it cannot be stored.
+LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent);
 
 }  // namespace harrodel

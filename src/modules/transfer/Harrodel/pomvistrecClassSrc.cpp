@@ -69,6 +69,7 @@ bool allDigits(const QString& s)
 
 void TPomVistRecClass::clearrec()
 {
+    transaction.clear();
     agency_cd.clear();
     site_no.clear();
     site_id = 0;
@@ -87,13 +88,72 @@ bool is_record_start(const QString& line)
 QStringList report_lines(const QByteArray& bytes)
 {
     const QString text = brix::text::fromCp1252(bytes);
-    QStringList lines = text.split(u'\n');
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << trimRight(text.mid(from, i - from));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        from = i + 1;
+    }
     // A file that ends with its line end has no line after it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& l : lines)
-        l = trimRight(l);
+    if (from < text.size())
+        lines << trimRight(text.mid(from));
     return lines;
+}
+
+namespace {
+
+// The loader writes text: printable characters, TAB, form feeds between pages, and line ends.
+qsizetype firstNonTextByte(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes.at(i));
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f') || b == 0x7f)
+            return i;
+    }
+    return -1;
+}
+
+// A transaction states its outcome: loaded with its record and database numbers, or rejected.
+bool statesOutcome(const QStringList& lines)
+{
+    for (const QString& l : lines) {
+        if (l.contains(u"Sample Rejected."))
+            return true;
+        const qsizetype r = l.indexOf(u"Record Number:");
+        if (r >= 0 && l.indexOf(u"Database Number:", r) >= 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString load_report_refusal(const QByteArray& bytes, int sent)
+{
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("The load report is empty.");
+    const qsizetype bad = firstNonTextByte(bytes);
+    if (bad >= 0)
+        return QStringLiteral("The load report is not a text file (byte %1 holds the code %2).")
+            .arg(bad + 1)
+            .arg(uchar(bytes.at(bad)));
+    const QList<QStringList> records = split_records(report_lines(bytes));
+    if (records.size() < sent)
+        return QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(records.size()).arg(sent);
+    if (!records.isEmpty()) {
+        const bool lineEnded = bytes.endsWith('\n') || bytes.endsWith('\r');
+        if (!lineEnded || !statesOutcome(records.last())) {
+            const QString start = noFormFeed(records.last().first());
+            return QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
+                .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
+        }
+    }
+    return QString();
 }
 
 QList<QStringList> split_records(const QStringList& lines)
@@ -154,6 +214,12 @@ bool TPomVistRecClass::ScanPomVistRecord(const QStringList& lines)
     clearrec();
 
     QString text;
+    if (!lines.isEmpty()) {
+        const QString start = noFormFeed(lines.first());
+        const qsizetype t = start.indexOf(u"Transaction number:");
+        if (t >= 0)
+            transaction = trimBoth(start.mid(t + 19));
+    }
     if (between(lines, QStringLiteral("Agency and Site ID:"), QStringLiteral("Site Name:"), &text) && text.size() > 4) {
         const qsizetype blank = text.lastIndexOf(u' ');
         site_no = blank < 0 ? text : text.mid(blank + 1);

@@ -18,6 +18,7 @@ public:
     // time text of the report cannot be converted (the record is then left out).
     bool ScanPomVistRecord(const QStringList& lines);
 
+    QString transaction;        // the loader's transaction number, as its start line gives it
     QString agency_cd;          // not in the report: stays empty
     QString site_no;
     int site_id = 0;            // found when the record is applied
@@ -32,7 +33,14 @@ public:
 bool is_record_start(const QString& line);
 
 // The report's lines, each trimmed on the right (blanks and control characters), from Windows-1252 bytes.
+// CR LF, LF and a lone CR each end a line.
 QStringList report_lines(const QByteArray& bytes);
+
+// Why a report may not be applied at all, or an empty text when it may: it is empty, it is not text, it
+// names fewer transactions than the batch sent (`sent`), or it ends inside its last transaction (its last
+// line has no line end, or the transaction states no outcome: neither its record and database numbers
+// nor "Sample Rejected.").
+QString load_report_refusal(const QByteArray& bytes, int sent);
 
 // The transactions of a report: each runs from its start line up to and including the next start line;
 // the last one to the end. Lines before the first start belong to none.
