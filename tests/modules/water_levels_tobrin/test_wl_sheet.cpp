@@ -299,6 +299,40 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level_levels")).toInt(), 2);
     }
 
+    // Text the batch cards cannot carry is refused where it is typed, each finding naming the item and the
+    // character; nothing is stored and the level keeps its status.
+    void unfitTextRefused()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.set(sheet, "C246", QStringLiteral("J\tD"));
+            d.set(sheet, "C249", QStringLiteral("T\u03A9"));
+            if (auto* remarks = d.find<QPlainTextEdit>(sheet, "C267"))
+                remarks->setPlainText(QStringLiteral("NOTES:\nwell \u65E5\u672C"));
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btcancel");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("INFORMATION NOT SAVED DUE TO ERRORS!\n\n"
+                                                        "ERROR: C246 cannot hold TAB, which the batch cards cannot carry.\n"
+                                                        "ERROR: C249 cannot hold \"\u03A9\" (U+03A9), which the batch cards "
+                                                        "cannot carry.\n"
+                                                        "ERROR: C267 cannot hold \"\u65E5\" (U+65E5), which the batch cards "
+                                                        "cannot carry."));
+        QCOMPARE(status(db, key), 5);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ifnull(C246, '') || '|' || ifnull(C249, '') || '|' || ifnull(C267, '') "
+                                          "FROM gw_level"))
+                     .toString(),
+                 QStringLiteral("||"));
+    }
+
     // A view: locked, no reading can be taken, nothing is stored.
     void viewLevel()
     {

@@ -426,6 +426,42 @@ private slots:
             "ERROR: C246 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
             "ERROR: C267 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
             "ERROR: C249 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards."};
+
+        // Control characters and characters Windows-1252 has no byte for, named with the item; the remark's
+        // line breaks are its own and become blanks on the cards.
+        const auto unfit = [](const QString& item, const QString& what) {
+            return "ERROR: " + item + " cannot hold " + what + ", which the batch cards cannot carry.";
+        };
+        const struct {
+            const char* row;
+            QString item, text, finding;
+        } chars[] = {
+            {"TAB", "C246", "J\tD", "TAB"},
+            {"LF in a one-line item", "C249", "T\n1", "LF"},
+            {"CR", "C248", "1\r", "CR"},
+            {"NUL", "C267", QString("dry") + QChar(0), "NUL"},
+            {"BEL", "C267", "dry\a", "U+0007"},
+            {"DEL", "C249", "T\x7f", "U+007F"},
+            {"TAB in the remark", "C267", "dry\twell", "TAB"},
+            {"CJK", "C267", "well 日本", "\"日\" (U+65E5)"},
+            {"Omega", "C249", "T\u03A9", "\"\u03A9\" (U+03A9)"},
+            {"not equal", "C246", "J\u2260D", "\"\u2260\" (U+2260)"},
+            {"emoji", "C267", "wet \U0001F600", "\"\U0001F600\" (U+1F600)"},
+            {"remark line breaks", "C267", "NOTES:\nclear\r\nwet", ""},
+            {"Windows-1252 letters", "C267", "Grüße € Œ", ""},
+        };
+        for (const auto& c : chars) {
+            v = goodSheet();
+            v.cardTexts = {{c.item, c.text}};
+            QTest::newRow(c.row) << v << (c.finding.isEmpty() ? QStringList() : QStringList{unfit(c.item, c.finding)});
+        }
+        // A text with both kinds gives both findings, each naming its item.
+        v = goodSheet();
+        v.cardTexts = {{"C246", "J\tD"}, {"C267", "dry* 日本"}};
+        QTest::newRow("both kinds") << v << QStringList{
+            unfit("C246", "TAB"),
+            "ERROR: C267 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
+            unfit("C267", "\"日\" (U+65E5)")};
     }
     void checks()
     {

@@ -1,6 +1,7 @@
 #include "WLchecksrc.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "platform/text/cp1252.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable
         if (text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('=')) || text.contains(QLatin1Char('#')))
             f << QStringLiteral("ERROR: %1 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.")
                      .arg(item);
+        // The remarks' line breaks become blanks on the cards; any other control character would split or
+        // shift a card, and a character without a Windows-1252 byte would arrive as "?".
+        QString carried = text;
+        if (item == QLatin1String("C267"))
+            carried.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (const std::optional<char32_t> cp = brix::text::firstUnfitChar(carried))
+            f << QStringLiteral("ERROR: %1 cannot hold %2, which the batch cards cannot carry.")
+                     .arg(item, brix::text::describeChar(*cp));
     }
     return f;
 }

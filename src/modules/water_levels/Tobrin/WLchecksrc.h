@@ -17,7 +17,8 @@ struct WLSheetValues {
     QString C1, C238, C239, C243, alt_va, C248, C245, C276, C244, C247, C858, C235, c402;
     int readings = 0;
     // Free texts that go onto the batch cards, as (item, text): "*", "=" and "#" separate the cards'
-    // items, so a value holding one would break the card it is written on.
+    // items, so a value holding one would break the card it is written on; a control character (but the
+    // line breaks of the remarks, C267) or a character Windows-1252 cannot hold would break it too.
     QList<QPair<QString, QString>> cardTexts;
 };
 
