@@ -22,6 +22,8 @@ namespace brixtest {
 namespace {
 
 const char* const kSshd = "/usr/sbin/sshd";
+// The national servers' accounts log in to csh with a prompt; the transfer must cope with both.
+const char* const kLoginShell = "/bin/csh";
 
 // A port nobody listens on now; sshd binds it a moment later (a clash makes start() try again).
 int freePort()
@@ -174,9 +176,9 @@ bool SshPeer::start()
         m_error = QStringLiteral("The SSH test server needs root: it creates and removes a throwaway account.");
         return false;
     }
-    for (const char* tool : {kSshd, "/usr/bin/ssh-keygen", "/usr/sbin/useradd", "/usr/sbin/userdel", "/usr/sbin/chpasswd"}) {
+    for (const char* tool : {kSshd, kLoginShell, "/usr/bin/ssh-keygen", "/usr/sbin/useradd", "/usr/sbin/userdel", "/usr/sbin/chpasswd"}) {
         if (!QFileInfo(QString::fromLatin1(tool)).isExecutable()) {
-            m_error = QStringLiteral("%1 is missing: install openssh-server and openssh-client (scripts/setup).")
+            m_error = QStringLiteral("%1 is missing: install openssh-server, openssh-client and csh (scripts/setup).")
                           .arg(QString::fromLatin1(tool));
             return false;
         }
@@ -204,7 +206,7 @@ bool SshPeer::start()
 
     if (!m_accountMade) {
         removeAccount();  // a crashed earlier run of this process id
-        if (!run(QStringLiteral("/usr/sbin/useradd"), {"-m", "-s", "/bin/sh", m_user}))
+        if (!run(QStringLiteral("/usr/sbin/useradd"), {"-m", "-s", QString::fromLatin1(kLoginShell), m_user}))
             return false;
         m_accountMade = true;
         if (!run(QStringLiteral("/usr/sbin/chpasswd"), {}, (m_user + QLatin1Char(':') + m_password + QLatin1Char('\n')).toUtf8()))
@@ -217,16 +219,18 @@ bool SshPeer::start()
         m_home = QString::fromLocal8Bit(pw->pw_dir);
         QDir().mkpath(m_home + QStringLiteral("/bin"));
         QDir().mkpath(m_home + QStringLiteral("/.brixpeer"));
-        // The login shell reads .profile: the loader must be found by its bare name.
-        QFile profile(m_home + QStringLiteral("/.profile"));
+        // Every csh, the login shell and the one the transfer starts inside it, reads .cshrc: the loader
+        // must be found by its bare name, and an interactive shell shows a prompt as the national server's do.
+        QFile cshrc(m_home + QStringLiteral("/.cshrc"));
         QFile loader(m_home + QStringLiteral("/bin/vorpalintak"));
-        if (!profile.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || profile.write("PATH=\"$HOME/bin:$PATH\"; export PATH\n") < 0 || !loader.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        if (!cshrc.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || cshrc.write("setenv PATH \"${HOME}/bin:${PATH}\"\nif ($?prompt) set prompt = \"yarb% \"\n") < 0
+            || !loader.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || loader.write(loaderScript().toUtf8()) < 0) {
             m_error = QStringLiteral("The account's files could not be written in %1.").arg(m_home);
             return false;
         }
-        profile.close();
+        cshrc.close();
         loader.close();
         loader.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);

@@ -1,9 +1,11 @@
 #pragma once
 // A real OpenSSH server on 127.0.0.1 for the transfer tests: its own configuration, host key and free
 // port, and a throwaway account with a password (the tests run as root, which may create and remove
-// accounts). The account's PATH holds a stand-in of the national batch loader `vorpalintak`: run in the
-// upload folder, it keeps a copy of what it found, and writes the load report the test gave it (whole,
-// moved into place only when done) into that folder.
+// accounts). The account logs in to csh, whose interactive shells show the prompt "yarb% ", so that a
+// command's output may follow a prompt on one line as on the national servers. The account's PATH holds a
+// stand-in of the national batch loader `vorpalintak`: run in the upload folder, it keeps a copy of what it
+// found, and writes the load report the test gave it (whole, moved into place only when done) into that
+// folder.
 //
 // Nothing is skipped: a missing sshd or useradd makes start() fail with a message saying so.
 

@@ -312,8 +312,9 @@ bool SshShell::send(const QString& text)
     return true;
 }
 
-// A marker counts where it fills a whole line: the output of "echo marker" stands on a line of its own,
-// while the echoed command line carries "echo " and the rest of the command around it.
+// A marker counts where it ends a line: the output of "echo marker" may stand behind a prompt that the shell
+// printed before it ("% __DPAD_") when the command's echo came first, and the echoed command line itself
+// ends otherwise because the command spells the marker with an empty quote inside (see markerEcho).
 static qsizetype findMarkerLine(const QByteArray& buf, qsizetype from, const QByteArray& marker)
 {
     qsizetype lineStart = from;
@@ -321,10 +322,16 @@ static qsizetype findMarkerLine(const QByteArray& buf, qsizetype from, const QBy
         const qsizetype nl = buf.indexOf('\n', lineStart);
         if (nl < 0)
             return -1;
-        if (buf.mid(lineStart, nl - lineStart).trimmed() == marker)
+        if (buf.mid(lineStart, nl - lineStart).trimmed().endsWith(marker))
             return nl + 1;
         lineStart = nl + 1;
     }
+}
+
+QString SshShell::markerEcho(const QString& marker)
+{
+    const qsizetype half = (marker.size() + 1) / 2;
+    return QStringLiteral("echo ") + marker.left(half) + QStringLiteral("\"\"") + marker.mid(half);
 }
 
 bool SshShell::receiveUntil(const QString& marker, int idleTimeoutMs)

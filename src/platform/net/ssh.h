@@ -64,8 +64,9 @@ private:
 };
 
 // An interactive shell on a session channel with a pseudo-terminal. Commands are sent as text; the
-// terminal echoes each at once, so a marker counts only where it stands on a line of its own (the output
-// of an `echo`), never inside the echoed command line.
+// terminal echoes each at once, and a shell with a prompt may print it between the echo and the output, so
+// a marker counts where it ends a line of output, whatever stands before it. A command prints its marker
+// with markerEcho(), whose echoed text never ends with the marker itself.
 class SshShell {
 public:
     explicit SshShell(SshConnection& connection);
@@ -78,7 +79,10 @@ public:
     bool requestShell();
     // Text goes out as Windows-1252 (the earlier Windows release's "ansi").
     bool send(const QString& text);
-    // Reads until a line holds exactly `marker`; fails when nothing arrives for `idleTimeoutMs` (<= 0:
+    // The command that prints `marker` (for sh and csh alike) while its own echo reads differently:
+    // "echo __DP\"\"AD_" prints __DPAD_.
+    static QString markerEcho(const QString& marker);
+    // Reads until a line ends with `marker`; fails when nothing arrives for `idleTimeoutMs` (<= 0:
     // waits without limit), when the session ends or on a transport error. Text received before a match
     // is not searched again by the next call.
     bool receiveUntil(const QString& marker, int idleTimeoutMs);

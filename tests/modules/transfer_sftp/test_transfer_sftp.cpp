@@ -29,6 +29,7 @@ private slots:
     void initTestCase();
     void init();
     void uploadLoadAndDownload();
+    void leftoverUpperCaseFolder();
     void refusedBeforeUpload_data();
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
@@ -136,6 +137,21 @@ void TestTransferSftp::uploadLoadAndDownload()
     const QString ini = m_program->readIni();
     QVERIFY(ini.contains(QStringLiteral("YarbUserId=") + m_peer.user()));
     QVERIFY(!ini.contains(m_peer.password()));
+}
+
+// The first command removes an upper-case QWUPLOAD left in the home folder. Removing it prints nothing, so
+// csh's prompt stands on the line before the command's end mark ("yarb% __DPAD_"); the mark still counts.
+void TestTransferSftp::leftoverUpperCaseFolder()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    QVERIFY(m_peer.putFile(QStringLiteral("QWUPLOAD/qwsample"), "an old batch"));
+    brixtest::MessageRecorder boxes;
+    const int rc = transfer(m_peer.password());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("File successfully submitted to Fendle")});
+    QCOMPARE(rc, -1);
+    QVERIFY(!m_peer.existsAt(QStringLiteral("QWUPLOAD")));
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwsample")), kSample);
 }
 
 // Refused before anything reaches the server: a first-contact key the user declines, a key that changed since

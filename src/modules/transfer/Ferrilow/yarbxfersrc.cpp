@@ -222,9 +222,11 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     if (!shell.requestPty(QStringLiteral("dumb"), 120, 40) || !shell.requestShell())
         return 0;
 
-    // Each command ends with an echo of a marker; the wait for it is the wait for the command.
+    // Each command ends with an echo of a marker; the wait for it is the wait for the command. The echo is
+    // spelt so that the terminal's echo of the command line cannot pass for the command's output.
     auto command = [&](const QString& what, const QString& text, const QString& marker) {
-        if (!shell.send(text + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
+        const QString line = marker.isEmpty() ? text : text + SshShell::markerEcho(marker);
+        if (!shell.send(line + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
             cx.show(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()));
             return false;
         }
@@ -233,7 +235,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     if (!command(QStringLiteral("Starting the shell"), QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
         return 0;
     cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
-    if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; echo __DPAD_"),
+    if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
                  QStringLiteral("__DPAD_")))
         return 0;
 
@@ -241,12 +243,12 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         cx.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
         return 0;
     }
-    if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; echo __DPAD_"),
+    if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; "),
                  QStringLiteral("__DPAD_")))
         return 0;
     cx.step(QStringLiteral("Loading the batch on %1").arg(server));
     if (!command(QStringLiteral("The national batch loader"),
-                 QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; echo __DWAE1_"),
+                 QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; "),
                  QStringLiteral("__DWAE1_")))
         return 0;
 
@@ -258,7 +260,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     }
     cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
     cx.pause(5000);
-    if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; echo __MVARC_"),
+    if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; "),
                  QStringLiteral("__MVARC_")))
         return 0;
     if (!shell.sendClose()) {
