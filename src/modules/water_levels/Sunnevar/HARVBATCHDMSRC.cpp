@@ -137,6 +137,17 @@ QList<QPair<QString, QString>> cardItems(const HarvBatchRecord& rec, const HarvB
 // arrive as "?".
 QString unfitValue(const QString& item, const QString& value)
 {
+    // Nearly every value is plain printable ASCII without a separator: that needs no more than one look.
+    bool plain = true;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || u == u'*' || u == u'=' || u == u'#') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return QString();
     if (const std::optional<char32_t> cp = brix::text::firstUnfitChar(value))
         return item + QStringLiteral(" holds ") + brix::text::describeChar(*cp) + QStringLiteral(", which the cards cannot carry");
     for (const QChar c : value)
@@ -154,9 +165,7 @@ QString unfitHeaderPiece(const QString& what, const QString& value, int width)
     return why;
 }
 
-}  // namespace
-
-QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+QString cardsOfItems(const HarvBatchRecord& rec, const HarvBatchCodes& codes, const QList<QPair<QString, QString>>& items)
 {
     const QString header = cardHeader(rec);
     QString result;
@@ -165,7 +174,7 @@ QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& code
                    + HARVTIMEOUT(QStringLiteral("709"), rec.C709) + HARVDATEOUT(QStringLiteral("235"), rec.C235)
                    + HARVTZOUT(rec, codes);
 
-    for (const auto& [key, value] : cardItems(rec, codes)) {
+    for (const auto& [key, value] : items) {
         const QString item = HARVOUT(key, value);
         if (item.isEmpty())
             continue;
@@ -191,6 +200,42 @@ QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& code
     return result;
 }
 
+QString refusalOfItems(const HarvBatchRecord& rec, const HarvBatchCodes& codes, const QList<QPair<QString, QString>>& items)
+{
+    // Only what reaches a card is read: the time and date items are digits of our own making.
+    QString why = unfitHeaderPiece(QStringLiteral("the agency code"), rec.Agency.trimmed(), 5);
+    if (why.isEmpty())
+        why = unfitHeaderPiece(QStringLiteral("the station number"), rec.site_no.trimmed(), 15);
+    if (why.isEmpty())
+        why = unfitValue(QStringLiteral("C402"), codes.timeZoneCode(rec.c402));
+    for (qsizetype i = 0; why.isEmpty() && i < items.size(); ++i)
+        why = unfitValue(QLatin1Char('C') + items.at(i).first, items.at(i).second);
+    if (why.isEmpty())
+        why = unfitValue(QStringLiteral("C267"), cleancomment(rec.C267));
+    return why;
+}
+
+}  // namespace
+
+QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    return cardsOfItems(rec, codes, cardItems(rec, codes));
+}
+
+QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
+{
+    return refusalOfItems(rec, codes, cardItems(rec, codes));
+}
+
+QString checkedCards(const HarvBatchRecord& rec, const HarvBatchCodes& codes, QString* refusal)
+{
+    const QList<QPair<QString, QString>> items = cardItems(rec, codes);
+    const QString why = refusalOfItems(rec, codes, items);
+    if (refusal)
+        *refusal = why;
+    return why.isEmpty() ? cardsOfItems(rec, codes, items) : QString();
+}
+
 HarvBatchRecord heldRecord(HarvBatchRecord rec)
 {
     rec.C237 = rec.C237.left(10);
@@ -202,22 +247,6 @@ HarvBatchRecord heldRecord(HarvBatchRecord rec)
     rec.C249 = rec.C249.left(20);
     rec.C267 = rec.C267.left(255);
     return rec;
-}
-
-QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes)
-{
-    // Only what reaches a card is read: the time and date items are digits of our own making.
-    QString why = unfitHeaderPiece(QStringLiteral("the agency code"), rec.Agency.trimmed(), 5);
-    if (why.isEmpty())
-        why = unfitHeaderPiece(QStringLiteral("the station number"), rec.site_no.trimmed(), 15);
-    if (why.isEmpty())
-        why = unfitValue(QStringLiteral("C402"), codes.timeZoneCode(rec.c402));
-    const QList<QPair<QString, QString>> items = cardItems(rec, codes);
-    for (qsizetype i = 0; why.isEmpty() && i < items.size(); ++i)
-        why = unfitValue(QLatin1Char('C') + items.at(i).first, items.at(i).second);
-    if (why.isEmpty())
-        why = unfitValue(QStringLiteral("C267"), cleancomment(rec.C267));
-    return why;
 }
 
 QStringList batchLines(const QString& cards)

@@ -82,6 +82,9 @@ HarvBatchRecord heldRecord(HarvBatchRecord rec);
 // and so does an agency code longer than 5 or a station number longer than 15 characters, which would run
 // into the first item.
 QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
+// The cards of a level that passes cardRefusal; else empty, and `refusal` says why (it is emptied when
+// the level passes).
+QString checkedCards(const HarvBatchRecord& rec, const HarvBatchCodes& codes, QString* refusal);
 
 // The lines of the batch file: the non-empty lines of `cards`, each trimmed of blanks and control
 // characters at both ends.

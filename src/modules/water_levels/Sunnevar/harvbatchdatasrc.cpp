@@ -182,12 +182,14 @@ QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* wri
         const auto it = records.constFind(key);
         if (it == records.constEnd())
             continue;
-        if (const QString why = harvcards::cardRefusal(*it, codes); !why.isEmpty()) {
+        QString why;
+        const QString levelCards = harvcards::checkedCards(*it, codes, &why);
+        if (!why.isEmpty()) {
             if (refused)
                 refused->append(levelName(*it) + QStringLiteral(": ") + why);
             continue;
         }
-        cards += harvcards::Generatebatchline(*it, codes);
+        cards += levelCards;
         if (written)
             written->append(key);
     }
