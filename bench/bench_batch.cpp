@@ -1,7 +1,8 @@
 // What the water-quality batch files cost: 10,000 listed samples (surface and ground water alternately),
 // each with 3 coded and 8 field results, every tenth ground-water sample with a well purge of 3 readings
 // flagged for upload. The run goes through the batch library's entry as the upload calls it, statuses
-// and both files included.
+// and both files included: each file written under a temporary name, synced and renamed into place before
+// the statuses are committed.
 //
 //   build/benchbin/bench_batch        prints the time of the run (goal < 2 s)
 
@@ -132,12 +133,14 @@ int main(int argc, char** argv)
             throw std::runtime_error("Jorvelle has no genqwbatch");
         for (int round = 1; round <= 3; ++round) {
             t.restart();
+            QString report;
             const int rc = genqwbatch(0, 0, QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample ORDER BY qw_sample_id"),
-                                      batch.path());
+                                      batch.path(), report);
             const double ms = t.nsecsElapsed() / 1e6;
             out << "genqwbatch over " << kSamples << " samples: " << ms << " ms (goal < 2000 ms), result " << rc
                 << ", qwsample " << lineCount(batch.filePath(QStringLiteral("qwsample"))) << " lines, qwresult "
-                << lineCount(batch.filePath(QStringLiteral("qwresult"))) << " lines\n";
+                << lineCount(batch.filePath(QStringLiteral("qwresult"))) << " lines, "
+                << report.count(u'\n') + (report.isEmpty() ? 0 : 1) << " report lines\n";
             out.flush();
         }
     } catch (const std::exception& e) {

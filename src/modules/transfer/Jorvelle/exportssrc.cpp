@@ -9,14 +9,18 @@
 #include <type_traits>
 
 // Shows no window and no message: the upload runs it on a worker thread, where no message box may open.
-// A failure (the list cannot be read, a batch file cannot be written) gives 0, as an empty list does, and
-// goes to the log; the caller tells the user.
-BRIX_ENTRY int genqwbatch(double start_date, double end_date, const QString& sql, const QString& outdir)
+// A failure (the list cannot be read, a batch file cannot be written) gives 0, as an empty list does;
+// `report` says why (and which samples were refused on a run that went through), and the caller shows it.
+BRIX_ENTRY int genqwbatch(double start_date, double end_date, const QString& sql, const QString& outdir,
+                          QString& report)
 {
+    report.clear();
     try {
-        return jorvelle::genqwbatch(start_date, end_date, sql, outdir);
+        return jorvelle::genqwbatch(start_date, end_date, sql, outdir, report);
     } catch (...) {
-        qCWarning(brix::log::modules, "batch files not written: %s", qPrintable(brix::log::currentExceptionText()));
+        const QString why = brix::log::currentExceptionText();
+        qCWarning(brix::log::modules, "batch files not written: %s", qPrintable(why));
+        report = QStringLiteral("The batch files were not written: %1").arg(why.section(u'\n', 0, 0).trimmed());
         return 0;
     }
 }

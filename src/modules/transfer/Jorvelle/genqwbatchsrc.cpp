@@ -7,9 +7,16 @@
 #include "platform/text/tdatetime.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace jorvelle {
 
@@ -19,69 +26,171 @@ using brix::db::RowSet;
 
 // ----- files
 
-BatchFile::BatchFile(const QString& path) : m_file(path)
+namespace {
+
+// How a message names the cause of a failed file operation.
+QString cause_of(int error)
 {
-    // A file that cannot be created is only noticed at the first line written to it.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qCWarning(brix::log::modules, "batch file %s cannot be created: %s", qPrintable(path),
-                  qPrintable(m_file.errorString()));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("there is no right to write there");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("the folder is not there");
+    case EIO:
+        return QStringLiteral("the disk reported an input/output error");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+std::runtime_error file_error(const QString& what, const QString& path, int error)
+{
+    return std::runtime_error(QStringLiteral("The batch file %1 cannot be %2: %3.")
+                                  .arg(QDir::toNativeSeparators(path), what, cause_of(error))
+                                  .toStdString());
+}
+
+// The renames of a run reach the disk with the folder's own entry; a file system that cannot sync a
+// folder (EINVAL) keeps its renames in order anyway.
+void sync_folder(const QString& folder)
+{
+    auto failed = [&folder](int error) {
+        return std::runtime_error(QStringLiteral("The batch folder %1 cannot be written to the disk: %2.")
+                                      .arg(QDir::toNativeSeparators(folder), cause_of(error))
+                                      .toStdString());
+    };
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw failed(errno);
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0 && error != EINVAL)
+        throw failed(error);
+}
+
+}  // namespace
+
+BatchFile::BatchFile(const QString& folder, const QString& name) : m_final(QDir(folder).filePath(name))
+{
+    // A name of its own in the same folder (the rename must not cross volumes); the pump empties the
+    // folder before each run, so even a file a crash left behind does not stay.
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temp = QDir(folder).filePath(QStringLiteral(".%1.%2.tmp")
+                                           .arg(name)
+                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temp.clear();
+        throw file_error(QStringLiteral("written"), m_final, error);
+    }
 }
 
 BatchFile::~BatchFile()
 {
-    discard();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_installed && !m_temp.isEmpty())
+        ::unlink(QFile::encodeName(m_temp).constData());
 }
 
-void BatchFile::writeLine(const QByteArray& line)
+void BatchFile::fail(const char* what, int error) const
 {
-    if (!m_file.isOpen())
-        throw std::runtime_error("Cannot write " + m_file.fileName().toStdString() + ": it could not be created");
-    m_buffer += line;
-    // Whole lines reach the file; a system call per line cost a tenth of the run.
+    throw file_error(QString::fromLatin1(what), m_final, error);
+}
+
+void BatchFile::append(const QByteArray& bytes)
+{
+    m_buffer += bytes;
+    // A system call per line cost a tenth of the run; nothing counts as written before finish() anyway.
     if (m_buffer.size() >= kFlushBytes)
-        flushBuffer();
+        writeBuffer();
 }
 
-void BatchFile::flushBuffer()
+void BatchFile::writeBuffer()
 {
-    if (m_buffer.isEmpty())
-        return;
-    if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
-        throw std::runtime_error("Cannot write " + m_file.fileName().toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+    const char* at = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, at, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("written", errno);
+        }
+        at += n;
+        left -= n;
+    }
     m_buffer.clear();
 }
 
-void BatchFile::close()
+void BatchFile::finish()
 {
-    if (!m_file.isOpen())
-        return;
-    flushBuffer();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        throw std::runtime_error("Cannot write " + m_file.fileName().toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+    writeBuffer();
+    if (::fsync(m_fd) != 0)
+        fail("written", errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail("written", errno);
 }
 
-void BatchFile::discard()
+void BatchFile::install()
 {
-    m_buffer.clear();
-    if (m_file.isOpen())
-        m_file.close();
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_final).constData()) != 0)
+        fail("put in place", errno);
+    m_installed = true;
+}
+
+void BatchFile::uninstall()
+{
+    // Not put in place: the destructor removes the temporary file as usual.
+    if (!m_installed)
+        return;
+    if (::unlink(QFile::encodeName(m_final).constData()) != 0)
+        qCWarning(brix::log::modules, "batch file %s left in place: %s", qPrintable(m_final), std::strerror(errno));
+    m_installed = false;
+    m_temp.clear();
 }
 
 // ----- checks
 
-bool check_sample_for_batch(const RowSet& sample, int row)
+bool check_sample_for_batch(const RowSet& sample, int row, QString* why)
 {
-    if (row < 0 || row >= sample.count() || trim_text(sample.text(row, QStringLiteral("site_id"))).isEmpty())
+    auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    // A site id that names no site reads as none: the site's columns come from a left join.
+    if (row < 0 || row >= sample.count() || trim_text(sample.text(row, QStringLiteral("site_id"))).isEmpty()
+        || sample.value(row, QStringLiteral("joined_site_id")).isNull())
+        return refuse(QStringLiteral("it has no site"));
     bool ok = true;
     const QString begin = trim_text(sample.text(row, QStringLiteral("sample_start_dt")));
     batch_date_time(begin, &ok);
-    const bool beginOk = !begin.isEmpty() && ok;
-    const bool mediumOk = !trim_text(sample.text(row, QStringLiteral("medium_cd"))).isEmpty();
-    return beginOk && mediumOk;
+    QStringList missing;
+    if (begin.isEmpty())
+        missing << QStringLiteral("it has no begin date and time");
+    else if (!ok)
+        missing << QStringLiteral("its begin date and time \"%1\" cannot be read").arg(shown_text(begin));
+    if (trim_text(sample.text(row, QStringLiteral("medium_cd"))).isEmpty())
+        missing << QStringLiteral("it has no medium code");
+    if (!missing.isEmpty())
+        return refuse(missing.join(QStringLiteral("; ")));
+    return true;
 }
 
 namespace {
@@ -184,8 +293,10 @@ struct Slice {
             return;
         Params params;
         const QString in = inList(ids, &params);
-        samples.rows = db.select(QStringLiteral("SELECT sitefile.agency_cd, sitefile.site_no, qw_sample.* FROM qw_sample"
-                                                " INNER JOIN sitefile ON qw_sample.site_id = sitefile.site_id"
+        // A sample without a site still has its row, so that the report can name its begin date.
+        samples.rows = db.select(QStringLiteral("SELECT sitefile.agency_cd, sitefile.site_no, sitefile.site_id AS"
+                                                " joined_site_id, qw_sample.* FROM qw_sample"
+                                                " LEFT JOIN sitefile ON qw_sample.site_id = sitefile.site_id"
                                                 " WHERE qw_sample.qw_sample_id IN (%1)").arg(in),
                                  params);
         samples.group(QStringLiteral("qw_sample_id"));
@@ -203,11 +314,10 @@ struct Slice {
     }
 };
 
-// The statuses of a slice, written together; also when the run ends early, so that the samples already
-// handled keep their new status.
+// The statuses of a run, written in the run's one transaction once both files are whole.
 struct Statuses {
     QList<int> written, failed;
-    void store(const Connection& db)
+    void store(const Connection& db) const
     {
         for (auto [list, status] : {std::pair{&written, 5}, std::pair{&failed, 4}}) {
             for (qsizetype from = 0; from < list->size(); from += kSlice) {
@@ -217,19 +327,21 @@ struct Statuses {
                 db.exec(QStringLiteral("UPDATE qw_sample SET ProcessStatus = :status WHERE qw_sample_id IN (%1)").arg(in),
                         params);
             }
-            list->clear();
         }
     }
 };
 
-// Sample record n and its coded- and field-parameter results; false (nothing written) when the checks fail.
-bool write_sample_record(const Slice& slice, int qw_sample_id, int n, BatchFile& samples, BatchFile& results)
+// The records one sample gives: they go into the files together or not at all.
+struct SampleLines {
+    QByteArray samples;
+    QByteArray results;
+};
+
+// Sample record n and its coded- and field-parameter results. Throws RecordRefused.
+void sample_lines(const Slice& slice, int row, int qw_sample_id, int n, SampleLines& out)
 {
-    const QList<int> rows = slice.samples.of(qw_sample_id);
     const RowSet& s = slice.samples.rows;
-    const int r = rows.isEmpty() ? -1 : rows.first();
-    if (!check_sample_for_batch(s, r))
-        return false;
+    const int r = row;
     SampleRecord rec;
     rec.n = n;
     rec.agency_cd = s.text(r, QStringLiteral("agency_cd"));
@@ -244,30 +356,30 @@ bool write_sample_record(const Slice& slice, int qw_sample_id, int n, BatchFile&
     rec.hyd_event_cd = s.text(r, QStringLiteral("hyd_event_cd"));
     rec.comment = s.text(r, QStringLiteral("yarb_samp_cm_tx"));
     rec.coll_ent_cd = s.text(r, QStringLiteral("coll_ent_cd"));
-    samples.writeLine(sample_record_line(rec));
+    out.samples += sample_record_line(rec);
 
     // Coded parameters first, then field parameters, each by its code; an empty value gives no record.
     const RowSet& fx = slice.fxd.rows;
     for (int i : slice.fxd.of(qw_sample_id)) {
         const QString value = trim_text(fx.text(i, QStringLiteral("fxd_val")));
         if (!value.isEmpty())
-            results.writeLine(result_record_line(n, fx.text(i, QStringLiteral("parm_cd")), value, {}, {}, {}, {}));
+            out.results += result_record_line(n, fx.text(i, QStringLiteral("parm_cd")), value, {}, {}, {}, {});
     }
     const RowSet& fl = slice.fld.rows;
     for (int i : slice.fld.of(qw_sample_id)) {
         const QString value = trim_text(fl.text(i, QStringLiteral("fld_va")));
         if (value.isEmpty())
             continue;
-        results.writeLine(result_record_line(n, fl.text(i, QStringLiteral("parm_cd")), value,
-                                             fl.text(i, QStringLiteral("rmk_cd")), fl.text(i, QStringLiteral("meth_cd")),
-                                             fl.text(i, QStringLiteral("valq_cd")), fl.text(i, QStringLiteral("result_cm"))));
+        out.results += result_record_line(n, fl.text(i, QStringLiteral("parm_cd")), value,
+                                          fl.text(i, QStringLiteral("rmk_cd")), fl.text(i, QStringLiteral("meth_cd")),
+                                          fl.text(i, QStringLiteral("valq_cd")), fl.text(i, QStringLiteral("result_cm")));
     }
-    return true;
 }
 
-// The subsample records of a written sample; `counter` goes up by one per record.
-void write_subsample_records(const Connection& db, const Grouped& readings, int qw_sample_id, int& counter,
-                             BatchFile& samples, BatchFile& results, const SubsampleKind& kind)
+// The subsample records of a sample; `counter` goes up by one per record. Throws RecordRefused, naming
+// the reading.
+void subsample_lines(const Connection& db, const Grouped& readings, int qw_sample_id, int& counter,
+                     const SubsampleKind& kind, SampleLines& out)
 {
     const QList<int> rows = readings.of(qw_sample_id);
     if (rows.isEmpty())
@@ -284,47 +396,81 @@ void write_subsample_records(const Connection& db, const Grouped& readings, int 
                                     " WHERE qw_sample_fldparm.qw_sample_id = :id"),
                                 id);
     const RowSet& rs = readings.rows;
+    int reading = 0;
     for (int r : rows) {
+        ++reading;
         const int n = ++counter;
         auto col = [&](const QString& c) { return rs.text(r, c); };
-        SampleRecord rec;
-        rec.n = n;
-        rec.agency_cd = col(QStringLiteral("agency_cd"));
-        rec.site_no = col(QStringLiteral("site_no"));
-        rec.sample_start_dt = col(QStringLiteral("sample_start_dt"));
-        rec.medium_cd = col(QStringLiteral("medium_cd"));
-        rec.project_account = account;
-        rec.samp_type_cd = col(QStringLiteral("samp_type_cd"));
-        rec.anl_stat_cd = col(QStringLiteral("anl_stat_cd"));
-        rec.hyd_cond_cd = col(QStringLiteral("hyd_cond_cd"));
-        rec.hyd_event_cd = col(QStringLiteral("hyd_event_cd"));
-        rec.coll_ent_cd = col(QStringLiteral("Coll_ent_cd"));
-        samples.writeLine(sample_record_line(rec));
-        auto result = [&](const QString& parm, const QString& value, const QString& meth) {
-            results.writeLine(result_record_line(n, parm, value, {}, meth, {}, {}));
-        };
-        if (kind.purge) {
-            result(QStringLiteral("82398"), col(QStringLiteral("p82398_va")), {});
-            result(QStringLiteral("72040"), col(QStringLiteral("wl_draw_down_va")), {});
-            result(QStringLiteral("00059"), col(QStringLiteral("inst_flow_rate_va")), {});
+        try {
+            SampleRecord rec;
+            rec.n = n;
+            rec.agency_cd = col(QStringLiteral("agency_cd"));
+            rec.site_no = col(QStringLiteral("site_no"));
+            rec.sample_start_dt = col(QStringLiteral("sample_start_dt"));
+            rec.medium_cd = col(QStringLiteral("medium_cd"));
+            rec.project_account = account;
+            rec.samp_type_cd = col(QStringLiteral("samp_type_cd"));
+            rec.anl_stat_cd = col(QStringLiteral("anl_stat_cd"));
+            rec.hyd_cond_cd = col(QStringLiteral("hyd_cond_cd"));
+            rec.hyd_event_cd = col(QStringLiteral("hyd_event_cd"));
+            rec.coll_ent_cd = col(QStringLiteral("Coll_ent_cd"));
+            out.samples += sample_record_line(rec);
+            auto result = [&](const QString& parm, const QString& value, const QString& meth) {
+                out.results += result_record_line(n, parm, value, {}, meth, {}, {});
+            };
+            if (kind.purge) {
+                result(QStringLiteral("82398"), col(QStringLiteral("p82398_va")), {});
+                result(QStringLiteral("72040"), col(QStringLiteral("wl_draw_down_va")), {});
+                result(QStringLiteral("00059"), col(QStringLiteral("inst_flow_rate_va")), {});
+            }
+            for (const QString& p : kind.prefixes) {
+                const QString value = trim_text(col(p + QStringLiteral("_va")));
+                if (value.isEmpty() && !kind.purge)
+                    continue;
+                result(col(p + QStringLiteral("_parm_cd")), value, col(p + QStringLiteral("_meth_cd")));
+            }
+            if (!bp.isEmpty() && !trim_text(bp.text(0, QStringLiteral("fld_va"))).isEmpty())
+                result(bp.text(0, QStringLiteral("parm_cd")), bp.text(0, QStringLiteral("fld_va")),
+                       bp.text(0, QStringLiteral("meth_cd")));
+        } catch (const RecordRefused& e) {
+            throw RecordRefused(QStringLiteral("its %1 reading %2: %3")
+                                    .arg(kind.purge ? QStringLiteral("well-purge") : QStringLiteral("cross-section"))
+                                    .arg(reading)
+                                    .arg(e.reason()));
         }
-        for (const QString& p : kind.prefixes) {
-            const QString value = trim_text(col(p + QStringLiteral("_va")));
-            if (value.isEmpty() && !kind.purge)
-                continue;
-            result(col(p + QStringLiteral("_parm_cd")), value, col(p + QStringLiteral("_meth_cd")));
-        }
-        if (!bp.isEmpty() && !trim_text(bp.text(0, QStringLiteral("fld_va"))).isEmpty())
-            result(bp.text(0, QStringLiteral("parm_cd")), bp.text(0, QStringLiteral("fld_va")),
-                   bp.text(0, QStringLiteral("meth_cd")));
     }
+}
+
+// How the report names a sample, so that the user can find it: its id, site number and begin.
+QString sample_named(const RowSet& s, int row, int qw_sample_id)
+{
+    if (row < 0)
+        return QStringLiteral("Sample %1").arg(qw_sample_id);
+    const QString site = shown_text(s.text(row, QStringLiteral("site_no")));
+    const QString stored = trim_text(s.text(row, QStringLiteral("sample_start_dt")));
+    bool ok = false;
+    const double begin = brix::text::isoToTDateTime(stored, &ok);
+    const QDateTime at = ok ? brix::text::fromTDateTime(begin) : QDateTime();
+    const QString when = at.isValid() ? at.toString(QStringLiteral("MM/dd/yyyy HH:mm"))
+                         : stored.isEmpty() ? QStringLiteral("no begin date")
+                                            : QStringLiteral("begin \"%1\"").arg(shown_text(stored));
+    return QStringLiteral("Sample %1 (site %2, %3)")
+        .arg(qw_sample_id)
+        .arg(site.isEmpty() ? QStringLiteral("none") : site, when);
 }
 
 }  // namespace
 
 // ----- the run
 
-int genqwbatch(double start_date, double end_date, const QString& sql, const QString& outdir)
+namespace {
+QString notWritten()
+{
+    return QStringLiteral("The batch files were not written and no sample's status was changed.");
+}
+}  // namespace
+
+int genqwbatch(double start_date, double end_date, const QString& sql, const QString& outdir, QString& report)
 {
     const QString folder = trim_text(outdir);
     const Connection db = open_local_db();
@@ -338,15 +484,11 @@ int genqwbatch(double start_date, double end_date, const QString& sql, const QSt
     if (idCol < 0 || typeCol < 0)
         throw std::runtime_error("The sample list has no qw_sample_id or no qw_samp_ty_cd column");
 
-    const QDir dir(folder);
-    BatchFile samples(dir.filePath(QStringLiteral("qwsample")));
-    BatchFile results(dir.filePath(QStringLiteral("qwresult")));
-
-    // One transaction for the statuses of the run: ten thousand single commits would take minutes.
-    brix::db::Transaction tx(db);
-    Statuses statuses;
-    bool complete = false;
+    QStringList refusals;
     try {
+        BatchFile samples(folder, QStringLiteral("qwsample"));
+        BatchFile results(folder, QStringLiteral("qwresult"));
+        Statuses statuses;
         int counter = 0;
         for (int from = 0; from < list.count(); from += kSlice) {
             const int to = qMin<int>(list.count(), from + kSlice);
@@ -370,32 +512,65 @@ int genqwbatch(double start_date, double end_date, const QString& sql, const QSt
                 if (type == 0)
                     continue;  // cross-section stations, purge readings, lakes: left as they are
                 const int id = list.value(r, idCol).toInt();
-                if (write_sample_record(slice, id, counter, samples, results)) {
+                const QList<int> rows = slice.samples.of(id);
+                const int row = rows.isEmpty() ? -1 : rows.first();
+                QString why;
+                SampleLines lines;
+                // A refused sample gives no record and, like one that fails its checks, no subsample
+                // numbers: the counter moves on by one only.
+                int next = counter;
+                if (check_sample_for_batch(slice.samples.rows, row, &why)) {
+                    try {
+                        sample_lines(slice, row, id, counter, lines);
+                        subsample_lines(db, type == 1 ? slice.xsects : slice.purges, id, next,
+                                        type == 1 ? xsectKind() : purgeKind(), lines);
+                    } catch (const RecordRefused& e) {
+                        why = e.reason();
+                    }
+                }
+                if (why.isEmpty()) {
+                    samples.append(lines.samples);
+                    results.append(lines.results);
                     statuses.written << id;
-                    write_subsample_records(db, type == 1 ? slice.xsects : slice.purges, id, counter, samples, results,
-                                            type == 1 ? xsectKind() : purgeKind());
+                    counter = next;
                 } else {
                     statuses.failed << id;
+                    refusals << QStringLiteral("%1: %2.").arg(sample_named(slice.samples.rows, row, id), why);
                 }
             }
-            statuses.store(db);
         }
-        samples.close();
-        results.close();
-        complete = true;
-    } catch (...) {
-        qCWarning(brix::log::modules, "batch run ended early: %s", qPrintable(brix::log::currentExceptionText()));
+        samples.finish();
+        results.finish();
+
+        // Statuses only for what is on the disk: the status updates wait, uncommitted, until both files
+        // are in place, and a failure from there on takes the files away again.
+        brix::db::Transaction tx(db);
+        statuses.store(db);
         try {
-            statuses.store(db);
+            samples.install();
+            results.install();
+            sync_folder(folder);
+            tx.commit();
         } catch (...) {
-            qCWarning(brix::log::modules, "statuses of the last samples not written: %s",
-                      qPrintable(brix::log::currentExceptionText()));
+            samples.uninstall();
+            results.uninstall();
+            throw;
         }
+    } catch (const brix::db::DbError& e) {
+        // Its first line: the statement that failed stays in the log.
+        QString why = trim_text(e.message().section(u'\n', 0, 0));
+        while (why.endsWith(u'.'))
+            why.chop(1);
+        report = QStringLiteral("The database failed: %1. %2").arg(why, notWritten());
+        qCWarning(brix::log::modules, "batch run failed: %s", qPrintable(e.message()));
+        return 0;
+    } catch (const std::exception& e) {
+        report = QStringLiteral("%1 %2").arg(QString::fromStdString(e.what()), notWritten());
+        qCWarning(brix::log::modules, "batch run failed: %s", e.what());
+        return 0;
     }
-    samples.discard();
-    results.discard();
-    tx.commit();
-    return complete ? -1 : 0;
+    report = refusals.join(u'\n');
+    return -1;
 }
 
 }  // namespace jorvelle

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <climits>
 
 #include <stdexcept>
@@ -73,8 +74,19 @@ QString result_value(const QString& value)
     return (!t.isEmpty() && brix::text::parseFloat(t, &d)) ? t : QStringLiteral("#");
 }
 
+QString shown_text(const QString& text)
+{
+    QString out = trim_text(text);
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = u' ';
+    }
+    return out;
+}
+
 namespace {
 
+// Every field passed fit() before, so the line has its TABs only between fields and converts byte for byte.
 QByteArray join_line(const QStringList& fields)
 {
     QByteArray line = brix::text::toCp1252(fields.join(u'\t'));
@@ -82,13 +94,31 @@ QByteArray join_line(const QStringList& fields)
     return line;
 }
 
+// `text` when every character of it can go into the file; `field` names it for the user, `owner` (when
+// not empty) the result it belongs to.
+QString fit(const QString& text, const char* field, const QString& owner = QString())
+{
+    // Nearly every field is plain printable ASCII, which always fits; the shared check (a UCS-4 copy of
+    // each text) is left for the others: it cost about 150 ms of a 10,000-sample run.
+    const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (plain)
+        return text;
+    if (const auto cp = brix::text::firstUnfitChar(text)) {
+        const QString where = owner.isEmpty() ? QString() : owner + QStringLiteral(": ");
+        throw RecordRefused(QStringLiteral("%1the %2 holds the character %3, which the batch files cannot carry")
+                                .arg(where, QString::fromLatin1(field), brix::text::describeChar(*cp)));
+    }
+    return text;
+}
+
 QString date_field(const QString& stored, const char* what)
 {
     bool ok = true;
     const QString d = batch_date_time(stored, &ok);
     if (!ok)
-        throw std::runtime_error(std::string("The sample's ") + what + " is no date and time: "
-                                 + stored.toStdString());
+        throw RecordRefused(QStringLiteral("the %1 date and time \"%2\" cannot be read")
+                                .arg(QString::fromLatin1(what), shown_text(stored)));
     return d;
 }
 
@@ -98,18 +128,18 @@ QByteArray sample_record_line(const SampleRecord& rec)
 {
     QStringList f(kSampleFieldCount);
     f[0] = QString::number(rec.n);
-    f[2] = trim_text(rec.agency_cd);
-    f[3] = trim_text(rec.site_no);
+    f[2] = fit(trim_text(rec.agency_cd), "agency code");
+    f[3] = fit(trim_text(rec.site_no), "site number");
     f[4] = date_field(rec.sample_start_dt, "begin");
     f[5] = date_field(rec.sample_end_dt, "end");
-    f[6] = trim_text(rec.medium_cd);
-    f[8] = project_account_tail(rec.project_account);
-    f[10] = trim_text(rec.samp_type_cd);
-    f[11] = trim_text(rec.anl_stat_cd);
-    f[13] = trim_text(rec.hyd_cond_cd);
-    f[14] = trim_text(rec.hyd_event_cd);
-    f[18] = clean_comment(kCommentChars, rec.comment);
-    f[21] = trim_text(rec.coll_ent_cd);
+    f[6] = fit(trim_text(rec.medium_cd), "medium code");
+    f[8] = fit(project_account_tail(rec.project_account), "project account");
+    f[10] = fit(trim_text(rec.samp_type_cd), "sample type code");
+    f[11] = fit(trim_text(rec.anl_stat_cd), "analysis status code");
+    f[13] = fit(trim_text(rec.hyd_cond_cd), "hydrologic condition code");
+    f[14] = fit(trim_text(rec.hyd_event_cd), "hydrologic event code");
+    f[18] = fit(clean_comment(kCommentChars, rec.comment), "comment");
+    f[21] = fit(trim_text(rec.coll_ent_cd), "collecting entity code");
     return join_line(f);
 }
 
@@ -118,14 +148,15 @@ QByteArray result_record_line(int n, const QString& parm_cd, const QString& valu
 {
     QStringList f(kResultFieldCount);
     f[0] = QString::number(n);
-    f[1] = trim_text(parm_cd);
-    f[2] = result_value(value);
-    f[3] = trim_text(rmk_cd);
-    f[5] = trim_text(meth_cd);
-    f[7] = trim_text(valq_cd);
+    const QString owner = QStringLiteral("result %1").arg(shown_text(parm_cd));
+    f[1] = fit(trim_text(parm_cd), "parameter code", owner);
+    f[2] = fit(result_value(value), "value", owner);
+    f[3] = fit(trim_text(rmk_cd), "remark code", owner);
+    f[5] = fit(trim_text(meth_cd), "method code", owner);
+    f[7] = fit(trim_text(valq_cd), "value qualifier code", owner);
     f[10] = QStringLiteral("S");
     // A TAB or line end inside a free-text comment would shift the loader's fields or split the record.
-    f[17] = clean_comment(INT_MAX, result_cm);
+    f[17] = fit(clean_comment(INT_MAX, result_cm), "result comment", owner);
     f[19] = QStringLiteral("Wuzo-Obx");
     return join_line(f);
 }

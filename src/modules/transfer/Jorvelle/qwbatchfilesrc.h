@@ -6,7 +6,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <stdexcept>
+
 namespace jorvelle {
+
+// A record that cannot be written as it stands: a date that cannot be read, or a field holding a character
+// the loader's files cannot carry (a control character, which would split or shift the record, or one
+// Windows-1252 has no byte for). The sample it belongs to is refused as a whole; reason() names the field
+// and the character for the user.
+class RecordRefused : public std::runtime_error {
+public:
+    explicit RecordRefused(const QString& reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
 
 inline constexpr int kSampleFieldCount = 22;
 inline constexpr int kResultFieldCount = 20;
@@ -49,10 +64,16 @@ struct SampleRecord {
     QString coll_ent_cd;
 };
 
-// One `qwsample` line with its CR LF. Throws std::runtime_error when a date-time text is no date-time.
+// A text as a message shows it: trimmed, every control character a blank.
+QString shown_text(const QString& text);
+
+// One `qwsample` line with its CR LF. Throws RecordRefused when a date-time text is no date-time or a
+// field holds a character the file cannot carry; every field is checked after its rule (trimmed, the
+// comment cleaned), so a trailing TAB that trimming removes does no harm.
 QByteArray sample_record_line(const SampleRecord& rec);
 
-// One `qwresult` line with its CR LF; every text trimmed, the value by result_value.
+// One `qwresult` line with its CR LF; every text trimmed, the value by result_value, the comment cleaned.
+// Throws RecordRefused as sample_record_line does; the reason names the result by its parameter code.
 QByteArray result_record_line(int n, const QString& parm_cd, const QString& value, const QString& rmk_cd,
                               const QString& meth_cd, const QString& valq_cd, const QString& result_cm);
 
