@@ -13,8 +13,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 namespace brixtest {
@@ -418,6 +420,16 @@ bool SshPeer::putFile(const QString& relativePath, const QByteArray& bytes) cons
         if (::chown(p.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0)
             return false;
     return true;
+}
+
+bool SshPeer::putFolder(const QString& relativePath, qint64 ageSeconds) const
+{
+    const QString path = m_home + QLatin1Char('/') + relativePath;
+    if (!QDir().mkpath(path) || !putFile(relativePath + QStringLiteral("/.x"), QByteArray()) || !QFile::remove(path + QStringLiteral("/.x")))
+        return false;
+    const time_t when = ::time(nullptr) - static_cast<time_t>(ageSeconds);
+    const struct utimbuf times{when, when};
+    return ::utime(path.toLocal8Bit().constData(), &times) == 0;
 }
 
 QByteArray SshPeer::fileAt(const QString& relativePath) const

@@ -54,6 +54,8 @@ public:
     QByteArray loaderSaw(const QString& fileName) const;
     // Places a file into the account's home (owned by the account), e.g. an old file in the upload folder.
     bool putFile(const QString& relativePath, const QByteArray& bytes) const;
+    // Places a folder into the account's home, last changed `ageSeconds` ago (as another upload's lock).
+    bool putFolder(const QString& relativePath, qint64 ageSeconds = 0) const;
     QByteArray fileAt(const QString& relativePath) const;  // empty when missing
     bool existsAt(const QString& relativePath) const;
 

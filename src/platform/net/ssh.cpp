@@ -56,6 +56,21 @@ struct FileGuard {
 
 long timeoutUsec(int ms) { return static_cast<long>(ms) * 1000L; }
 
+SftpEntry entryOf(sftp_attributes attr)
+{
+    SftpEntry e;
+    switch (attr->type) {
+    case SSH_FILEXFER_TYPE_REGULAR: e.type = SftpEntry::Type::Regular; break;
+    case SSH_FILEXFER_TYPE_DIRECTORY: e.type = SftpEntry::Type::Directory; break;
+    case SSH_FILEXFER_TYPE_SYMLINK: e.type = SftpEntry::Type::Symlink; break;
+    default: e.type = SftpEntry::Type::Other;
+    }
+    e.size = attr->size;
+    if (attr->flags & SSH_FILEXFER_ATTR_ACMODTIME)
+        e.modified = QDateTime::fromSecsSinceEpoch(attr->mtime, Qt::UTC);
+    return e;
+}
+
 }  // namespace
 
 struct SshConnection::Handle {
@@ -492,15 +507,8 @@ bool SftpClient::list(const QString& path, QVector<SftpEntry>& entries)
         const QString name = QString::fromUtf8(a.attr->name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        SftpEntry e;
+        SftpEntry e = entryOf(a.attr);
         e.name = name;
-        switch (a.attr->type) {
-        case SSH_FILEXFER_TYPE_REGULAR: e.type = SftpEntry::Type::Regular; break;
-        case SSH_FILEXFER_TYPE_DIRECTORY: e.type = SftpEntry::Type::Directory; break;
-        case SSH_FILEXFER_TYPE_SYMLINK: e.type = SftpEntry::Type::Symlink; break;
-        default: e.type = SftpEntry::Type::Other;
-        }
-        e.size = a.attr->size;
         entries.push_back(e);
     }
     if (!sftp_dir_eof(dir.dir)) {
@@ -527,6 +535,39 @@ bool SftpClient::removeFile(const QString& path)
     return true;
 }
 
+bool SftpClient::removeDirectory(const QString& path)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    if (sftp_rmdir(m_session->sftp, local8(path).constData()) != 0) {
+        m_error = sftpError(QStringLiteral("removing the folder"), path);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::rename(const QString& from, const QString& to)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    if (sftp_rename(m_session->sftp, local8(from).constData(), local8(to).constData()) != 0) {
+        m_error = sftpError(QStringLiteral("renaming"), QStringLiteral("%1 to %2").arg(from, to));
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::stat(const QString& path, SftpEntry& entry)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    AttrGuard a;
+    a.attr = sftp_lstat(m_session->sftp, local8(path).constData());
+    if (!a.attr) {
+        m_error = sftpError(QStringLiteral("reading the entry"), path);
+        return false;
+    }
+    entry = entryOf(a.attr);
+    return true;
+}
+
 bool SftpClient::fileSize(const QString& path, quint64& size)
 {
     if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
@@ -542,10 +583,12 @@ bool SftpClient::fileSize(const QString& path, quint64& size)
 
 bool SftpClient::upload(const QString& localPath, const QString& remotePath)
 {
+    m_localFault = false;
     if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
     QFile in(localPath);
     if (!in.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("The file %1 could not be read: %2").arg(localPath, in.errorString());
+        m_localFault = true;
         return false;
     }
     FileGuard f;
@@ -568,6 +611,7 @@ bool SftpClient::upload(const QString& localPath, const QString& remotePath)
     }
     if (in.error() != QFileDevice::NoError) {
         m_error = QStringLiteral("The file %1 could not be read: %2").arg(localPath, in.errorString());
+        m_localFault = true;
         return false;
     }
     if (f.close() != 0) {
@@ -579,6 +623,7 @@ bool SftpClient::upload(const QString& localPath, const QString& remotePath)
 
 bool SftpClient::download(const QString& remotePath, const QString& localPath)
 {
+    m_localFault = false;
     if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
     FileGuard f;
     f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_RDONLY, 0);
@@ -589,6 +634,7 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
     QSaveFile out(localPath);
     if (!out.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+        m_localFault = true;
         return false;
     }
     char buf[32768];
@@ -603,6 +649,7 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
         }
         if (out.write(buf, n) != n) {
             m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+            m_localFault = true;
             out.cancelWriting();
             return false;
         }
@@ -610,6 +657,7 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
     f.close();
     if (!out.commit()) {
         m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+        m_localFault = true;
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 // belong to one thread.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QPair>
 #include <QVector>
@@ -105,6 +106,7 @@ struct SftpEntry {
     QString name;
     enum class Type { Regular, Directory, Symlink, Other } type = Type::Other;
     quint64 size = 0;
+    QDateTime modified;  // UTC, by the server's clock
 };
 
 class SftpClient {
@@ -121,7 +123,13 @@ public:
     // The entries of a folder, "." and ".." left out.
     bool list(const QString& path, QVector<SftpEntry>& entries);
     bool removeFile(const QString& path);
+    // Removes an empty folder.
+    bool removeDirectory(const QString& path);
+    // Fails when `to` exists (SFTP version 3), so of several clients renaming one entry only one succeeds.
+    bool rename(const QString& from, const QString& to);
     bool fileSize(const QString& path, quint64& size);
+    // Type, size and time of last change of one entry (`name` is left empty).
+    bool stat(const QString& path, SftpEntry& entry);
     // Writes the local file to `remotePath`, created or truncated; true only when the remote file was
     // closed without error.
     bool upload(const QString& localPath, const QString& remotePath);
@@ -129,6 +137,9 @@ public:
     bool download(const QString& remotePath, const QString& localPath);
 
     QString lastError() const { return m_error; }
+    // True when the last failed upload or download failed on the local file (not readable, not writable),
+    // not on the server or the connection.
+    bool localFault() const { return m_localFault; }
 
 private:
     struct Session;
@@ -136,6 +147,7 @@ private:
     SshConnection& m_connection;
     std::unique_ptr<Session> m_session;
     QString m_error;
+    bool m_localFault = false;
 };
 
 }  // namespace brix::net

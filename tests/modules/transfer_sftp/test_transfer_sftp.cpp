@@ -1,6 +1,7 @@
 // The batch transfer to the national server, end to end against a real OpenSSH server on 127.0.0.1: the
-// login box, the host-key check, the upload, the remote load, the report's download and the archive, and
-// the ways the transfer must stop with a clear message instead of reporting success.
+// login box, the host-key check, the upload, the remote load behind a csh prompt, the report's download and
+// the archive, the lock that keeps two workstations on one account apart, and the ways the transfer must stop
+// with a clear message instead of reporting success.
 
 #include "common/entries/Ferrilow.h"
 #include "platform/loader/library.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -19,6 +21,19 @@ namespace {
 const QByteArray kSample = "2019-05-01\t0\tSITE 01\r\nnon-ASCII \xB5g/L \xE9t\xE9\r\n";
 const QByteArray kResult = QByteArray("00010\t7.5\r\n").repeated(5000);  // larger than one SFTP write
 const QByteArray kReport = "Record 1 loaded into YARBDB\r\n";
+// The lock an upload holds in the account's upload folder; workstations of one account must agree on it.
+const QString kLock = QStringLiteral("qwupload/.qwupload.lock");
+const QString kBusy = QStringLiteral("Another upload to this account is running");
+
+bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArray& result)
+{
+    for (const auto& [name, bytes] : {std::pair{"qwsample", sample}, std::pair{"qwresult", result}}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -30,6 +45,10 @@ private slots:
     void init();
     void uploadLoadAndDownload();
     void leftoverUpperCaseFolder();
+    void twoWorkstationsOneAccount();
+    void lockHeldElsewhere();
+    void staleLockTakenOver();
+    void reportNotStoredLocally();
     void refusedBeforeUpload_data();
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
@@ -37,8 +56,9 @@ private slots:
     void serverStoppedHalfWay();
 
 private:
-    // Writes the settings and the batch folder, answers the login box with `password`, runs the entry.
-    int transfer(const QString& password, QString* shownServer = nullptr, QString* shownPassword = nullptr);
+    // Answers the login box with `password` and runs the entry on `batchFolder` (empty: the test's own).
+    int transfer(const QString& password, const QString& batchFolder = QString(), QString* shownServer = nullptr,
+                 QString* shownPassword = nullptr);
     QString knownHostsFile() const { return m_program->file(QStringLiteral("yarb_known_hosts")); }
     void writeKnownHosts(const QString& line) const;
 
@@ -61,13 +81,11 @@ void TestTransferSftp::init()
                             .arg(m_peer.host(), m_peer.user())
                             .arg(m_peer.port()));
     m_batch = std::make_unique<QTemporaryDir>();
-    for (const auto& [name, bytes] : {std::pair{"qwsample", kSample}, std::pair{"qwresult", kResult}}) {
-        QFile f(m_batch->filePath(QLatin1String(name)));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-    }
+    QVERIFY(writeBatch(m_batch->path(), kSample, kResult));
     m_peer.setLoaderReport(kReport);
     QDir(m_peer.uploadFolder()).removeRecursively();
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
 }
 
 void TestTransferSftp::writeKnownHosts(const QString& line) const
@@ -77,7 +95,8 @@ void TestTransferSftp::writeKnownHosts(const QString& line) const
     f.write(line.toUtf8() + '\n');
 }
 
-int TestTransferSftp::transfer(const QString& password, QString* shownServer, QString* shownPassword)
+int TestTransferSftp::transfer(const QString& password, const QString& batchFolder, QString* shownServer,
+                               QString* shownPassword)
 {
     brixtest::onModal(QStringLiteral("Tloginbox"), [=](QWidget* w) {
         auto* server = w->findChild<QLineEdit*>(QStringLiteral("Server"));
@@ -92,7 +111,7 @@ int TestTransferSftp::transfer(const QString& password, QString* shownServer, QS
     brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
     auto fn = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb");
     // The batch folder as the upload pump passes it, without a trailing separator.
-    return fn(1000, QStringLiteral("  ") + m_batch->path() + QStringLiteral(" "));
+    return fn(1000, QStringLiteral("  ") + (batchFolder.isEmpty() ? m_batch->path() : batchFolder) + QStringLiteral(" "));
 }
 
 // First contact: the user is shown the key's fingerprint and accepts it; old files in the upload folder go,
@@ -106,7 +125,7 @@ void TestTransferSftp::uploadLoadAndDownload()
     QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "4"));
     brixtest::MessageRecorder boxes;
     QString shownServer, shownPassword;
-    const int rc = transfer(m_peer.password(), &shownServer, &shownPassword);
+    const int rc = transfer(m_peer.password(), QString(), &shownServer, &shownPassword);
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     QCOMPARE(rc, -1);
 
@@ -152,6 +171,120 @@ void TestTransferSftp::leftoverUpperCaseFolder()
     QVERIFY(!m_peer.existsAt(QStringLiteral("QWUPLOAD")));
     QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
     QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwsample")), kSample);
+}
+
+// Two workstations upload to one account. The second presses its button while the first one's loader runs:
+// it finds the lock, says so and touches nothing, so the first run's batch and report stay whole. Once the
+// first run has ended, its lock is gone and the second run goes through with its own report.
+void TestTransferSftp::twoWorkstationsOneAccount()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    const QByteArray firstReport = "Record 1 of the first workstation\r\n";
+    const QByteArray secondReport = "Record 1 of the second workstation\r\n";
+    const QByteArray secondSample = "2019-05-02\t0\tSITE 02\r\n";
+    QTemporaryDir second;
+    QVERIFY(writeBatch(second.path(), secondSample, "00010\t8.1\r\n"));
+    m_peer.setLoaderReport(firstReport);
+    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "5"));
+
+    brixtest::MessageRecorder boxes;
+    int secondRc = 1;
+    QTimer whileLoading;
+    whileLoading.setInterval(50);
+    connect(&whileLoading, &QTimer::timeout, this, [&] {
+        if (!m_peer.existsAt(QStringLiteral(".brixpeer/args")))
+            return;
+        whileLoading.stop();
+        secondRc = transfer(m_peer.password(), second.path());
+    });
+    whileLoading.start();
+    const int firstRc = transfer(m_peer.password());
+    whileLoading.stop();
+
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2(boxes.texts().first().contains(kBusy), qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
+    QCOMPARE(secondRc, 0);
+    QCOMPARE(firstRc, -1);
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), firstReport);
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/pomvist.txt")), firstReport);
+    QVERIFY(!QFile::exists(second.filePath(QStringLiteral("pomvist.txt"))));
+    QVERIFY(!m_peer.existsAt(kLock));
+
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    m_peer.setLoaderReport(secondReport);
+    boxes.messages.clear();
+    QCOMPARE(transfer(m_peer.password(), second.path()), -1);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("File successfully submitted to Fendle")});
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), secondSample);
+    QCOMPARE(brixtest::fileBytes(second.filePath(QStringLiteral("pomvist.txt"))), secondReport);
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), firstReport);
+    // The lock is neither left behind nor swept into the archive with the batch.
+    QVERIFY(!m_peer.existsAt(kLock));
+    QCOMPARE(QDir(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("pomvist.txt"), QStringLiteral("qwresult"), QStringLiteral("qwsample")}));
+}
+
+// A lock younger than an hour: another workstation's upload is under way. Nothing on the server changes, not
+// even the upper-case folder the first command would remove, and the lock stays its owner's.
+void TestTransferSftp::lockHeldElsewhere()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    QVERIFY(m_peer.putFolder(kLock, 50 * 60));
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/qwsample"), "their batch"));
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/pomvist.txt"), "their report"));
+    QVERIFY(m_peer.putFile(QStringLiteral("QWUPLOAD/qwsample"), "an old batch"));
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(kBusy), qPrintable(boxes.texts().first()));
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/qwsample")), QByteArray("their batch"));
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/pomvist.txt")), QByteArray("their report"));
+    QCOMPARE(m_peer.fileAt(QStringLiteral("QWUPLOAD/qwsample")), QByteArray("an old batch"));
+    QVERIFY(m_peer.existsAt(kLock));
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload/qwresult")));
+    QVERIFY(m_peer.loaderArguments().isEmpty());
+    QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
+}
+
+// A lock over an hour old was left by an upload that broke off: it is taken over with a warning, and the
+// run ends with no lock left.
+void TestTransferSftp::staleLockTakenOver()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    QVERIFY(m_peer.putFolder(kLock, 61 * 60));
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/qwsample"), "a batch broken off"));
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), -1);
+    QCOMPARE(boxes.messages.size(), 2);
+    QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Warning);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("taken over")), qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
+    QVERIFY(!m_peer.existsAt(kLock));
+    QCOMPARE(QDir(m_peer.uploadFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("ARCHIVE")});
+}
+
+// The loader ran but its report cannot be stored in the batch folder (a folder stands where it goes): the
+// message says so and names where the report stays on the server, out of reach of the next run's clearing.
+void TestTransferSftp::reportNotStoredLocally()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    QVERIFY(QDir(m_batch->path()).mkdir(QStringLiteral("pomvist.txt")));
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    const QStringList kept = QDir(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE")).entryList({QStringLiteral("pomvist*")});
+    QCOMPARE(kept.size(), 1);
+    const QString remote = m_peer.uploadFolder() + QStringLiteral("/ARCHIVE/") + kept.first();
+    QCOMPARE(brixtest::fileBytes(remote), kReport);
+    QVERIFY(!boxes.texts().isEmpty());
+    const QString text = boxes.texts().first();
+    QVERIFY2(text.contains(QStringLiteral("loader ran")) && text.contains(remote), qPrintable(text));
+    QCOMPARE(boxes.texts().filter(QStringLiteral("Fendle")).size(), 0);
+    QVERIFY(!m_peer.existsAt(kLock));
 }
 
 // Refused before anything reaches the server: a first-contact key the user declines, a key that changed since

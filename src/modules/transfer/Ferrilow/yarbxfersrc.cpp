@@ -1,11 +1,15 @@
 #include "yarbxfersrc.h"
 
+#include "platform/logging.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
+#include <QUuid>
 
 using brix::net::SftpClient;
 using brix::net::SftpEntry;
@@ -40,6 +44,15 @@ bool is_report_name(QString& name)
 void XferContext::show(const QString& text) const
 {
     auto box = [&] { brix::ui::MessageBox::error(QApplication::activeModalWidget(), text); };
+    if (job)
+        job->onGui(box);
+    else
+        box();
+}
+
+void XferContext::warn(const QString& text) const
+{
+    auto box = [&] { brix::ui::MessageBox::warning(QApplication::activeModalWidget(), text); };
     if (job)
         job->onGui(box);
     else
@@ -82,33 +95,104 @@ brix::net::HostKeyPolicy XferContext::hostKeyPolicy() const
 
 namespace {
 
-// The first steps of both SFTP connections: connect, password, subsystem, upload folder.
+// The first steps of every SFTP connection: connect, password, subsystem, upload folder. On failure the
+// user is told, or with `quiet` the reason is only handed back.
 bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& server, const QString& user,
-              const QString& password, int connectTimeout, int idleTimeout, QString& folder)
+              const QString& password, int connectTimeout, int idleTimeout, QString& folder, QString* quiet = nullptr)
 {
-    if (!conn.connect(server, cx.port, connectTimeout, cx.hostKeyPolicy())) {
-        cx.show(QStringLiteral("Failed to connect to server ") + server + QStringLiteral("\n\n") + conn.lastError());
+    auto fail = [&](const QString& text) {
+        if (quiet)
+            *quiet = text;
+        else
+            cx.show(text);
         return false;
-    }
+    };
+    if (!conn.connect(server, cx.port, connectTimeout, cx.hostKeyPolicy()))
+        return fail(QStringLiteral("Failed to connect to server ") + server + QStringLiteral("\n\n") + conn.lastError());
     conn.setIdleTimeout(idleTimeout);
-    if (!conn.authenticatePassword(user, password)) {
-        cx.show(QStringLiteral("Authentication Failed!"));
-        return false;
-    }
-    if (!sftp.init()) {
-        cx.show(QStringLiteral("FTP initialization failure"));
-        return false;
-    }
+    if (!conn.authenticatePassword(user, password))
+        return fail(QStringLiteral("Authentication Failed!"));
+    if (!sftp.init())
+        return fail(QStringLiteral("FTP initialization failure"));
     QString home;
-    if (!sftp.realPath(QStringLiteral("."), home)) {
-        cx.show(sftp.lastError());
-        return false;
-    }
+    if (!sftp.realPath(QStringLiteral("."), home))
+        return fail(sftp.lastError());
     folder = home + QStringLiteral("/qwupload");
     return true;
 }
 
+QString dateTimeText(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
+
 }  // namespace
+
+int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                     int connectTimeout, int idleTimeout)
+{
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+        return 0;
+    // Both may exist from earlier runs.
+    sftp.makeDirectory(folder);
+    sftp.makeDirectory(folder + QStringLiteral("/ARCHIVE"));
+    const QString lock = folder + QLatin1Char('/') + kUploadLockName;
+    if (sftp.makeDirectory(lock))
+        return 1;
+    const QString refused = sftp.lastError();
+    SftpEntry held;
+    if (!sftp.stat(lock, held)) {
+        cx.show(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing was changed on "
+                               "the server.\n\n%3")
+                    .arg(folder, server, refused));
+        return 0;
+    }
+    // The server's clock dates the lock, the workstation's tells its age: a skew of minutes does not matter
+    // against an hour.
+    bool tookOver = false;
+    if (!held.modified.isValid() || held.modified.secsTo(QDateTime::currentDateTimeUtc()) >= kStaleLockSeconds) {
+        // Renaming it away succeeds for one of several runs that found it stale; each then tries to lock anew.
+        const QString stale = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
+        if (sftp.rename(lock, stale)) {
+            tookOver = true;
+            if (!sftp.removeDirectory(stale))
+                qCWarning(brix::log::modules) << "The stale upload lock" << stale << "stays:" << sftp.lastError();
+        }
+        if (sftp.makeDirectory(lock)) {
+            if (tookOver)
+                cx.warn(QStringLiteral("The upload folder %1 on %2 was locked on %3 by an upload that never ended. The "
+                                       "lock was over an hour old and has been taken over by this upload.")
+                            .arg(folder, server, dateTimeText(held.modified)));
+            return 1;
+        }
+        if (!sftp.stat(lock, held)) {
+            cx.show(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing was "
+                                   "changed on the server.\n\n%3")
+                        .arg(folder, server, sftp.lastError()));
+            return 0;
+        }
+    }
+    cx.show(QStringLiteral("Another upload to this account is running: %1 on %2 has had its upload folder %3 locked "
+                           "since %4.\n\nNothing was changed on the server. Upload again once that upload has ended. "
+                           "A lock left behind by an upload that broke off is taken over one hour after it was set.")
+                .arg(user, server, folder, dateTimeText(held.modified)));
+    return 0;
+}
+
+bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         int connectTimeout, int idleTimeout, QString& error)
+{
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
+        return false;
+    if (!sftp.removeDirectory(folder + QLatin1Char('/') + kUploadLockName)) {
+        error = sftp.lastError();
+        return false;
+    }
+    return true;
+}
 
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                        const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout)
@@ -127,6 +211,7 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         cx.show(sftp.lastError());
         return 0;
     }
+    // Only regular files go: ARCHIVE and this run's lock are folders.
     for (const SftpEntry& e : entries) {
         if (e.type != SftpEntry::Type::Regular)
             continue;
@@ -194,7 +279,29 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     }
     const QString local = local_batch_file(localFolder, QStringLiteral("pomvist.txt"));
     if (!sftp.download(remote, local)) {
-        cx.show(sftp.lastError());
+        if (!sftp.localFault()) {
+            cx.show(sftp.lastError());
+            return 0;
+        }
+        // The batch is loaded and only this report tells the samples' outcome: it is moved where the next
+        // upload's clearing of the upload folder and the next archiving cannot reach it.
+        const QString why = sftp.lastError();
+        const QFileInfo name(remoteName.trimmed());
+        const QString kept = folder + QStringLiteral("/ARCHIVE/") + name.completeBaseName()
+                             + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"))
+                             + (name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix());
+        QString stays;
+        if (sftp.rename(remote, kept)) {
+            stays = QStringLiteral("The report stays on the server as %1; read it there before this batch is "
+                                   "uploaded again.").arg(kept);
+        } else {
+            qCWarning(brix::log::modules) << "The load report stays in the upload folder:" << sftp.lastError();
+            stays = QStringLiteral("The report stays on the server as %1 until the next upload to this account clears "
+                                   "the upload folder; read it there before then.").arg(remote);
+        }
+        cx.show(QStringLiteral("The national batch loader ran on %1, but its load report could not be stored as "
+                               "%2.\n\n%3\n\n%4")
+                    .arg(server, QDir::toNativeSeparators(local), why, stays));
         return 0;
     }
     return 1;
@@ -234,6 +341,23 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     };
     if (!command(QStringLiteral("Starting the shell"), QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
         return 0;
+
+    cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
+    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout) != 1)
+        return 0;
+    // From here every way out gives the lock back. When the server cannot be reached for it, the lock stays
+    // until a later run takes it over; the run's own failure has been told already.
+    bool lockHeld = true;
+    auto releaseLock = [&](QString& error) {
+        lockHeld = false;
+        return release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, error);
+    };
+    const auto guard = qScopeGuard([&] {
+        QString error;
+        if (lockHeld && !releaseLock(error))
+            qCWarning(brix::log::modules) << "The upload lock on" << server << "stays:" << error;
+    });
+
     cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
     if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
                  QStringLiteral("__DPAD_")))
@@ -272,5 +396,10 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         return 0;
     }
     ssh.disconnect();
+    QString error;
+    if (!releaseLock(error))
+        cx.warn(QStringLiteral("The batch was submitted, but the upload folder on %1 stays locked: %2\n\nUploads to this "
+                               "account are refused until the lock is an hour old.")
+                    .arg(server, error));
     return 1;
 }

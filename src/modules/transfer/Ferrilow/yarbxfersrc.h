@@ -32,10 +32,27 @@ struct XferContext {
     QString knownHostsFile;
     // A message box on the GUI thread; also used when no job runs (tests of single steps).
     void show(const QString& text) const;
+    void warn(const QString& text) const;
     void step(const QString& text) const;
     void pause(int ms) const;
     brix::net::HostKeyPolicy hostKeyPolicy() const;
 };
+
+// The lock a run holds in the upload folder from before it changes anything on the server until its end, so
+// that two workstations uploading to one account never clear each other's batch or load report. It is a
+// folder, since creating one over SFTP either succeeds or finds it there; the leading dot keeps it out of
+// "mv * ./ARCHIVE", and its name is no report's. A lock older than kStaleLockSeconds was left by a run that
+// broke off and is taken over.
+inline const QString kUploadLockName = QStringLiteral(".qwupload.lock");
+inline constexpr qint64 kStaleLockSeconds = 3600;
+
+// 1 when this run holds the lock (the upload folder and its ARCHIVE exist then); 0 after telling the user
+// that another upload holds it or that it could not be taken.
+int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                     int connectTimeout, int idleTimeout);
+// Removes the lock; false (with the reason) when the server could not be reached for it.
+bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         int connectTimeout, int idleTimeout, QString& error);
 
 // 1 on success; the caller then tells the user, once the progress window is gone.
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
