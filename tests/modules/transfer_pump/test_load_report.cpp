@@ -129,6 +129,11 @@ void TestLoadReport::fields()
     QVERIFY(late.yarbrecnum.isEmpty());
     QCOMPARE(late.YarbDB, QStringLiteral("02"));
 
+    // Windows-1252 text: its letters beyond ASCII, also those Latin-1 places elsewhere, are kept
+    QByteArray named(kReport);
+    named.replace("TEST CREEK AT BRIDGE", "CAF\xC9 \x96 CREEK \x80");
+    QVERIFY(harrodel::read_load_report(named).at(0).POMVIST.contains(QStringLiteral("CAF\u00C9 \u2013 CREEK \u20AC")));
+
     // a time written with a colon does not convert: that transaction is left out
     QByteArray colon(kReport);
     colon.replace("2012/03/05 1407", "2012/03/05 14:07");

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QHash>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+
 namespace harrodel {
 
 using brix::db::Connection;
@@ -48,10 +52,87 @@ QString notApplied()
                           "status, and the report stays in the batch folder.");
 }
 
-// The samples of one batch and the sites they are found by, read once for the whole report.
+// The same few statements run once or twice per record of a report of up to hundreds of thousands:
+// prepared once for the whole report, values bound by position.
+class Prepared {
+public:
+    Prepared(const Connection& db, const char* sql) : m_db(db.raw())
+    {
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK || !m_st)
+            fail(sqlite3_errcode(m_db));
+    }
+    ~Prepared() { sqlite3_finalize(m_st); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    Prepared& text(int i, const QString& value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        check(sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Prepared& integer(int i, qint64 value)
+    {
+        check(sqlite3_bind_int64(m_st, i, value));
+        return *this;
+    }
+    // Steps once: true while there is a row to read.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        return false;
+    }
+    qint64 column(int c) const { return sqlite3_column_int64(m_st, c); }
+    QString columnText(int c) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c));
+    }
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int run()
+    {
+        while (step()) {
+        }
+        reset();
+        return sqlite3_changes(m_db);
+    }
+    void reset() { sqlite3_reset(m_st); }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    [[noreturn]] void fail(int rc)
+    {
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (m_st)
+            sqlite3_reset(m_st);
+        if ((rc & 0xff) == SQLITE_FULL)
+            throw brix::db::DbError(QStringLiteral("The disk is full (%1).").arg(detail), rc);
+        throw brix::db::DbError(detail, rc);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// Finds the samples the records name and writes them, within the caller's transaction.
 class ReportApplier {
 public:
-    ReportApplier(const Connection& db, const QSet<int>& batch) : m_db(db)
+    ReportApplier(const Connection& db, const QSet<int>& batch)
+        : m_find(db, "SELECT qw_sample_id FROM qw_sample WHERE qw_samp_ty_cd IN (1, 2, 3, 5) AND site_id = ?1"
+                     " AND sample_start_dt = ?2 COLLATE BINARY AND medium_cd = ?3 COLLATE BINARY ORDER BY qw_sample_id"),
+          m_updateSample(db, "UPDATE qw_sample SET YarbRecNum = ?1, ProcessStatus = ?2 WHERE qw_sample_id = ?3"),
+          m_updateRow(db, "UPDATE qw_sample_yarbpomvist SET YARBRecNumber = ?1, YARBDB = ?2, RunDate = ?3, PomVistMemo = ?4"
+                          " WHERE qw_sample_id = ?5"),
+          m_insertRow(db, "INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, YARBDB, RunDate, PomVistMemo)"
+                          " VALUES (?5, ?1, ?2, ?3, ?4)"),
+          m_runDate(brix::text::tdatetimeToIso(brix::text::toTDateTime(QDateTime::currentDateTime())))
     {
         // The first site the database returns for a number is the one a record means, also when two
         // agencies share the number.
@@ -62,29 +143,25 @@ public:
             if (!m_sites.contains(key))
                 m_sites.insert(key, sites.row(r).at(1).toLongLong());
         }
-        QList<int> ids(batch.begin(), batch.end());
-        std::sort(ids.begin(), ids.end());
-        for (qsizetype i = 0; i < ids.size(); i += kSlice) {
-            const QString list = idList(ids, i, kSlice);
-            const brix::db::RowSet rs = db.select(
-                QStringLiteral("SELECT qw_sample_id, site_id, sample_start_dt, medium_cd FROM qw_sample"
-                               " WHERE qw_sample_id IN (%1) ORDER BY qw_sample_id").arg(list));
-            for (int r = 0; r < rs.count(); ++r) {
-                const auto& row = rs.row(r);
-                const QString key = sampleKey(row.at(1).toLongLong(), row.at(2).toString(), row.at(3).toString());
-                if (!m_samples.contains(key))
-                    m_samples.insert(key, row.at(0).toInt());
-            }
-            const brix::db::RowSet kept = db.select(
-                QStringLiteral("SELECT DISTINCT qw_sample_id FROM qw_sample_yarbpomvist WHERE qw_sample_id IN (%1)").arg(list));
-            for (int r = 0; r < kept.count(); ++r)
-                m_withRow.insert(kept.row(r).at(0).toInt());
+        Prepared rows(db, "SELECT DISTINCT qw_sample_id FROM qw_sample_yarbpomvist WHERE qw_sample_id IS NOT NULL");
+        while (rows.step())
+            m_withRow.insert(int(rows.column(0)));
+        rows.reset();
+        // One pass over the samples costs less than looking each sample of a large batch up.
+        Prepared samples(db, "SELECT qw_sample_id, site_id, sample_start_dt, medium_cd FROM qw_sample ORDER BY qw_sample_id");
+        while (samples.step()) {
+            const int id = int(samples.column(0));
+            if (!batch.contains(id))
+                continue;
+            const QString key = sampleKey(samples.column(1), samples.columnText(2), samples.columnText(3));
+            if (!m_samples.contains(key))
+                m_samples.insert(key, id);
         }
-        m_runDate = brix::text::tdatetimeToIso(brix::text::toTDateTime(QDateTime::currentDateTime()));
+        samples.reset();
     }
 
-    // The sample of the batch the record names, or 0; a local sample outside the batch is described in
-    // `outside`.
+    // Applies the record to the sample of the batch it names and returns that sample, or 0; a local sample
+    // outside the batch is left alone and described in `outside`.
     int apply(TPomVistRecClass& rec, QStringList& outside)
     {
         const auto site = m_sites.constFind(nocaseKey(rec.site_no.trimmed()));
@@ -98,49 +175,36 @@ public:
             describeOutside(rec, start, medium, outside);
             return 0;
         }
+        // Loaded: 3 with the national record number; rejected (no number): 4, the number cleared.
         const QString recnum = rec.yarbrecnum.trimmed();
-        m_db.exec(QStringLiteral("UPDATE qw_sample SET YarbRecNum = :num, ProcessStatus = :status WHERE qw_sample_id = :id"),
-                  {{QStringLiteral("id"), id},
-                   {QStringLiteral("num"), recnum},
-                   {QStringLiteral("status"), recnum.isEmpty() ? 4 : 3}});
-        const brix::db::Params row{{QStringLiteral("id"), id},
-                                   {QStringLiteral("num"), recnum},
-                                   {QStringLiteral("db"), rec.YarbDB.trimmed()},
-                                   {QStringLiteral("run"), m_runDate},
-                                   {QStringLiteral("memo"), rec.POMVIST}};
-        if (m_withRow.contains(id)) {
-            m_db.exec(QStringLiteral("UPDATE qw_sample_yarbpomvist SET YARBRecNumber = :num, YARBDB = :db,"
-                                     " RunDate = :run, PomVistMemo = :memo WHERE qw_sample_id = :id"),
-                      row);
-        } else {
-            m_db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, YARBDB, RunDate,"
-                                     " PomVistMemo) VALUES (:id, :num, :db, :run, :memo)"),
-                      row);
-            m_withRow.insert(id);
-        }
+        m_updateSample.text(1, recnum).integer(2, recnum.isEmpty() ? 4 : 3).integer(3, id).run();
+        Prepared& row = m_withRow.contains(id) ? m_updateRow : m_insertRow;
+        row.text(1, recnum).text(2, rec.YarbDB.trimmed()).text(3, m_runDate).text(4, rec.POMVIST).integer(5, id).run();
+        m_withRow.insert(id);
         return id;
     }
 
 private:
     void describeOutside(const TPomVistRecClass& rec, const QString& start, const QString& medium, QStringList& outside)
     {
-        const QVariant other = m_db.scalar(
-            QStringLiteral("SELECT qw_sample_id FROM qw_sample WHERE qw_samp_ty_cd IN (1, 2, 3, 5) AND site_id = :site"
-                           " AND sample_start_dt = :start COLLATE BINARY AND medium_cd = :medium COLLATE BINARY"
-                           " ORDER BY qw_sample_id LIMIT 1"),
-            {{QStringLiteral("site"), rec.site_id}, {QStringLiteral("start"), start}, {QStringLiteral("medium"), medium}});
-        if (!other.isValid() || other.isNull())
+        m_find.integer(1, rec.site_id).text(2, start).text(3, medium);
+        const bool found = m_find.step();
+        m_find.reset();
+        if (!found)
             return;
         outside << QStringLiteral("Transaction %1: site %2, begin %3, medium %4")
                        .arg(rec.transaction, rec.site_no.trimmed(),
                             date_time_to_str(rec.sample_start_dt, rec.sample_start_dt), medium);
     }
 
-    Connection m_db;
+    Prepared m_find;
+    Prepared m_updateSample;
+    Prepared m_updateRow;
+    Prepared m_insertRow;
+    QString m_runDate;
     QHash<QString, qlonglong> m_sites;
     QHash<QString, int> m_samples;
     QSet<int> m_withRow;
-    QString m_runDate;
 };
 
 }  // namespace
@@ -170,15 +234,47 @@ int batch_transactions(const QString& folder)
     return n;
 }
 
+namespace {
+
+// A report's records touch many thousand pages: while they are applied the connection keeps them all in
+// memory instead of writing them out and reading them back; its own cache size comes back afterwards.
+class LargeCache {
+public:
+    explicit LargeCache(const Connection& db) : m_db(db)
+    {
+        m_before = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    ~LargeCache()
+    {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+        } catch (...) {
+            qCWarning(brix::log::modules, "cache size not restored: %s", qPrintable(brix::log::currentExceptionText()));
+        }
+    }
+    LargeCache(const LargeCache&) = delete;
+    LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+    Connection m_db;
+    qint64 m_before = 0;
+};
+
+}  // namespace
+
 LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch)
 {
     LoadReportResult result;
     try {
+        const LargeCache cache(db);
         brix::db::Transaction tx(db);
-        ReportApplier applier(db, batch);
-        for (TPomVistRecClass& rec : records)
-            if (applier.apply(rec, result.outside) != 0)
-                ++result.applied;
+        {
+            ReportApplier applier(db, batch);
+            for (TPomVistRecClass& rec : records)
+                if (applier.apply(rec, result.outside) != 0)
+                    ++result.applied;
+        }
         tx.commit();
     } catch (const brix::db::DbError& e) {
         throw LoadReportError(QStringLiteral("The load report could not be stored in the database: %1\n\n%2")
@@ -199,11 +295,10 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
     if (f.error() != QFileDevice::NoError)
         throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
     f.close();
-    const QString refusal = load_report_refusal(bytes, sent.transactions);
-    if (!refusal.isEmpty())
-        throw LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(refusal, shown, notApplied()).toStdString());
-    QList<TPomVistRecClass> records = read_load_report(bytes);
-    return apply_load_report(open_local_db(), records, sent.samples);
+    LoadReport report = read_whole_report(bytes, sent.transactions);
+    if (!report.refusal.isEmpty())
+        throw LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(report.refusal, shown, notApplied()).toStdString());
+    return apply_load_report(open_local_db(), report.records, sent.samples);
 }
 
 }  // namespace harrodel

@@ -29,6 +29,8 @@ QString trimBoth(const QString& s)
 // The loader's report pages with form feeds; they belong to no value.
 QString noFormFeed(const QString& s)
 {
+    if (!s.contains(QChar(12)))
+        return s;
     QString t = s;
     t.remove(QChar(12));
     return t;
@@ -85,23 +87,80 @@ bool is_record_start(const QString& line)
     return line.mid(1, 5) == u"SINT:" && line.contains(u"Transaction number:");
 }
 
-QStringList report_lines(const QByteArray& bytes)
+namespace {
+
+// Windows-1252 and Latin-1 differ only in the bytes 0x80 to 0x9F; a line without them (nearly every line
+// of a report) takes Qt's fast Latin-1 path.
+QString lineText(const char* data, qsizetype size)
 {
-    const QString text = brix::text::fromCp1252(bytes);
-    QStringList lines;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b >= 0x80 && b <= 0x9F)
+            return brix::text::fromCp1252(QByteArray::fromRawData(data, size));
+    }
+    return QString::fromLatin1(data, size);
+}
+
+// Calls `each` with every line of the report, trimmed on the right; CR LF, LF and a lone CR each end a
+// line, and a file that ends with its line end has no line after it.
+template <typename F>
+void forEachLine(const QByteArray& bytes, F&& each)
+{
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
     qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lines << trimRight(text.mid(from, i - from));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        each(trimRight(lineText(data + from, i - from)));
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         from = i + 1;
     }
-    // A file that ends with its line end has no line after it.
-    if (from < text.size())
-        lines << trimRight(text.mid(from));
+    if (from < size)
+        each(trimRight(lineText(data + from, size - from)));
+}
+
+// Gathers the lines of each transaction: from its start line up to and including the next start line,
+// the last one to the end; lines before the first start belong to none.
+template <typename F>
+class TransactionSplitter {
+public:
+    explicit TransactionSplitter(F& done) : m_done(done) {}
+    void line(const QString& l)
+    {
+        if (!m_started) {
+            if (is_record_start(l)) {
+                m_started = true;
+                m_current = {l};
+            }
+            return;
+        }
+        m_current << l;
+        if (is_record_start(l)) {
+            m_done(m_current);
+            m_current = {l};
+        }
+    }
+    void finish()
+    {
+        if (m_started)
+            m_done(m_current);
+    }
+
+private:
+    F& m_done;
+    QStringList m_current;
+    bool m_started = false;
+};
+
+}  // namespace
+
+QStringList report_lines(const QByteArray& bytes)
+{
+    QStringList lines;
+    forEachLine(bytes, [&](const QString& l) { lines << l; });
     return lines;
 }
 
@@ -133,50 +192,63 @@ bool statesOutcome(const QStringList& lines)
 
 }  // namespace
 
-QString load_report_refusal(const QByteArray& bytes, int sent)
+LoadReport read_whole_report(const QByteArray& bytes, int sent)
 {
-    if (bytes.trimmed().isEmpty())
-        return QStringLiteral("The load report is empty.");
+    LoadReport report;
+    if (bytes.trimmed().isEmpty()) {
+        report.refusal = QStringLiteral("The load report is empty.");
+        return report;
+    }
     const qsizetype bad = firstNonTextByte(bytes);
-    if (bad >= 0)
-        return QStringLiteral("The load report is not a text file (byte %1 holds the code %2).")
-            .arg(bad + 1)
-            .arg(uchar(bytes.at(bad)));
-    const QList<QStringList> records = split_records(report_lines(bytes));
-    if (records.size() < sent)
-        return QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(records.size()).arg(sent);
-    if (!records.isEmpty()) {
+    if (bad >= 0) {
+        report.refusal = QStringLiteral("The load report is not a text file (byte %1 holds the code %2).")
+                             .arg(bad + 1)
+                             .arg(uchar(bytes.at(bad)));
+        return report;
+    }
+    // Each transaction is scanned as soon as it is gathered, so that a large report is never held as
+    // lines as well as records.
+    int transactions = 0;
+    QStringList last;
+    auto done = [&](const QStringList& lines) {
+        ++transactions;
+        last = lines;
+        TPomVistRecClass rec;
+        if (rec.ScanPomVistRecord(lines))
+            report.records << std::move(rec);
+    };
+    TransactionSplitter<decltype(done)> splitter(done);
+    forEachLine(bytes, [&](const QString& l) { splitter.line(l); });
+    splitter.finish();
+
+    if (transactions < sent) {
+        report.refusal = QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(transactions).arg(sent);
+    } else if (transactions > 0) {
         const bool lineEnded = bytes.endsWith('\n') || bytes.endsWith('\r');
-        if (!lineEnded || !statesOutcome(records.last())) {
-            const QString start = noFormFeed(records.last().first());
-            return QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
-                .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
+        if (!lineEnded || !statesOutcome(last)) {
+            const QString start = noFormFeed(last.first());
+            report.refusal = QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
+                                 .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
         }
     }
-    return QString();
+    if (!report.refusal.isEmpty())
+        report.records.clear();
+    return report;
+}
+
+QString load_report_refusal(const QByteArray& bytes, int sent)
+{
+    return read_whole_report(bytes, sent).refusal;
 }
 
 QList<QStringList> split_records(const QStringList& lines)
 {
     QList<QStringList> records;
-    QStringList current;
-    bool started = false;
-    for (const QString& line : lines) {
-        if (!started) {
-            if (is_record_start(line)) {
-                started = true;
-                current = {line};
-            }
-            continue;
-        }
-        current << line;
-        if (is_record_start(line)) {
-            records << current;
-            current = {line};
-        }
-    }
-    if (started)
-        records << current;
+    auto done = [&](const QStringList& r) { records << r; };
+    TransactionSplitter<decltype(done)> splitter(done);
+    for (const QString& l : lines)
+        splitter.line(l);
+    splitter.finish();
     return records;
 }
 
@@ -256,8 +328,14 @@ bool TPomVistRecClass::ScanPomVistRecord(const QStringList& lines)
         }
     }
 
+    qsizetype size = 0;
     for (const QString& l : lines)
-        POMVIST += l + QStringLiteral("\r\n");
+        size += l.size() + 2;
+    POMVIST.reserve(size);
+    for (const QString& l : lines) {
+        POMVIST += l;
+        POMVIST += QLatin1String("\r\n");
+    }
     return true;
 }
 
@@ -267,7 +345,7 @@ QList<TPomVistRecClass> read_load_report(const QByteArray& bytes)
     for (const QStringList& lines : split_records(report_lines(bytes))) {
         TPomVistRecClass rec;
         if (rec.ScanPomVistRecord(lines))
-            out << rec;
+            out << std::move(rec);
     }
     return out;
 }

@@ -53,4 +53,12 @@ bool report_date_time(const QString& date, const QString& time, double* out);
 // Every transaction of the report that scans, in the report's order.
 QList<TPomVistRecClass> read_load_report(const QByteArray& bytes);
 
+// A report read whole: the transactions that scan, or none and the reason when load_report_refusal()
+// refuses it.
+struct LoadReport {
+    QList<TPomVistRecClass> records;
+    QString refusal;
+};
+LoadReport read_whole_report(const QByteArray& bytes, int sent);
+
 }  // namespace harrodel
