@@ -1,14 +1,19 @@
 // The direct upload from end to end: the upload form writes the batch files, the transfer library carries
 // them to a real OpenSSH server on 127.0.0.1 where the stand-in loader reports on them, and the report it
-// downloads is read back into the samples' statuses and load-report rows.
+// downloads is read back into the samples' statuses and load-report rows. Also: a report that is no whole
+// report, a report that names samples outside the batch, and a server that refuses the connection.
 
 #include "common/entries/Harrodel.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/smtppeer.h"
 #include "support/sshpeer.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -21,9 +26,17 @@ private slots:
     void initTestCase();
     void directUpload();
     void refusedLogin();
+    void reportNotWhole();
+    void reportNamesOtherSamples();
+    void refusedConnection();
 
 private:
     int addSample(const QString& start, int status);
+    int status(int id) const;
+    void useServer(int port) const;
+    // Runs a direct upload of `sql` through qwupload, the password typed into the login box; the load
+    // report's preview, when it comes up, is closed.
+    void upload(const QString& sql);
     std::unique_ptr<brixtest::TempProgram> m_program;
     brixtest::SshPeer m_peer;
     int m_site = 0;
@@ -125,6 +138,190 @@ void TestPumpSftp::directUpload()
     QCOMPARE(rs.value(1, QStringLiteral("qw_sample_id")).toInt(), rejected);
     QCOMPARE(rs.value(1, QStringLiteral("ProcessStatus")).toInt(), 4);
     QVERIFY(rs.text(1, QStringLiteral("PomVistMemo")).contains(QStringLiteral("Sample Rejected.")));
+}
+
+int TestPumpSftp::status(int id) const
+{
+    return m_program->db()
+        .scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), id}})
+        .toInt();
+}
+
+void TestPumpSftp::useServer(int port) const
+{
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n[SolvaneDataPump]\nYarbServerName=%2\n"
+                                       "YarbUserId=%3\nYarbPort=%4\n")
+                            .arg(m_program->file(QStringLiteral("batch")), m_peer.host(), m_peer.user())
+                            .arg(port));
+    QFile known(m_program->file(QStringLiteral("yarb_known_hosts")));
+    QVERIFY(known.open(QIODevice::WriteOnly));
+    known.write(m_peer.knownHostsLine().toUtf8() + "\n");
+}
+
+void TestPumpSftp::upload(const QString& sql)
+{
+    bool formSeen = false;
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        formSeen = true;
+        brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
+            login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(m_peer.password());
+            login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        }, 20000);
+        brixtest::ModalWait preview;
+        preview.what = QStringLiteral("the load report's preview");
+        preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
+        preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
+        preview.deadlineMs = 30000;
+        preview.mustComeUp = false;
+        brixtest::waitForModal(preview);
+        w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
+        if (w->isVisible())
+            w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 20000);
+    brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+    lib.entry<qwupload_t>("qwupload")(0, 0, sql);
+    QVERIFY(formSeen);
+}
+
+// A report the loader cut short (the second transaction ends before its outcome) is not applied at all:
+// the sample the loader did load stays 5 as well, the user is told why instead of "batch loaded into
+// YARB", and the report stays in the batch folder.
+void TestPumpSftp::reportNotWhole()
+{
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
+    useServer(m_peer.port());
+    const int first = addSample(QStringLiteral("2013-04-01 08:00:00"), 1);
+    const int second = addSample(QStringLiteral("2013-04-02 08:00:00"), 1);
+    const QByteArray report = " SINT: Transaction number:      1\r\n"
+                              "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                              "   Begin Date and Time: 2013/04/01 0800   End Date and Time:\r\n"
+                              "   Medium: WS    Sample Type: 9\r\n"
+                              "   Record Number: 01300001   Database Number: 01   Sample ID: 1\r\n"
+                              " SINT: Transaction number:      2\r\n"
+                              "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                              "   Begin Date and Time: 2013/04/02 0800   End Date and Time:\r\n";
+    m_peer.setLoaderReport(report);
+    brixtest::MessageRecorder rec;
+    upload(QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample ORDER BY qw_sample_id"));
+
+    QVERIFY2(!rec.texts().contains(QStringLiteral("batch loaded into YARB")), qPrintable(rec.texts().join(u'|')));
+    QVERIFY(!rec.messages.isEmpty());
+    QCOMPARE(rec.messages.last().kind, brix::ui::MsgKind::Error);
+    QVERIFY2(rec.messages.last().text.contains(QStringLiteral("cut short")), qPrintable(rec.messages.last().text));
+    QCOMPARE(status(first), 5);
+    QCOMPARE(status(second), 5);
+    QCOMPARE(m_program->db()
+                 .scalar(QStringLiteral("SELECT count(*) FROM qw_sample_yarbpomvist WHERE qw_sample_id IN (:a, :b)"),
+                         {{QStringLiteral("a"), first}, {QStringLiteral("b"), second}})
+                 .toInt(),
+             0);
+    QCOMPARE(brixtest::fileBytes(m_program->file(QStringLiteral("batch/pomvist.txt"))), report);
+}
+
+// The loader reports on a sample that this run did not send (e-mailed earlier, not in the list): it
+// keeps its status 6 and gets no national number; the user is told which transaction it was.
+void TestPumpSftp::reportNamesOtherSamples()
+{
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
+    useServer(m_peer.port());
+    const int sent = addSample(QStringLiteral("2013-05-01 08:00:00"), 1);
+    const int emailed = addSample(QStringLiteral("2013-05-02 08:00:00"), 6);
+    m_peer.setLoaderReport(" SINT: Transaction number:      1\r\n"
+                           "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2013/05/01 0800   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Record Number: 01300011   Database Number: 01   Sample ID: 1\r\n"
+                           " SINT: Transaction number:      2\r\n"
+                           "   Agency and Site ID: USGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2013/05/02 0800   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Record Number: 01300012   Database Number: 01   Sample ID: 2\r\n");
+    brixtest::MessageRecorder rec;
+    upload(QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = %1").arg(sent));
+
+    QVERIFY2(rec.texts().contains(QStringLiteral("batch loaded into YARB")), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(status(sent), 3);
+    QCOMPARE(status(emailed), 6);
+    QCOMPARE(m_program->db().scalar(QStringLiteral("SELECT ifnull(YarbRecNum, '') FROM qw_sample WHERE qw_sample_id = :id"),
+                                    {{QStringLiteral("id"), emailed}}).toString(),
+             QString());
+    QCOMPARE(rec.messages.last().kind, brix::ui::MsgKind::Warning);
+    QVERIFY2(rec.messages.last().text.contains(QStringLiteral("Transaction 2: site 01234567, begin 05/02/2013 08:00, medium WS")),
+             qPrintable(rec.messages.last().text));
+}
+
+namespace {
+
+// Holds back every request to quit the application and remembers it, so that a test goes on and can say
+// that the program would have ended.
+class QuitWatch : public QObject {
+public:
+    QuitWatch() { qApp->installEventFilter(this); }
+    ~QuitWatch() override { qApp->removeEventFilter(this); }
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == qApp && e->type() == QEvent::Quit) {
+            asked = true;
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+// Nothing listens on the server's port: the transfer says so in a box of its own while the upload form
+// is hidden. Closing that box must bring the form back, not end the program as closing its last window
+// would. The form runs inside the application's own event loop, as in the program.
+void TestPumpSftp::refusedConnection()
+{
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
+    useServer(brixtest::freeLocalPort());
+    const int id = addSample(QStringLiteral("2013-06-01 08:00:00"), 1);
+
+    QStringList boxes;
+    bool formBack = false;
+    bool quitWhileOpen = false;
+    QuitWatch quit;
+    auto closeBox = [&boxes](QWidget* d) {
+        auto* box = static_cast<QMessageBox*>(d);
+        boxes << box->text();
+        box->button(QMessageBox::Ok)->click();
+    };
+    brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
+        brixtest::ModalWait created{QStringLiteral("the box saying the files were written"),
+                                    [](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; }, closeBox};
+        brixtest::waitForModal(created);
+        brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
+            login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(m_peer.password());
+            login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            brixtest::ModalWait refused{QStringLiteral("the transfer's error"),
+                                        [](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; }, closeBox, 20000};
+            brixtest::waitForModal(refused);
+        }, 20000);
+        w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
+        // The events the closed box left behind are handled while the form waits for its user.
+        QTest::qWait(200);
+        formBack = w->isVisible() && QApplication::activeModalWidget() == w;
+        quitWhileOpen = quit.asked;
+        w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 20000);
+    QTimer::singleShot(0, qApp, [&] {
+        brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
+        lib.entry<qwupload_t>("qwupload")(0, 0, QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample"));
+        QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes.at(0).startsWith(QStringLiteral("Batch Files created in ")));
+    QVERIFY2(boxes.at(1).contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(boxes.at(1)));
+    QVERIFY2(!quitWhileOpen, "closing the transfer's error box asked the program to quit");
+    QVERIFY(formBack);
+    QCOMPARE(status(id), 5);
 }
 
 // A transfer that fails (here: the server refuses the password) reads no report: the samples stay written (5).
