@@ -1,7 +1,9 @@
 // The upload form through its entry: settings, the batch-files-only way, the e-mail way against a real
-// SMTP server on 127.0.0.1, and a direct upload whose transfer library cannot be loaded.
+// SMTP server on 127.0.0.1, a direct upload whose transfer library cannot be loaded, and what the batch
+// writer reports (refused samples, its failure) shown with the form's own messages.
 
 #include "common/entries/Harrodel.h"
+#include "common/entries/Jorvelle.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
@@ -33,6 +35,9 @@ private slots:
     void emailSent();
     void emailWithoutServer();
     void directUploadWithoutTransfer();
+    void writerReport_data();
+    void writerReport();
+    void batchFail();
     void listParameters();
     void listParametersByPosition();
 
@@ -277,6 +282,73 @@ void TestDataPump::directUploadWithoutTransfer()
     QCOMPARE(rec.texts(), QStringList({QStringLiteral("Batch Files created in ") + batchFolder(),
                                        QStringLiteral("Unable to Load Ferrilow.dll DLL")}));
     QCOMPARE(status(id), 5);
+}
+
+void TestDataPump::writerReport_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("refusedSample");
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("files only, a sample refused") << "cxButton1" << true << false << "Batch Files created in ";
+    QTest::newRow("files only, the writer failed") << "cxButton1" << false << true
+                                                   << "Batch Output Failed! No results created.. ";
+    QTest::newRow("direct upload, the writer failed") << "btyarbpump" << false << true << "QWbatch failed";
+}
+
+// What the batch writer reports follows the form's own message: the samples it refused after a run that
+// went through, the reason after one that failed (here a folder that holds the name of a batch file).
+void TestDataPump::writerReport()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, refusedSample);
+    QFETCH(bool, nameTaken);
+    QFETCH(QString, message);
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
+    QList<int> ids{addSample(1, 1)};
+    if (refusedSample) {
+        ids << addSample(2, 1);
+        m_program->db().exec(QStringLiteral("UPDATE qw_sample SET medium_cd = NULL WHERE qw_sample_id = :id"),
+                             {{QStringLiteral("id"), ids.last()}});
+    }
+    if (nameTaken)
+        QVERIFY(QDir().mkpath(batchFolder() + QStringLiteral("/qwsample")));
+    QVERIFY(QDir().mkpath(batchFolder()));
+
+    // What the writer says about this list and folder, asked directly.
+    QString expected;
+    {
+        brix::Library lib(QStringLiteral("Jorvelle.dll"), QStringLiteral("Unable to Load Jorvelle.dll DLL"));
+        auto genqwbatch = lib.entry<genqwbatch_t>("genqwbatch");
+        QVERIFY(genqwbatch);
+        QCOMPARE(genqwbatch(0, 0, listOf(ids), batchFolder(), expected) != 0, !nameTaken);
+    }
+    QVERIFY2(!expected.trimmed().isEmpty(), "the batch writer has nothing to report");
+
+    brixtest::MessageRecorder rec;
+    runForm(listOf(ids), [&](QDialog* f) { f->findChild<QPushButton*>(button)->click(); });
+    QCOMPARE(rec.texts().value(0), message + (nameTaken ? QString() : batchFolder()) + QStringLiteral("\n\n") + expected.trimmed());
+    if (refusedSample)
+        QCOMPARE(status(ids.last()), 4);
+}
+
+// A failure of the batch step itself (the batch folder cannot be made: its path runs through a file) shows
+// "batch fail" with the reason, then that no files were made.
+void TestDataPump::batchFail()
+{
+    const QString blocked = m_program->file(QStringLiteral("plainfile"));
+    QFile f(blocked);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString folder = blocked + QStringLiteral("/batch");
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(folder));
+    const int id = addSample(1, 1);
+    brixtest::MessageRecorder rec;
+    runForm(listOf({id}), [&](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
+    QCOMPARE(rec.texts(), QStringList({QStringLiteral("batch fail\n\nThe batch folder %1 cannot be made.").arg(folder),
+                                       QStringLiteral("Batch Output Failed! No results created.. ")}));
+    QCOMPARE(rec.messages.at(0).kind, brix::ui::MsgKind::Error);
+    QCOMPARE(status(id), 1);
 }
 
 void TestDataPump::listParameters()
