@@ -51,6 +51,8 @@ private slots:
     void dateTime();
     void lineEnds_data();
     void lineEnds();
+    void largeReport_data();
+    void largeReport();
 
     void initTestCase();
     void applied();
@@ -199,6 +201,42 @@ void TestLoadReport::lineEnds()
     QCOMPARE(expected.size(), 3);
     QCOMPARE(fieldsOf(harrodel::read_load_report(bytes)), expected);
     QCOMPARE(harrodel::load_report_refusal(bytes, 3), QString());
+}
+
+void TestLoadReport::largeReport_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+// A report of many megabytes is read in pieces side by side: it reads as one read line by line does,
+// every transaction whole, whatever ends its lines, with a header before the first transaction.
+void TestLoadReport::largeReport()
+{
+    QFETCH(QByteArray, lineEnd);
+    QByteArray report = "NATIONAL BATCH LOADER\r\n\r\n";
+    for (int i = 0; i < 12000; ++i)
+        report += QByteArray(kReport).mid(QByteArray(kReport).indexOf(" SINT:")).replace("Transaction number:      ",
+                                                                                          "Transaction number: " + QByteArray::number(i) + "-");
+    report.replace("\r\n", lineEnd);
+    QVERIFY(report.size() > 8 * 1024 * 1024);
+    auto fieldsOf = [](const QList<TPomVistRecClass>& recs) {
+        QStringList out;
+        for (const TPomVistRecClass& r : recs)
+            out << QStringList{r.transaction, r.site_no, brix::text::tdatetimeToIso(r.sample_start_dt), r.medium_cd,
+                               r.yarbrecnum, r.YarbDB, r.POMVIST}
+                       .join(u'|');
+        return out;
+    };
+    const harrodel::LoadReport whole = harrodel::read_whole_report(report, 36000);
+    QCOMPARE(whole.refusal, QString());
+    const QStringList expected = fieldsOf(harrodel::read_load_report(report));
+    QCOMPARE(expected.size(), 36000);
+    QCOMPARE(fieldsOf(whole.records), expected);
+    QCOMPARE(harrodel::read_whole_report(report, 36001).refusal,
+             QStringLiteral("The load report names 36000 transactions, but the batch sent 36001."));
 }
 
 // ----- applied to the database

@@ -13,6 +13,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <future>
 
 namespace harrodel {
 
@@ -49,7 +50,8 @@ QString sampleKey(qlonglong site, const QString& start, const QString& medium)
 QString notApplied()
 {
     return QStringLiteral("Nothing of the load report was applied: the samples of this batch keep their transfer "
-                          "status, and the report stays in the batch folder.");
+                          "status (batch files). The report stays in the batch folder; have it compared with the "
+                          "national database before these samples are sent again.");
 }
 
 // The same few statements run once or twice per record of a report of up to hundreds of thousands:
@@ -263,7 +265,12 @@ private:
 
 }  // namespace
 
-LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch)
+namespace {
+
+// Applies the records `read` gives to the samples of `batch`, all in one transaction. The samples and
+// sites are read while `read` may still be busy (a report read on other threads).
+template <typename Read>
+LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, Read&& read)
 {
     LoadReportResult result;
     try {
@@ -271,6 +278,7 @@ LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>
         brix::db::Transaction tx(db);
         {
             ReportApplier applier(db, batch);
+            QList<TPomVistRecClass>& records = read();
             for (TPomVistRecClass& rec : records)
                 if (applier.apply(rec, result.outside) != 0)
                     ++result.applied;
@@ -284,6 +292,13 @@ LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>
     return result;
 }
 
+}  // namespace
+
+LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch)
+{
+    return applyRecords(db, batch, [&records]() -> QList<TPomVistRecClass>& { return records; });
+}
+
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("pomvist.txt"));
@@ -295,10 +310,16 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
     if (f.error() != QFileDevice::NoError)
         throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
     f.close();
-    LoadReport report = read_whole_report(bytes, sent.transactions);
-    if (!report.refusal.isEmpty())
-        throw LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(report.refusal, shown, notApplied()).toStdString());
-    return apply_load_report(open_local_db(), report.records, sent.samples);
+    std::future<LoadReport> reading =
+        std::async(std::launch::async, [&bytes, &sent] { return read_whole_report(bytes, sent.transactions); });
+    LoadReport report;
+    // A refused report leaves the transaction before anything was written.
+    return applyRecords(open_local_db(), sent.samples, [&]() -> QList<TPomVistRecClass>& {
+        report = reading.get();
+        if (!report.refusal.isEmpty())
+            throw LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(report.refusal, shown, notApplied()).toStdString());
+        return report.records;
+    });
 }
 
 }  // namespace harrodel

@@ -5,6 +5,10 @@
 #include "platform/text/tdatetime.h"
 
 #include <QDate>
+#include <QThread>
+
+#include <future>
+#include <vector>
 
 namespace harrodel {
 
@@ -192,6 +196,81 @@ bool statesOutcome(const QStringList& lines)
 
 }  // namespace
 
+namespace {
+
+// What one piece of a report holds.
+struct Piece {
+    QList<TPomVistRecClass> records;
+    int transactions = 0;
+    QStringList last;  // the lines of its last transaction
+};
+
+// Reads the bytes from `from` to `to`; a piece that is not the last ends where the next piece's first
+// transaction starts, and that start line still closes its last transaction.
+Piece readPiece(const QByteArray& all, qsizetype from, qsizetype to, bool lastPiece)
+{
+    Piece piece;
+    auto done = [&](const QStringList& lines) {
+        ++piece.transactions;
+        piece.last = lines;
+        TPomVistRecClass rec;
+        if (rec.ScanPomVistRecord(lines))
+            piece.records << std::move(rec);
+    };
+    TransactionSplitter<decltype(done)> splitter(done);
+    const QByteArray bytes = QByteArray::fromRawData(all.constData() + from, to - from);
+    forEachLine(bytes, [&](const QString& l) { splitter.line(l); });
+    if (lastPiece) {
+        splitter.finish();
+    } else {
+        // The next piece's start line, which closes this piece's last transaction.
+        qsizetype end = to;
+        while (end < all.size() && all.at(end) != '\r' && all.at(end) != '\n')
+            ++end;
+        splitter.line(trimRight(lineText(all.constData() + to, end - to)));
+    }
+    return piece;
+}
+
+// Where the pieces of a report begin: 0, then, for a report large enough to be worth it, the start of the
+// first transaction's start line after each further share of the bytes.
+std::vector<qsizetype> pieceStarts(const QByteArray& bytes)
+{
+    std::vector<qsizetype> cuts{0};
+    constexpr qsizetype kWorthIt = 4 * 1024 * 1024;
+    const int pieces = bytes.size() < kWorthIt ? 1 : qBound(1, QThread::idealThreadCount(), 8);
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (int k = 1; k < pieces; ++k) {
+        qsizetype i = std::max(cuts.back() + 1, size * k / pieces);
+        // to the start of the next line
+        while (i < size && data[i] != '\r' && data[i] != '\n')
+            ++i;
+        if (i < size) {
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            ++i;
+        }
+        // on to the next transaction's start line
+        while (i < size) {
+            qsizetype e = i;
+            while (e < size && data[e] != '\r' && data[e] != '\n')
+                ++e;
+            if (is_record_start(trimRight(lineText(data + i, e - i))))
+                break;
+            if (e < size && data[e] == '\r' && e + 1 < size && data[e + 1] == '\n')
+                ++e;
+            i = e + 1;
+        }
+        if (i >= size)
+            break;
+        cuts.push_back(i);
+    }
+    return cuts;
+}
+
+}  // namespace
+
 LoadReport read_whole_report(const QByteArray& bytes, int sent)
 {
     LoadReport report;
@@ -206,20 +285,27 @@ LoadReport read_whole_report(const QByteArray& bytes, int sent)
                              .arg(uchar(bytes.at(bad)));
         return report;
     }
-    // Each transaction is scanned as soon as it is gathered, so that a large report is never held as
-    // lines as well as records.
+    // A large report is read in pieces side by side, each from a transaction's start line; each
+    // transaction is scanned as soon as it is gathered, so that the report is never held as lines as
+    // well as records.
+    const std::vector<qsizetype> cuts = pieceStarts(bytes);
+    std::vector<std::future<Piece>> reading;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const qsizetype from = cuts[i];
+        const bool last = i + 1 == cuts.size();
+        const qsizetype to = last ? bytes.size() : cuts[i + 1];
+        reading.push_back(std::async(i == 0 ? std::launch::deferred : std::launch::async,
+                                     [&bytes, from, to, last] { return readPiece(bytes, from, to, last); }));
+    }
     int transactions = 0;
     QStringList last;
-    auto done = [&](const QStringList& lines) {
-        ++transactions;
-        last = lines;
-        TPomVistRecClass rec;
-        if (rec.ScanPomVistRecord(lines))
-            report.records << std::move(rec);
-    };
-    TransactionSplitter<decltype(done)> splitter(done);
-    forEachLine(bytes, [&](const QString& l) { splitter.line(l); });
-    splitter.finish();
+    for (auto& r : reading) {
+        Piece piece = r.get();
+        transactions += piece.transactions;
+        if (piece.transactions > 0)
+            last = piece.last;
+        report.records.append(std::move(piece.records));
+    }
 
     if (transactions < sent) {
         report.refusal = QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(transactions).arg(sent);
