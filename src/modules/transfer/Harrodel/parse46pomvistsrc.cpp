@@ -32,14 +32,11 @@ QString idList(const QList<int>& ids, qsizetype from, qsizetype count)
     return s.join(u',');
 }
 
-// Site numbers compare as the sitefile column does (NOCASE: ASCII letters without regard to case).
+// Site numbers compare as the sitefile column does: NOCASE, which on our connections folds every letter
+// with Unicode simple case folding.
 QString nocaseKey(const QString& s)
 {
-    QString k = s;
-    for (QChar& c : k)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return k;
+    return s.toCaseFolded();
 }
 
 QString sampleKey(qlonglong site, const QString& start, const QString& medium)
