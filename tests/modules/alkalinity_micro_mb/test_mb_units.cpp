@@ -385,11 +385,20 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("out");
+        // The worked examples.
         for (const auto& [v, o] : {std::pair{"1234", "1200"}, {"1250", "1300"}, {"125", "120"}, {"135", "140"},
-                                   {"126", "130"}, {"99", "99"}, {"5.5", "5.5"}, {"12.34", "12"}, {"0.456", "0.45"},
-                                   {"3.999", "4.0"}, {"5.999", "6.0"}, {"0.29", "0.29"}, {"6000", "6000"},
-                                   {"38", "38"}, {"1", "1"}, {"2419.6", "2400"}, {"11.1", "11"}, {"0", "0"},
-                                   {"99.5", "100"}, {"1.25", "1.2"}, {"-1250", "1300"}})
+                                   {"126", "130"}, {"99", "99"}, {"5.5", "5.5"}, {"12.34", "12"}, {"0.456", "0.45"}})
+            QTest::newRow(v) << QString::fromLatin1(v) << QString::fromLatin1(o);
+        // Written in the shortest form: no trailing zero after the point, no bare point.
+        for (const auto& [v, o] : {std::pair{"1.96", "2"}, {"0.05", "0.05"}, {"0.1", "0.1"}, {"1.04", "1"},
+                                   {"2.0", "2"}, {"9.96", "10"}, {"0.0996", "0.099"}, {"0.101", "0.1"}})
+            QTest::newRow(v) << QString::fromLatin1(v) << QString::fromLatin1(o);
+        // Where the worked formula's scale would go wrong (the fraction rounds up to a whole one).
+        for (const auto& [v, o] : {std::pair{"3.999", "4"}, {"5.999", "6"}, {"1.0996", "1.1"}})
+            QTest::newRow(v) << QString::fromLatin1(v) << QString::fromLatin1(o);
+        for (const auto& [v, o] : {std::pair{"0.29", "0.29"}, {"6000", "6000"}, {"38", "38"}, {"1", "1"},
+                                   {"2419.6", "2400"}, {"11.1", "11"}, {"0", "0"}, {"99.5", "100"}, {"1.25", "1.2"},
+                                   {"-1250", "1300"}})
             QTest::newRow(v) << QString::fromLatin1(v) << QString::fromLatin1(o);
         QTest::newRow("empty") << "" << "kept";
         QTest::newRow("blank") << " " << "kept";

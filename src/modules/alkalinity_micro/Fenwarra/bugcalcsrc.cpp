@@ -508,28 +508,13 @@ void round_two_significant(const QString& value, QString& out)
         out = QStringLiteral("0");
         return;
     }
-    // n / 10^k with the decimals that show two significant digits (never more than k).
+    // n / 10^k in the shortest decimal form: a zero after the last significant digit is not written.
     QString t = QString::number(n);
     if (k > 0) {
         t = t.rightJustified(k + 1, QLatin1Char('0'));
         t.insert(t.size() - k, QLatin1Char('.'));
-    }
-    const int point = t.indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        const QString intPart = t.left(point);
-        int exponent = intPart.size() - 1;
-        if (intPart == QLatin1String("0")) {
-            int zeros = 0;
-            while (point + 1 + zeros < t.size() && t.at(point + 1 + zeros) == QLatin1Char('0'))
-                ++zeros;
-            exponent = -(zeros + 1);
-        }
-        const int keep = std::min(k, std::max(0, 1 - exponent));
-        int decimals = t.size() - point - 1;
-        while (decimals > keep && t.endsWith(QLatin1Char('0'))) {
+        while (t.endsWith(QLatin1Char('0')))
             t.chop(1);
-            --decimals;
-        }
         if (t.endsWith(QLatin1Char('.')))
             t.chop(1);
     }

@@ -44,6 +44,7 @@ void calculate_pctDifference(TbugtableRecClass& rec);
 void calculate_MPNRatio(TbugtableRecClass& rec, const TrayLookup& lookup);
 
 // Two significant figures of a result, worked on its decimal digits: "1250" -> "1300", "125" -> "120"
-// (a half at the third digit goes to the even ten), "12.34" -> "12", "0.456" -> "0.45", "3.999" -> "4.0".
+// (a half at the third digit goes to the even ten), "12.34" -> "12", "0.456" -> "0.45", "3.999" -> "4",
+// written in the shortest decimal form: "1.96" -> "2", "0.05" -> "0.05".
 // An empty or blank value, or one that is no number, leaves `out` unchanged.
 void round_two_significant(const QString& value, QString& out);
