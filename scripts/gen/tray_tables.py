@@ -2,12 +2,21 @@
 """Writes the most-probable-number tables of the two counting trays as SQL (schema/005_tray_tables.sql).
 
 Tray 200: 51 equal wells in 100 mL. MPN per 100 mL = -51 ln(1 - x/51); 95 % limits from the exact
-(Clopper-Pearson) binomial limits of x/51 carried through the same formula.
+(Clopper-Pearson) binomial limits of x/51 carried through the same formula. The lower limits are the
+tray maker's published ones, which sit one row below the exact ones: x positive wells take the exact
+two-sided lower limit of x + 1 wells, except 0, 1 and 2 wells, published as 0.0, 0.3 and 0.6. With all
+51 wells positive there is no row above and no upper limit; that row takes the exact one-sided 95 %
+lower limit, (0.05)^(1/51) carried through the formula (146.1).
 Tray 2000: 49 large wells of 1.86 mL and 48 small wells of 0.186 mL. MPN per 100 mL is the maximum-
 likelihood estimate of the density; 95 % limits from the log-normal approximation with the Fisher
 information of the two well volumes.
 Remarks: "<" with no positive well (MPN 1, the detection limit), ">" when every well is positive.
 Run it again only when a formula changes; the output is committed.
+
+With no argument it writes both tables whole, as a new database holds them after every schema step:
+schema/005_tray_tables.sql still carries the lower limits the earlier Windows release shipped for the
+51-well tray, and schema/009_tray_lower_limits.sql (written with --lower-limit-step) puts the published
+ones in their place, in a database already in use as in a new one.
 """
 import math
 import sys
@@ -46,6 +55,18 @@ def mpn200(p, n=51):
     return -n * math.log(1 - p) if p < 1 else float("inf")
 
 
+# The lower limits the tray maker publishes for 0, 1 and 2 positive wells of the 51-well tray.
+PUBLISHED_LOW_LCL = (0.0, 0.3, 0.6)
+
+
+def lcl200_published(x, n=51):
+    if x < len(PUBLISHED_LOW_LCL):
+        return PUBLISHED_LOW_LCL[x]
+    if x < n:
+        return mpn200(clopper_pearson(x + 1, n)[0], n)
+    return mpn200(0.05 ** (1 / n), n)
+
+
 def fmt(v):
     return "NULL" if v is None or math.isinf(v) else "%.1f" % v
 
@@ -54,7 +75,7 @@ def tray200():
     rows = []
     n = 51
     for x in range(0, n + 1):
-        lo, hi = clopper_pearson(x, n)
+        hi = clopper_pearson(x, n)[1]
         if x == 0:
             mpn, rmk = 1.0, "<"
         elif x == n:
@@ -62,8 +83,7 @@ def tray200():
         else:
             mpn, rmk = mpn200(x / n), ""
         ucl = None if x == n else mpn200(hi)
-        lcl = 0.0 if x == 0 else mpn200(lo)
-        rows.append((x, 0, mpn, ucl, lcl, rmk))
+        rows.append((x, 0, mpn, ucl, lcl200_published(x, n), rmk))
     return rows
 
 
@@ -108,7 +128,23 @@ def tray2000():
     return rows
 
 
+def lower_limit_step():
+    out = [
+        "-- The 51-well tray's lower confidence limits as the tray maker publishes them.",
+        "-- Made by scripts/gen/tray_tables.py --lower-limit-step; do not edit by hand.",
+        "",
+    ]
+    for (l, s, _mpn, _ucl, lcl, _rmk) in tray200():
+        out.append("UPDATE FLU_QTRAY200 SET LCL = %s WHERE L_Well = %d AND S_Well = %d;" % (fmt(lcl), l, s))
+    sys.stdout.write("\n".join(out) + "\n")
+
+
 def main():
+    if sys.argv[1:] == ["--lower-limit-step"]:
+        lower_limit_step()
+        return
+    if sys.argv[1:]:
+        sys.exit("usage: tray_tables.py [--lower-limit-step]")
     out = [
         "-- Counting-tray tables: most probable numbers per 100 mL with their 95 % limits.",
         "-- Made by scripts/gen/tray_tables.py from the formulas there; do not edit by hand.",
