@@ -9,6 +9,7 @@
 #include "platform/report/report.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/pdflayout.h"
 
 #include <QDialog>
 #include <QProcess>
@@ -54,6 +55,8 @@ private slots:
     void readings();
     void loadFromDatabase();
     void sheetText();
+    void captionsOverTheirItems_data();
+    void captionsOverTheirItems();
     void entry();
 
 private:
@@ -74,9 +77,11 @@ void TestNoteSheet::initTestCase()
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES "
                            "(' USGS ', '390040075000001 ', ' Well forty ')"));
     const int site = int(db.lastInsertId());
+    // Every item a value of its own, so that a box showing another item's value is seen.
     db.exec(QStringLiteral("INSERT INTO gw_level (site_id, well_lvl_dt, FieldID, C323, C16, C243, C239, C238, "
-                           "C246, C267) VALUES (:s, '2024-05-17 14:05:00', 'FLD-7', '1.5', '100', 'M', 'S', 'Z9', "
-                           "'TAPE-3', 'Cap was loose')"),
+                           "C244, C245, C246, C247, C248, C249, C276, C858, C402, C267) VALUES (:s, "
+                           "'2024-05-17 14:05:00', 'FLD-7', '1.5', '100', 'M', 'S', 'Z9', 'O', 'NAVD88', 'JQD', "
+                           "'NJGS', '2', 'TAPE-3', '1', 'Y', 'EST', 'Cap was loose')"),
             {{QStringLiteral("s"), site}});
     m_level = int(db.lastInsertId());
     const auto reading = [&](int seq, const char* time, int use, const char* mp, const char* lsd, const char* msl) {
@@ -229,10 +234,73 @@ void TestNoteSheet::sheetText()
     }
     QVERIFY(at < lines.size());
     QVERIFY2(lines.at(at).simplified().startsWith(QStringLiteral("C241 8.25")), qPrintable(lines.at(at)));
-    // Field ID, date and tape also on the stub.
+    // Field ID and date also on the stub; the person measuring also on the line to sign.
     QCOMPARE(text.count(QStringLiteral("FLD-7")), 2);
     QCOMPARE(text.count(QStringLiteral("05/17/2024")), 2);
-    QCOMPARE(text.count(QStringLiteral("TAPE-3")), 2);
+    QCOMPARE(text.count(QStringLiteral("JQD")), 2);
+    QCOMPARE(text.count(QStringLiteral("TAPE-3")), 1);
+}
+
+void TestNoteSheet::captionsOverTheirItems_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");  // how the printed value starts (long descriptions are cut)
+    QTest::newRow("station") << "STATION NUMBER" << "USGS 390040075000001";
+    QTest::newRow("name") << "STATION NAME" << "Well forty";
+    QTest::newRow("field id") << "FIELD ID" << "FLD-7";
+    QTest::newRow("C235") << "DATE  C235" << "05/17/2024";
+    QTest::newRow("C709") << "TIME  C709" << "14:05";
+    QTest::newRow("C402") << "TIME DATUM  C402" << "EST";
+    QTest::newRow("C243") << "LEVEL TYPE  C243" << "M Below measuring point";
+    QTest::newRow("C245") << "ALTITUDE DATUM  C245" << "NAVD88 North American";
+    QTest::newRow("C238") << "SITE STATUS  C238" << "Z9";
+    QTest::newRow("C239") << "METHOD OF MEASUREMENT  C239" << "S Steel tape";
+    QTest::newRow("C276") << "WATER-LEVEL ACCURACY  C276" << "1 Nearest tenth of a foot";
+    QTest::newRow("C244 source of the data") << "SOURCE OF WATER-LEVEL DATA  C244" << "O Reported by owner";
+    QTest::newRow("C247 measuring agency") << "MEASURING AGENCY  C247" << "NJGS";
+    QTest::newRow("C246 person measuring") << "PERSON MEASURING  C246" << "JQD";
+    QTest::newRow("C249 tape") << "TAPE / LEVEL IDENTIFIER  C249" << "TAPE-3";
+    // By meaning alone: the agency box holds the agency, the tape box the tape.
+    QTest::newRow("measuring agency") << "MEASURING AGENCY" << "NJGS";
+    QTest::newRow("tape") << "TAPE" << "TAPE-3";
+    QTest::newRow("C248") << "MP SEQUENCE NUMBER  C248" << "2";
+    QTest::newRow("C858") << "RECORD READY FOR WEB  C858" << "Y Ready for web";
+    QTest::newRow("C323") << "MP HEIGHT  C323" << "1.5";
+    QTest::newRow("C16") << "LSD ALTITUDE  C16" << "100";
+    QTest::newRow("C267") << "REMARKS  C267" << "Cap was loose";
+    QTest::newRow("signed by the person measuring") << "MEASURED BY" << QString();
+}
+
+// Each box's caption names the item printed in it (a box that printed another item's value, the source of
+// the data under "measuring agency" or the person under "tape", is caught here).
+void TestNoteSheet::captionsOverTheirItems()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    const std::optional<NoteSheet> s = Tdmprint(m_program->db()).load(m_level);
+    QVERIFY(s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QVERIFY(brix::report::writePdf(buildNoteSheet(*s), pdf));
+    const QString page = brixtest::pdfLayoutPages(pdf).value(0);
+    if (value.isEmpty()) {
+        // The signature line: the initials stand above its caption.
+        const QStringList lines = page.split(QLatin1Char('\n'));
+        int at = -1;
+        for (int i = 0; i < lines.size() && at < 0; ++i)
+            if (lines.at(i).trimmed().startsWith(caption))
+                at = i;
+        QVERIFY2(at > 0, qPrintable(page));
+        int above = at - 1;
+        while (above > 0 && lines.at(above).trimmed().isEmpty())
+            --above;
+        QCOMPARE(lines.at(above).simplified().section(QLatin1Char(' '), 0, 0), QStringLiteral("JQD"));
+        return;
+    }
+    const QString cell = brixtest::cellBelow(page, caption);
+    QVERIFY2(!cell.isNull(), qPrintable(QStringLiteral("no caption \"%1\" in\n%2").arg(caption, page)));
+    QVERIFY2(cell.simplified().startsWith(value),
+             qPrintable(QStringLiteral("under \"%1\": \"%2\"\n%3").arg(caption, cell, page)));
 }
 
 void TestNoteSheet::entry()

@@ -1,0 +1,62 @@
+#pragma once
+// Reading printed forms back: a PDF's text as `pdftotext -layout` sets it (pages split at form feeds), and
+// the value printed in the box under a caption, found by the caption's column.
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace brixtest {
+
+// The pages' text; one element holding "<pdftotext failed>" when the tool fails.
+inline QStringList pdfLayoutPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The text set under `caption` in a form. The caption (its blanks matching any run of blanks) starts a
+// box's caption: at the line's start or after two blanks, not inside a longer word ("MEASURING AGENCY"
+// finds "MEASURING AGENCY  C247"). The value is the run of text (up to two blanks) on one of the next four
+// lines that starts nearest the caption's column, within a few columns. Null when the caption is missing,
+// empty when nothing starts below it.
+inline QString cellBelow(const QString& page, const QString& caption)
+{
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    QString pattern = QRegularExpression::escape(caption.simplified());
+    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    const QRegularExpression captionRe(QStringLiteral("(?:^|(?<=\\s\\s))") + pattern + QStringLiteral("(?![\\w/-])"));
+    static const QRegularExpression runRe(QStringLiteral("\\S+(?: \\S+)*"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = captionRe.match(lines.at(i));
+        if (!m.hasMatch())
+            continue;
+        const int col = m.capturedStart();
+        for (int j = i + 1; j < lines.size() && j <= i + 4; ++j) {
+            QString best;
+            int bestDistance = 4;
+            auto runs = runRe.globalMatch(lines.at(j));
+            while (runs.hasNext()) {
+                const QRegularExpressionMatch run = runs.next();
+                const int distance = qAbs(run.capturedStart() - col);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = run.captured();
+                }
+            }
+            if (!best.isEmpty())
+                return best;
+        }
+        return QStringLiteral("");
+    }
+    return QString();
+}
+
+}  // namespace brixtest
