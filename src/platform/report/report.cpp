@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -221,6 +222,97 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     paintPages(doc, p, kMeasureDpi, [&writer] { return writer.newPage(); });
     p.end();
     return true;
+}
+
+struct PdfFile::State {
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    bool failed = false;
+};
+
+PdfFile::PdfFile(const QString& path) : m_state(std::make_unique<State>())
+{
+    m_state->file.setFileName(path);
+}
+
+PdfFile::~PdfFile()
+{
+    if (m_state->painter.isActive())
+        m_state->painter.end();
+    m_state->writer.reset();
+    if (m_state->file.isOpen())
+        m_state->file.cancelWriting();
+}
+
+bool PdfFile::open(QString* error)
+{
+    if (m_state->file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("Unable to write %1: %2").arg(m_state->file.fileName(), m_state->file.errorString());
+    return false;
+}
+
+bool PdfFile::add(const Document& doc, int copies, QString* error)
+{
+    State& s = *m_state;
+    auto fail = [&](const QString& why) {
+        s.failed = true;
+        if (error)
+            *error = QStringLiteral("Unable to write %1: %2").arg(s.file.fileName(), why);
+        return false;
+    };
+    if (s.failed || !s.file.isOpen())
+        return fail(s.file.errorString());
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            // A layout is taken up by the page begun after it is set.
+            if (!s.writer) {
+                s.writer = std::make_unique<QPdfWriter>(&s.file);
+                s.writer->setResolution(int(kMeasureDpi));
+                s.writer->setCreator(QStringLiteral("Brix"));
+                s.writer->setTitle(doc.title);
+                s.writer->setPageLayout(doc.layout());
+                if (!s.painter.begin(s.writer.get()))
+                    return fail(QStringLiteral("the PDF could not be started"));
+                s.painter.setRenderHint(QPainter::Antialiasing);
+                s.painter.setRenderHint(QPainter::TextAntialiasing);
+            } else {
+                s.writer->setPageLayout(doc.layout());
+                if (!s.writer->newPage())
+                    return fail(QStringLiteral("a page could not be added"));
+            }
+            for (const Item& item : doc.page(i).items)
+                paintItem(s.painter, item, kMeasureDpi);
+            ++m_pages;
+        }
+        // A full disk shows on the file as soon as a write is refused.
+        if (s.file.error() != QFileDevice::NoError)
+            return fail(s.file.errorString());
+    }
+    return true;
+}
+
+bool PdfFile::finish(QString* error)
+{
+    State& s = *m_state;
+    if (s.painter.isActive())
+        s.painter.end();
+    s.writer.reset();
+    if (m_pages == 0) {
+        s.failed = true;
+        if (error)
+            *error = QStringLiteral("Nothing to write to %1: no pages").arg(s.file.fileName());
+    } else if (!s.failed && s.file.isOpen() && s.file.commit()) {
+        return true;
+    } else if (error) {
+        *error = QStringLiteral("Unable to write %1: %2").arg(s.file.fileName(), s.file.errorString());
+    }
+    if (s.file.isOpen())
+        s.file.cancelWriting();
+    s.failed = true;
+    return false;
 }
 
 QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <variant>
 
 class QFont;
@@ -111,6 +112,32 @@ void paint(const Document& doc, QPrinter& printer);
 // Writes the pages to a PDF file (an empty document gives one blank page). False, with the reason, when the
 // file cannot be written.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+
+// One PDF file made of several documents in turn, each page in its own document's page layout (a printer's
+// stand-in where there is none). Written under a temporary name and put in place only by finish(), so a run
+// that fails or stops halfway leaves no part-written file and an older file of that name as it was.
+// Use it on one thread from open() to finish().
+class PdfFile {
+public:
+    explicit PdfFile(const QString& path);
+    ~PdfFile();  // without finish(), the file is left unwritten
+
+    bool open(QString* error = nullptr);
+    // Appends the document's pages `copies` times (copies below 1, and an empty document, add nothing).
+    bool add(const Document& doc, int copies = 1, QString* error = nullptr);
+    int pageCount() const { return m_pages; }
+    // Puts the file in place; false, with the reason, when it could not be written or has no page (nothing is
+    // left then).
+    bool finish(QString* error = nullptr);
+
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    int m_pages = 0;
+};
 
 // The names of the system's printers.
 QStringList printerNames();
