@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Prints, after the user's confirmation, the reports flagged for every sample the list SQL returns, on
-// the named printer. -1 when printed; 0 when the list is empty or the user declined.
+// the named printer, or into one PDF file when `printer` is an absolute path (starts with "/"). -1 when
+// everything printed; 0 when the list is empty, the user declined or stopped, or anything was not printed
+// (the library has told the user what), so a caller announces the job only on -1.
 using PRINTALL_t = int (*)(const QString& printer, uint8_t asr, uint8_t fns, uint8_t pomvist, int asr_copies,
                            int fns_copies, int pomvist_copies, const QString& sql);
 // As PRINTALL_t, with the list's :start_date and :end_date bound to `start` and `end` (TDateTime values,

@@ -4,7 +4,10 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/cupspeer.h"
+#include "support/dialogdriver.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -33,6 +36,7 @@ class TestPrintAllCups : public QObject {
 private slots:
     void initTestCase();
     void printAllToTheQueue();
+    void aPrinterGoneMidwayIsReportedNotSubmitted();
 
 private:
     brixtest::CupsPeer cups;
@@ -84,6 +88,61 @@ void TestPrintAllCups::printAllToTheQueue()
     QVERIFY(pdfText(files[1]).contains(QStringLiteral("QUEUED LOAD REPORT")));
     QVERIFY(pdfText(files[2]).contains(QStringLiteral("ANALYTICAL SERVICES REQUEST FORM")));
     QCOMPARE(yes.texts().size(), 2);  // the two questions, no failure
+}
+
+// The control centre's print dialog lists a queue that is taken away before PRINT ALL is pressed: the user
+// is told what was not printed, and no "Job submitted to printer:" follows.
+void TestPrintAllCups::aPrinterGoneMidwayIsReportedNotSubmitted()
+{
+    const Connection db = program.db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZ', '0303', 'GONE CREEK')"));
+    const qint64 site = db.lastInsertId();
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, qw_samp_ty_cd, sample_start_dt, FieldID) "
+                           "VALUES (:s, 1, '2026-05-06 10:00:00', 'GONE-1')"),
+            {{QStringLiteral("s"), site}});
+    const int listed = int(db.lastInsertId());
+    QString out;
+    QVERIFY2(brixtest::CupsPeer::run(QStringLiteral("lpadmin"),
+                                     {QStringLiteral("-p"), QStringLiteral("brixgone"), QStringLiteral("-E"),
+                                      QStringLiteral("-v"), QStringLiteral("brixout:") + cups.outDir(),
+                                      QStringLiteral("-m"), QStringLiteral("raw")},
+                                     &out),
+             qPrintable(out));
+    const int before = cups.printedFiles().size();
+
+    brixtest::MessageRecorder messages;
+    brixtest::DialogDriver d;
+    QStringList listedPrinters;
+    d.when(QStringLiteral("Tmainform"), [&](QDialog* control) {
+        d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
+            auto* printers = d.find<QComboBox>(print, "ovcprinter");
+            if (!printers)
+                return;
+            for (int i = 0; i < printers->count(); ++i)
+                listedPrinters << printers->itemText(i);
+            printers->setCurrentIndex(printers->findText(QStringLiteral("brixgone")));
+            d.find<QCheckBox>(print, "cbasrprint")->setChecked(false);
+            QString removed;
+            QVERIFY2(brixtest::CupsPeer::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("brixgone")},
+                                             &removed),
+                     qPrintable(removed));
+            d.click(print, "btALLPRINT");
+        });
+        d.click(control, "btPrintALL");
+        control->accept();
+    });
+    QCOMPARE(brixtest::callEntry(QStringLiteral("Tessvik.dll"), "qwcontrol"), -1);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join(QStringLiteral("; "))));
+    QVERIFY2(listedPrinters.contains(QStringLiteral("brixgone")), qPrintable(listedPrinters.join(QLatin1Char(','))));
+    QVERIFY2(!messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Job submitted to printer:")),
+             qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(messages.texts().size(), 2);
+    QCOMPARE(messages.texts().at(0), QStringLiteral("You have selected 1 records to print.  Print Selected Records?"));
+    QVERIFY2(messages.texts().at(1).startsWith(QStringLiteral("These samples were not printed completely:\n%1 field sheet: ")
+                                                   .arg(listed)),
+             qPrintable(messages.texts().at(1)));
+    QVERIFY2(messages.texts().at(1).contains(QStringLiteral("brixgone")), qPrintable(messages.texts().at(1)));
+    QCOMPARE(cups.printedFiles().size(), before);
 }
 
 QTEST_MAIN(TestPrintAllCups)

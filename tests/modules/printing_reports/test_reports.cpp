@@ -382,13 +382,14 @@ void TestPrintingReports::printAllEntryAsksAndReports()
         QCOMPARE(no.texts(), QStringList{QStringLiteral("You have selected 1 records to print.  Print Selected Records?")});
     }
     {
-        // Yes: the run goes through and tells which sample could not be printed on a printer that is not there.
+        // Yes: the run goes through and tells which sample could not be printed on a printer that is not
+        // there; with nothing printed as asked, the result claims nothing for the caller to announce.
         brixtest::MessageRecorder yes;
         bool ok = false;
         const double start = brix::text::isoToTDateTime(QStringLiteral("2026-05-04 08:30:45"), &ok);
         QCOMPARE(printAllByDate(start, start + 1, QStringLiteral("brix-no-such-printer"), 1, 0, 1, 1, 1, 1,
                                 sql + QStringLiteral(" AND sample_start_dt >= :start_date AND sample_start_dt < :end_date")),
-                 -1);
+                 0);
         QCOMPARE(yes.texts().size(), 2);
         QVERIFY(yes.texts().at(1).contains(QStringLiteral("%1 lab requests").arg(sampleA)));
         QVERIFY(yes.texts().at(1).contains(QStringLiteral("%1 transaction report").arg(sampleA)));

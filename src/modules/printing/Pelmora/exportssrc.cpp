@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 // Preview of the sample's lab-request pages, printable from the preview. -1; 0 when the report failed.
@@ -49,7 +50,9 @@ FieldSheetSteps fieldSheetSteps()
         auto sheet = std::make_shared<FieldSheet>(kind);
         return [sheet](const TdmPA& dm, int qw_sample_id) {
             brix::report::Document doc = FieldSheet::newDocument();
-            sheet->prepare_print(dm.dmpaConnection(), qw_sample_id, doc);
+            // A listed sample whose sheet cannot be made is a failure of the run, not a sheet left out.
+            if (!sheet->prepare_print(dm.dmpaConnection(), qw_sample_id, doc))
+                throw std::runtime_error("the sample or its site was not found");
             return doc;
         };
     };
@@ -70,7 +73,8 @@ int previewFieldSheet(SheetKind kind, int qw_sample_id)
 }  // namespace
 
 // Prints, after the user's confirmation, the flagged reports of every sample the list SQL returns on the
-// named printer. -1 when printing ran; 0 when the list was empty or the user declined.
+// named printer, or into the PDF file when `printer` is a path. -1 when everything printed; 0 when the list
+// was empty, the user declined or stopped, or something was not printed (the user has been told what).
 BRIX_ENTRY int PRINTALL(const QString& printer, uint8_t asr, uint8_t fns, uint8_t pomvist, int asr_copies,
                         int fns_copies, int pomvist_copies, const QString& sql)
 {

@@ -13,6 +13,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <stdexcept>
 
 using brix::db::RowSet;
 using brix::report::Document;
@@ -24,6 +25,8 @@ void step(PrintAllOutcome& out, int id, const QString& report, const std::functi
 {
     try {
         body();
+    } catch (const PrintAllStop&) {
+        throw;
     } catch (const std::exception& e) {
         out.failed << QStringLiteral("%1 %2: %3").arg(id).arg(report, QString::fromUtf8(e.what()));
     } catch (...) {
@@ -91,6 +94,11 @@ brix::db::Params printAllDateParams(double start, double end)
     return {{QStringLiteral("start_date"), minute(start)}, {QStringLiteral("end_date"), minute(end)}};
 }
 
+bool isPdfDestination(const QString& destination)
+{
+    return destination.startsWith(QLatin1Char('/'));
+}
+
 int printAllEntry(const QString& printer, const PrintAllSettings& settings, const QString& sql,
                   const brix::db::Params& params, const FieldSheetSteps& sheets)
 {
@@ -104,15 +112,35 @@ int printAllEntry(const QString& printer, const PrintAllSettings& settings, cons
                                                     QStringLiteral(" records to print.  Print Selected Records?")))
         return 0;
 
+    const bool toPdf = isPdfDestination(printer);
     PrintAllOutcome outcome;
+    int pdfPages = 0;
     const brix::ui::JobResult job = brix::ui::runJob(
         parent, {QStringLiteral("Printing"), QStringLiteral("Printing"), true}, [&](brix::ui::JobContext& ctx) {
             const TdmPA dm;  // the worker's own connection
+            if (!toPdf) {
+                runPrintAll(dm, list, settings, sheets,
+                            [&printer](const Document& doc, int copies, QString* error) {
+                                return brix::report::printTo(doc, printer, copies, error);
+                            },
+                            outcome, &ctx);
+                return;
+            }
+            // The whole run is one file; a stopped run or one the disk refuses leaves no part of it.
+            brix::report::PdfFile pdf(printer);
+            QString error;
+            if (!pdf.open(&error))
+                throw std::runtime_error(error.toStdString());
             runPrintAll(dm, list, settings, sheets,
-                        [&printer](const Document& doc, int copies, QString* error) {
-                            return brix::report::printTo(doc, printer, copies, error);
+                        [&pdf](const Document& doc, int copies, QString* why) {
+                            if (!pdf.add(doc, copies, why))
+                                throw PrintAllStop(why->toStdString());
+                            return true;
                         },
                         outcome, &ctx);
+            pdfPages = pdf.pageCount();
+            if (pdfPages > 0 && !pdf.finish(&error))
+                throw std::runtime_error(error.toStdString());
         });
     QStringList problems = outcome.failed;
     if (!job.ok && !job.cancelled)
@@ -121,6 +149,14 @@ int printAllEntry(const QString& printer, const PrintAllSettings& settings, cons
         qCWarning(brix::log::modules) << "print-all failures:" << problems;
         brix::ui::MessageBox::warning(parent, QStringLiteral("These samples were not printed completely:\n") +
                                                   problems.join(QLatin1Char('\n')));
+        return 0;
+    }
+    if (job.cancelled)
+        return 0;
+    if (toPdf && pdfPages == 0) {
+        brix::ui::MessageBox::information(parent, QStringLiteral("The listed samples have none of the chosen forms: "
+                                                                 "no PDF file was written."));
+        return 0;
     }
     return -1;
 }

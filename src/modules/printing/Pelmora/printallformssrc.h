@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 class TdmPA;
 namespace brix::ui {
@@ -24,7 +25,11 @@ struct FieldSheetSteps {
     FieldSheetStep sw;  // "SWQW"
 };
 
-// Sends one report of one sample to the printer; false, with the reason, when it was not printed.
+// Sends one report of one sample to the printer; false, with the reason, when it was not printed. A sink
+// that can print nothing more (the PDF file of the run failed) throws PrintAllStop: the run ends there.
+struct PrintAllStop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 using PrintSink = std::function<bool(const brix::report::Document& doc, int copies, QString* error)>;
 
 struct PrintAllOutcome {
@@ -45,7 +50,12 @@ void runPrintAll(const TdmPA& dm, const brix::db::RowSet& list, const PrintAllSe
 // The list SQL of PRINTALLBYDATE gets :start_date and :end_date as ISO texts cut to the minute.
 brix::db::Params printAllDateParams(double start, double end);
 
-// The entries' common body: opens the list, asks, runs the print on the job runner, tells of failures.
-// -1 when printing ran; 0 when the list was empty or the user declined.
+// A destination that is an absolute file path is a PDF file to write (a printer name never starts with "/").
+bool isPdfDestination(const QString& destination);
+
+// The entries' common body: opens the list, asks, runs the print on the job runner (to the printer, or into
+// one PDF file put in place at the end), tells of failures. -1 when every chosen form went out; 0 when the
+// list was empty, the user declined or stopped the run, or anything was not printed (the user was told what),
+// so a caller announces the job only on -1.
 int printAllEntry(const QString& printer, const PrintAllSettings& settings, const QString& sql,
                   const brix::db::Params& params, const FieldSheetSteps& sheets);
