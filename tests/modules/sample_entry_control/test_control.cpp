@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using brix::db::Connection;
 
@@ -203,6 +204,18 @@ class TestControl : public QObject {
         });
         QCOMPARE(brixtest::callEntry(QStringLiteral("Tessvik.dll"), "qwcontrol"), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join(QStringLiteral("; "))));
+    }
+
+    // What PRINT ALL hands the print library, and the word that follows a run: the current printer, or on
+    // a machine without one the PDF file, put in the test's folder.
+    std::pair<QString, QString> destination(QDialog* print) const
+    {
+        auto* printers = print->findChild<QComboBox*>(QStringLiteral("ovcprinter"));
+        if (printers->currentText() != QLatin1String("PDF file"))
+            return {printers->currentText(), QStringLiteral("Job submitted to printer:") + printers->currentText()};
+        const QString path = m_program->file(QStringLiteral("forms.pdf"));
+        print->findChild<QLineEdit*>(QStringLiteral("pdfPath"))->setText(path);
+        return {path, QStringLiteral("Job written to PDF file:") + path};
     }
 
     // Links the stand-in of `library` into the program folder, or takes it away (a library missing).
@@ -671,12 +684,12 @@ private slots:
             addRequest(m_db, r.section(QLatin1Char(':'), 0, 0).toInt(), r.section(QLatin1Char(':'), 1));
         brixtest::MessageRecorder messages(answerYes ? QMessageBox::Yes : QMessageBox::No);
         brixtest::DialogDriver d;
-        QString printer;
+        QString printer, done;
         bool closed = false;
         withControlCentre(d, [&](QDialog* dlg) {
             d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
                 set(print, "cbasrprint", includeAsr);
-                printer = print->findChild<QComboBox*>(QStringLiteral("ovcprinter"))->currentText();
+                std::tie(printer, done) = destination(print);
                 d.click(print, "btALLPRINT");
                 closed = !print->isVisible();
             });
@@ -686,7 +699,7 @@ private slots:
         if (!question.isEmpty())
             expectedMessages << question;
         if (printed)
-            expectedMessages << QStringLiteral("Job submitted to printer:") + printer;
+            expectedMessages << done;
         QCOMPARE(messages.texts(), expectedMessages);
         QVERIFY(closed);
         const QString all = QStringLiteral("S9,S5,S4,S3,S2,S1,S6,S10");
@@ -756,12 +769,92 @@ private slots:
             setup(dlg);
             d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
                 set(print, "cbasrprint", false);
-                printer = print->findChild<QComboBox*>(QStringLiteral("ovcprinter"))->currentText();
+                printer = destination(print).first;
                 d.click(print, "btALLPRINT");
             });
             d.click(dlg, "btPrintALL");
         });
         QCOMPARE(calls(), QStringList{QString(call).replace(QLatin1String("||"), QLatin1Char('|') + printer + QLatin1Char('|'))});
+    }
+
+    // With no printer installed the list offers a PDF file: its path row shows, a path without ".pdf" gets
+    // it, an existing file is replaced only on Yes, and a path that names nothing keeps the dialog open.
+    void printAllToAPdfFile_data()
+    {
+        QTest::addColumn<QString>("typed");     // relative to the test's folder; "" types nothing
+        QTest::addColumn<bool>("exists");       // a file of that name is there already
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<QString>("written");   // the path handed on; "" when nothing is printed
+        QTest::addColumn<QString>("firstMessage");
+        QTest::newRow("new file") << "forms.pdf" << false << true << "forms.pdf" << "";
+        QTest::newRow("no suffix") << "forms" << false << true << "forms.pdf" << "";
+        QTest::newRow("existing file, Yes") << "old.pdf" << true << true << "old.pdf" << "@ already exists.\nReplace it?";
+        QTest::newRow("existing file, No") << "old.pdf" << true << false << "" << "@ already exists.\nReplace it?";
+        QTest::newRow("empty path") << "" << false << true << "" << "Enter the PDF file the forms are written to.";
+    }
+    void printAllToAPdfFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(bool, answerYes);
+        QFETCH(QString, written);
+        QFETCH(QString, firstMessage);
+        const QString path = typed.isEmpty() ? QString() : m_program->file(typed);
+        const QString target = written.isEmpty() ? QString() : m_program->file(written);
+        QFile::remove(m_program->file(QStringLiteral("forms.pdf")));
+        if (exists) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        brixtest::MessageRecorder messages(answerYes ? QMessageBox::Yes : QMessageBox::No);
+        brixtest::DialogDriver d;
+        bool rowShown = false, closed = false;
+        withControlCentre(d, [&](QDialog* dlg) {
+            d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
+                auto* printers = d.find<QComboBox>(print, "ovcprinter");
+                printers->setCurrentIndex(printers->findText(QStringLiteral("PDF file")));
+                rowShown = d.shown(print, "pdfPath") && d.shown(print, "btPdfBrowse");
+                set(print, "cbasrprint", false);
+                d.type(print, "pdfPath", path);
+                d.click(print, "btALLPRINT");
+                closed = !print->isVisible();
+                if (!closed)
+                    print->reject();
+            });
+            d.click(dlg, "btPrintALL");
+        });
+        QVERIFY(rowShown);
+        QCOMPARE(closed, !target.isEmpty());
+        QStringList expected;
+        if (!firstMessage.isEmpty())
+            expected << QString(firstMessage).replace(QLatin1Char('@'), path);
+        if (!target.isEmpty())
+            expected << QStringLiteral("Job written to PDF file:") + target;
+        QCOMPARE(messages.texts(), expected);
+        QCOMPARE(calls(), target.isEmpty() ? QStringList()
+                                           : QStringList{QStringLiteral("PRINTALL|%1|asr=0 fns=1 pomvist=1|copies=1,1,1|"
+                                                                        "S9,S5,S4,S3,S2,S1,S6,S10|hidden=0")
+                                                             .arg(target)});
+        if (exists)
+            QFile::remove(path);
+    }
+
+    // A printer chosen from the list hides the PDF file's row.
+    void pdfRowOnlyForThePdfFile()
+    {
+        brixtest::DialogDriver d;
+        bool shownForPrinter = true;
+        withControlCentre(d, [&](QDialog* dlg) {
+            d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
+                auto* printers = d.find<QComboBox>(print, "ovcprinter");
+                printers->insertItem(0, QStringLiteral("some printer"));  // as a listed printer would be
+                printers->setCurrentIndex(0);
+                shownForPrinter = d.shown(print, "pdfPath") || d.shown(print, "btPdfBrowse") || d.shown(print, "lbPdfPath");
+                print->reject();
+            });
+            d.click(dlg, "btPrintALL");
+        });
+        QVERIFY(!shownForPrinter);
     }
 
     // Without the print library the user is told, and the dialog still ends.

@@ -17,11 +17,15 @@
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 
 using brix::Library;
 using brix::db::Params;
@@ -69,6 +73,20 @@ QString minuteIso(double value)
     return brix::text::tdatetimeToIso(combine_date_time(date_only(value), time_only(value)));
 }
 
+// The printer list's entry for a PDF file in place of a printer (marked by its data, so a printer that
+// happens to carry the same name stays a printer).
+const QString kPdfEntry = QStringLiteral("PDF file");
+constexpr int kPdfEntryData = 1;
+
+// The file a PDF print goes to until the user chooses another.
+QString defaultPdfPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("BRIX forms.pdf"));
+}
+
 template <typename Fn>
 void callPelmora(const char* entryName, int qw_sample_id)
 {
@@ -114,9 +132,15 @@ Tprintform::Tprintform(Tdmmain* dm, QWidget* parent)
 
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     ui->ovcprinter->addItems(printers);
+    // A machine without a printer still prints: into a PDF file.
+    ui->ovcprinter->addItem(kPdfEntry, kPdfEntryData);
     const QString standard = QPrinterInfo::defaultPrinterName();
     if (!standard.isEmpty())
-        ui->ovcprinter->setCurrentText(standard);
+        ui->ovcprinter->setCurrentIndex(ui->ovcprinter->findText(standard, Qt::MatchExactly));
+    ui->pdfPath->setText(QDir::toNativeSeparators(defaultPdfPath()));
+    connect(ui->ovcprinter, &QComboBox::currentIndexChanged, this, [this] { showPdfRow(); });
+    connect(ui->btPdfBrowse, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { browsePdf(); }); });
+    showPdfRow();
 
     for (QWidget* copies : {static_cast<QWidget*>(ui->asrcopies), static_cast<QWidget*>(ui->fnscopies),
                             static_cast<QWidget*>(ui->pomvistcopies)})
@@ -165,6 +189,58 @@ void Tprintform::setDateMode(bool date_mode, double start, double end)
     m_end = end;
 }
 
+bool Tprintform::pdfChosen() const
+{
+    return ui->ovcprinter->currentData().toInt() == kPdfEntryData;
+}
+
+void Tprintform::showPdfRow()
+{
+    const bool pdf = pdfChosen();
+    ui->lbPdfPath->setVisible(pdf);
+    ui->pdfPath->setVisible(pdf);
+    ui->btPdfBrowse->setVisible(pdf);
+}
+
+void Tprintform::browsePdf()
+{
+    QFileDialog dlg(this, QStringLiteral("PDF file"), ui->pdfPath->text().trimmed(),
+                    QStringLiteral("PDF files (*.pdf)"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        ui->pdfPath->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+}
+
+QString Tprintform::destination()
+{
+    if (!pdfChosen())
+        return ui->ovcprinter->currentText();
+    QString path = ui->pdfPath->text().trimmed();
+    if (path.isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("Enter the PDF file the forms are written to."));
+        ui->pdfPath->setFocus();
+        return QString();
+    }
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (file.isDir()) {
+        MessageBox::warning(this, file.filePath() + QStringLiteral(" is a folder. Enter the PDF file the forms are written to."));
+        ui->pdfPath->setFocus();
+        return QString();
+    }
+    if (file.exists() &&
+        !MessageBox::question(this, file.filePath() + QStringLiteral(" already exists.\nReplace it?"))) {
+        ui->pdfPath->setFocus();
+        return QString();
+    }
+    ui->pdfPath->setText(QDir::toNativeSeparators(file.filePath()));
+    return file.filePath();
+}
+
 void Tprintform::keepAtLeastOne(QWidget* edit, const QString& text)
 {
     bool ok = false;
@@ -209,13 +285,17 @@ void Tprintform::printALL_bydate()
 
 void Tprintform::print(bool byDate)
 {
+    // A PDF file that is not to be written leaves the dialog open for another.
+    const bool toPdf = pdfChosen();
+    const QString printer = destination();
+    if (toPdf && printer.isEmpty())
+        return;
     ui->btALLPRINT->setEnabled(false);
     // Whatever happens, the press ends the dialog.
     const auto done = qScopeGuard([this] {
         ui->btALLPRINT->setEnabled(true);
         accept();
     });
-    const QString printer = ui->ovcprinter->currentText();
     const bool asr = ui->cbasrprint->isChecked();
     const bool fns = ui->cbfnsprint->isChecked();
     const bool pomvist = ui->cbpomvistprint->isChecked();
@@ -237,8 +317,10 @@ void Tprintform::print(bool byDate)
             result = fn(printer, asr, fns, pomvist, asrCopies, fnsCopies, pomvistCopies, sql);
         }
     }
+    // The print library answers 0 for a run that did not print everything, and has said what.
     if (result != 0)
-        MessageBox::information(this, QStringLiteral("Job submitted to printer:") + printer);
+        MessageBox::information(this, toPdf ? QStringLiteral("Job written to PDF file:") + QDir::toNativeSeparators(printer)
+                                            : QStringLiteral("Job submitted to printer:") + printer);
 }
 
 bool Tprintform::CheckListASRs(const QString& sql)

@@ -31,7 +31,14 @@ public:
     // The lab-request check of every sample the list SQL returns: true when printing may go on.
     bool CheckListASRs(const QString& sql);
 
+    // Where PRINT ALL sends the forms: the chosen printer's name, or the absolute path of the PDF file.
+    // Empty, after telling the user why, when the PDF file is not to be written.
+    QString destination();
+
 private:
+    bool pdfChosen() const;
+    void showPdfRow();
+    void browsePdf();
     void print(bool byDate);
     void loadAsrs();
     static void keepAtLeastOne(QWidget* edit, const QString& text);
