@@ -110,6 +110,10 @@ void TestPrintAllPdf::dialogOffersAPdfFileWhenNoPrinterIsInstalled()
     bool pathShown = false;
     QString chosen;
     withPrintDialog(d, [&](QDialog* print) {
+        // Where BRIX_SHOTS names a folder, the dialog at its opening size is kept there to be looked at.
+        const QString shots = qEnvironmentVariable("BRIX_SHOTS");
+        if (!shots.isEmpty())
+            print->grab().save(shots + QStringLiteral("/print-dialog-no-printer.png"));
         auto* printers = d.find<QComboBox>(print, "ovcprinter");
         if (!printers)
             return;
