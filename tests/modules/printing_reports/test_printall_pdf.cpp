@@ -5,6 +5,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/smallvolume.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,7 @@ private slots:
     void printAllThroughTheDialogWritesThePdf();
     void aPdfThatCannotBeWrittenIsNotReportedAsDone();
     void oneFailingSheetIsReportedAndTheRestIsWritten();
+    void aFullDiskLeavesTheOlderFileAsItWas();
 
 private:
     // Opens the control centre, PRINT ALL, and runs `step` on the print dialog.
@@ -206,6 +208,35 @@ void TestPrintAllPdf::oneFailingSheetIsReportedAndTheRestIsWritten()
     const QString text = pdfText(path);
     QVERIFY2(text.contains(QStringLiteral("PDF-SW")), qPrintable(text.left(2000)));
     QVERIFY(text.contains(QStringLiteral("PAPERLESS LOAD REPORT")));
+}
+
+// The disk fills up while the run writes: the user is told, the result claims nothing, and the file of that
+// name from before is still whole, with no temporary file beside it.
+void TestPrintAllPdf::aFullDiskLeavesTheOlderFileAsItWas()
+{
+    brixtest::SmallVolume volume(2 * 1024 * 1024);
+    QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+    const QString path = volume.filePath(QStringLiteral("forms.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the older file");
+    }
+    QVERIFY(volume.leaveFree(16 * 1024));
+    const QString sql = QStringLiteral("SELECT qw_sample_id, CASE qw_samp_ty_cd WHEN 1 THEN 'SWQW' ELSE 'GWQW' END "
+                                       "AS qw_samp_ty_nm FROM qw_sample WHERE qw_sample_id IN (%1, %2)")
+                            .arg(surface)
+                            .arg(ground);
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto printAll = lib.entry<PRINTALL_t>("PRINTALL");
+    QVERIFY(printAll);
+    brixtest::MessageRecorder messages;
+    QCOMPARE(printAll(path, 0, 1, 1, 3, 3, 3, sql), 0);
+    QCOMPARE(messages.texts().size(), 2);
+    QVERIFY2(messages.texts().at(1).startsWith(QStringLiteral("These samples were not printed completely:\nUnable to write ") + path),
+             qPrintable(messages.texts().at(1)));
+    QCOMPARE(brixtest::fileBytes(path), QByteArray("the older file"));
+    QCOMPARE(QDir(volume.path()).entryList({QStringLiteral("forms.pdf*")}, QDir::Files), QStringList{QStringLiteral("forms.pdf")});
 }
 
 QTEST_MAIN(TestPrintAllPdf)
