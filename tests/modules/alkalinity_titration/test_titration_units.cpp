@@ -114,6 +114,9 @@ void TestTitrationUnits::printLines()
     QCOMPARE(titration::titration_print_lines(kIeExample), QStringList({"8.45\t0\t0\t", "8.21\t0.5\t0.480\t"}));
     QVERIFY(titration::titration_print_lines(QStringLiteral(" ")).isEmpty());
     QVERIFY(titration::titration_print_lines(QString()).isEmpty());
+    // A row ends at its "^": what follows the last one is no row, on paper as in the windows.
+    QCOMPARE(titration::titration_print_lines(QStringLiteral("8.45\r\n0\r\n0\r\n^8.21\r\n")), QStringList({"8.45\t0\t0\t"}));
+    QVERIFY(titration::titration_print_lines(QStringLiteral("7.00\r\n0\r\n")).isEmpty());
 }
 
 void TestTitrationUnits::importFile()

@@ -74,8 +74,7 @@ QStringList titration_print_lines(const QString& text)
             line += c;
         }
     }
-    if (!line.isEmpty())
-        lines.append(line);
+    // A row is printed only once its "^" closes it: what follows the last one is no row.
     return lines;
 }
 

@@ -22,7 +22,8 @@ WorkingTable unpack_titration_table(const QString& text, int columns);
 // Every row's cells, each followed by CR LF, then "^".
 QString pack_titration_table(const WorkingTable& rows);
 
-// The rows as the field sheets print them: every cell followed by a tab.
+// The rows as the field sheets print them: every cell followed by a tab. As when unpacking, characters
+// after the last "^" are no row.
 QStringList titration_print_lines(const QString& text);
 
 // The readings of a titration import file (one pH, a tab and a titrant reading to a line). Lines that

@@ -1,5 +1,6 @@
 #include "sheetdatasrc.h"
 
+#include "PackedTitrationSrc.h"
 #include "common/bugtablerecsrc.h"
 #include "common/looklistfunctionsrc.h"
 #include "platform/text/tdatetime.h"
@@ -429,16 +430,7 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
         for (int i = 0; i < r.count(); ++i) {
             Titration ti;
             ti.number = r.value(i, QStringLiteral("alk_titration_num")).toInt();
-            QString line;
-            for (const QChar ch : r.text(i, QStringLiteral("titration_table")).trimmed()) {
-                if (ch == QLatin1Char('\n'))
-                    line += QLatin1Char('\t');
-                else if (ch == QLatin1Char('^')) {
-                    ti.table << line;
-                    line.clear();
-                } else if (ch != QLatin1Char('\r'))
-                    line += ch;
-            }
+            ti.table = titration::titration_print_lines(r.text(i, QStringLiteral("titration_table")));
             for (const QString& col : r.columns()) {
                 const QString v = r.text(i, col).trimmed();
                 if (col.endsWith(QStringLiteral("_exp_dt"), Qt::CaseInsensitive))
