@@ -32,6 +32,11 @@ private slots:
     void entriesPreviewOrReturnZero();
     void microbiologyListsAndCounts();
     void alkalinityOnlySurfaceSheet();
+    void alkalinityColumnsSideBySide_data();
+    void alkalinityColumnsSideBySide();
+    void alkalinityReadingsUsedTitrationAndMeter();
+    void calibrationRowsPrintTheirOwnFlags();
+    void countTableHeadsStandOverTheirValues();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -41,11 +46,20 @@ private:
     }
 
     QStringList pdfPages(const Document& doc, const QString& name);
+    struct Word {
+        QString text;
+        int page = 0;
+        double x = 0, right = 0, y = 0;
+    };
+    QList<Word> pdfWords(const Document& doc, const QString& name);
+    QString alkalinityPage();
+
+    QString alkPage;  // the alkalinity page of alkSample's sheet, printed once
 
     brixtest::TempProgram program;
     Connection db;
     int siteId = 0;
-    int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0, swAlkSample = 0;
+    int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0, swAlkSample = 0, alkSample = 0, calSample = 0;
 };
 
 int TestSheetData::addSample(const QString& medium, int qc)
@@ -116,9 +130,20 @@ void TestSheetData::initTestCase()
         TbugtableRecClass b = a;
         b.MediaTable[1] = TbugMediaRow{QStringLiteral("IDEXX"), QStringLiteral("Colilert"), QStringLiteral("LOT-M2"),
                                        {}, {}, {}, {}, {}};
-        for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r)
-            b.ColialertTable[r].vol = QStringLiteral("TV%1").arg(r);
+        // Every cell its own text, so a heading can be checked against the value below it.
+        for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
+            TbugTrayRow& t = b.ColialertTable[r];
+            t.vol = QStringLiteral("TV%1").arg(r);
+            t.countLarge = QStringLiteral("CL%1").arg(r);
+            t.countSmall = QStringLiteral("CS%1").arg(r);
+            t.recountLarge = QStringLiteral("RL%1").arg(r);
+            t.recountSmall = QStringLiteral("RS%1").arg(r);
+            t.intervalRatio = QStringLiteral("IR%1").arg(r);
+        }
         a.bugtable[0].vol = QStringLiteral("PV0");
+        a.bugtable[0].count = QStringLiteral("PC0");
+        a.bugtable[0].recount = QStringLiteral("PR0");
+        a.bugtable[0].pctDiff = QStringLiteral("PD0");
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
                                "VALUES (:q, 'mbparm1', '31625', 'M1', '12'), (:q, 'mbparm2', '50468', 'M2', '3')"),
                 {{QStringLiteral("q"), microSample}});
@@ -161,6 +186,51 @@ void TestSheetData::initTestCase()
     db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, qw_sample_id, station_va, othr_1_va, ph_va) "
                            "VALUES (:sub, :q, '1', '12.5', '7.9')"),
             {{QStringLiteral("sub"), swSub}, {QStringLiteral("q"), swSample}});
+    // Ground water with both titrations filled in, the second one used, and the alkalinity meter's calibration.
+    alkSample = addSample(QStringLiteral("WG"), 0);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'alkparm1', '39086', '119.6')"), alkSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+         alkSample);
+    exec(QStringLiteral(
+        "INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, alk_titration_type, titrator_type_cd, "
+        "speciation_type, alk_acid_lotnum, alk_acid_lotnum_exp_dt, alk_acid_normality_va, alk_acid_corr_factor, "
+        "alk_samp_vol_va, alk_samp_fltr_fg, alk_stirrer, start_ph_va, end_ph_va, alk_samp_temp_va, alk_samp_cond_va, "
+        "alk_begin_dt, alk_begin_temp_va, alk_end_dt, alk_end_temp_va, alk_initals, cnt_nrc_va, cnt_nrbc_va, "
+        "alk_fld_va, bcarb_fld_va, carb_fld_va, carb_rmk, use_titration_fg, titration_table) VALUES "
+        "(:q, 1, 'Incremental Equivalence', 'Digital Titrator', 'Advanced Speciation', 'AC-501', '2027-03-31 00:00:00', "
+        "'1.60', 1.01, 100, -1, 'magnetic', 8.42, 4.21, 12.5, 455, '2026-05-04 09:05:00', 12.4, '2026-05-04 09:25:00', "
+        "12.9, 'JQP', '12', '456', '118.3', '144.2', '0.1', '<', 0, "
+        "'8.42\r\n0\r\n0\r\n^6.30\r\n230\r\n0.009\r\n^4.21\r\n456\r\n0.012\r\n^7.77\r\n'), "
+        "(:q, 2, 'Gran Titration', 'Burette Titrator', 'Simple Mass-Balance', 'AC-502', '2027-04-30 00:00:00', "
+        "'0.1600', 0.98, 50, 0, 'manual', 8.11, 4.05, 13.1, 460, '2026-05-04 10:02:00', 13.0, '2026-05-04 10:31:00', "
+        "13.4, 'KLM', '0.35', '11.92', '119.6', '145.9', '0', NULL, -1, "
+        "'8.11\r\n0\r\n^7.52\r\n2.10\r\n^4.05\r\n11.92\r\n^')"), alkSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, meter_ser_no, meter_nm, "
+                        "last_nist_chk_dt) VALUES (:q, 'alkphcal', 'AP-9', 'Orion', '2026-01-15 00:00:00')"), alkSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, LotDescription, "
+                        "recal_fg) VALUES (:q, 'alkphcal', 1, 'ALKBUF7', -1), (:q, 'alkphcal', 2, 'ALKBUF10', 0)"),
+         alkSample);
+
+    // Calibrations whose rows differ in their flags: only the first standard of each was recalibrated, only
+    // the first turbidity measurement diluted.
+    calSample = addSample(QStringLiteral("WG"), 0);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'gwphfldparm1', '00400', '7.2'), (:q, 'scparm1', '00095', '512'), "
+                        "(:q, 'turparm1', '63680', '1.1'), (:q, 'turparm2', '63680', '1.3')"), calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc) VALUES (:q, 'gwphfldparm1')"),
+         calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, LotDescription, "
+                        "recal_fg) VALUES (:q, 'gwphfldparm1', 1, 'PHBUF7', -1), (:q, 'gwphfldparm1', 2, 'PHBUF4', 0), "
+                        "(:q, 'gwphfldparm1', 3, 'PHBUF10', 0)"), calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_sc (qw_sample_id, parm_form_loc) VALUES (:q, 'scparm1')"),
+         calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_sc_rdngs (qw_sample_id, parm_form_loc, TableLoc, LotDescription, "
+                        "recal_fg) VALUES (:q, 'scparm1', 1, 'SCSTD1', -1), (:q, 'scparm1', 2, 'SCSTD2', 0), "
+                        "(:q, 'scparm1', 3, 'SCSTD3', 0)"), calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, meter_ser_no, dilution_fg, "
+                        "dilution_vol_va) VALUES (:q, 'turparm1', 'TURM1', -1, '5'), (:q, 'turparm2', 'TURM2', 0, '')"),
+         calSample);
 }
 
 void TestSheetData::groundWaterSample()
@@ -416,6 +486,195 @@ void TestSheetData::alkalinityOnlySurfaceSheet()
     QVERIFY(pages[3].contains(QStringLiteral("FIRST TITRATION RESULTS")));
     QVERIFY(pages[3].contains(QStringLiteral("SECOND TITRATION RESULTS")));
     QVERIFY(pages[3].contains(QStringLiteral("Alkalinity Titration # 2")));
+}
+
+QList<TestSheetData::Word> TestSheetData::pdfWords(const Document& doc, const QString& name)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    if (!brix::report::writePdf(doc, path))
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    static const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<Word> words;
+    int page = -1;
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(4);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words << Word{text, page, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
+    }
+    return words;
+}
+
+QString TestSheetData::alkalinityPage()
+{
+    if (alkPage.isEmpty()) {
+        FieldSheet sheet(SheetKind::GroundWater);
+        Document doc = FieldSheet::newDocument();
+        if (!sheet.prepare_print(db, alkSample, doc))
+            return {};
+        for (const QString& p : pdfPages(doc, QStringLiteral("gwsheet-alk.pdf")))
+            if (p.contains(QStringLiteral("Field Alkalinity")))
+                alkPage += p;
+    }
+    return alkPage;
+}
+
+// Each titration's column carries every label with that titration's own value, the two columns side by side.
+void TestSheetData::alkalinityColumnsSideBySide_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    const auto row = [](const char* label, const char* first, const char* second) {
+        QTest::newRow(label) << QString::fromUtf8(label) << QString::fromUtf8(first) << QString::fromUtf8(second);
+    };
+    row("Titration type:", "Incremental Equivalence", "Gran Titration");
+    row("Titrator type:", "Digital Titrator", "Burette Titrator");
+    row("Speciation method:", "Advanced Speciation", "Simple Mass-Balance");
+    row("Acid lot number:", "AC-501", "AC-502");
+    row("Lot expiry date:", "03/31/2027", "04/30/2027");
+    row("Acid normality:", "1.60", "0.1600");
+    row("HACH/Normality Corr. Factor:", "1.01", "0.98");
+    row("Sample volume:", "100 mL", "50 mL");
+    row("Filtered:", "\u2612", "\u2610");
+    row("Stirrer:", "magnetic", "manual");
+    row("Start pH:", "8.42", "8.11");
+    row("End pH:", "4.21", "4.05");
+    row("Sample temperature:", "12.5", "13.1");
+    row("Sample conductance:", "455", "460");
+    row("Begin time:", "09:05", "10:02");
+    row("Begin water temperature:", "12.4", "13");
+    row("End time:", "09:25", "10:31");
+    row("End water temperature:", "12.9", "13.4");
+    row("Initials:", "JQP", "KLM");
+    // The titrant is counts with the digital titrator, millilitres with the burette.
+    row("Acid to pH 8.3 end point:", "12 counts", "0.35 mL");
+    row("Acid to pH 4.5 end point:", "456 counts", "11.92 mL");
+    row("Alkalinity:", "118.3", "119.6");
+    row("Bicarbonate:", "144.2", "145.9");
+    row("Carbonate:", "<0.1", "0");  // the remark stays with its value
+}
+
+void TestSheetData::alkalinityColumnsSideBySide()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const QString page = alkalinityPage();
+    const QString l = QRegularExpression::escape(label);
+    const QRegularExpression line(QStringLiteral("^\\s*") + l + QStringLiteral("\\s+") +
+                                      QRegularExpression::escape(first) + QStringLiteral("\\s+") + l +
+                                      QStringLiteral("\\s+") + QRegularExpression::escape(second) + QStringLiteral("\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    QVERIFY2(page.contains(line), qPrintable(page));
+}
+
+void TestSheetData::alkalinityReadingsUsedTitrationAndMeter()
+{
+    const QString page = alkalinityPage();
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("FIRST TITRATION RESULTS\\s+SECOND TITRATION RESULTS"))));
+    // Reading rows of the two titrations side by side; the text after the last "^" is no row.
+    for (const char* row : {"8\\.42\\s+0\\s+0\\s+8\\.11\\s+0\\s*$", "6\\.30\\s+230\\s+0\\.009\\s+7\\.52\\s+2\\.10\\s*$",
+                            "4\\.21\\s+456\\s+0\\.012\\s+4\\.05\\s+11\\.92\\s*$"})
+        QVERIFY2(page.contains(QRegularExpression(QLatin1String(row), QRegularExpression::MultilineOption)), row);
+    QVERIFY2(!page.contains(QStringLiteral("7.77")), qPrintable(page));
+
+    const QRegularExpression used(QStringLiteral(
+        "Alkalinity Titration # 2\\s+Alkalinity:\\s+119\\.6\\s+Bicarbonate:\\s+145\\.9\\s+Carbonate:\\s+0\\s*$"),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(page.contains(used), qPrintable(page));
+    const qsizetype meter = page.indexOf(QStringLiteral("ALKALINITY pH-METER CALIBRATION"));
+    QVERIFY(meter > page.indexOf(used));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Meter:\\s+SERIAL \\(AP-9\\) MAKE/MODEL:Orion"))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Thermistor checked:\\s+01/15/2026"))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("ALKBUF7\\s.*\\bYes\\b"))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("ALKBUF10\\s.*\\bNo\\b"))));
+}
+
+// Every calibration row prints its own flags, not those of the sub-block's first row.
+void TestSheetData::calibrationRowsPrintTheirOwnFlags()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, calSample, doc));
+    const QString all = pdfPages(doc, QStringLiteral("gwsheet-cal.pdf")).join(QLatin1Char('\n'));
+    for (const auto& [lot, flag] : {std::pair{"PHBUF7", "Yes"}, std::pair{"PHBUF4", "No"}, std::pair{"PHBUF10", "No"},
+                                    std::pair{"SCSTD1", "Yes"}, std::pair{"SCSTD2", "No"}, std::pair{"SCSTD3", "No"}}) {
+        const QRegularExpression line(QLatin1String(lot) + QStringLiteral("\\s.*\\b") + QLatin1String(flag) +
+                                      QStringLiteral("\\b"));
+        QVERIFY2(all.contains(line), lot);
+    }
+    QCOMPARE(all.count(QRegularExpression(QStringLiteral("Diluted / dilution water:\\s+Yes / 5"))), 1);
+    QCOMPARE(all.count(QRegularExpression(QStringLiteral("Diluted / dilution water:\\s+No /"))), 1);
+}
+
+// The plate and tray count tables: each heading stands over the cells of its own column.
+void TestSheetData::countTableHeadsStandOverTheirValues()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, microSample, doc));
+    const QList<Word> words = pdfWords(doc, QStringLiteral("gwsheet-counts.pdf"));
+    QVERIFY(!words.isEmpty());
+    // The words of one printed line joined into cells: words closer than a few points belong to one cell.
+    const auto cells = [&](const Word& on) {
+        QList<Word> line;
+        for (const Word& w : words)
+            if (w.page == on.page && qAbs(w.y - on.y) < 1.5)
+                line << w;
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.x < b.x; });
+        QList<Word> out;
+        for (const Word& w : line) {
+            if (!out.isEmpty() && w.x - out.last().right < 4) {
+                out.last().text += QLatin1Char(' ') + w.text;
+                out.last().right = w.right;
+            } else {
+                out << w;
+            }
+        }
+        return out;
+    };
+    const auto find = [&](const QString& text) {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w;
+        return Word{};
+    };
+    const QList<QPair<QString, QMap<QString, QString>>> tables{
+        {QStringLiteral("PV0"), {{"PV0", "Vol"}, {"1:1", "Dilution"}, {"PC0", "Count"}, {"PR0", "Recount"},
+                                 {"PD0", "% Diff"}}},
+        {QStringLiteral("TV0"), {{"TV0", "Vol"}, {"1:1", "Dilution"}, {"CL0", "Count L"}, {"CS0", "Count S"},
+                                 {"RL0", "Recount L"}, {"RS0", "Recount S"}, {"IR0", "Ratio"}}}};
+    for (const auto& [anchor, expected] : tables) {
+        const Word first = find(anchor);
+        QVERIFY2(!first.text.isEmpty(), qPrintable(anchor));
+        // The table's heading line: the nearest line above the first row that names "Vol".
+        Word head;
+        for (const Word& w : words)
+            if (w.page == first.page && w.text == QLatin1String("Vol") && w.y < first.y && w.y > head.y)
+                head = w;
+        QVERIFY2(!head.text.isEmpty(), qPrintable(anchor));
+        const QList<Word> heads = cells(head);
+        const QList<Word> values = cells(first);
+        QCOMPARE(values.size(), expected.size());
+        for (const Word& v : values) {
+            QString over;
+            for (const Word& h : heads)
+                if (qAbs(h.x - v.x) < 1)
+                    over = h.text;
+            QCOMPARE(over, expected.value(v.text));
+        }
+    }
 }
 
 QTEST_MAIN(TestSheetData)

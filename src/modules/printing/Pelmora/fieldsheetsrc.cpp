@@ -35,10 +35,10 @@ QString mdyOf(const QString& stored, const char* format)
     return d.isValid() ? d.toString(QLatin1String(format)) : QString();
 }
 
-bool yes(const brix::db::RowSet& r, const char* col)
+bool yes(const brix::db::RowSet& r, const char* col, int row = 0)
 {
     bool ok = false;
-    const double v = tx(r, col).toDouble(&ok);
+    const double v = tx(r, col, row).toDouble(&ok);
     return ok && v != 0;
 }
 
@@ -343,7 +343,7 @@ Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& pref
         return {{QStringLiteral("Collected / measured:"), mdyOf(tx(r, "tur_collect_time", i), "HH:mm") + QStringLiteral(" / ") +
                                                               mdyOf(tx(r, "tur_meas_time", i), "HH:mm")},
                 {QStringLiteral("Sample volume:"), tx(r, "sample_vol_va", i)},
-                {QStringLiteral("Diluted / dilution water:"), (yes(r, "dilution_fg") ? QStringLiteral("Yes") : QStringLiteral("No")) +
+                {QStringLiteral("Diluted / dilution water:"), (yes(r, "dilution_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No")) +
                                                                   QStringLiteral(" / ") + tx(r, "dilution_vol_va", i)},
                 {QStringLiteral("Date last calibrated:"), date("last_cal_dt")}};
     return {};
@@ -379,7 +379,7 @@ void readingsTable(Sheet& s, const brix::db::RowSet& r, const QByteArray& kind)
         const QString initial = kind == "tur" ? tx(r, "init_rdng_va", i) : tx(r, "mtr_rdng_va", i);
         QStringList row{tx(r, "LotDescription", i), tx(r, "std_temp_va", i), initial};
         if (kind != "tur")
-            row << (yes(r, "recal_fg") ? QStringLiteral("Yes") : QStringLiteral("No"));
+            row << (yes(r, "recal_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No"));
         row << tx(r, "aftr_rdng_va", i);
         if (kind == "ph")
             row << tx(r, "table_va", i) << tx(r, "slope_va", i) << tx(r, "milivolts_va", i);
@@ -463,51 +463,195 @@ void microbugs(Sheet& s, const SheetData& d)
         if (!process.isEmpty())
             s.table({QStringLiteral("Step"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Temp")},
                     {40, 20, 20, 20}, process);
-        if (c.regular)
-            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("Count"), QStringLiteral("Used"),
-                     QStringLiteral("Recount")},
+        if (c.regular)  // the cells as packed: volume, dilution, count, recount, percent difference
+            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("Count"), QStringLiteral("Recount"),
+                     QStringLiteral("% Diff")},
                     {20, 20, 20, 20, 20}, c.counts);
-        else
-            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("L"), QStringLiteral("S"),
-                     QStringLiteral("Ratio"), QStringLiteral("L"), QStringLiteral("S")},
+        else  // large and small wells of the count, then of the recount, then the interval ratio, as packed
+            s.table({QStringLiteral("Vol"), QStringLiteral("Dilution"), QStringLiteral("Count L"), QStringLiteral("Count S"),
+                     QStringLiteral("Recount L"), QStringLiteral("Recount S"), QStringLiteral("Ratio")},
                     {15, 15, 14, 14, 14, 14, 14}, c.counts);
         if (!tx(r, "result_cm", i).isEmpty())
             s.pair(QStringLiteral("Comments:"), tx(r, "result_cm", i), 25);
     }
 }
 
+// One line of an alkalinity column: a label with its value, or with a check box when `check` is 0 or 1.
+struct AlkField {
+    QString label, value;
+    int check = -1;
+};
+
+// The titrant of the titrator named: counts with the digital titrator, millilitres with the burette.
+QString titrantUnit(const QString& titrator)
+{
+    if (titrator.compare(QStringLiteral("Digital Titrator"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("counts");
+    if (titrator.compare(QStringLiteral("Burette Titrator"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("mL");
+    return {};
+}
+
+// A titration's column as the paper form lists it; a titration that was not recorded keeps its labels
+// with empty values.
+QList<AlkField> titrationFields(const Titration* t)
+{
+    const auto v = [t](const char* c) { return t ? t->values.value(QLatin1String(c)) : QString(); };
+    const auto with = [](const QString& value, const QString& unit) {
+        return value.isEmpty() || unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
+    };
+    // A remark such as "<" belongs in front of its value.
+    const auto result = [&](const char* value, const char* remark) {
+        return v(value).isEmpty() ? QString() : v(remark) + v(value);
+    };
+    const QString unit = titrantUnit(v("titrator_type_cd"));
+    bool ok = false;
+    const bool filtered = v("alk_samp_fltr_fg").toDouble(&ok) != 0 && ok;
+    return {{QStringLiteral("Titration type:"), v("alk_titration_type")},
+            {QStringLiteral("Titrator type:"), v("titrator_type_cd")},
+            {QStringLiteral("Speciation method:"), v("speciation_type")},
+            {QStringLiteral("Acid lot number:"), v("alk_acid_lotnum")},
+            {QStringLiteral("Lot expiry date:"), v("alk_acid_lotnum_exp_dt")},
+            {QStringLiteral("Acid normality:"), v("alk_acid_normality_va")},
+            {QStringLiteral("HACH/Normality Corr. Factor:"), v("alk_acid_corr_factor")},
+            {QStringLiteral("Sample volume:"), with(v("alk_samp_vol_va"), QStringLiteral("mL"))},
+            {QStringLiteral("Filtered:"), QString(), filtered ? 1 : 0},
+            {QStringLiteral("Stirrer:"), v("alk_stirrer")},
+            {QStringLiteral("Start pH:"), v("start_ph_va")},
+            {QStringLiteral("End pH:"), v("end_ph_va")},
+            {QStringLiteral("Sample temperature:"), v("alk_samp_temp_va")},
+            {QStringLiteral("Sample conductance:"), v("alk_samp_cond_va")},
+            {QStringLiteral("Begin time:"), v("alk_begin_dt")},
+            {QStringLiteral("Begin water temperature:"), v("alk_begin_temp_va")},
+            {QStringLiteral("End time:"), v("alk_end_dt")},
+            {QStringLiteral("End water temperature:"), v("alk_end_temp_va")},
+            {QStringLiteral("Initials:"), v("alk_initals")},
+            {QStringLiteral("Acid to pH 8.3 end point:"), with(v("cnt_nrc_va"), unit)},
+            {QStringLiteral("Acid to pH 4.5 end point:"), with(v("cnt_nrbc_va"), unit)},
+            {QStringLiteral("Alkalinity:"), result("alk_fld_va", "alk_rmk")},
+            {QStringLiteral("Bicarbonate:"), result("bcarb_fld_va", "bcarb_rmk")},
+            {QStringLiteral("Carbonate:"), result("carb_fld_va", "carb_rmk")}};
+}
+
+constexpr double kAlkLabelMm = 47;
+constexpr double kAlkGutterMm = 3;
+
+// Two columns drawn line by line, a rule between them: `cell(k, x, y, w, measure)` draws (or, measuring,
+// only sizes) column k's part of line i and answers its height.
+template <class Cell>
+void alkColumns(Sheet& s, int lines, Cell&& cell)
+{
+    Document& doc = s.doc();
+    const double half = s.width() / 2;
+    for (int i = 0; i < lines; ++i) {
+        double h = kLine;
+        for (int k = 0; k < 2; ++k)
+            h = std::max(h, cell(i, k, k * half, doc.y, k == 0 ? half - kAlkGutterMm : half, true));
+        s.room(h);
+        for (int k = 0; k < 2; ++k)
+            cell(i, k, k * half, doc.y, k == 0 ? half - kAlkGutterMm : half, false);
+        doc.line(QPointF(half - kAlkGutterMm / 2, doc.y), QPointF(half - kAlkGutterMm / 2, doc.y + h), 0.15);
+        doc.y += h;
+    }
+}
+
 void alkalinity(Sheet& s, const SheetData& d)
 {
     s.heading(QStringLiteral("Field Alkalinity"));
-    for (const Titration& t : d.titrations) {
-        s.sub(t.number == 2 ? QStringLiteral("SECOND TITRATION RESULTS") : QStringLiteral("FIRST TITRATION RESULTS"));
-        const auto v = [&](const char* c) { return t.values.value(QLatin1String(c)); };
-        s.pairs({{QStringLiteral("Titration type:"), v("alk_titration_type")},
-                 {QStringLiteral("Acid lot / expires:"), v("alk_acid_lotnum") + QStringLiteral("  ") + v("alk_acid_lotnum_exp_dt")},
-                 {QStringLiteral("Acid normality:"), v("alk_acid_normality_va")},
-                 {QStringLiteral("HACH/Normality Corr. Factor:"), v("alk_acid_corr_factor")},
-                 {QStringLiteral("Sample volume (mL):"), v("alk_samp_vol_va")},
-                 {QStringLiteral("Begin / end:"), v("alk_begin_dt") + QStringLiteral(" - ") + v("alk_end_dt")},
-                 {QStringLiteral("Alkalinity:"), v("alk_fld_va")},
-                 {QStringLiteral("Bicarbonate / carbonate:"), v("bcarb_fld_va") + QStringLiteral(" / ") + v("carb_fld_va")}},
-                40);
-        for (const QString& line : t.table)
-            s.para(line, 4, kMono);
+    const Titration* titration[2] = {nullptr, nullptr};
+    for (const Titration& t : d.titrations)
+        if (t.number == 1 || t.number == 2)
+            titration[t.number - 1] = &t;
+    Document& doc = s.doc();
+    const QString heads[2] = {QStringLiteral("FIRST TITRATION RESULTS"), QStringLiteral("SECOND TITRATION RESULTS")};
+    alkColumns(s, 1, [&](int, int k, double x, double y, double w, bool measure) {
+        if (!measure) {
+            doc.text(QRectF(x, y, w, kLine + 0.6), heads[k], kBold);
+            doc.line(QPointF(x, y + kLine + 0.3), QPointF(x + w, y + kLine + 0.3), 0.15);
+        }
+        return kLine + 1.2;
+    });
+
+    const QList<AlkField> fields[2] = {titrationFields(titration[0]), titrationFields(titration[1])};
+    alkColumns(s, int(fields[0].size()), [&](int i, int k, double x, double y, double w, bool measure) {
+        const AlkField& f = fields[k][i];
+        const double valueW = w - kAlkLabelMm;
+        const double h = std::max({kLine, brix::report::textHeightMm(f.label, kBold, kAlkLabelMm - 1) + 0.4,
+                                   brix::report::textHeightMm(f.value, kBody, valueW) + 0.4});
+        if (!measure) {
+            doc.text(QRectF(x, y, kAlkLabelMm - 1, h), f.label, kBold, 0, true);
+            if (f.check >= 0)
+                doc.check(QPointF(x + kAlkLabelMm, y - 0.3), f.check == 1, 9);
+            else
+                doc.text(QRectF(x + kAlkLabelMm, y, valueW, h), f.value, kBody, 0, true);
+        }
+        return h;
+    });
+
+    // The readings of each titration, one table row to a line, each cell in a column of its own.
+    QList<QStringList> rows[2];
+    bool slope[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        if (!titration[k])
+            continue;
+        for (const QString& line : titration[k]->table) {
+            QStringList cells = splitTabs(line);
+            while (!cells.isEmpty() && cells.last().trimmed().isEmpty())
+                cells.removeLast();
+            slope[k] = slope[k] || cells.size() > 2;
+            rows[k] << cells;
+        }
     }
-    if (!d.alkPhCal.isEmpty()) {
+    if (!rows[0].isEmpty() || !rows[1].isEmpty()) {
+        s.gap(1.5);
+        constexpr double cellMm = 24;
+        alkColumns(s, 1, [&](int, int k, double x, double y, double, bool measure) {
+            if (!measure && titration[k]) {
+                const QString unit = titrantUnit(titration[k]->values.value(QStringLiteral("titrator_type_cd")));
+                QStringList head{QStringLiteral("pH"), unit.isEmpty() ? QStringLiteral("Titrant")
+                                                                      : QStringLiteral("Titrant (") + unit + QLatin1Char(')')};
+                if (slope[k])
+                    head << QStringLiteral("dpH/dV");
+                for (int c = 0; c < head.size(); ++c)
+                    doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), head[c], kBold);
+            }
+            return kLine;
+        });
+        const int lines = int(std::max(rows[0].size(), rows[1].size()));
+        alkColumns(s, lines, [&](int i, int k, double x, double y, double w, bool measure) {
+            if (!measure && i < rows[k].size())
+                for (int c = 0; c < rows[k][i].size() && (c + 1) * cellMm <= w; ++c)
+                    doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), rows[k][i][c].trimmed(), kMono);
+            return kLine;
+        });
+    }
+    s.gap(2);
+
+    s.sub(QStringLiteral("TITRATION USED"));
+    s.room(kLine);
+    const double y = doc.y;
+    doc.text(QRectF(0, y, 48, kLine), d.use_alk_num, kBold);
+    const QPair<QString, QString> used[] = {{QStringLiteral("Alkalinity:"), d.use_alk_va},
+                                            {QStringLiteral("Bicarbonate:"), d.use_bcarb_va},
+                                            {QStringLiteral("Carbonate:"), d.use_carb_va}};
+    for (int k = 0; k < 3; ++k) {
+        const double x = 50 + k * (s.width() - 50) / 3;
+        doc.text(QRectF(x, y, 22, kLine), used[k].first, kBold);
+        doc.text(QRectF(x + 22, y, (s.width() - 50) / 3 - 23, kLine), used[k].second, kBody);
+    }
+    doc.y += kLine + 1.5;
+
+    if (!d.alkPhCal.isEmpty() || !d.alkPhRdngs.isEmpty()) {
         s.sub(QStringLiteral("ALKALINITY pH-METER CALIBRATION"));
         s.pairs({{QStringLiteral("Meter:"), tx(d.alkPhCal, "meter_info")},
                  {QStringLiteral("Thermistor checked:"), mdyOf(tx(d.alkPhCal, "last_nist_chk_dt"), "MM/dd/yyyy")}},
                 34);
         readingsTable(s, d.alkPhRdngs, "ph");
     }
-    if (!d.use_alk_num.isEmpty())
-        s.pairs({{d.use_alk_num, QString()},
-                 {QStringLiteral("Alkalinity / bicarbonate / carbonate:"),
-                  d.use_alk_va + QStringLiteral(" / ") + d.use_bcarb_va + QStringLiteral(" / ") + d.use_carb_va}},
-                50);
 }
 
+// The sample's water level on the paper water-level form, drawn as the note sheet draws it, with the
+// well's construction and the sampling condition in a row of their own.
 void waterLevel(Sheet& s, const SheetData& d)
 {
     const auto& w = d.gwLevel;
