@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -53,6 +54,8 @@ private slots:
     void aPdfThatCannotBeWrittenIsNotReportedAsDone();
     void oneFailingSheetIsReportedAndTheRestIsWritten();
     void aFullDiskLeavesTheOlderFileAsItWas();
+    void singlePrintsGoToAPdfFromThePreview_data();
+    void singlePrintsGoToAPdfFromThePreview();
 
 private:
     // Opens the control centre, PRINT ALL, and runs `step` on the print dialog.
@@ -237,6 +240,54 @@ void TestPrintAllPdf::aFullDiskLeavesTheOlderFileAsItWas()
              qPrintable(messages.texts().at(1)));
     QCOMPARE(brixtest::fileBytes(path), QByteArray("the older file"));
     QCOMPARE(QDir(volume.path()).entryList({QStringLiteral("forms.pdf*")}, QDir::Files), QStringList{QStringLiteral("forms.pdf")});
+}
+
+// The single-sample prints preview first; with no printer their print button asks for a PDF file and
+// writes the pages there.
+void TestPrintAllPdf::singlePrintsGoToAPdfFromThePreview_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("groundSample");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ground-water field sheet") << "printgwqwfnsform" << true << "PDF-GW";
+    QTest::newRow("surface-water field sheet") << "printswqwfnsform" << false << "PDF-SW";
+    QTest::newRow("load report") << "printpomvist" << false << "PAPERLESS LOAD REPORT";
+}
+
+void TestPrintAllPdf::singlePrintsGoToAPdfFromThePreview()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, groundSample);
+    QFETCH(QString, expected);
+    const QString path = out.filePath(QStringLiteral("single.pdf"));
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto print = lib.entry<printgwqwfnsform_t>(entry.toLatin1().constData());
+    QVERIFY(print);
+    QStringList destinations;
+    brixtest::whenModal([&](QDialog* dlg) {
+        if (!qobject_cast<QPrintPreviewDialog*>(dlg))
+            return;
+        for (QAction* a : dlg->findChildren<QAction*>())
+            if (a->text() == QLatin1String("Print")) {
+                // Qt's print dialog: with no printer its one destination is a PDF file.
+                brixtest::whenModal([&](QDialog* printDialog) {
+                    if (auto* printers = printDialog->findChild<QComboBox*>(QStringLiteral("printers")))
+                        for (int i = 0; i < printers->count(); ++i)
+                            destinations << printers->itemText(i);
+                    if (auto* file = printDialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file->setText(path);
+                    printDialog->accept();
+                });
+                a->trigger();
+                break;
+            }
+    });
+    QFile::remove(path);
+    QCOMPARE(print(groundSample ? ground : surface), -1);
+    QVERIFY2(destinations.size() == 1 && destinations.first().contains(QStringLiteral("PDF")),
+             qPrintable(destinations.join(QLatin1Char(','))));
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(expected), qPrintable(text.left(2000)));
 }
 
 QTEST_MAIN(TestPrintAllPdf)
