@@ -140,7 +140,10 @@ void TestPrintAllPdf::dialogOffersAPdfFileWhenNoPrinterIsInstalled()
 
 void TestPrintAllPdf::printAllThroughTheDialogWritesThePdf()
 {
-    const QString path = out.filePath(QStringLiteral("all forms.pdf"));
+    // Where BRIX_KEEP_PDF names a folder, the file is written there to be looked at.
+    const QString keep = qEnvironmentVariable("BRIX_KEEP_PDF");
+    const QString path = (keep.isEmpty() ? out.path() : keep) + QStringLiteral("/all forms.pdf");
+    QFile::remove(path);
     brixtest::MessageRecorder messages;
     brixtest::DialogDriver d;
     withPrintDialog(d, [&](QDialog* print) {
