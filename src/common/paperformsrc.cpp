@@ -112,9 +112,20 @@ void field(Document& doc, const QRectF& box, const QString& caption, const QStri
     const double capH = brix::report::lineHeightMm(kCaption);
     doc.text(QRectF(box.x() + 1, box.y() + 0.5, box.width() - 2, capH), fitted(caption, kCaption, box.width() - 2),
              kCaption);
-    if (!value.isEmpty())
-        doc.text(QRectF(box.x() + 1.5, box.y() + 0.5 + capH, box.width() - 3, box.height() - capH - 1),
-                 fitted(value, font, box.width() - 3), font, hAlign | Qt::AlignVCenter);
+    if (value.isEmpty())
+        return;
+    // The value keeps clear of the next box's, so that the two never read as one. One too long for its
+    // box (a code's description) is set smaller on two lines before it is cut.
+    const QRectF area(box.x() + 1.5, box.y() + 0.5 + capH, box.width() - 5, box.height() - capH - 1);
+    if (brix::report::textWidthMm(value, font) > area.width()) {
+        Font small = font;
+        small.pointSize = font.pointSize * 0.8;
+        if (brix::report::textHeightMm(value, small, area.width()) <= area.height()) {
+            doc.text(area, value, small, hAlign | Qt::AlignVCenter, true);
+            return;
+        }
+    }
+    doc.text(area, fitted(value, font, area.width()), font, hAlign | Qt::AlignVCenter);
 }
 
 void checkField(Document& doc, const QRectF& box, const QString& caption, bool checked, const QString& meaning)
@@ -155,7 +166,7 @@ double levelFormHeight(const LevelForm& v)
 {
     // title, station, measurement, depth to water, [well], remarks, signatures
     return 10 + (kBandH + kRow) + (kBandH + 4 * kRow) + (kBandH + 2 + 33 + 6 + kRow) +
-           (v.wellRow ? kBandH + kRow : 0) + (2 + 24) + (4 + 9 + 2 * 11 + 2);
+           (v.wellRow ? kBandH + kRow : 0) + 24 + (4 + 9 + 2 * 11 + 2);
 }
 
 double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelForm& v)
@@ -238,16 +249,15 @@ double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelF
     if (v.wellRow) {
         bandRow(QStringLiteral("WELL"));
         Row r = row();
-        field(doc, r.next(0.14), QStringLiteral("CASING DIAM., IN.  C79"), v.C79);
-        field(doc, r.next(0.17), QStringLiteral("TOP OF OPENING, FT  C83"), v.C83);
-        field(doc, r.next(0.16), QStringLiteral("WELL TYPE"), v.gw_well_type);
+        field(doc, r.next(0.15), QStringLiteral("CASING DIAMETER  C79"), v.C79);
+        field(doc, r.next(0.15), QStringLiteral("TOP OF OPENING  C83"), v.C83);
+        field(doc, r.next(0.17), QStringLiteral("WELL TYPE"), v.gw_well_type);
         field(doc, r.next(0.16), QStringLiteral("PRIMARY USE"), v.gw_pri_use);
         field(doc, r.next(0.16), QStringLiteral("CASING MATERIAL"), v.gw_casing_mat);
         field(doc, r.next(0.21), QStringLiteral("SAMPLING CONDITION (72006)"), v.samplingCondition);
         y += kRow;
     }
 
-    y += 2;
     {
         const QRectF box(x0, y, W, 24);
         doc.box(box, kHair);

@@ -1,5 +1,7 @@
 #include "fieldsheetsrc.h"
 
+#include "common/paperformsrc.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -170,6 +172,12 @@ public:
         m_body = true;
     }
     void gap(double mm = 2) { m_doc.y += mm; }
+    // Something drawn straight on the page at the cursor, h high.
+    void placed(double h)
+    {
+        m_doc.y += h;
+        m_body = true;
+    }
     double width() const { return m_w; }
     Document& doc() { return m_doc; }
 
@@ -200,31 +208,83 @@ QStringList splitTabs(const QString& line)
     return line.split(QLatin1Char('\t'));
 }
 
+QString L(const SheetData& d, const char* name);
+
+// The agency's paper field form with the sample's values set in its boxes, grouped as on paper:
+// identification, time, sampling, people. Boxes the system holds no value for stay blank for handwriting.
 void frontPage(Sheet& s, const SheetData& d, bool gw)
 {
     const auto& smp = d.sample;
-    s.doc().text(QRectF(0, s.doc().y, s.width(), 8),
-                 gw ? QStringLiteral("GROUND-WATER QUALITY FIELD NOTES") : QStringLiteral("SURFACE-WATER QUALITY FIELD NOTES"),
-                 kTitle, Qt::AlignHCenter | Qt::AlignVCenter);
-    s.gap(10);
-    s.pairs({{QStringLiteral("Site:"), d.site_info},
-             {QStringLiteral("Station name:"), tx(smp, "site_nm")},
-             {QStringLiteral("Record number:"), d.recNum},
-             {QStringLiteral("Field ID:"), tx(smp, "FieldID")},
-             {QStringLiteral("Medium:"), d.labels.value(QStringLiteral("info_medium_cd"))},
-             {QStringLiteral("Sample type:"), d.labels.value(QStringLiteral("info_samp_type_cd"))},
-             {QStringLiteral("Start date / time:"),
-              mdyOf(tx(smp, "sample_start_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(smp, "sample_start_dt"), "HH:mm")},
-             {QStringLiteral("End date / time:"),
-              mdyOf(tx(smp, "sample_end_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(smp, "sample_end_dt"), "HH:mm")},
-             {QStringLiteral("Sampler initials:"), tx(smp, "sample_initials_tx")},
-             {QStringLiteral("Project account:"), tx(smp, "SampProjAct")},
-             {QStringLiteral("Project name:"), tx(smp, "SampProjName")},
-             {QStringLiteral("(50280) Purpose:"), d.labels.value(QStringLiteral("info_50280"))},
-             {QStringLiteral("(71999) Sample purpose:"), d.labels.value(QStringLiteral("info_71999"))}},
-            32);
-    s.checks(QStringLiteral("QC sample:"), {{QStringLiteral("collected as QC"), yes(smp, "qc_samp_col_fg")}});
-    s.gap();
+    Document& doc = s.doc();
+    const double W = s.width();
+    double y = doc.y;
+    doc.text(QRectF(0, y, W, 8),
+             gw ? QStringLiteral("GROUND-WATER QUALITY FIELD NOTES") : QStringLiteral("SURFACE-WATER QUALITY FIELD NOTES"),
+             kTitle, Qt::AlignHCenter | Qt::AlignVCenter);
+    y += 10;
+    const double top = y;
+    constexpr double kBoxH = 12, kBandH = 5;
+    const auto band = [&](const QString& name) {
+        paperform::band(doc, QRectF(0, y, W, kBandH), name);
+        y += kBandH;
+    };
+    struct Box {
+        double part;  // of the form's width
+        QString caption, value;
+        bool strong = false;
+    };
+    double at = 0;  // part of the width the current row has used
+    const auto next = [&](double part) {
+        const QRectF r(at * W, y, part * W, kBoxH);
+        at += part;
+        return r;
+    };
+    const auto boxes = [&](const QList<Box>& row) {
+        for (const Box& b : row)
+            paperform::field(doc, next(b.part), b.caption, b.value, b.strong ? paperform::kStrong : paperform::kValue);
+    };
+    const auto endRow = [&] {
+        y += kBoxH;
+        at = 0;
+    };
+    const QString start = tx(smp, "sample_start_dt"), end = tx(smp, "sample_end_dt");
+
+    band(QStringLiteral("IDENTIFICATION"));
+    boxes({{0.24, QStringLiteral("STATION NUMBER"), d.site_info, true},
+           {0.52, QStringLiteral("STATION NAME"), tx(smp, "site_nm"), true},
+           {0.24, QStringLiteral("FIELD ID"), tx(smp, "FieldID")}});
+    endRow();
+    boxes({{0.24, QStringLiteral("NATIONAL RECORD NUMBER"), d.recNum},
+           {0.26, QStringLiteral("MEDIUM"), L(d, "info_medium_cd")},
+           {0.30, QStringLiteral("SAMPLE TYPE"), L(d, "info_samp_type_cd")}});
+    paperform::checkField(doc, next(0.20), QStringLiteral("QC SAMPLE"), yes(smp, "qc_samp_col_fg"),
+                          QStringLiteral("collected as QC"));
+    endRow();
+
+    band(QStringLiteral("TIME"));
+    boxes({{0.25, QStringLiteral("BEGIN DATE (MM/DD/YYYY)"), mdyOf(start, "MM/dd/yyyy")},
+           {0.25, QStringLiteral("BEGIN TIME (HH:MM)"), mdyOf(start, "HH:mm")},
+           {0.25, QStringLiteral("END DATE (MM/DD/YYYY)"), mdyOf(end, "MM/dd/yyyy")},
+           {0.25, QStringLiteral("END TIME (HH:MM)"), mdyOf(end, "HH:mm")}});
+    endRow();
+
+    band(QStringLiteral("SAMPLING"));
+    boxes({{0.5, QStringLiteral("PURPOSE OF SITE VISIT (50280)"), L(d, "info_50280")},
+           {0.5, QStringLiteral("SAMPLE PURPOSE (71999)"), L(d, "info_71999")}});
+    endRow();
+
+    band(QStringLiteral("PEOPLE"));
+    boxes({{0.20, QStringLiteral("SAMPLER INITIALS"), tx(smp, "sample_initials_tx")},
+           {0.25, QStringLiteral("PROJECT ACCOUNT"), tx(smp, "SampProjAct")},
+           {0.55, QStringLiteral("PROJECT NAME"), tx(smp, "SampProjName")}});
+    endRow();
+    boxes({{0.50, QStringLiteral("OTHER FIELD PERSONNEL"), QString()},
+           {0.30, QStringLiteral("NOTES CHECKED BY"), QString()},
+           {0.20, QStringLiteral("DATE CHECKED"), QString()}});
+    endRow();
+    doc.box(QRectF(0, top, W, y - top), 0.5);
+    s.placed(y + 4 - doc.y);
+
     s.sub(QStringLiteral("FIELD PARAMETERS"));
     QList<QStringList> rows;
     for (int i = 0; i < d.fldparms.count(); ++i) {
@@ -655,39 +715,59 @@ void alkalinity(Sheet& s, const SheetData& d)
 void waterLevel(Sheet& s, const SheetData& d)
 {
     const auto& w = d.gwLevel;
-    s.heading(QStringLiteral("GROUND-WATER LEVEL"));
-    s.pairs({{QStringLiteral("Site:"), tx(w, "c1")},
-             {QStringLiteral("Station:"), tx(w, "stationname")},
-             {QStringLiteral("Field ID:"), tx(w, "FieldID")},
-             {QStringLiteral("Date / time:"),
-              mdyOf(tx(w, "well_lvl_dt"), "MM/dd/yyyy") + QStringLiteral("  ") + mdyOf(tx(w, "well_lvl_dt"), "HH:mm")},
-             {QStringLiteral("Sampling condition:"), L(d, "WL_info_72006")},
-             {QStringLiteral("Well type / use / casing:"), tx(w, "gw_well_type") + QStringLiteral(" / ") +
-                                                               tx(w, "gw_pri_use") + QStringLiteral(" / ") + tx(w, "gw_casing_mat")}},
-            32);
-    // The site-inventory items of the level, with the description of its code where the list has one.
-    QList<QStringList> items;
-    for (const char* c : {"C16", "C402", "C243", "C245", "C238", "C239", "C244", "C246", "C247", "C248", "C249", "C276",
-                          "C323", "C858", "C79", "C83"}) {
-        const QString col = QLatin1String(c);
-        items << QStringList{col, tx(w, c), d.wlItemLabels.value(QStringLiteral("lb") + col)};
+    const auto item = [&](const char* col) { return d.wlItemLabels.value(QStringLiteral("lb") + QLatin1String(col)); };
+    paperform::LevelForm v;
+    v.station = tx(w, "c1");
+    v.stationname = tx(w, "stationname");
+    v.FieldID = tx(w, "FieldID");
+    v.date = mdyOf(tx(w, "well_lvl_dt"), "MM/dd/yyyy");
+    v.time = mdyOf(tx(w, "well_lvl_dt"), "HH:mm");
+    v.C402 = tx(w, "C402");
+    v.C243 = tx(w, "C243");
+    v.lbC243 = item("C243");
+    v.C245 = tx(w, "C245");
+    v.lbC245 = item("C245");
+    v.C238 = tx(w, "C238");
+    v.lbC238 = item("C238");
+    v.C239 = tx(w, "C239");
+    v.lbC239 = item("C239");
+    v.C276 = tx(w, "C276");
+    v.lbC276 = item("C276");
+    v.C244 = tx(w, "C244");
+    v.lbC244 = item("C244");
+    v.C247 = tx(w, "C247");
+    v.lbC247 = item("C247");
+    v.C858 = tx(w, "C858");
+    v.lbC858 = item("C858");
+    v.C246 = tx(w, "C246");
+    v.C248 = tx(w, "C248");
+    v.C249 = tx(w, "C249");
+    v.C323 = tx(w, "C323");
+    v.C16 = tx(w, "C16");
+    v.C267 = tx(w, "C267");
+    for (const WaterLevelReading& r : d.readings) {
+        if (r.n < 1 || r.n > 3)
+            continue;
+        paperform::LevelReading& line = v.readings[size_t(r.n - 1)];
+        line.time = r.time;
+        line.use = r.use;
+        line.hold = r.hold;
+        line.cut = r.cut;
+        line.frmMp = r.frmMp;
+        line.frmLsd = r.frmLsd;
+        line.frmMsl = r.frmMsl;
     }
-    QList<QStringList> twoUp;
-    for (int i = 0; i < items.size(); i += 2)
-        twoUp << (items[i] + (i + 1 < items.size() ? items[i + 1] : QStringList{}));
-    s.table({QStringLiteral("Item"), QStringLiteral("Value"), QStringLiteral("Description"), QStringLiteral("Item"),
-             QStringLiteral("Value"), QStringLiteral("Description")},
-            {7, 12, 31, 7, 12, 31}, twoUp);
-    s.pair(QStringLiteral("Comment (C267):"), tx(w, "C267"), 32);
-    QList<QStringList> rows;
-    for (const WaterLevelReading& r : d.readings)
-        if (r.n >= 1 && r.n <= 3)
-            rows << QStringList{QString::number(r.n), r.time, r.use ? QStringLiteral("\u2612") : QStringLiteral("\u2610"),
-                                r.hold, r.cut, r.frmMp, r.frmLsd, r.frmMsl};
-    s.table({QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Use"), QStringLiteral("Hold"),
-             QStringLiteral("Cut"), QStringLiteral("DTW from MP"), QStringLiteral("DTW from LSD"), QStringLiteral("DTW from MSL")},
-            {5, 10, 6, 12, 12, 15, 15, 15}, rows);
-    s.pair(QStringLiteral("Reported level:"), d.WLHARVPARAM + QStringLiteral("  ") + d.WLvalue, 30);
+    v.reportedItem = d.WLHARVPARAM;
+    v.reportedValue = d.WLvalue;
+    v.wellRow = true;
+    v.C79 = tx(w, "C79");
+    v.C83 = tx(w, "C83");
+    v.gw_well_type = tx(w, "gw_well_type");
+    v.gw_pri_use = tx(w, "gw_pri_use");
+    v.gw_casing_mat = tx(w, "gw_casing_mat");
+    v.samplingCondition = L(d, "WL_info_72006");
+    s.room(paperform::levelFormHeight(v));
+    s.placed(paperform::drawLevelForm(s.doc(), 0, s.doc().y, s.width(), v));
 }
 
 }  // namespace
