@@ -279,9 +279,15 @@ void TestTitrationUnits::granFit()
     QVERIFY(r.endpoint.has_value());
     QVERIFY(std::fabs(*r.endpoint - (digital ? 676.30L : 0.84538L)) < (digital ? 0.01L : 0.00001L));
     QTEST(gran::endpoint_text(*r.endpoint), "endpoint");
-    // The first row is plotted (F = 0.00001) but not fitted; the line starts at the origin.
-    QCOMPARE(r.dataLine.size(), 5);
-    QCOMPARE(r.dataLine[0], QPointF(0, 0));
+    // The data line joins the readings and nothing else: the first row is plotted (F = 0.00001) but not
+    // fitted, and no point is made up at the origin.
+    QCOMPARE(r.dataLine.size(), 4);
+    const double titrantMl[] = {0.0, 1.0, 1.5, 2.0};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::fabs(r.dataLine[i].x() - titrantMl[i]) < 1e-9, qPrintable(QString::number(i)));
+    QVERIFY(std::fabs(r.dataLine[0].y() - 0.00001) < 1e-9);
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(r.dataLine[i], r.marks[i - 1]);
     QVERIFY(r.fitLine.has_value());
     QVERIFY(std::fabs(r.fitLine->p1().x() - 0.84538) < 1e-5);
     QVERIFY(std::fabs(r.fitLine->p2().y() - (0.0171578 * 2.0 - 0.0145048)) < 1e-6);

@@ -66,7 +66,6 @@ PlotResult calc_gran_plot(const PlotInput& in)
         return out;
     std::vector<long double> xs(n, 0.0L);
     std::vector<long double> ys(n, 0.0L);
-    out.dataLine.append(QPointF(0, 0));
     const long double v0 = numberOrZero(in.sampleVol);
 
     if (n >= 2) {

@@ -35,7 +35,7 @@ enum class FitColour { Red, Yellow, Green };
 struct PlotResult {
     double xHigh = 0;
     double yHigh = 0;
-    QList<QPointF> dataLine;  // from (0, 0) through every plotted reading (F < 1)
+    QList<QPointF> dataLine;  // every plotted reading (F < 1) in table order, and nothing else
     QList<QPointF> marks;     // the fitted readings
     bool fitted = false;      // at least two rows were fitted; the boxes change only then
     long double r = 0;        // correlation in per cent
