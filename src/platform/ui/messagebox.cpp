@@ -1,6 +1,9 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/windowkit.h"
+
 #include <QApplication>
+#include <QShowEvent>
 #include <QTextStream>
 
 #include <cstdio>
@@ -40,6 +43,21 @@ QMessageBox::StandardButton autoAnswer(const MessageRecord& r)
     return QMessageBox::NoButton;
 }
 
+// A box sizes itself to its text only as it is shown; it is placed then, over the window the user works
+// in, also when its parent is hidden for a library call (left alone, it would open at the screen's corner).
+class PlacedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (!e->spontaneous())
+            placeOver(this, parentWidget());
+    }
+};
+
 }  // namespace
 
 QString MessageBox::defaultTitle(MsgKind kind)
@@ -66,7 +84,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, MsgKind kind, cons
         return answerer()(record);
     if (qEnvironmentVariableIsSet("BRIX_AUTO_ANSWER"))
         return autoAnswer(record);
-    QMessageBox box(iconOf(kind), record.title, text, buttons, parent);
+    PlacedBox box(iconOf(kind), record.title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

@@ -1,23 +1,34 @@
 #include "windowkit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace brix::ui {
 
-void centreOver(QWidget* window, QWidget* parent)
+QWidget* workingWindow(QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        // A window hidden during a call still has the place it was shown at; one never shown has none.
+        if (w->isVisible() || (w->testAttribute(Qt::WA_WState_Created) && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            return w;
+    }
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+void placeOver(QWidget* window, QWidget* parent)
 {
     if (!window)
         return;
-    QWidget* anchor = parent ? parent->window() : window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (anchor && !anchor->isVisible())
+    QWidget* anchor = workingWindow(parent ? parent : window->parentWidget());
+    if (anchor == window)
         anchor = nullptr;
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
-    window->adjustSize();
     QRect r = window->frameGeometry();
     if (r.isEmpty())
         r = QRect(QPoint(0, 0), window->sizeHint());
+    // The frame as Qt keeps it, not a position asked of the window system: a hidden window's is stale there.
     r.moveCenter(anchor ? anchor->frameGeometry().center() : screen ? screen->availableGeometry().center() : r.center());
     if (screen) {
         const QRect area = screen->availableGeometry();
@@ -31,6 +42,14 @@ void centreOver(QWidget* window, QWidget* parent)
             r.moveTop(area.top());
     }
     window->move(r.topLeft());
+}
+
+void centreOver(QWidget* window, QWidget* parent)
+{
+    if (!window)
+        return;
+    window->adjustSize();
+    placeOver(window, parent);
 }
 
 }  // namespace brix::ui

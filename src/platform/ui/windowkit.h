@@ -5,8 +5,17 @@ class QWidget;
 
 namespace brix::ui {
 
-// Places `window` centred over `parent` (its top-level window), or over the screen's work area when it
-// has none, and keeps it inside that screen. Call before showing.
+// The window the user is working in, as seen from `widget`: its top-level window while that is shown,
+// or was shown and is only hidden for a library call (it keeps its place); else the nearest such
+// ancestor, else the active window. Null when there is none.
+QWidget* workingWindow(QWidget* widget);
+
+// Places `window` centred over the working window of `parent` (of its own parent when none is given),
+// or over the screen's work area when there is none, and keeps it inside that screen. Call before
+// showing: it sizes the window to its contents first.
 void centreOver(QWidget* window, QWidget* parent = nullptr);
+
+// As centreOver, at the window's present size: for a window that sizes itself while it is shown.
+void placeOver(QWidget* window, QWidget* parent = nullptr);
 
 }  // namespace brix::ui

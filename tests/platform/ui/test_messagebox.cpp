@@ -1,0 +1,76 @@
+// Where a real message box opens: centred over the window the user works in, also while that window is
+// hidden for a library call.
+
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+using brix::ui::MessageBox;
+
+namespace {
+
+// Shows an information box for `parent` and returns where its centre stood while it was open.
+QPoint boxCentre(QWidget* parent)
+{
+    QPoint centre(-1, -1);
+    QTimer::singleShot(0, [&centre] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            centre = box->frameGeometry().center();
+            box->accept();
+        }
+    });
+    MessageBox::information(parent, QStringLiteral("Site saved."));
+    return centre;
+}
+
+}  // namespace
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::setAnswerer({}); }
+
+    // parent: the box's own parent; a window that was shown and then hidden still says where the user
+    // works, a child of it too; one never shown gives way to its nearest visible ancestor.
+    void centredOverTheWorkingWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("visible window") << 0;
+        QTest::newRow("window hidden for a call") << 1;
+        QTest::newRow("child of a hidden window") << 2;
+        QTest::newRow("never-shown dialog over a visible window") << 3;
+    }
+    void centredOverTheWorkingWindow()
+    {
+        QFETCH(int, kind);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Working window"));
+        main.setGeometry(area.left() + area.width() / 2, area.top() + area.height() / 2 - 50, area.width() / 3, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QPoint expected = main.frameGeometry().center();
+        QWidget child(&main);
+        QDialog neverShown(&main);
+        QWidget* parent = &main;
+        if (kind == 1 || kind == 2)
+            main.hide();
+        if (kind == 2)
+            parent = &child;
+        if (kind == 3)
+            parent = &neverShown;
+        const QPoint centre = boxCentre(parent);
+        QVERIFY(centre != QPoint(-1, -1));
+        QVERIFY2((centre - expected).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("box centre %1,%2, window centre %3,%4")
+                                .arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "test_messagebox.moc"
