@@ -1,7 +1,10 @@
 #include "platform/ui/buttonedit.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace brix::ui {
 
@@ -12,6 +15,10 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(
     layout->setSpacing(1);
     layout->addWidget(m_edit, 1);
     setFocusProxy(m_edit);
+    // A QLabel gives its buddy the focus only when the buddy itself accepts focus; the proxy then
+    // passes it on to the edit. Tab skips a widget that has a proxy, so the chain is not doubled.
+    setFocusPolicy(Qt::StrongFocus);
+    m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &ButtonEdit::textChanged);
     connect(m_edit, &QLineEdit::editingFinished, this, &ButtonEdit::editingFinished);
 }
@@ -35,15 +42,59 @@ int ButtonEdit::addButton(const QString& caption, const QIcon& glyph, const QStr
     b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
                           : glyph.isNull() ? Qt::ToolButtonTextOnly
                                            : Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::NoFocus);
+    // In the Tab chain, but a click leaves the focus in the edit: reaching for the picker must not
+    // finish the edit and run the form's checks before the pick.
+    b->setFocusPolicy(Qt::TabFocus);
     const int index = m_buttons.size();
     b->setObjectName(QStringLiteral("button%1").arg(index));
     if (caption.isEmpty() && glyph.isNull())
         b->setText(QStringLiteral("..."));
     connect(b, &QToolButton::clicked, this, [this, index] { emit buttonClicked(index); });
+    // A widget made later joins the end of its window's Tab chain; the button belongs right after the
+    // edit (and the buttons before it).
+    QWidget* before = m_buttons.isEmpty() ? static_cast<QWidget*>(m_edit) : m_buttons.last();
     m_buttons.append(b);
     static_cast<QHBoxLayout*>(layout())->addWidget(b);
+    QWidget::setTabOrder(before, b);
     return index;
+}
+
+bool ButtonEdit::openPicker()
+{
+    for (QToolButton* b : std::as_const(m_buttons)) {
+        if (!b->isHidden() && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+bool isPickerKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (key->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+}  // namespace
+
+bool ButtonEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool canOpen = std::any_of(m_buttons.cbegin(), m_buttons.cend(),
+                                         [](const QToolButton* b) { return !b->isHidden() && b->isEnabled(); });
+        if (isPickerKey(key) && canOpen) {
+            // Claimed before any window shortcut on the same key: in this field the key opens the picker.
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            openPicker();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ButtonEdit::setButtonVisible(int index, bool visible)

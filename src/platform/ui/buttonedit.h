@@ -2,6 +2,10 @@
 // A line edit with glyph buttons beside it, the field the forms use for codes, pick-lists and
 // indicators. Buttons carry a caption and/or a glyph; each can be shown or hidden. The tag holds the
 // form's colour and import flags (see colors.h); forms paint by it.
+//
+// The field is used from the keyboard alone: Tab goes from the edit to its buttons, F4 or Alt+Down in
+// the edit presses the first button that shows (the picker), and a label whose buddy is the field puts
+// the focus into the edit.
 
 #include <QColor>
 #include <QLineEdit>
@@ -43,10 +47,16 @@ public:
 
     QLineEdit* lineEdit() const { return m_edit; }
 
+    // Presses the first shown, enabled button as a click does; false when there is none.
+    bool openPicker();
+
 signals:
     void textChanged(const QString& text);
     void buttonClicked(int index);
     void editingFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_edit;

@@ -10,6 +10,10 @@
 #include "support/brixtest.h"
 
 #include <QAbstractItemModelTester>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -59,6 +63,118 @@ private slots:
         e.setColor(QColor(brix::ui::winColor(brix::ui::colors::LightYellow)));
         QCOMPARE(e.color(), QColor(255, 255, 128));  // $0080FFFF is blue-green-red
         QCOMPARE(QColor(brix::ui::winColor(brix::ui::colors::Orange)), QColor(255, 128, 64));
+    }
+
+    // A picker field is used from the keyboard alone: Tab reaches its button after the edit, and F4 or
+    // Alt+Down in the edit opens the picker as the button does (also when the edit is read-only, as a
+    // field filled only by its picker is).
+    void buttonEditPickerFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << false << true;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier) << false << true;
+        QTest::newRow("F4 read-only") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << true << true;
+        QTest::newRow("Alt+Down read-only") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier) << true << true;
+        QTest::newRow("Down alone") << int(Qt::Key_Down) << Qt::KeyboardModifiers() << false << false;
+        QTest::newRow("Alt+F4 is the window's") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << false << false;
+    }
+
+    void buttonEditPickerFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, opens);
+        QWidget w;
+        auto* before = new QLineEdit(&w);
+        auto* e = new ButtonEdit(&w);
+        auto* after = new QLineEdit(&w);
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(before);
+        layout->addWidget(e);
+        layout->addWidget(after);
+        const int picker = e->addButton(QString());
+        e->setReadOnly(readOnly);
+        QSignalSpy clicks(e, &ButtonEdit::buttonClicked);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e->lineEdit());
+        QTest::keyClick(e->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e->button(picker));
+        QTest::keyClick(e->button(picker), Qt::Key_Space);
+        QCOMPARE(clicks.size(), 1);
+        QTest::keyClick(e->button(picker), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QTest::keyClick(e->button(picker), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), e->lineEdit());
+
+        clicks.clear();
+        QTest::keyClick(e->lineEdit(), Qt::Key(key), modifiers);
+        QCOMPARE(clicks.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(clicks.first().first().toInt(), picker);
+    }
+
+    // The keys open the first button that shows; a field whose buttons are all hidden or disabled has
+    // no picker to open.
+    void buttonEditKeyOpensTheShownButton()
+    {
+        QWidget w;
+        auto* e = new ButtonEdit(&w);
+        new QVBoxLayout(&w);
+        w.layout()->addWidget(e);
+        e->addButton(QStringLiteral("Edit"));
+        e->addButton(QString());
+        QSignalSpy clicks(e, &ButtonEdit::buttonClicked);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        e->setFocus();
+        e->setButtonVisible(0, false);
+        QTest::keyClick(e->lineEdit(), Qt::Key_F4);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().first().toInt(), 1);
+        e->button(1)->setEnabled(false);
+        QTest::keyClick(e->lineEdit(), Qt::Key_F4);
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    // A label's mnemonic puts the focus into the edit of its button field; the letter is never typed
+    // into the field that had the focus.
+    void buttonEditIsALabelsBuddy()
+    {
+        QWidget w;
+        auto* layout = new QFormLayout(&w);
+        auto* temperature = new ButtonEdit(&w);
+        temperature->addButton(QString());
+        auto* velocity = new ButtonEdit(&w);
+        velocity->addButton(QString());
+        auto* tLabel = new QLabel(QStringLiteral("&Temperature:"), &w);
+        auto* vLabel = new QLabel(QStringLiteral("Est wind &vel:"), &w);
+        tLabel->setBuddy(temperature);
+        vLabel->setBuddy(velocity);
+        layout->addRow(tLabel, temperature);
+        layout->addRow(vLabel, velocity);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        temperature->setFocus();
+        QTest::keyClicks(temperature->lineEdit(), QStringLiteral("18"));
+        QTest::keyClick(temperature->lineEdit(), Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), velocity->lineEdit());
+        QTest::keyClick(velocity->lineEdit(), Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), temperature->lineEdit());
+        QCOMPARE(temperature->text(), QStringLiteral("18"));
+        QCOMPARE(velocity->text(), QString());
     }
 
     // A status indicator knows only its glyph buttons: the caller's values are their indices.
