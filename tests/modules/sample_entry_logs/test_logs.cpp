@@ -514,7 +514,11 @@ private slots:
             const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("pH (")));
             g.view->setCurrentIndex(cell);
             g.view->edit(cell);
-            auto* editor = g.view->viewport()->findChild<brix::ui::ButtonEdit*>();
+            // NEW left the row's first reading open; its closed editor may linger until deleted.
+            brix::ui::ButtonEdit* editor = nullptr;
+            for (auto* e : g.view->viewport()->findChildren<brix::ui::ButtonEdit*>())
+                if (e->isVisible())
+                    editor = e;
             if (!editor) {
                 d.problems << QStringLiteral("no editor on the pH cell");
                 dlg->reject();
@@ -536,6 +540,55 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(shown, QStringLiteral("7.25"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT ph_va FROM qw_subsample_gw")).toString(), QStringLiteral("7.25"));
+    }
+
+    // Readings typed straight after NEW land in the new row, one a cell, from its first reading on: nothing
+    // goes to another control and nothing shifts a column.
+    void newRowTakesTypedReadings()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList typed;
+        QString time, comment;
+        d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            dlg->activateWindow();
+            QTest::qWait(20);
+            QTest::mouseClick(dlg->findChild<QWidget*>(QStringLiteral("btnewitem")), Qt::LeftButton);
+            QTest::qWait(20);
+            for (const char* text : {"8.1", "0.2", "2.5"}) {
+                QWidget* w = QApplication::focusWidget();
+                if (!w) {
+                    d.problems << QStringLiteral("no focus before \"%1\"").arg(QLatin1String(text));
+                    break;
+                }
+                // Each key goes where the keyboard is at that moment, as the user's keys do.
+                for (const char* c = text; *c; ++c)
+                    QTest::keyClick(QApplication::focusWidget(), *c);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            Grid g(dlg);
+            for (const char* caption : {"water Level", "Draw Down", "Flow rate"})
+                typed << g.cell(g.rows() - 1, QLatin1String(caption));
+            time = g.cell(g.rows() - 1, QStringLiteral("TIME"));
+            comment = g.cell(g.rows() - 1, QStringLiteral("Remarks"));
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(false, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(typed, (QStringList{"8.1", "0.2", "2.5"}));
+        QVERIFY2(QTime::fromString(time, QStringLiteral("hh:mm")).isValid(), qPrintable(time));
+        QCOMPARE(comment, QString());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT wlblwmp_va FROM qw_subsample_gw")).toString(), QStringLiteral("8.1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT inst_flow_rate_va FROM qw_subsample_gw")).toString(),
+                 QStringLiteral("2.5"));
     }
 
     // "Cancel Changes?" answered No keeps the new row and the changed state; Yes reads the stored log again.

@@ -569,9 +569,21 @@ void TSubsampleLogForm::btnewitemClick()
     r.NEW_SECTION = true;
     dxt1->appendReading(std::move(r));
     changed();
+    // The time is filled in already; the technician types the readings at once, so the new row's first
+    // reading cell is open for typing and Tab walks on through the row.
     const int row = dxt1->rowCount() - 1;
-    ui->subsamplegrid->setCurrentIndex(dxt1->index(row, dxt1->columnOf(QStringLiteral("subsamp_time"))));
-    ui->subsamplegrid->scrollToBottom();
+    int first = dxt1->columnOf(QStringLiteral("subsamp_time"));
+    for (int c = 0; c < dxt1->columnCount(); ++c)
+        if (dxt1->column(c).kind == LogColumn::Number) {
+            first = c;
+            break;
+        }
+    QTableView* grid = ui->subsamplegrid;
+    const QModelIndex cell = dxt1->index(row, first);
+    grid->scrollTo(cell);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
 }
 
 void TSubsampleLogForm::deleteRow(int row)
