@@ -234,8 +234,9 @@ private slots:
     }
 
     // What every search window does: it opens centred over its caller's window with the first row
-    // current, the focus in its search box and every column readable; Enter and a double click choose
-    // the current row, Escape leaves with nothing chosen.
+    // current, the focus in its search box (in the list where the window's filters are lists of
+    // their own) and every column readable; Down moves to the next row and leaves the filters as they
+    // were; Enter and a double click choose the current row, Escape leaves with nothing chosen.
     void windowConventions_data()
     {
         QTest::addColumn<QString>("search");
@@ -243,8 +244,8 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("searchBox");
         QTest::addColumn<QString>("chosen");  // the caption of the column the entry hands back
-        QTest::newRow("family") << "family" << "Tloadparamsform" << "fldparmGrid" << "cbParamcode" << "P Code";
-        QTest::newRow("microbiology") << "microbiology" << "TloadMBparamsform" << "fldparmGrid" << "cbParamcode" << "P Code";
+        QTest::newRow("family") << "family" << "Tloadparamsform" << "fldparmGrid" << "fldparmGrid" << "P Code";
+        QTest::newRow("microbiology") << "microbiology" << "TloadMBparamsform" << "fldparmGrid" << "fldparmGrid" << "P Code";
         QTest::newRow("all families") << "all families" << "Tgetfieldparamform" << "qparmGrid" << "ParamCd" << "P Code";
         QTest::newRow("code table") << "code table" << "Tsamcdsrchform" << "cxGrid1" << "fxd_va" << "Code";
         QTest::newRow("fixed values") << "fixed values" << "Tfxdparmsrchform" << "cxGrid1" << "fxd_va" << "Code";
@@ -259,7 +260,9 @@ private slots:
         QFETCH(QString, searchBox);
         QFETCH(QString, chosen);
         m_db.execScript(QString::fromLatin1(kMicrobiology));
+        // The family keeps two rows to move between.
         m_db.execScript(QStringLiteral(
+            "UPDATE FLU_ParamCodeDictionary SET parm_fam_cd = 'zz' WHERE parm_cd = '91005';"
             "INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '1', 'Zed fixed value one'), ('99990', '2', 'Two');"
             "INSERT INTO FLU_HARV_PARAMCODES (HARVPARAMCODE) VALUES ('Z99');"
             "INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES ('Z99', 'A', 'ZED FIRST LABEL'), "
@@ -273,9 +276,18 @@ private slots:
         QApplication::setActiveWindow(&caller);
         QVERIFY(QTest::qWaitForWindowActive(&caller));
 
-        QString focus, firstRow, current;
-        QStringList cut;
+        QString focus, firstRow, current, afterDown, afterUp;
+        QStringList cut, filtersBefore, filtersAfter;
         QPoint offCentre;
+        // What the window's filters hold: its combo boxes and search boxes.
+        const auto filters = [](QDialog* dlg) {
+            QStringList texts;
+            for (const auto* box : dlg->findChildren<QComboBox*>())
+                texts << box->objectName() + QLatin1Char('=') + box->currentText();
+            for (const auto* box : dlg->findChildren<QLineEdit*>())
+                texts << box->objectName() + QLatin1Char('=') + box->text();
+            return texts;
+        };
         drive(form, [&](QDialog* dlg) {
             auto* view = child<QTableView>(dlg, qPrintable(grid));
             focus = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
@@ -283,6 +295,12 @@ private slots:
             firstRow = view->model()->index(0, columnOf(view, chosen)).data().toString().trimmed();
             cut = unreadableColumns(view);
             offCentre = dlg->frameGeometry().center() - caller.frameGeometry().center();
+            filtersBefore = filters(dlg);
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Down);
+            afterDown = QString::number(view->currentIndex().row());
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Up);
+            afterUp = QString::number(view->currentIndex().row());
+            filtersAfter = filters(dlg);
             QTest::keyClick(dlg, Qt::Key_Escape);
         });
         QString out = QStringLiteral("kept");
@@ -290,6 +308,9 @@ private slots:
         QCOMPARE(out, QStringLiteral("kept"));
         QCOMPARE(focus, searchBox);
         QCOMPARE(current, QStringLiteral("0"));
+        QCOMPARE(afterDown, QStringLiteral("1"));
+        QCOMPARE(afterUp, QStringLiteral("0"));
+        QCOMPARE(filtersAfter, filtersBefore);
         QVERIFY(!firstRow.isEmpty());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
         QVERIFY2(offCentre.manhattanLength() <= 24, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));

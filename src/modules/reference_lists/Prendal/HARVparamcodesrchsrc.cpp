@@ -54,6 +54,8 @@ Tharvcodesrch::Tharvcodesrch(const brix::db::Connection& db, const QString& para
         ui->btOK->setEnabled(m_model->rowCount() > 0);
     });
 
+    prendal::arrowsMoveRow(ui->HARVParamCd, ui->cxGrid1);
+    prendal::arrowsMoveRow(ui->HARVParamLabel, ui->cxGrid1);
     connect(ui->HARVParamCd, &QLineEdit::textChanged, this, &Tharvcodesrch::filterStep);
     connect(ui->HARVParamLabel, &QLineEdit::textChanged, this, &Tharvcodesrch::filterStep);
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &Tharvcodesrch::filterStep);

@@ -45,6 +45,7 @@ Tagencycodesrch::Tagencycodesrch(const brix::db::Connection& db, const QString& 
         ui->btOK->setEnabled(m_model->rowCount() > 0);
     });
 
+    prendal::arrowsMoveRow(ui->agency_cd, ui->cxGrid1);
     connect(ui->agency_cd, &QLineEdit::textChanged, this, &Tagencycodesrch::filterStep);
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &Tagencycodesrch::filterStep);
     // A tick is stored at once; the list is then filtered again, after the click has been handled.

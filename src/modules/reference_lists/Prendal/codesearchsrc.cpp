@@ -47,6 +47,8 @@ void CodeSearchDialog::wire(const Controls& controls, const QList<QPair<QString,
         m_ui.select->setEnabled(m_model->rowCount() > 0);
     });
 
+    prendal::arrowsMoveRow(m_ui.code, m_ui.grid);
+    prendal::arrowsMoveRow(m_ui.description, m_ui.grid);
     connect(m_ui.code, &QLineEdit::textChanged, this, &CodeSearchDialog::codeChanged);
     connect(m_ui.description, &QLineEdit::textChanged, this, &CodeSearchDialog::descriptionChanged);
     connect(m_ui.pages, &QTabWidget::currentChanged, this, [this] {

@@ -75,6 +75,8 @@ Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* 
     // The page shown is the search the user types into.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { (page == 0 ? ui->ParamCd : ui->OSFdescription)->setFocus(); });
+    prendal::arrowsMoveRow(ui->ParamCd, ui->qparmGrid);
+    prendal::arrowsMoveRow(ui->OSFdescription, ui->qparmGrid);
     ui->ParamCd->setFocus();
 }
 

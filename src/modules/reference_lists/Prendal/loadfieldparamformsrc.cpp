@@ -41,7 +41,8 @@ Tloadparamsform::Tloadparamsform(const brix::db::Connection& db, QWidget* parent
           {QStringLiteral("ReportingUnits"), QStringLiteral("Units")}});
     connect(ui->cbParamcode, &QComboBox::currentIndexChanged, this, &Tloadparamsform::cbParamcodeChange);
     connect(ui->cbReportingUnits, &QComboBox::currentIndexChanged, this, &Tloadparamsform::cbReportingUnitsChange);
-    ui->cbParamcode->setFocus();
+    // The code and unit boxes are filters: the arrows belong to the list.
+    ui->fldparmGrid->setFocus();
 }
 
 Tloadparamsform::~Tloadparamsform() = default;

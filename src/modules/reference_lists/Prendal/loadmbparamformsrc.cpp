@@ -45,7 +45,8 @@ TloadMBparamsform::TloadMBparamsform(const brix::db::Connection& db, QWidget* pa
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &TloadMBparamsform::favoritesStep);
     // A tick is stored at once; the list is then filtered again, after the click has been handled.
     connect(m_q2, &CheckColumnModel::checkWritten, this, &TloadMBparamsform::favoritesStep, Qt::QueuedConnection);
-    ui->cbParamcode->setFocus();
+    // The code box is a filter: the arrows belong to the list.
+    ui->fldparmGrid->setFocus();
 }
 
 TloadMBparamsform::~TloadMBparamsform() = default;

@@ -5,6 +5,12 @@
 #include "platform/logging.h"
 #include "platform/ui/checkcolumn.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
 namespace prendal {
 
 QStringList exclusion_codes(const QString& list)
@@ -83,6 +89,46 @@ bool quietly(const std::function<void()>& body)
                                         << brix::log::currentExceptionText();
         return false;
     }
+}
+
+namespace {
+class ArrowsToList : public QObject {
+public:
+    ArrowsToList(QLineEdit* box, QAbstractItemView* list) : QObject(box), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_list)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!plain)
+                break;
+            {
+                QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(m_list, &copy);
+            }
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractItemView> m_list;
+};
+}  // namespace
+
+void arrowsMoveRow(QLineEdit* box, QAbstractItemView* list)
+{
+    box->installEventFilter(new ArrowsToList(box, list));
 }
 
 }  // namespace prendal

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QLineEdit;
+
 namespace brix::ui {
 class CheckColumnModel;
 }
@@ -45,5 +48,9 @@ QString cellText(const brix::ui::CheckColumnModel* model, int row, const QString
 // Database errors while a list is filtered, read again or positioned are not shown: the list keeps
 // what it showed before, and the log keeps the error. Returns false when `body` failed.
 bool quietly(const std::function<void()>& body);
+
+// Up, Down, Page Up and Page Down typed in a search box move the current row of `list`: the focus
+// starts in the box, and the rows are walked without leaving it.
+void arrowsMoveRow(QLineEdit* box, QAbstractItemView* list);
 
 }  // namespace prendal
