@@ -355,6 +355,53 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).toString(), after.trimmed());
     }
 
+    // A label's mnemonic on the ground-water conditions puts the focus into its own field, an edit
+    // with a quick-list button; the letter never lands in the field that had the focus.
+    void mnemonicReachesItsField_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Alt+V") << int(Qt::Key_V) << "weather_temp" << "weather_wind_vel";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << "weather_temp" << "weather_cm";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "weather_wind_vel" << "weather_temp";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "weather_temp" << "gw_odor";
+        QTest::newRow("Alt+K") << int(Qt::Key_K) << "weather_temp" << "weather_sky";
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << "weather_temp" << "samp_pt_desc";
+    }
+    void mnemonicReachesItsField()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, start);
+        QFETCH(QString, target);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString focused, startText;
+        d.when(QStringLiteral("TgwSampCondForm"), [&](QDialog* dlg) {
+            auto* from = d.find<brix::ui::ButtonEdit>(dlg, qPrintable(start));
+            if (!from)
+                return;
+            QApplication::setActiveWindow(dlg);
+            from->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(from->lineEdit(), QStringLiteral("18"));
+            QTest::keyClick(from->lineEdit(), Qt::Key(key), Qt::AltModifier);
+            const QWidget* f = QApplication::focusWidget();
+            const auto* owner = f ? qobject_cast<const brix::ui::ButtonEdit*>(f->parentWidget()) : nullptr;
+            focused = owner ? owner->objectName() : f ? f->objectName() : QStringLiteral("<none>");
+            startText = from->text();
+            dlg->reject();
+        });
+        openConditions(true, id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(focused, target);
+        QCOMPARE(startText, QStringLiteral("18"));
+    }
+
     // From the sample header, "Sample Conditions" opens the form of the header's kind on the stored
     // sample; a change saved there is what the form shows when opened again.
     void openedFromHeader_data()

@@ -121,6 +121,47 @@ void unfitStep(QDialog* dlg, Driver& d, const Connection& db, int id, const QStr
     d.click(dlg, "btClose");
 }
 
+struct KeyboardSeen {
+    QString afterTabFromSite, afterTabFromProject, site, account;
+};
+
+// A key pressed in `w` of the active form, as the user types it.
+void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w, key, mods);
+}
+
+QString focusName()
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QStringLiteral("<none>");
+}
+
+// Site and project chosen without the mouse: F4 in the site field, Tab from the project field to its
+// button and Space on it, then Save.
+void keyboardStep(QDialog* dlg, Driver& d, KeyboardSeen& seen)
+{
+    auto* site = d.find<brix::ui::ButtonEdit>(dlg, "site_info");
+    auto* account = d.find<brix::ui::ButtonEdit>(dlg, "samp_proj_acct_num");
+    if (!site || !account)
+        return;
+    press(site->lineEdit(), Qt::Key_Tab);
+    seen.afterTabFromSite = focusName();
+    d.chooseSite(QStringLiteral("0200"));
+    press(site->lineEdit(), Qt::Key_F4);
+    seen.site = site->text();
+    press(account->lineEdit(), Qt::Key_Tab);
+    seen.afterTabFromProject = focusName();
+    d.chooseProject(QStringLiteral("Upper Basin"));
+    if (QWidget* f = QApplication::focusWidget())
+        QTest::keyClick(f, Qt::Key_Space);
+    seen.account = account->text();
+    d.click(dlg, "btSaveReadings");
+    d.click(dlg, "btClose");
+}
+
 struct ReadingsSeen {
     QStringList locations, valuesBefore, valuesAfter, statusAfter;
     bool formOpened = false, listBack = false;
@@ -548,6 +589,41 @@ private slots:
             expected[4] = comment;
         expected[6] = QStringLiteral("2");
         QCOMPARE(seen.storedAfterSave, expected);
+    }
+
+    // The required Site and Project are picked from the keyboard alone, on both kinds of header.
+    void pickersFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::newRow("surface water") << false;
+        QTest::newRow("ground water") << true;
+    }
+    void pickersFromTheKeyboard()
+    {
+        QFETCH(bool, groundWater);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) "
+                               "VALUES ('Upper Basin', 'UB1', 'Chief', 0)"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        KeyboardSeen seen;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) { keyboardStep(dlg, d, seen); });
+        int id = id0;
+        callForm(groundWater, &id, QStringLiteral("EDIT"));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen.afterTabFromSite, QStringLiteral("btSiteSearch"));
+        QCOMPARE(seen.afterTabFromProject, QStringLiteral("btProject"));
+        QVERIFY2(seen.site.contains(QStringLiteral("Elk Creek")), qPrintable(seen.site));
+        QCOMPARE(seen.account, QStringLiteral("UB1 (Upper Basin)"));
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.value(0, "site_id").toInt(), other);
+        QCOMPARE(row.text(0, "SampProjAct"), QStringLiteral("UB1"));
     }
 
     // Cancel on an edited sample asks first (Enter answering No): No keeps the entries and the changed state, Yes shows the
