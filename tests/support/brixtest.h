@@ -76,7 +76,7 @@ struct ModalWait {
     bool mustComeUp = true;                      // false: a test that looks whether a dialog comes up at all
     bool cancelLeftOpen = false;                 // a dialog `act` leaves open is cancelled afterwards
     QObject* owner = nullptr;
-    std::function<void(const QString& why)> giveUp;
+    std::function<void(const QString& why)> giveUp = {};
 };
 void waitForModal(ModalWait wait, std::source_location where = std::source_location::current());
 

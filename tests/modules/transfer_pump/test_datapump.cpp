@@ -344,7 +344,7 @@ void TestDataPump::batchFail()
     m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(folder));
     const int id = addSample(1, 1);
     brixtest::MessageRecorder rec;
-    runForm(listOf({id}), [&](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
+    runForm(listOf({id}), [&](QDialog* form) { form->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
     QCOMPARE(rec.texts(), QStringList({QStringLiteral("batch fail\n\nThe batch folder %1 cannot be made.").arg(folder),
                                        QStringLiteral("Batch Output Failed! No results created.. ")}));
     QCOMPARE(rec.messages.at(0).kind, brix::ui::MsgKind::Error);
