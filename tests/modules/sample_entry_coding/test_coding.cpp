@@ -335,6 +335,39 @@ private slots:
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), QStringLiteral("WG"));
     }
 
+    // A new sample opens with its blank medium marked red; once a medium is chosen the mark goes (the
+    // required yellow again), and emptying the field marks it again: red only while the value is wrong.
+    void mediumMarkedOnlyWhileBlank()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        bool redAtOpen = false, yellowAfterPick = false, redAfterDelete = false;
+        d.when(QStringLiteral("Tsamcdsrchform"), [](QDialog* search) { search->reject(); });
+        d.when(QStringLiteral("Tgwqw_code_form"), [&](QDialog* dlg) {
+            auto* medium = edit(d, dlg, "medium_nm");
+            redAtOpen = isColour(medium, brix::ui::colors::Red);
+            edit(d, dlg, "p99104")->lineEdit()->setFocus();  // the user is elsewhere and picks with the mouse
+            chooseInSearch(d, QStringLiteral("Tsamcdsrchform"), QStringLiteral("WG"));
+            pressButton(d, dlg, "medium_nm");
+            yellowAfterPick = !medium->text().isEmpty() && isColour(medium, brix::ui::colors::LightYellow);
+            QTest::keyClick(medium->lineEdit(), Qt::Key_Delete);
+            redAfterDelete = medium->text().isEmpty() && isColour(medium, brix::ui::colors::Red);
+            d.when(QStringLiteral("Tsamcdsrchform"), [](QDialog* search) { search->reject(); });
+            d.click(dlg, "btCancel");  // the stored sample again, which has no medium: the search once more
+            d.click(dlg, "btClose");
+        });
+        callCoding(true, id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(redAtOpen);
+        QVERIFY(yellowAfterPick);
+        QVERIFY(redAfterDelete);
+    }
+
     // A save through the real searches: the medium switches to the quality-control layout, the chosen
     // fixed value is stored by its code (not found again by its shown name, which two values share),
     // the code fields by their codes, the typed values as typed, the sampler text in the kind's child

@@ -636,6 +636,10 @@ void TqwCodingForm::fieldChanged(ButtonEdit* field)
     if (formloading)
         return;
     datachanged = true;
+    // A field the check marks red is marked exactly while its value is wrong, not until the next save.
+    if (field && QList<ButtonEdit*>{ui->medium_nm, ui->anl_stat_nm, ui->samp_type_nm, ui->hyd_event_nm,
+                                    ui->hyd_cond_nm}.contains(field))
+        check_coding();
     setform();
 }
 
