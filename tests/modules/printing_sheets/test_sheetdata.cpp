@@ -264,6 +264,7 @@ void TestSheetData::groundWaterSample()
 
     QVERIFY(d.subsample);
     QCOMPARE(h.XsectPHLabel, QStringLiteral("pH  (00400)  Method (PROBE)"));
+    QCOMPARE(h.XsectWTLabel, QStringLiteral("T\u00B0C"));  // a family without codes prints no "()"
     QCOMPARE(d.meter_info, QStringLiteral("M-9/"));
     QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("08:30\t10.2\t\t\t\t7.1\t\t\t\t\t\t4711")});
 
@@ -300,7 +301,7 @@ void TestSheetData::surfaceWaterSample()
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_ds")), QStringLiteral("Foam(99972):"));
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_va")), QString());
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm3_ds")), QString());
-    QCOMPARE(d.labels.value(QStringLiteral("samplecondparm1")), QStringLiteral("Sample Location  ()"));
+    QCOMPARE(d.labels.value(QStringLiteral("samplecondparm1")), QStringLiteral("Sample Location"));
     QCOMPARE(h.othr_1_label, QStringLiteral("ft From R Bank (72103)"));
     QCOMPARE(h.othr_2_label, QStringLiteral("DEPTH  (00064)"));
     QCOMPARE(d.meter_info, QStringLiteral("S-1/X2"));

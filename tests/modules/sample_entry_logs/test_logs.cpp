@@ -92,7 +92,7 @@ QString addReading(QDialog* dlg, Driver& d, const Reading& r)
     if (!r.time.isEmpty())
         g.set(row, QStringLiteral("TIME"), r.time);
     if (!r.ph.isEmpty())
-        g.set(row, QStringLiteral("pH ("), r.ph);
+        g.set(row, QStringLiteral("pH"), r.ph);
     if (!r.level.isEmpty())
         g.set(row, QStringLiteral("water Level"), r.level);
     if (!r.use)
@@ -399,7 +399,7 @@ private slots:
         db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (1, 1)"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
-        QString meterShown, phCaption;
+        QString meterShown, phCaption, wtCaption;
         bool changedAfterNo = false;
         QStringList headerAfterNo;
         d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
@@ -410,7 +410,8 @@ private slots:
             if (auto* meter = d.find<brix::ui::ButtonEdit>(dlg, "fld_mtr_info"))
                 meter->button(0)->click();
             meterShown = d.field(dlg, "fld_mtr_info");
-            phCaption = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("pH (")));
+            phCaption = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("pH")));
+            wtCaption = Grid(dlg).caption(Grid(dlg).col(QStringLiteral("T\u00b0C")));
             d.click(dlg, "btSaveReadings");
             if (auto* clear = d.find<QToolButton>(dlg, "clearMtrInfo"))
                 clear->click();
@@ -428,6 +429,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(meterShown, QStringLiteral("SN-9  (YSI:ProDSS)"));
         QCOMPARE(phCaption, QStringLiteral("pH (00400) Method (PROBE)"));
+        QCOMPARE(wtCaption, QStringLiteral("T\u00b0C"));  // emptied codes leave no "()" behind
         QCOMPARE(boxes.texts(), QStringList({"Clear Meter Info ?", "Clear Meter Info ?"}));
         QVERIFY(changedAfterNo);
         QCOMPARE(headerAfterNo, QStringList({"SN-9", "00400", ""}));
@@ -449,7 +451,7 @@ private slots:
         QTest::addColumn<QString>("parmColumn");
         QTest::addColumn<QString>("methColumn");
         QTest::addColumn<QString>("method");
-        QTest::newRow("pH of a well purge") << false << "pH (" << "00400" << "pH (00400) Method (PH002)"
+        QTest::newRow("pH of a well purge") << false << "pH" << "00400" << "pH (00400) Method (PH002)"
                                             << "ph_parm_cd" << "ph_meth_cd" << "PH002";
         QTest::newRow("total depth of a cross section") << true << "TOTAL DEPTH" << "81903" << "TOTAL DEPTH (81903) "
                                                         << "othr_2_parm_cd" << "othr_2_meth_cd" << "ACOUS";
@@ -511,7 +513,7 @@ private slots:
         d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             d.click(dlg, "btnewitem");
             Grid g(dlg);
-            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("pH (")));
+            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("pH")));
             g.view->setCurrentIndex(cell);
             g.view->edit(cell);
             // NEW left the row's first reading open; its closed editor may linger until deleted.
@@ -529,9 +531,9 @@ private slots:
                     d.click(pad, key);
             });
             editor->button(0)->click();
-            for (int i = 0; i < 300 && g.cell(0, QStringLiteral("pH (")).isEmpty(); ++i)
+            for (int i = 0; i < 300 && g.cell(0, QStringLiteral("pH")).isEmpty(); ++i)
                 QTest::qWait(10);
-            shown = g.cell(0, QStringLiteral("pH ("));
+            shown = g.cell(0, QStringLiteral("pH"));
             d.click(dlg, "btSaveReadings");
             d.click(dlg, "btClose");
         });
@@ -689,7 +691,7 @@ private slots:
             timeShown = g.cell(0, QStringLiteral("TIME"));
             statusShown = g.cell(0, QStringLiteral("Yarb STATUS"));
             stationShown = g.cell(0, QStringLiteral("STATION"));
-            g.set(0, QStringLiteral("pH ("), QStringLiteral("7.3"));
+            g.set(0, QStringLiteral("pH"), QStringLiteral("7.3"));
             d.click(dlg, "btSaveReadings");
             samplesAfterFirstSave = count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 3"));
             Grid(dlg).set(0, QStringLiteral("TIME"), QStringLiteral("10:20"));

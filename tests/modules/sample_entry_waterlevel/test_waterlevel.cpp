@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!c.LoadHARVClass(123456));
         QCOMPARE(c.WLIndex, QString());
         QCOMPARE(c.C28, QString());
-        QCOMPARE(c.wlInfo, QStringLiteral("Water level ()"));
+        QCOMPARE(c.wlInfo, QStringLiteral("Water level"));
         QCOMPARE(c.gw_casing_mat, QStringLiteral("PVC"));
     }
 

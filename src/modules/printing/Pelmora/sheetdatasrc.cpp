@@ -3,6 +3,7 @@
 #include "PackedTitrationSrc.h"
 #include "common/bugtablerecsrc.h"
 #include "common/looklistfunctionsrc.h"
+#include "common/parameter_utils.h"
 #include "platform/text/tdatetime.h"
 
 #include <QDateTime>
@@ -253,8 +254,10 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
             return;
         d.subsample = true;
         const auto head = [&](const char* name, const char* p, const char* m) {
-            return QString::fromUtf8(name) + QStringLiteral("  (") + t(s, p) + QStringLiteral(")  Method (") + t(s, m) +
-                   QStringLiteral(")");
+            // No empty brackets where the sample has no parameter or method for the family.
+            const QString meth = t(s, m).trimmed();
+            return QString::fromUtf8(name) + bracketed(t(s, p), QStringLiteral("  "))
+                   + (meth.isEmpty() ? QString() : QStringLiteral("  Method") + bracketed(meth));
         };
         h.XsectPHLabel = head("pH", "ph_parm_cd", "ph_meth_cd");
         h.XsectWTLabel = head("T\u00B0C", "wt_parm_cd", "wt_meth_cd");
@@ -455,7 +458,7 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
 
 void gatherSurfaceLabels(const Connection& db, int id, SheetData& d)
 {
-    d.labels[QStringLiteral("samplecondparm1")] = QStringLiteral("Sample Location  ()");
+    d.labels[QStringLiteral("samplecondparm1")] = QStringLiteral("Sample Location");
     d.labels[QStringLiteral("samplecondparm1_va")] = QString();
     guarded([&] {
         const RowSet r = sel(db, QStringLiteral(

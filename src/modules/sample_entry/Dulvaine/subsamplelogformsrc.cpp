@@ -8,6 +8,7 @@
 #include "common/entries/Camvet.h"
 #include "common/entries/Prendal.h"
 #include "common/loadnumpadutilssrc.h"
+#include "common/parameter_utils.h"
 #include "common/looklistfunctionsrc.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "platform/ini/inifile.h"
@@ -490,17 +491,17 @@ void TSubsampleLogForm::setform()
             f->setButtonVisible(0, !byDefault);
     }
 
-    dxt1->setCaption(QStringLiteral("ph_va"), QStringLiteral("pH (") + code(QStringLiteral("ph_parm_cd")) + QStringLiteral(") ") +
-                                                   QStringLiteral("Method (") + code(QStringLiteral("ph_meth_cd")) + QStringLiteral(")"));
-    dxt1->setCaption(QStringLiteral("wt_va"), QStringLiteral("T\u00b0C (") + code(QStringLiteral("wt_parm_cd")) + QStringLiteral(") ") +
-                                                   QStringLiteral("Method (") + code(QStringLiteral("wt_meth_cd")) + QStringLiteral(")"));
-    dxt1->setCaption(QStringLiteral("sc_va"), QStringLiteral("SC (") + code(QStringLiteral("sc_parm_cd")) + QStringLiteral(") ") +
-                                                   QStringLiteral("Method (") + code(QStringLiteral("sc_meth_cd")) + QStringLiteral(")"));
-    dxt1->setCaption(QStringLiteral("do_va"), QStringLiteral("DO (") + code(QStringLiteral("do_parm_cd")) + QStringLiteral(") ") +
-                                                   QStringLiteral("Method (") + code(QStringLiteral("do_meth_cd")) + QStringLiteral(")"));
-    dxt1->setCaption(QStringLiteral("tur_va"), QStringLiteral("Turbidity (") + code(QStringLiteral("tur_parm_cd")) +
-                                                    QStringLiteral(") ") + QStringLiteral("Method (") +
-                                                    code(QStringLiteral("tur_meth_cd")) + QStringLiteral(")"));
+    // A family without a parameter or method shows no empty brackets in its heading.
+    const auto heading = [&](const QString& name, const char* family) {
+        const QString meth = code(QLatin1String(family) + QStringLiteral("_meth_cd")).trimmed();
+        return name + bracketed(code(QLatin1String(family) + QStringLiteral("_parm_cd")))
+               + (meth.isEmpty() ? QString() : QStringLiteral(" Method") + bracketed(meth));
+    };
+    dxt1->setCaption(QStringLiteral("ph_va"), heading(QStringLiteral("pH"), "ph"));
+    dxt1->setCaption(QStringLiteral("wt_va"), heading(QStringLiteral("T\u00b0C"), "wt"));
+    dxt1->setCaption(QStringLiteral("sc_va"), heading(QStringLiteral("SC"), "sc"));
+    dxt1->setCaption(QStringLiteral("do_va"), heading(QStringLiteral("DO"), "do"));
+    dxt1->setCaption(QStringLiteral("tur_va"), heading(QStringLiteral("Turbidity"), "tur"));
     if (m_kind.crossSection) {
         const QString bank = ui->cbBank->currentText().trimmed();
         if (bank == kRightBank) {
@@ -511,7 +512,7 @@ void TSubsampleLogForm::setform()
             dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From L Bank (00009)"));
         } else {
             setCode(QStringLiteral("othr_1_parm_cd"), QString());
-            dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From Bank ()"));
+            dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From Bank"));
         }
         dxt1->setCaption(QStringLiteral("othr_2_va"),
                          QStringLiteral("TOTAL DEPTH (") + code(QStringLiteral("othr_2_parm_cd")) + QStringLiteral(") "));

@@ -235,9 +235,9 @@ void TTobrinForm::loadSampleDepth()
         QString info;
         ui->lb_wlparm2->setText(get_parm_meth_info(QStringLiteral("smdpt"), parm, meth, info)
                                     ? info
-                                    : QStringLiteral("Sample Depth ()"));
+                                    : QStringLiteral("Sample Depth"));
     } else {
-        ui->lb_wlparm2->setText(QStringLiteral("Sample Depth ()"));
+        ui->lb_wlparm2->setText(QStringLiteral("Sample Depth"));
         ui->parm_wlparm2->setText(QString());
         ui->meth_wlparm2->setText(QString());
         ui->va_wlparm2->setText(QString());
