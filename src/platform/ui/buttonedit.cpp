@@ -103,6 +103,12 @@ void ButtonEdit::setButtonVisible(int index, bool visible)
         b->setVisible(visible);
 }
 
+void ButtonEdit::setButtonTabStop(int index, bool tabStop)
+{
+    if (auto* b = button(index))
+        b->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+}
+
 bool ButtonEdit::isButtonVisible(int index) const
 {
     const auto* b = button(index);

@@ -32,6 +32,9 @@ public:
     int buttonCount() const { return m_buttons.size(); }
     QToolButton* button(int index) const { return m_buttons.value(index); }
     void setButtonVisible(int index, bool visible);
+    // A button is a Tab stop after the edit unless taken out here: a number pad beside a reading
+    // would double the keys from one reading to the next, and F4 opens it anyway.
+    void setButtonTabStop(int index, bool tabStop);
     bool isButtonVisible(int index) const;
 
     bool isReadOnly() const;

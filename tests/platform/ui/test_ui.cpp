@@ -145,6 +145,13 @@ private slots:
         e->button(1)->setEnabled(false);
         QTest::keyClick(e->lineEdit(), Qt::Key_F4);
         QCOMPARE(clicks.size(), 1);
+
+        // A button taken out of the Tab chain still opens by its key.
+        e->button(1)->setEnabled(true);
+        e->setButtonTabStop(1, false);
+        QCOMPARE(e->button(1)->focusPolicy(), Qt::NoFocus);
+        QTest::keyClick(e->lineEdit(), Qt::Key_F4);
+        QCOMPARE(clicks.size(), 2);
     }
 
     // A label's mnemonic puts the focus into the edit of its button field; the letter is never typed

@@ -289,6 +289,8 @@ void FieldParmFrame::addNumberPad(ButtonEdit* edit)
 {
     const int index = edit->addButton(QStringLiteral("#"), QIcon(), QStringLiteral("Number pad"));
     edit->button(index)->setObjectName(QStringLiteral("btNumberPad"));
+    // Tab goes from reading to reading.
+    edit->setButtonTabStop(index, false);
     connect(edit, &ButtonEdit::buttonClicked, this, [this, edit, index](int clicked) {
         if (clicked == index)
             brix::guardHandler([this, edit] { fld_vaPropertiesButtonClick(edit); });
