@@ -11,6 +11,7 @@
 #include "common/pickdateform.h"
 #include "common/statusInfoSrc.h"
 #include "platform/loader/library.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 
 #include <QComboBox>
@@ -298,7 +299,8 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(shown, int(MSIncomplete));
         QCOMPARE(hint, QStringLiteral("ASR WARNING: Missing Ship Date"));
-        QCOMPARE(shipColour, QStringLiteral("#ffcf40"));
+        // The colours every form uses: a wanted value yellow, no colour of the editor's own.
+        QCOMPARE(shipColour, QColor(brix::ui::winColor(brix::ui::colors::LightYellow)).name());
         QVERIFY(projectColour != shipColour);
         QCOMPARE(boxes.texts(), QStringList());
     }

@@ -20,6 +20,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -34,8 +35,10 @@ using brix::ui::MessageBox;
 
 namespace {
 
-const QColor kWarningColor(0xFF, 0xCF, 0x40);
-const QColor kErrorColor(Qt::red);
+// A colour means one thing on every form: a missing shipping detail is a value still wanted (the required
+// yellow), a finding that makes the request wrong is an error (red).
+const QColor kWarningColor(brix::ui::winColor(brix::ui::colors::LightYellow));
+const QColor kErrorColor(brix::ui::winColor(brix::ui::colors::Red));
 
 QString shipDateFromRecord(const QString& text)
 {
