@@ -31,6 +31,9 @@ private slots:
     void cleanup();
     void writeNewThenAppend();
     void questionsTakeTurns();
+    void enterKeepsTheFile();
+    void closesFromTheKeyboard_data();
+    void closesFromTheKeyboard();
     void recordsForCards();
     void listThatCannotBeRead();
     void emptyFolderRefused();
@@ -226,6 +229,59 @@ void TestHarvBatch::questionsTakeTurns()
     });
     QCOMPARE(brixtest::fileBytes(batchFile()), before);
     QCOMPARE(status(a), 2);
+}
+
+// Enter on the question about an existing file appends: the old cards stay, nothing is overwritten.
+void TestHarvBatch::enterKeepsTheFile()
+{
+    const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));
+    {
+        QFile f(batchFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("OLD CONTENT");
+    }
+    MessageBox::setAnswerer([this](const MessageRecord& r) {
+        m_boxes << r;
+        if (m_boxes.size() > 3)  // the questions would take turns for ever
+            return QMessageBox::Cancel;
+        return r.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : r.defaultButton;
+    });
+    runForm(listOf({a}), [&](QDialog* form) { click(form, "dxButton1"); });
+    QVERIFY(!m_boxes.isEmpty());
+    QCOMPARE(m_boxes.first().text, "The file " + batchFile() + " already exists! append to the existing file?");
+    QCOMPARE(m_boxes.first().defaultButton, QMessageBox::Yes);
+    const QByteArray now = brixtest::fileBytes(batchFile());
+    QVERIFY2(now.startsWith("OLD CONTENT\r\nAB12 12345"), now.constData());
+    QCOMPARE(status(a), 5);
+}
+
+void TestHarvBatch::closesFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("CLOSE") << QStringLiteral("CLOSE");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+}
+
+// The form closes without the close box (CLOSE, Escape), and closing writes and marks nothing.
+void TestHarvBatch::closesFromTheKeyboard()
+{
+    QFETCH(QString, how);
+    const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));
+    bool closed = false;
+    runForm(listOf({a}), [&](QDialog* form) {
+        auto* close = form->findChild<QPushButton*>(QStringLiteral("btClose"));
+        if (how == QLatin1String("CLOSE")) {
+            QVERIFY(close && close->isVisible() && close->isEnabled());
+            QCOMPARE(close->text(), QStringLiteral("C&LOSE"));
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else {
+            QTest::keyClick(form, Qt::Key_Escape);
+        }
+        closed = !form->isVisible();
+    });
+    QVERIFY(closed);
+    QVERIFY(!QFileInfo::exists(batchFile()));
+    QCOMPARE(status(a), 1);
 }
 
 void TestHarvBatch::recordsForCards()

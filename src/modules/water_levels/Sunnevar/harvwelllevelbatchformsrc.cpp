@@ -95,6 +95,7 @@ Tharvbatchform::Tharvbatchform(const QString& sql, QWidget* parent)
 
     connect(ui->dxButton1, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { dxButton1Click(); }); });
     connect(ui->dxButton2, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { dxButton2Click(); }); });
+    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->outfilepath, &brix::ui::ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([this] { outfilepathButtonClick(); }); });
     loadSettings();
@@ -182,11 +183,12 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     const QString path = batchFilePath();
     bool append = false;
     if (QFileInfo::exists(path)) {
-        // The two questions take turns until one is answered Yes; Cancel stops with nothing written.
+        // The two questions take turns until one is answered Yes; Cancel stops with nothing written. Enter
+        // appends, which keeps the cards already in the file; only the second question can lose them.
         for (;;) {
             const auto a = MessageBox::show(this, MsgKind::Confirmation,
                                             QStringLiteral("The file ") + path + QStringLiteral(" already exists! append to the existing file?"),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::No);
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
             if (a == QMessageBox::Yes) {
                 append = true;
                 break;
