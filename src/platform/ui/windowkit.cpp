@@ -1,8 +1,19 @@
 #include "windowkit.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace brix::ui {
 
@@ -15,6 +26,165 @@ QWidget* workingWindow(QWidget* widget)
     }
     QWidget* active = QApplication::activeWindow();
     return active && active->isVisible() ? active : nullptr;
+}
+
+namespace {
+
+// What the window manager takes around a window: its title bar and borders.
+constexpr int kFrameWidth = 2 * 4;
+constexpr int kFrameHeight = 30 + 4;
+// Beside the title the bar holds the window's icon and its own buttons.
+constexpr int kTitleBarExtras = 110;
+
+QScreen* screenFor(QWidget* window)
+{
+    QWidget* anchor = workingWindow(window->parentWidget());
+    if (anchor && anchor != window)
+        return anchor->screen();
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// The room a window's own area has on `screen`.
+QSize roomOn(QScreen* screen)
+{
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1366, 768 - 40);
+    return {area.width() - kFrameWidth, area.height() - kFrameHeight};
+}
+
+bool holdsButtonsOnly(QLayoutItem* item)
+{
+    QWidget* w = item->widget();
+    if (w)
+        return !w->findChildren<QAbstractButton*>().isEmpty() && w->findChildren<QAbstractItemView*>().isEmpty();
+    QLayout* l = item->layout();
+    if (!l)
+        return false;
+    bool buttons = false;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* child = l->itemAt(i);
+        if (child->spacerItem())
+            continue;
+        if (qobject_cast<QAbstractButton*>(child->widget()))
+            buttons = true;
+        else if (!holdsButtonsOnly(child))
+            return false;
+        else
+            buttons = true;
+    }
+    return buttons;
+}
+
+// Moves the items of the window's top layout into a scroll area that takes their place; a trailing row
+// of buttons stays below it, always in view.
+QScrollArea* scrollBody(QWidget* window, QBoxLayout* top)
+{
+    const int keep = top->count() > 1 && holdsButtonsOnly(top->itemAt(top->count() - 1)) ? 1 : 0;
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("fitBody"));
+    auto* inner = new QBoxLayout(top->direction(), body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(top->spacing());
+    const int moving = top->count() - keep;
+    for (int i = 0; i < moving; ++i) {
+        const int stretch = top->stretch(0);
+        QLayoutItem* item = top->takeAt(0);
+        if (QWidget* w = item->widget()) {
+            const Qt::Alignment a = item->alignment();
+            delete item;
+            inner->addWidget(w, stretch, a);
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            inner->addLayout(l, stretch);
+        } else {
+            inner->addItem(item);
+            inner->setStretch(inner->count() - 1, stretch);
+        }
+    }
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("fitScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(body);
+    top->insertWidget(0, area, 1);
+    return area;
+}
+
+// How much wider a list must be to show every column without scrolling sideways.
+int missingColumnWidth(QAbstractItemView* view)
+{
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header || header->isHidden() || !view->model())
+        return 0;
+    int need = 0, last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            last = c;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int hint = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+        const bool stretches = header->sectionResizeMode(c) == QHeaderView::Stretch
+                               || (c == last && header->stretchLastSection());
+        need += stretches ? hint : std::max(header->sectionSize(c), header->sectionSizeHint(c));
+    }
+    if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
+        need += table->verticalHeader()->width();
+    const int have = view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
+    return std::max(0, need - have);
+}
+
+}  // namespace
+
+void fitToScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    const QSize room = roomOn(screenFor(window));
+    auto* top = qobject_cast<QBoxLayout*>(window->layout());
+    if (window->layout())
+        window->layout()->activate();
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (top && (smallest.height() > room.height() || smallest.width() > room.width())
+        && !window->findChild<QScrollArea*>(QStringLiteral("fitScrollArea"))) {
+        QScrollArea* area = scrollBody(window, top);
+        QWidget* body = area->widget();
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        // Where the body is only too tall, it scrolls up and down only, at the width its fields need.
+        if (body->minimumSizeHint().width() + bar <= room.width()) {
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setMinimumWidth(body->minimumSizeHint().width() + bar);
+        }
+        window->setMinimumSize(0, 0);
+        window->layout()->activate();
+        const QMargins m = top->contentsMargins();
+        const QSize want = body->sizeHint() + QSize(bar + m.left() + m.right(), 0);
+        int rest = m.top() + m.bottom();
+        for (int i = 1; i < top->count(); ++i)
+            rest += top->itemAt(i)->sizeHint().height() + top->spacing();
+        window->resize(want.width(), want.height() + rest);
+    } else {
+        window->adjustSize();
+    }
+
+    // Wide enough for the title and for every column of the window's lists.
+    int width = window->width();
+    width = std::max(width, window->fontMetrics().horizontalAdvance(window->windowTitle()) + kTitleBarExtras);
+    if (window->layout())
+        window->layout()->activate();
+    int extra = 0;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (!qobject_cast<QHeaderView*>(view) && !view->isHidden())
+            extra = std::max(extra, missingColumnWidth(view));
+    width = std::max(width, window->width() + extra);
+
+    const QSize size(std::min(width, room.width()), std::min(window->height(), room.height()));
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->resize(size);
 }
 
 void placeOver(QWidget* window, QWidget* parent)
@@ -48,7 +218,7 @@ void centreOver(QWidget* window, QWidget* parent)
 {
     if (!window)
         return;
-    window->adjustSize();
+    fitToScreen(window);
     placeOver(window, parent);
 }
 

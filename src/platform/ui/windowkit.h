@@ -10,9 +10,15 @@ namespace brix::ui {
 // ancestor, else the active window. Null when there is none.
 QWidget* workingWindow(QWidget* widget);
 
+// Sizes `window` for the screen it opens on (a 1366x768 laptop is the smallest the field uses): a form
+// taller or wider than the screen gets its body in a scroll area, with the row of buttons at its foot
+// kept in view, so that it can be shrunk to the screen; a window opens wide enough for its title and for
+// the columns of its lists, and never larger than the screen. Call before showing; centreOver calls it.
+void fitToScreen(QWidget* window);
+
 // Places `window` centred over the working window of `parent` (of its own parent when none is given),
 // or over the screen's work area when there is none, and keeps it inside that screen. Call before
-// showing: it sizes the window to its contents first.
+// showing: it sizes the window to its contents and fits it to the screen first.
 void centreOver(QWidget* window, QWidget* parent = nullptr);
 
 // As centreOver, at the window's present size: for a window that sizes itself while it is shown.

@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -294,8 +295,9 @@ private slots:
 
         Driver d;
         QString focus, current, title;
-        QStringList cut;
+        QStringList cut, unfit;
         d.when(form, [&](QDialog* list) {
+            unfit = brixtest::windowFitProblems(list) + brixtest::pickerWidthProblems(list);
             title = list->windowTitle();
             focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
             if (auto* view = d.find<QTableView>(list, grid)) {
@@ -312,6 +314,7 @@ private slots:
         QCOMPARE(focus, QString::fromLatin1(grid));
         QCOMPARE(current, QStringLiteral("0"));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
 
         d.when(form, [&](QDialog* list) { QTest::keyClick(list->focusWidget(), Qt::Key_Return); });
         QCOMPARE(open(), meters ? first : probe);

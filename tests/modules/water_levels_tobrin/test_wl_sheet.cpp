@@ -10,6 +10,7 @@
 #include "common/qwtypes.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -353,6 +354,34 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(seen, (QStringList{"BRIX Water Level Note Sheet   (READ ONLY!)", "no take", "no save", "read-only"}));
         QCOMPARE(status(db, key), 5);
+    }
+
+    // The editor and the list of levels fit a 1366x768 screen and can be shrunk to it; the list opens
+    // wide enough for its columns, buttons and title.
+    void fitsTheLaptopScreen()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = addSite(db);
+        const int key = addLevel(db, site, "2024-05-06 08:00:00");
+        const int gw = sampletest::addSample(db, 2, site, "2024-05-06 09:30:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            unfit << brixtest::windowFitProblems(sheet);
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", key);
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            unfit << brixtest::windowFitProblems(list) << brixtest::pickerWidthProblems(list);
+            d.click(list, "btCancel");
+        });
+        int out = 99;
+        call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // The levels of the sample's start day, newest first, both midnights left out; Select gives the
