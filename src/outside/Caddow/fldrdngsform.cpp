@@ -9,6 +9,7 @@
 #include "common/qwcommonutilitiessrc.h"
 #include "common/statusInfoSrc.h"
 #include "platform/loader/entry.h"
+#include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
@@ -108,9 +109,14 @@ void Tfldrdngsform::loadlist(const QString& location)
                                                               : col("parm_cd") + QStringLiteral(" ") + col("parm_nm"));
         items[ColValue]->setText(col("fld_va"));
         items[ColRemark]->setText(col("rmk_cd"));
-        const bool entered = !col("fld_va").isEmpty();
-        items[ColStatus]->setText(entered ? QStringLiteral("Entered") : QStringLiteral("Not entered"));
-        items[ColStatus]->setIcon(brix::ui::StatusButton::glyph(status_glyph(entered ? MSComplete : MSUnstarted)));
+        // Only a number counts as entered; a stored "3,5" is a reading still to be put right.
+        double number = 0;
+        const bool typed = !col("fld_va").isEmpty();
+        const bool entered = typed && brix::text::parseFloat(col("fld_va"), &number);
+        items[ColStatus]->setText(entered ? QStringLiteral("Entered")
+                                          : (typed ? QStringLiteral("Not a number") : QStringLiteral("Not entered")));
+        items[ColStatus]->setIcon(brix::ui::StatusButton::glyph(
+            status_glyph(entered ? MSComplete : (typed ? MSError : MSUnstarted))));
         for (QStandardItem* i : items)
             i->setToolTip(i->text());
         m_rows->appendRow(items);
@@ -200,6 +206,14 @@ void Tfldvalueform::reject()
 
 void Tfldvalueform::btSaveClick()
 {
+    double number = 0;
+    const QString typed = ui->fld_va->text().trimmed();
+    if (!typed.isEmpty() && !brix::text::parseFloat(typed, &number)) {
+        MessageBox::warning(this, QStringLiteral("The value must be a number, with \".\" as the decimal separator."));
+        ui->fld_va->setFocus();
+        ui->fld_va->selectAll();
+        return;
+    }
     const auto orNull = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
     const Params values{{QStringLiteral("id"), m_sampleId},
                         {QStringLiteral("loc"), m_location},

@@ -732,6 +732,55 @@ private slots:
         QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 2);
     }
 
+    // A reading that holds no number ("." is the one decimal separator) is never listed as entered: a
+    // typed "3,5" is refused on Save and nothing is stored, and one stored so by an earlier release
+    // shows as an error, not with the green tick.
+    void readingWithoutNumberIsNotEntered()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
+        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 3, map);
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) "
+                               "VALUES (:id, 'gwwtfldparm1', '00010', '11,5')"),
+                {{QStringLiteral("id"), id}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList statusBefore, statusAfter;
+        bool editStayed = false;
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* dlg) {
+            statusBefore = d.column(dlg, "readings", QStringLiteral("Status"));
+            d.pick(dlg, "readings", QStringLiteral("gwphfldparm1"));
+            d.when(QStringLiteral("Tfldvalueform"), [&](QDialog* edit) {
+                d.type(edit, "fld_va", QStringLiteral("3,5"));
+                d.click(edit, "btSave");
+                editStayed = edit->isVisible();
+                d.type(edit, "fld_va", QString());
+                d.click(edit, "btCancel");
+            });
+            d.click(dlg, "btEnterValue");
+            statusAfter = d.column(dlg, "readings", QStringLiteral("Status"));
+            d.click(dlg, "btClose");
+        });
+        const brix::Library lib(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"));
+        const auto entry = lib.entry<gwqwfldparm_t>("gwqwfldparm");
+        QVERIFY(entry);
+        entry(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(statusBefore.value(0) != QStringLiteral("Entered"));
+        QVERIFY(editStayed);
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("number")), qPrintable(boxes.texts().join("; ")));
+        QCOMPARE(statusAfter.value(2), QStringLiteral("Not entered"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm WHERE qw_sample_id = :id "
+                                          "AND parm_form_loc = 'gwphfldparm1'"),
+                           {{QStringLiteral("id"), id}})
+                     .toInt(),
+                 0);
+    }
+
     // The lake header stores a type-5 sample with its site, start and comments, and refuses one
     // without a site.
     void lakeSample()
