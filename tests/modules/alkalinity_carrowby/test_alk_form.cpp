@@ -11,6 +11,7 @@
 #include "common/qw_parm_interface_src.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QtTest>
 
@@ -98,6 +99,25 @@ private slots:
         // Leaving the new, unsaved form asked first and stored nothing.
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_alk")).toInt(), 0);
+    }
+
+    // The form fits a 1366x768 screen and can be shrunk to it, Save and Cancel within reach.
+    void fitsTheLaptopScreen()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = groundWaterSample(db);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            unfit << brixtest::windowFitProblems(form);
+            form->reject();
+        });
+        QVERIFY(do_qw_parm(sample, QStringLiteral("alk"), kAlkLoc, true));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // From the field-readings list: a titration typed, its results shown at once, saved twice, and

@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/windowfit.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -275,6 +276,21 @@ private slots:
                  QStringList{QStringLiteral("A ParamCode value must be selected first before any data can be entered.")});
         QCOMPARE(fx.row(sample), QStringLiteral("<no row>"));
         QCOMPARE(fx.status(sample), 3);
+    }
+
+    // The form fits a 1366x768 screen, can be shrunk to it, and keeps its size while the user types.
+    void fitsTheLaptopScreen()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(1);
+        fx.addPlate(sample, QString(), plateText(QStringLiteral("45"), QStringLiteral(" ")));
+        DialogDriver d;
+        QStringList unfit;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            unfit << brixtest::windowFitProblems(f.form) << brixtest::growsWhileTyping(f.form);
+        });
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // "T" in a count cell writes TNTC and the results follow; the final value has two significant figures
