@@ -305,6 +305,50 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
+    // A project account chosen through the project picker is checked at once: a full one takes the
+    // red off the field, a short one keeps it.
+    void projectPickedThroughThePickerIsChecked_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("full account") << "123456789012345" << false;
+        QTest::newRow("short account") << "1234567890" << true;
+    }
+    void projectPickedThroughThePickerIsChecked()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, red);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
+                               "ShipContact, ShipContactPhone) VALUES (1, 'x', 'ABC', 'a@b', '5', 'Kim', '5')"));
+        const int asr = int(db.lastInsertId());
+        db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :a, 'Lee')"),
+                {{QStringLiteral("a"), account}});
+        const QString errorColour = QColor(brix::ui::winColor(brix::ui::colors::Red)).name();
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString before, after, shownText;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* e = d.find<brix::ui::ButtonEdit>(dlg, "dProjectInfo");
+            if (!e)
+                return;
+            before = e->color().name();
+            d.chooseProject(QStringLiteral("Upper Basin"));
+            e->button(0)->click();
+            after = e->color().name();
+            shownText = e->text();
+            d.click(dlg, "cxButton1");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(before, errorColour);
+        QVERIFY2(shownText.startsWith(account), qPrintable(shownText));
+        QCOMPARE(after == errorColour, red);
+    }
+
     // A new request is stored by its first Save, with the lists a picker left in the working tables;
     // leaving it afterwards by the close box keeps it, and the library says it was stored. Closed before
     // any Save, nothing is stored.
