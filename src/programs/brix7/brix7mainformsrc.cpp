@@ -106,9 +106,10 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
         QMetaObject::invokeMethod(this, &TBrix7MainForm::finishStartup, Qt::QueuedConnection);
 
     ui->setupUi(this);
-    // Single border, minimise and help, no close box.
+    // Single border, minimise and help, no close box. Not kept above other windows: the maintenance
+    // programs run beside the launcher and would open under it, their clicks landing on its buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowContextHelpButtonHint | Qt::WindowStaysOnTopHint);
+                   | Qt::WindowContextHelpButtonHint);
     ui->btLotNumbers->setStyleSheet(QStringLiteral("QPushButton:disabled { color: white; background: silver; }"));
 
     brix::ui::DbPathPanel* panel = ui->dbPanel;

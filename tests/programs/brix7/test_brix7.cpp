@@ -484,6 +484,16 @@ private slots:
         QCOMPARE(QSet<QString>(buttonKeys.begin(), buttonKeys.end()).size(), buttonKeys.size());
     }
 
+    // The maintenance programs are started beside the launcher, not by it; a launcher kept above every
+    // window would cover them and take the clicks meant for them.
+    void launcherDoesNotCoverOtherPrograms()
+    {
+        brixtest::TempProgram program;
+        Launcher l;
+        QVERIFY(!l.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!l.form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
     // The about box opens over the launcher, and has a button: Enter closes it.
     void aboutBoxHasAButton()
     {
