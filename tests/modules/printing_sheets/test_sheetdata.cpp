@@ -87,9 +87,11 @@ void TestSheetData::initTestCase()
     // Record number with a NULL database number.
     exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, site_id, YARBDB, YARBRecNumber) VALUES "
                         "(:q, :s, NULL, ' 4711 ')"), gwSample);
-    // Lots: two national lots, "OTHER" lots stored out of order, one past the five lines.
+    // Lots: two national lots, the first also used as the alkalinity's pH buffer (listed once), "OTHER"
+    // lots stored out of order, one past the five lines.
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
-                        "(:q, 'lotparm1', '99960', ' L-1 '), (:q, 'lotparm2', '99961', 'L-2')"), gwSample);
+                        "(:q, 'lotparm1', '99960', ' L-1 '), (:q, 'lotparm2', '99961', 'L-2'), "
+                        "(:q, 'alkphlotparm1', '99960', 'L-1')"), gwSample);
     exec(QStringLiteral("INSERT INTO qw_sample_lotum (qw_sample_id, parm_form_loc, lotnum_ty_nm, lotnum_ser_no, "
                         "lotnum_lb_nm) VALUES (:q, 'lotparm2', 'Buffer 7', 'SER-2', NULL), "
                         "(:q, 'otherlotparm3', NULL, 'O-3', 'third'), (:q, 'otherlotparm0', NULL, 'O-0', 'zero'), "

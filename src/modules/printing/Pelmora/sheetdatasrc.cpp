@@ -6,6 +6,7 @@
 #include "common/parameter_utils.h"
 #include "platform/text/tdatetime.h"
 
+#include <algorithm>
 #include <QDateTime>
 
 using brix::db::Connection;
@@ -97,6 +98,13 @@ void gatherLots(const Connection& db, int id, SheetData& d)
             YarbLot lot;
             lot.lot_num = t(r, "fld_va", i);
             lot.parm_cd = t(r, "parm_cd", i);
+            // One lot used by several forms (a pH buffer in the field pH and in the alkalinity) is one
+            // lot used: listed once.
+            const bool listed = std::any_of(d.yarbLots.cbegin(), d.yarbLots.cend(), [&lot](const YarbLot& l) {
+                return l.parm_cd == lot.parm_cd && l.lot_num == lot.lot_num;
+            });
+            if (listed)
+                continue;
             lot.parm_desc = QStringLiteral("(") + lot.parm_cd + QStringLiteral(") ") + r.text(i, QStringLiteral("parm_nm"));
             d.yarbLots << lot;
         }
