@@ -261,7 +261,7 @@ private slots:
     {
         Program p;
         addProject(p.db, "Alpha", "AAA", "Chief A", -1);
-        const int id = addProject(p.db, "Beta", "BBB", "Chief B", -1);
+        const int id = addProject(p.db, "Beta", "BBB0000000000AB", "Chief B", -1);
         Driver d;
         QString caption, saveText, currentAfter;
         d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* list) {
@@ -307,6 +307,8 @@ private slots:
                 QTest::keyClick(account, Qt::Key_Right);
                 QTest::keyClicks(account, QStringLiteral("x"));
                 afterEditing = account->text();
+                QTest::keyClick(account, Qt::Key_End);
+                QTest::keyClicks(account, QStringLiteral("345678901ab"));
                 d.type(form, "dbProjectName", QStringLiteral("New"));
                 d.click(form, "btSave");
             });
@@ -319,7 +321,51 @@ private slots:
         QCOMPARE(d.problems, QStringList{});
         QCOMPARE(typed, QStringLiteral("AB12C"));
         QCOMPARE(afterEditing, QStringLiteral("BX12"));
-        QCOMPARE(stored, QStringLiteral("BX12"));
+        QCOMPARE(stored, QStringLiteral("BX12345678901AB"));
+    }
+
+    // The list hands its accounts to lab requests, which refuse one shorter than 15 characters: the
+    // editor refuses it where it is typed, names it and stores nothing.
+    void shortAccountRefused_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("10 characters") << QStringLiteral("AB12CD34EF") << false;
+        QTest::newRow("14 characters") << QStringLiteral("AB12CD34EF56GH") << false;
+        QTest::newRow("15 characters") << QStringLiteral("AB12CD34EF56GH7") << true;
+        QTest::newRow("none") << QString() << true;
+    }
+
+    void shortAccountRefused()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, stored);
+        Program p;
+        Driver d;
+        brixtest::MessageRecorder rec(QMessageBox::Yes);  // Yes also leaves the refused entry
+        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* list) {
+            d.when(QStringLiteral("TAddProjectForm"), [&](QDialog* form) {
+                d.type(form, "dbProjectName", QStringLiteral("New"));
+                d.type(form, "dbProjectAccount", account);
+                d.click(form, "btSave");
+                if (!stored)
+                    d.click(form, "btCancel");
+            });
+            d.click(list, "newbtn");
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        call("Norrath.dll", "get_ProjectInfo_15", a, b, c);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_Project WHERE Name = 'New'")).toInt(), stored ? 1 : 0);
+        const QStringList texts = rec.texts();
+        if (stored) {
+            QCOMPARE(texts, QStringList{});
+        } else {
+            QVERIFY2(!texts.isEmpty() && texts.first().startsWith(QStringLiteral("Project Account \"%1\" has %2 characters")
+                                                                         .arg(account).arg(account.size())),
+                     qPrintable(texts.join(u'|')));
+        }
     }
 
     // Each list asks its own question before a delete; No keeps the row, Yes removes it.

@@ -10,6 +10,19 @@
 
 namespace {
 
+// A lab request refuses an account shorter than the national 15 characters as invalid; the list must not
+// hand it one. An empty account stays possible: such a project is not for lab requests.
+QString projectAccountRefusal(const QString& text)
+{
+    const QString account = text.trimmed();
+    if (account.isEmpty() || account.size() >= 15)
+        return QString();
+    return QStringLiteral("Project Account \"%1\" has %2 characters: a project account has 15, and a lab request "
+                          "refuses a shorter one as invalid.")
+        .arg(account)
+        .arg(account.size());
+}
+
 labreq::PickListSpec projectList()
 {
     labreq::PickListSpec s;
@@ -37,7 +50,8 @@ labreq::PickListSpec projectList()
     s.entry.keyColumn = s.keyColumn;
     s.entry.fields = {{QStringLiteral("Name"), QStringLiteral("Project Name"), QStringLiteral("dbProjectName")},
                       {QStringLiteral("Chief"), QStringLiteral("Project Chief"), QStringLiteral("dbProjectChief")},
-                      {QStringLiteral("Account"), QStringLiteral("Project Account"), QStringLiteral("dbProjectAccount"), true}};
+                      {QStringLiteral("Account"), QStringLiteral("Project Account"), QStringLiteral("dbProjectAccount"), true,
+                       projectAccountRefusal}};
     s.entry.addCaption = QStringLiteral("ADD PROJECT ACCOUNT INFORMATION");
     s.entry.editCaption = QStringLiteral("EDIT PROJECT ACCOUNT INFORMATION");
     // Favourites are set in the list; a saved entry leaves them.

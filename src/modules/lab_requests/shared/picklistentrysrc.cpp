@@ -153,6 +153,15 @@ void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
 
 bool PickListEntryForm::save()
 {
+    for (int i = 0; i < m_spec.fields.size(); ++i) {
+        const auto& refusal = m_spec.fields.at(i).refusal;
+        const QString why = refusal ? refusal(m_edits.at(i)->text()) : QString();
+        if (!why.isEmpty()) {
+            MessageBox::error(this, why, QStringLiteral("The entry was not saved"));
+            m_edits.at(i)->setFocus();
+            return false;
+        }
+    }
     Params p;
     for (int i = 0; i < m_spec.fields.size(); ++i)
         p.insert(m_spec.fields.at(i).column, m_edits.at(i)->text());

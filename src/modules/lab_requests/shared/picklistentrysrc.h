@@ -28,6 +28,8 @@ struct EntryField {
     // Letters and digits only, letters in upper case (other typed characters are dropped; editing keys
     // such as Backspace, Delete and the arrows work as always).
     bool upperAlnum = false;
+    // Why a typed value cannot be stored (empty: it can); Save then names it and writes nothing.
+    std::function<QString(const QString& text)> refusal = {};
 };
 
 struct EntryWindowSpec {
