@@ -133,8 +133,10 @@ int missingColumnWidth(QAbstractItemView* view)
     }
     if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
         need += table->verticalHeader()->width();
-    const int have = view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
-    return std::max(0, need - have);
+    // Before the window is first shown the viewport may not have its final width: take the view's
+    // own less its frame, so that a list never opens a pixel or two short.
+    const int have = std::min(view->viewport()->width(), view->width() - 2 * view->frameWidth());
+    return std::max(0, need - have + 2 * view->frameWidth());
 }
 
 }  // namespace
