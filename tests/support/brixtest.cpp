@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -262,6 +263,21 @@ int callEntry(const QString& library, const char* entry)
     brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
     auto fn = lib.entry<int (*)()>(entry);
     return fn ? fn() : 0;
+}
+
+void keepShot(QWidget* w, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("BRIX_SHOTS");
+    if (shots.isEmpty())
+        return;
+    // The window manager maps and paints the window a moment after it is shown.
+    if (!QTest::qWaitForWindowExposed(w->window()))
+        return;
+    QTest::qWait(400);
+    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                             ? QGuiApplication::primaryScreen()->grabWindow(0)
+                             : w->window()->grab();
+    shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 }  // namespace brixtest

@@ -102,4 +102,8 @@ QByteArray fileBytes(const QString& path);
 // Loads `library` from the program folder and calls its no-argument int entry.
 int callEntry(const QString& library, const char* entry);
 
+// Where BRIX_SHOTS names a folder, the screen (under a window manager) or, offscreen, the window of `w` is
+// kept there as `name`.png to be looked at.
+void keepShot(QWidget* w, const QString& name);
+
 }  // namespace brixtest

@@ -89,22 +89,6 @@ T* child(QDialog* dlg, const char* name)
     return w;
 }
 
-// Where BRIX_SHOTS names a folder, the screen (or, offscreen, the window) is kept there as `name`.png
-// to be looked at.
-void keepShot(QWidget* w, const QString& name)
-{
-    const QString shots = qEnvironmentVariable("BRIX_SHOTS");
-    if (shots.isEmpty())
-        return;
-    // The window manager maps and paints the window a moment after it is shown.
-    QTest::qWaitForWindowExposed(w->window());
-    QTest::qWait(400);
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-                             ? QGuiApplication::primaryScreen()->grabWindow(0)
-                             : w->window()->grab();
-    shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 // The column of a grid captioned `caption` (-1 when it shows none).
 int columnOf(const QTableView* grid, const QString& caption)
 {
@@ -314,7 +298,7 @@ private slots:
             cut = unreadableColumns(view);
             offCentre = dlg->frameGeometry().center() - caller.frameGeometry().center();
             filtersBefore = filters(dlg);
-            keepShot(dlg, QStringLiteral("picker-") + form);
+            brixtest::keepShot(dlg, QStringLiteral("picker-") + form);
             QTest::keyClick(dlg->focusWidget(), Qt::Key_Down);
             afterDown = QString::number(view->currentIndex().row());
             QTest::keyClick(dlg->focusWidget(), Qt::Key_Up);

@@ -43,22 +43,6 @@ void addFxd(const Connection& db, int id, const QString& parm, const QString& va
             {{QStringLiteral("id"), id}, {QStringLiteral("p"), parm}, {QStringLiteral("v"), value}});
 }
 
-// Where BRIX_SHOTS names a folder, the screen (or, offscreen, the window) is kept there as `name`.png
-// to be looked at.
-void keepShot(QWidget* w, const QString& name)
-{
-    const QString shots = qEnvironmentVariable("BRIX_SHOTS");
-    if (shots.isEmpty())
-        return;
-    // The window manager maps and paints the window a moment after it is shown.
-    QTest::qWaitForWindowExposed(w->window());
-    QTest::qWait(400);
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-                             ? QGuiApplication::primaryScreen()->grabWindow(0)
-                             : w->window()->grab();
-    shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 int processStatus(const Connection& db, int id)
 {
     return db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), id}})
@@ -412,7 +396,7 @@ private slots:
             const auto* owner = f ? qobject_cast<const brix::ui::ButtonEdit*>(f->parentWidget()) : nullptr;
             focused = owner ? owner->objectName() : f ? f->objectName() : QStringLiteral("<none>");
             startText = from->text();
-            keepShot(dlg, QStringLiteral("gw-conditions-") + QTest::currentDataTag());
+            brixtest::keepShot(dlg, QStringLiteral("gw-conditions-") + QTest::currentDataTag());
             dlg->reject();
         });
         openConditions(true, id);

@@ -123,22 +123,6 @@ void unfitStep(QDialog* dlg, Driver& d, const Connection& db, int id, const QStr
     d.click(dlg, "btClose");
 }
 
-// Where BRIX_SHOTS names a folder, the screen (or, offscreen, the window) is kept there as `name`.png
-// to be looked at.
-void keepShot(QWidget* w, const QString& name)
-{
-    const QString shots = qEnvironmentVariable("BRIX_SHOTS");
-    if (shots.isEmpty())
-        return;
-    // The window manager maps and paints the window a moment after it is shown.
-    QTest::qWaitForWindowExposed(w->window());
-    QTest::qWait(400);
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-                             ? QGuiApplication::primaryScreen()->grabWindow(0)
-                             : w->window()->grab();
-    shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 struct KeyboardSeen {
     QString afterTabFromSite, afterTabFromProject, site, account;
 };
@@ -167,7 +151,7 @@ void keyboardStep(QDialog* dlg, Driver& d, KeyboardSeen& seen)
         return;
     press(site->lineEdit(), Qt::Key_Tab);
     seen.afterTabFromSite = focusName();
-    keepShot(dlg, QStringLiteral("header-site-button-") + QTest::currentDataTag());
+    brixtest::keepShot(dlg, QStringLiteral("header-site-button-") + QTest::currentDataTag());
     d.chooseSite(QStringLiteral("0200"));
     press(site->lineEdit(), Qt::Key_F4);
     seen.site = site->text();
