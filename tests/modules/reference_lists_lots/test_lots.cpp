@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -954,6 +955,38 @@ private slots:
         QCOMPARE(before, QStringList{});
         QCOMPARE(after, QStringList{"not yet"});
         QCOMPARE(lotValue(db, id, "favorite").toInt(), -1);
+    }
+
+    // The list opens wide enough for every column, its Favorite, Edit and Delete buttons and its title,
+    // on every family's tab as on the tab of all families.
+    void listOpensWideEnough_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("lots");
+        const QString longText = QStringLiteral("Zed acid preservative, nitric, 7.5N, opened in the field");
+        QTest::newRow("all families, short lots") << "" << "a" << 2;
+        QTest::newRow("all families, long lots") << "" << longText << 2;
+        QTest::newRow("one family, long lots") << "ACID" << longText << 2;
+        QTest::newRow("one family, more lots than rows") << "ACID" << longText << 60;
+        QTest::newRow("one family, empty") << "FILTER" << "" << 0;
+    }
+    void listOpensWideEnough()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, description);
+        QFETCH(int, lots);
+        Program p;
+        for (int i = 0; i < lots; ++i)
+            addLot(p.db, i % 2 ? "BLANK" : "ACID", "99159", QStringLiteral("2031-05-17"), 0, i % 2 ? description.left(12) : description,
+                   i % 2 ? QStringLiteral("7") : QStringLiteral("SN-000123456789-B"));
+        QStringList unfit;
+        int index = 0;
+        withLotList(family, QString(), &index, [&](const LotList& l) {
+            unfit = brixtest::windowFitProblems(l.form) + brixtest::pickerWidthProblems(l.form);
+            l.click("btcancel");
+        });
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 };
 
