@@ -11,6 +11,7 @@
 #include "projectaccountsrc.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/windowfit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -539,6 +540,45 @@ private slots:
         QCOMPARE(editCaption, QStringLiteral("EDIT  ENTRY"));
         QCOMPARE(afterAdd, QStringLiteral("Ann"));
         QCOMPARE(QStringList({name, phone, misc}), (QStringList{"Zed", "556", "van 2"}));
+    }
+
+    // Each list opens wide enough for its title, its column captions and its buttons, when it holds
+    // nothing yet as when it holds a long row.
+    void listOpensWideEnough_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("collectors, none") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy" << "";
+        QTest::newRow("collectors, short") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy"
+                                           << "INSERT INTO LU_collectedby (collectedby, Phone) VALUES ('J', '5')";
+        QTest::newRow("collectors, long") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy"
+                                          << "INSERT INTO LU_collectedby (collectedby, Phone) VALUES "
+                                             "('Jonathan Q. Fieldtechnician-Hydrographer, district 4', '(555) 123-4567 ext. 8910')";
+        QTest::newRow("projects, none") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm" << "";
+        QTest::newRow("user codes, none") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << "";
+        QTest::newRow("proposals, none") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch" << "";
+    }
+    void listOpensWideEnough()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, insert);
+        Program p;
+        if (!insert.isEmpty())
+            p.db.exec(insert);
+        Driver d;
+        QStringList unfit;
+        d.when(form, [&](QDialog* dlg) {
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 };
 
