@@ -572,6 +572,7 @@ private slots:
         Driver d;
         QStringList unfit;
         d.when(form, [&](QDialog* dlg) {
+            brixtest::keepShot(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
             d.click(dlg, "btcancel");
         });
