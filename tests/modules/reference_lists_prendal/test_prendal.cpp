@@ -273,7 +273,11 @@ private slots:
 
         QWidget caller;
         caller.setWindowTitle(QStringLiteral("caller"));
-        caller.setGeometry(40, 60, 500, 400);
+        // In the middle of the screen: a window as wide as its columns is then centred over the caller
+        // rather than held back by the screen's edge.
+        QRect place(0, 0, 500, 400);
+        place.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        caller.setGeometry(place);
         caller.show();
         QApplication::setActiveWindow(&caller);
         QVERIFY(QTest::qWaitForWindowActive(&caller));
