@@ -4,8 +4,14 @@
 
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QtTest>
 
@@ -110,6 +116,45 @@ private slots:
         QVERIFY2(child.exitCode() == failures, qPrintable(out));
         for (const QString& line : said)
             QVERIFY2(out.contains(line), qPrintable(out));
+    }
+
+    // The Tab walk finds the traps met in real windows: a control handing its focus to a hidden edit,
+    // a grid that keeps Tab among its cells; and passes a window that Tab crosses and wraps.
+    void tabWalkFindsTraps_data()
+    {
+        QTest::addColumn<QString>("trap");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("hidden focus proxy") << "proxy" << "Tab stays on";
+        QTest::newRow("grid keeps Tab") << "grid" << "keeps going round the cells";
+    }
+    void tabWalkFindsTraps()
+    {
+        QFETCH(QString, trap);
+        QFETCH(QString, finding);
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        layout->addWidget(first);
+        if (trap == QLatin1String("proxy")) {
+            auto* shown = new QPushButton(QStringLiteral("Glyph"), &window);
+            auto* hidden = new QLineEdit(&window);
+            hidden->hide();
+            shown->setFocusProxy(hidden);
+            layout->addWidget(shown);
+        } else if (trap == QLatin1String("grid")) {
+            auto* grid = new QTableView(&window);
+            grid->setModel(new QStandardItemModel(2, 2, grid));
+            layout->addWidget(grid);
+        }
+        layout->addWidget(new QPushButton(QStringLiteral("Save"), &window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QStringList found = brixtest::tabWalkProblems(&window, first);
+        if (finding.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        else
+            QVERIFY2(found.join(u'\n').contains(finding), qPrintable(found.join(u'\n')));
     }
 };
 

@@ -78,6 +78,28 @@ inline QStringList growsWhileTyping(QWidget* window, const QString& text = QStri
     return found;
 }
 
+// How many columns of a view stand whole in its viewport (a scroll bar counts in columns or pixels
+// depending on the view's scroll mode, so its maximum is no width to report).
+inline int wholeColumns(QAbstractItemView* view)
+{
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header)
+        return 0;
+    int whole = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int left = header->sectionViewportPosition(c);
+        if (left >= 0 && left + header->sectionSize(c) <= view->viewport()->width())
+            ++whole;
+    }
+    return whole;
+}
+
 // A list to pick from: every visible view shows its columns without a horizontal scroll bar and each
 // column header whole; every visible button stands whole inside the window; the title fits its bar.
 inline QStringList pickerWidthProblems(QWidget* window)
@@ -90,7 +112,10 @@ inline QStringList pickerWidthProblems(QWidget* window)
         if (!view->isVisible() || qobject_cast<QHeaderView*>(view))
             continue;
         if (view->horizontalScrollBar()->maximum() > 0)
-            found << QStringLiteral("%1 scrolls sideways (%2 px hidden)").arg(view->objectName()).arg(view->horizontalScrollBar()->maximum());
+            found << QStringLiteral("%1 scrolls sideways (%2 of %3 columns shown whole)")
+                         .arg(view->objectName())
+                         .arg(wholeColumns(view))
+                         .arg(view->model() ? view->model()->columnCount() : 0);
         QHeaderView* header = nullptr;
         if (auto* table = qobject_cast<QTableView*>(view))
             header = table->horizontalHeader();

@@ -1,0 +1,122 @@
+#pragma once
+// Whether the Tab key crosses a window as a keyboard user expects: from the control that has the focus,
+// Tab after Tab reaches every enabled, visible control that takes the focus by Tab, never stalls on one
+// control or on something the user cannot see, and comes back to where it started.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+namespace brixtest {
+
+inline QString controlName(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text);
+    return name;
+}
+
+// The control that actually takes the focus for `w` (a compound control hands it on to its proxy).
+inline QWidget* focusTaker(QWidget* w)
+{
+    int guard = 0;
+    while (w && w->focusProxy() && ++guard < 16)
+        w = w->focusProxy();
+    return w;
+}
+
+// The controls of `window` that Tab is meant to reach.
+inline QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!stops.contains(w))
+            stops << w;
+    }
+    return stops;
+}
+
+// Presses Tab from the focused control of the active `window` and reports what went wrong, empty when
+// Tab reached every control and wrapped round. `focusFirst` gives the focus to that control first.
+inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullptr)
+{
+    if (!window)
+        return {QStringLiteral("no window")};
+    window->activateWindow();
+    QApplication::processEvents();
+    if (focusFirst)
+        focusFirst->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget* start = QApplication::focusWidget();
+    if (!start || start->window() != window)
+        return {QStringLiteral("%1 has no control with the focus").arg(window->objectName())};
+
+    const QList<QWidget*> stops = tabStops(window);
+    QSet<QWidget*> reached{start};
+    QStringList found;
+    QWidget* at = start;
+    QSet<QString> gridCells;
+    const int limit = 2 * int(stops.size()) + 400;
+    bool wrapped = false;
+    for (int step = 0; step < limit; ++step) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        if (!next || next->window() != window) {
+            found << QStringLiteral("Tab from %1 left the window (to %2)").arg(controlName(at), controlName(next));
+            break;
+        }
+        // A grid moves from cell to cell first; it must let the focus go after its last cell.
+        auto* grid = qobject_cast<QAbstractItemView*>(next);
+        if (next == at && grid) {
+            const QString cell = QStringLiteral("%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+            if (!gridCells.contains(cell)) {
+                gridCells.insert(cell);
+                continue;
+            }
+            found << QStringLiteral("Tab keeps going round the cells of %1").arg(controlName(at));
+            break;
+        }
+        gridCells.clear();
+        if (next == at) {
+            found << QStringLiteral("Tab stays on %1").arg(controlName(at));
+            break;
+        }
+        if (!next->isVisible()) {
+            found << QStringLiteral("Tab from %1 goes to %2, which cannot be seen").arg(controlName(at), controlName(next));
+            break;
+        }
+        at = next;
+        if (at == start) {
+            wrapped = true;
+            break;
+        }
+        reached.insert(at);
+    }
+    if (found.isEmpty() && !wrapped)
+        found << QStringLiteral("Tab never comes back to %1").arg(controlName(start));
+    QStringList missed;
+    for (QWidget* w : stops)
+        if (!reached.contains(w) && !reached.contains(focusTaker(w)))
+            missed << controlName(w);
+    if (!missed.isEmpty())
+        found << QStringLiteral("Tab never reaches %1").arg(missed.join(QStringLiteral(", ")));
+    return found;
+}
+
+}  // namespace brixtest
