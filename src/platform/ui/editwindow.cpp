@@ -1,0 +1,106 @@
+#include "platform/ui/editwindow.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+
+namespace brix::ui {
+
+EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+void EditWindow::setModified(bool modified)
+{
+    if (m_loading > 0 || m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void EditWindow::setCloseButton(QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, &EditWindow::closeClicked);
+}
+
+void EditWindow::setCancelButton(QAbstractButton* button)
+{
+    connect(button, &QAbstractButton::clicked, this, &EditWindow::cancelClicked);
+}
+
+bool EditWindow::confirmDiscard(const QString& question)
+{
+    if (!m_modified)
+        return true;
+    // A second Escape while the question is up must not stack another question.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    const bool yes = MessageBox::question(this, question);
+    m_asking = false;
+    if (yes)
+        setModified(false);
+    return yes;
+}
+
+void EditWindow::closeWindow(int result)
+{
+    m_closing = true;
+    done(result);
+}
+
+void EditWindow::leave()
+{
+    if (m_closing)
+        return;
+    if (!m_modified) {
+        closeWindow(QDialog::Accepted);
+        return;
+    }
+    if (!confirmDiscard())
+        return;
+    discardChanges();
+    closeWindow(QDialog::Rejected);
+}
+
+void EditWindow::closeClicked()
+{
+    leave();
+}
+
+void EditWindow::cancelClicked()
+{
+    if (m_closing)
+        return;
+    cancelEdit();
+}
+
+void EditWindow::cancelEdit()
+{
+    const bool pending = m_modified;
+    if (!confirmDiscard())
+        return;
+    if (pending)
+        discardChanges();
+    closeWindow(QDialog::Rejected);
+}
+
+void EditWindow::reject()
+{
+    if (m_closing) {
+        QDialog::reject();
+        return;
+    }
+    leave();
+}
+
+void EditWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
+}  // namespace brix::ui

@@ -1,0 +1,84 @@
+#pragma once
+// The one close guard of every edit window. The window owns whether its entries are changed and every
+// way out: CLOSE, Cancel, Escape and the title bar's close box. Entries typed and not stored are let go
+// only after "Cancel Changes?" is answered Yes (Enter answers No). A form says what "changed" means
+// (setModified, with what it writes itself while loading held out by Loading), how it stores its entries,
+// and, where Cancel does more than close, what Cancel does (cancelEdit) and what giving up an edit undoes
+// (discardChanges).
+
+#include <QDialog>
+
+class QAbstractButton;
+class QCloseEvent;
+
+namespace brix::ui {
+
+class EditWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit EditWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    bool isModified() const { return m_modified; }
+    // Marks the entries changed (or stored); ignored while the form loads.
+    void setModified(bool modified = true);
+
+    // Holds the form's own filling of its fields out of the change state; nests.
+    class Loading {
+    public:
+        explicit Loading(EditWindow& window) : m_window(window) { ++m_window.m_loading; }
+        ~Loading() { --m_window.m_loading; }
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+
+    private:
+        EditWindow& m_window;
+    };
+    bool isLoading() const { return m_loading > 0; }
+
+    // The buttons that leave: CLOSE closes (asking first if entries are pending), Cancel runs cancelEdit().
+    void setCloseButton(QAbstractButton* button);
+    void setCancelButton(QAbstractButton* button);
+
+    // With entries pending, asks `question`; true (and nothing pending any more) when they may go.
+    bool confirmDiscard(const QString& question = QStringLiteral("Cancel Changes?"));
+
+    // Closes without asking: after a save, or once the user has agreed.
+    void closeWindow(int result = QDialog::Accepted);
+
+    // True once the window is on its way out (a save that finishes later must not reopen questions).
+    bool isClosing() const { return m_closing; }
+
+signals:
+    void modifiedChanged(bool modified);
+
+public slots:
+    // CLOSE: nothing pending, or the user lets it go: the window closes accepted.
+    void closeClicked();
+    // Cancel: see cancelEdit().
+    void cancelClicked();
+
+protected:
+    // Cancel's work once the user agreed (or nothing was pending): by default the edit is given up and
+    // the window closes. A form whose Cancel only reverts to what is stored overrides it.
+    virtual void cancelEdit();
+    // Undoes what the edit left behind outside the form (rows written for it before Save); called once
+    // the user agreed to give the entries up and before the window closes.
+    virtual void discardChanges() {}
+
+    // Escape, and the close box through closeEvent: with entries pending, "Cancel Changes?"; Yes gives
+    // them up and closes rejected; with nothing pending the window closes as CLOSE does.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Every way out but Cancel: closes at once with nothing pending, else asks first.
+    void leave();
+
+    bool m_modified = false;
+    bool m_closing = false;
+    bool m_asking = false;
+    int m_loading = 0;
+};
+
+}  // namespace brix::ui
