@@ -51,10 +51,15 @@ inline QList<QWidget*> tabStops(QWidget* window)
     return stops;
 }
 
-// Presses Tab from the focused control of the active `window` and reports what went wrong, empty when
-// Tab reached every control and wrapped round. `focusFirst` gives the focus to that control first.
-inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullptr)
+enum class TabWay : bool { Forwards, Backwards };
+
+// Presses Tab (Shift+Tab backwards) from the focused control of the active `window` and reports what
+// went wrong, empty when the key reached every control and wrapped round. `focusFirst` gives the focus
+// to that control first.
+inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullptr, TabWay way = TabWay::Forwards)
 {
+    const Qt::Key key = way == TabWay::Forwards ? Qt::Key_Tab : Qt::Key_Backtab;
+    const QString keyName = way == TabWay::Forwards ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
     if (!window)
         return {QStringLiteral("no window")};
     window->activateWindow();
@@ -74,11 +79,11 @@ inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullpt
     const int limit = 2 * int(stops.size()) + 400;
     bool wrapped = false;
     for (int step = 0; step < limit; ++step) {
-        QTest::keyClick(at, Qt::Key_Tab);
+        QTest::keyClick(at, key);
         QApplication::processEvents();
         QWidget* next = QApplication::focusWidget();
         if (!next || next->window() != window) {
-            found << QStringLiteral("Tab from %1 left the window (to %2)").arg(controlName(at), controlName(next));
+            found << QStringLiteral("%1 from %2 left the window (to %3)").arg(keyName, controlName(at), controlName(next));
             break;
         }
         // A grid moves from cell to cell first; it must let the focus go after its last cell.
@@ -89,16 +94,16 @@ inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullpt
                 gridCells.insert(cell);
                 continue;
             }
-            found << QStringLiteral("Tab keeps going round the cells of %1").arg(controlName(at));
+            found << QStringLiteral("%1 keeps going round the cells of %2").arg(keyName, controlName(at));
             break;
         }
         gridCells.clear();
         if (next == at) {
-            found << QStringLiteral("Tab stays on %1").arg(controlName(at));
+            found << QStringLiteral("%1 stays on %2").arg(keyName, controlName(at));
             break;
         }
         if (!next->isVisible()) {
-            found << QStringLiteral("Tab from %1 goes to %2, which cannot be seen").arg(controlName(at), controlName(next));
+            found << QStringLiteral("%1 from %2 goes to %3, which cannot be seen").arg(keyName, controlName(at), controlName(next));
             break;
         }
         at = next;
@@ -109,13 +114,13 @@ inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullpt
         reached.insert(at);
     }
     if (found.isEmpty() && !wrapped)
-        found << QStringLiteral("Tab never comes back to %1").arg(controlName(start));
+        found << QStringLiteral("%1 never comes back to %2").arg(keyName, controlName(start));
     QStringList missed;
     for (QWidget* w : stops)
         if (!reached.contains(w) && !reached.contains(focusTaker(w)))
             missed << controlName(w);
     if (!missed.isEmpty())
-        found << QStringLiteral("Tab never reaches %1").arg(missed.join(QStringLiteral(", ")));
+        found << QStringLiteral("%1 never reaches %2").arg(keyName, missed.join(QStringLiteral(", ")));
     return found;
 }
 

@@ -14,10 +14,9 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     layout->addWidget(m_edit, 1);
-    setFocusProxy(m_edit);
     // A QLabel gives its buddy the focus only when the buddy itself accepts focus; the proxy then
     // passes it on to the edit. Tab skips a widget that has a proxy, so the chain is not doubled.
-    setFocusPolicy(Qt::StrongFocus);
+    updateFocusProxy();
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &ButtonEdit::textChanged);
     connect(m_edit, &QLineEdit::editingFinished, this, &ButtonEdit::editingFinished);
@@ -56,7 +55,26 @@ int ButtonEdit::addButton(const QString& caption, const QIcon& glyph, const QStr
     m_buttons.append(b);
     static_cast<QHBoxLayout*>(layout())->addWidget(b);
     QWidget::setTabOrder(before, b);
+    updateFocusProxy();
     return index;
+}
+
+void ButtonEdit::updateFocusProxy()
+{
+    // Tab hands the focus to the proxy without asking whether it shows: a hidden edit (an indicator
+    // shows buttons only) would keep the focus where it was and the window could not be crossed. With
+    // the edit hidden the first button that shows and is a Tab stop takes the focus; with none, the
+    // field takes no focus at all.
+    QWidget* taker = m_edit->isHidden() ? nullptr : m_edit;
+    for (QToolButton* b : std::as_const(m_buttons)) {
+        if (taker)
+            break;
+        if (!b->isHidden() && (b->focusPolicy() & Qt::TabFocus))
+            taker = b;
+    }
+    if (focusProxy() != taker)
+        setFocusProxy(taker);
+    setFocusPolicy(taker ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool ButtonEdit::openPicker()
@@ -99,14 +117,18 @@ bool ButtonEdit::eventFilter(QObject* watched, QEvent* event)
 
 void ButtonEdit::setButtonVisible(int index, bool visible)
 {
-    if (auto* b = button(index))
+    if (auto* b = button(index)) {
         b->setVisible(visible);
+        updateFocusProxy();
+    }
 }
 
 void ButtonEdit::setButtonTabStop(int index, bool tabStop)
 {
-    if (auto* b = button(index))
+    if (auto* b = button(index)) {
         b->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+        updateFocusProxy();
+    }
 }
 
 bool ButtonEdit::isButtonVisible(int index) const
@@ -128,6 +150,7 @@ void ButtonEdit::setReadOnly(bool ro)
 void ButtonEdit::setEditVisible(bool visible)
 {
     m_edit->setVisible(visible);
+    updateFocusProxy();
 }
 
 void ButtonEdit::setColor(const QColor& c)

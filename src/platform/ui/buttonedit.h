@@ -5,7 +5,7 @@
 //
 // The field is used from the keyboard alone: Tab goes from the edit to its buttons, F4 or Alt+Down in
 // the edit presses the first button that shows (the picker), and a label whose buddy is the field puts
-// the focus into the edit.
+// the focus into the edit. A field whose edit is hidden takes the focus on its first shown button.
 
 #include <QColor>
 #include <QLineEdit>
@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateFocusProxy();
+
     QLineEdit* m_edit;
     QList<QToolButton*> m_buttons;
     int m_tag = 0;

@@ -8,11 +8,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTableView>
@@ -231,6 +234,53 @@ private slots:
             images << img;
         }
         QVERIFY(StatusButton::glyph(StatusGlyph(brix::ui::StatusGlyphCount)).isNull());
+    }
+
+    // Tab and Shift+Tab cross a window holding a picker field and a status indicator (whose edit is
+    // hidden), reach every control and wrap round; an indicator showing no glyph is passed over.
+    void tabCrossesStatusIndicators_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("glyphShown");
+        QTest::newRow("Tab") << false << true;
+        QTest::newRow("Shift+Tab") << true << true;
+        QTest::newRow("Tab, no glyph") << false << false;
+        QTest::newRow("Shift+Tab, no glyph") << true << false;
+    }
+    void tabCrossesStatusIndicators()
+    {
+        QFETCH(bool, backwards);
+        QFETCH(bool, glyphShown);
+        QDialog w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* first = new QLineEdit(&w);
+        auto* picker = new ButtonEdit(&w);
+        picker->addButton(QString());
+        auto* status = new StatusButton(&w);
+        status->addGlyph(StatusGlyph::Tick);
+        status->addGlyph(StatusGlyph::Cross);
+        if (glyphShown)
+            status->showGlyph(1);
+        auto* save = new QPushButton(QStringLiteral("&Save"), &w);
+        auto* last = new StatusButton(&w);  // an indicator last in the chain, before the wrap
+        last->addGlyph(StatusGlyph::Warning);
+        last->showGlyph(glyphShown ? 0 : -1);
+        for (QWidget* c : {static_cast<QWidget*>(first), static_cast<QWidget*>(picker), static_cast<QWidget*>(status),
+                           static_cast<QWidget*>(save), static_cast<QWidget*>(last)})
+            layout->addWidget(c);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QStringList found = brixtest::tabWalkProblems(
+            &w, first, backwards ? brixtest::TabWay::Backwards : brixtest::TabWay::Forwards);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The glyph that shows is a stop of its own: Space presses it.
+        if (glyphShown) {
+            QSignalSpy clicks(status, &StatusButton::buttonClicked);
+            status->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), status->button(1));
+            QTest::keyClick(status->button(1), Qt::Key_Space);
+            QCOMPARE(clicks.size(), 1);
+        }
     }
 
     void singleInstance()
