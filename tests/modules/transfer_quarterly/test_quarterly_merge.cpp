@@ -36,6 +36,8 @@ private slots:
     void failureHalfWayLeavesTheTable();
 
     void tnsnames();
+    void tnsnamesDefaultPlace_data();
+    void tnsnamesDefaultPlace();
     void dsnRewritten();
     void dsnMissing();
 
@@ -122,7 +124,8 @@ void TestQuarterlyMerge::newerRowsByTheDayCut()
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM parm WHERE parm_cd = '99999'")).toInt(), taken ? 1 : 0);
 }
 
-// A pair marked not valid disappears from the local table and is not taken from the national one.
+// A pair marked not valid locally disappears; one the national table marks so is not taken over, and the
+// local row of that pair stays as it was.
 void TestQuarterlyMerge::invalidPairsDeletedOnBothSides()
 {
     const Connection c = db();
@@ -265,6 +268,37 @@ void TestQuarterlyMerge::tnsnames()
     QCOMPARE(list, QStringList({QStringLiteral("FIELDSRV:AQUADB"), QStringLiteral("LABSRV:LABDB")}));
     QVERIFY(!parse_tnsnames(dir.filePath(QStringLiteral("missing.ora")), list));
     QVERIFY(list.isEmpty());
+}
+
+// The default tnsnames.ora is the one in the folder TNS_ADMIN names; without that variable there is no
+// default (never a file at the root of the disk).
+void TestQuarterlyMerge::tnsnamesDefaultPlace_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("tnsAdmin");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("unset") << false << QString() << QString();
+    QTest::newRow("empty") << true << QString() << QString();
+    QTest::newRow("folder") << true << "/opt/oracle/network/admin" << "/opt/oracle/network/admin/tnsnames.ora";
+    QTest::newRow("folder with a slash") << true << "/opt/oracle/admin/" << "/opt/oracle/admin/tnsnames.ora";
+}
+void TestQuarterlyMerge::tnsnamesDefaultPlace()
+{
+    QFETCH(bool, set);
+    QFETCH(QString, tnsAdmin);
+    QFETCH(QString, path);
+    const QByteArray kept = qgetenv("TNS_ADMIN");
+    const bool wasSet = qEnvironmentVariableIsSet("TNS_ADMIN");
+    if (set)
+        qputenv("TNS_ADMIN", tnsAdmin.toLocal8Bit());
+    else
+        qunsetenv("TNS_ADMIN");
+    const QString found = tns_admin_path();
+    if (wasSet)
+        qputenv("TNS_ADMIN", kept);
+    else
+        qunsetenv("TNS_ADMIN");
+    QCOMPARE(found, path);
 }
 
 // DBQ= and SERVER= take the choice; other lines, and the file's line ends, stay; no TMP.dsn is left.

@@ -2,6 +2,8 @@
 // 127.0.0.1, read through unixODBC and psqlODBC with a file DSN, the national tables under a schema of
 // their own; a wrong password and a server that does not answer; the settings form at the first start.
 
+#include "yarbsynchtoolssrc.h"
+
 #include "common/entries/Osmire.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
@@ -70,6 +72,9 @@ private slots:
     void loginRefused_data();
     void loginRefused();
     void settingsAtFirstStart();
+    void missingDsnSaidBeforeTheLogin();
+    void settingsCancelledFromTheKeyboard();
+    void progressCountsTheSteps();
 
 private:
     // Everything the update may change, as text.
@@ -274,6 +279,93 @@ void TestQuarterlyUpdate::settingsAtFirstStart()
     QVERIFY2(dsnText.contains("\r\nSERVER=LABSRV\r\n") && dsnText.contains("\r\nDBQ=LABDB\r\n")
                  && dsnText.contains("PORT=" + QByteArray::number(m_pg.port()) + "\r\n"),
              dsnText.constData());
+}
+
+// Without the file DSN there is nothing to log in to: the user hears so at once, and no login is asked.
+void TestQuarterlyUpdate::missingDsnSaidBeforeTheLogin()
+{
+    const QString dsn = m_program->file(QStringLiteral("YARB.dsn"));
+    QVERIFY(QFile::remove(dsn));
+    const QStringList before = snapshot();
+    brixtest::MessageRecorder boxes;
+    QString loginAsked;
+    brixtest::onModal(QStringLiteral("TSolvaneSynchForm"), [&](QWidget* form) {
+        brixtest::ModalWait login;
+        login.what = QStringLiteral("the login");
+        login.matches = [](QWidget* w) { return w->objectName() == QLatin1String("TYarbLoginForm"); };
+        login.act = [&](QWidget* w) {
+            loginAsked = w->objectName();
+            brixtest::cancelModal(w);
+        };
+        login.deadlineMs = 1000;
+        login.mustComeUp = false;
+        brixtest::waitForModal(login);
+        form->findChild<QPushButton*>(QStringLiteral("btYarbSYNC"))->click();
+        form->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 10000);
+    QCOMPARE(brixtest::callEntry(QStringLiteral("Osmire"), "sync_quarterlyupdate"), -1);
+    QCOMPARE(loginAsked, QString());
+    QCOMPARE(boxes.messages.size(), 1);
+    QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Error);
+    QVERIFY2(boxes.messages.first().text.contains(dsn) && boxes.messages.first().text.contains(QStringLiteral("not found")),
+             qPrintable(boxes.messages.first().text));
+    QCOMPARE(snapshot(), before);
+}
+
+// The settings' Cancel answers its Alt+letter: "Cancel Changes?", and Yes brings the stored settings back.
+void TestQuarterlyUpdate::settingsCancelledFromTheKeyboard()
+{
+    brixtest::MessageRecorder boxes(QMessageBox::Yes);
+    QString db, mnemonic;
+    bool closeShown = false;
+    brixtest::onModal(QStringLiteral("TYarbConnForm"), [&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("YARBDB"));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        brixtest::keepShot(w, QStringLiteral("yarb-settings-changed"));
+        auto* cancel = w->findChild<QPushButton*>(QStringLiteral("btCanceStillingWelll"));
+        const QKeySequence key = QKeySequence::mnemonic(cancel->text());
+        mnemonic = key.toString();
+        if (!key.isEmpty())
+            QTest::keyClick(edit, key[0].key(), key[0].keyboardModifiers());
+        auto* closePanel = w->findChild<QWidget*>(QStringLiteral("closepanel"));
+        closeShown = QTest::qWaitFor([closePanel] { return closePanel->isVisible(); }, 2000);  // a button's key clicks it a moment later
+        db = edit->text();
+        w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    brixtest::onModal(QStringLiteral("TSolvaneSynchForm"), [&](QWidget* w) {
+        w->findChild<QPushButton*>(QStringLiteral("BtConnSettings"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }, 10000);
+    QCOMPARE(brixtest::callEntry(QStringLiteral("Osmire"), "sync_quarterlyupdate"), -1);
+    QVERIFY2(!mnemonic.isEmpty(), "Cancel has no Alt+letter");
+    QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?")}));
+    QCOMPARE(db, QStringLiteral("aquadb"));
+    QVERIFY(closeShown);
+}
+
+// The progress names steps 1 to 22 once each, "Step n of 24" as the earlier Windows release showed them.
+void TestQuarterlyUpdate::progressCountsTheSteps()
+{
+    QList<int> steps;
+    QStringList texts, expected;
+    SynchProgress progress;
+    progress.step = [&](int step, const QString& text) {
+        steps << step;
+        texts << text;
+    };
+    YarbLogin login;
+    login.dsnPath = m_program->file(QStringLiteral("YARB.dsn"));
+    login.user = m_pg.user();
+    login.password = m_pg.password();
+    QVERIFY(run_quarterly_update(m_program->db(), QStringLiteral("aquadb"), login, progress));
+    QList<int> numbers;
+    for (int n = 1; n <= 22; ++n) {
+        numbers << n;
+        expected << QStringLiteral("Step %1 of 24").arg(n);
+    }
+    QCOMPARE(steps, numbers);
+    QCOMPARE(texts, expected);
 }
 
 QTEST_MAIN(TestQuarterlyUpdate)

@@ -34,7 +34,8 @@ MergeResult merge_code_table(const brix::db::Connection& db, const QString& tabl
 MergeResult merge_fxd(const brix::db::Connection& db, const MergeTick& tick = {});        // parm_cd + fxd_va as a number
 MergeResult merge_meth(const brix::db::Connection& db, const MergeTick& tick = {});       // meth_cd
 MergeResult merge_parm(const brix::db::Connection& db, const MergeTick& tick = {});       // parm_cd
-// Pairs marked not valid ("N") are deleted on both sides first, so they disappear from the local table.
+// Pairs marked not valid ("N") are deleted from both tables first: a local pair so marked disappears, and
+// one the national table marks so is not taken over, so that a local row of that pair stays as it was.
 MergeResult merge_parm_meth(const brix::db::Connection& db, const MergeTick& tick = {});  // parm_cd + meth_cd
 // Organisations marked not valid are only not taken over.
 MergeResult merge_proto_org(const brix::db::Connection& db, const MergeTick& tick = {});  // proto_org_cd

@@ -71,7 +71,10 @@ bool parse_tnsnames(const QString& path, QStringList& list)
 
 QString tns_admin_path()
 {
+    // Without the variable there is no folder to look in: the root of the disk is no default.
     QString dir = get_env_var(QStringLiteral("TNS_ADMIN"));
+    if (dir.isEmpty())
+        return QString();
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + QStringLiteral("tnsnames.ora");

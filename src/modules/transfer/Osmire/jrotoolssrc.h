@@ -16,7 +16,8 @@ QString text_before_first_equals(const QString& line); // trimmed, up to the fir
 // next non-empty line's service. False (and an empty list) when the file cannot be read.
 bool parse_tnsnames(const QString& path, QStringList& list);
 
-// The default place of tnsnames.ora: the folder named by TNS_ADMIN, then "tnsnames.ora".
+// The default place of tnsnames.ora: the folder named by TNS_ADMIN, then "tnsnames.ora"; empty when
+// TNS_ADMIN is unset or empty.
 QString tns_admin_path();
 
 // Writes the server and the database into the DSN's "SERVER=" and "DBQ=" lines (other lines unchanged),

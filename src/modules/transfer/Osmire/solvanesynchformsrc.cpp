@@ -96,6 +96,10 @@ void TSolvaneSynchForm::btYarbSYNCClick()
     const QString node = ui->yarbdb->text().trimmed();
     YarbLogin login;
     login.dsnPath = yarb_dsn_path();
+    if (const QString refusal = yarb_update_refusal(node, login.dsnPath); !refusal.isEmpty()) {
+        MessageBox::error(this, refusal);
+        return;
+    }
     {
         TYarbLoginForm box(ui->yarbserver->text(), node, this);
         brix::ui::centreOver(&box, this);

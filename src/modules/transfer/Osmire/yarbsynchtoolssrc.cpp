@@ -118,36 +118,43 @@ int import_yarb_table(brix::net::OdbcConnection& odbc, const Connection& db, con
     return count;
 }
 
+QString yarb_update_refusal(const QString& dbNode, const QString& dsnPath)
+{
+    if (!brix::db::isPlainIdentifier(dbNode.trimmed().toUpper()))
+        return QStringLiteral("\"%1\" is no national database name: choose the YARB server and database in the settings.").arg(dbNode.trimmed());
+    if (!QFileInfo(dsnPath).isFile())
+        return QStringLiteral("The file DSN of the national server, %1, was not found. Put the YARB.dsn file of the ODBC "
+                              "driver there and save the YARB settings again.").arg(dsnPath);
+    return QString();
+}
+
 bool run_quarterly_update(const Connection& db, const QString& dbNode, const YarbLogin& login, const SynchProgress& progress)
 {
     const QString owner = dbNode.trimmed().toUpper();
-    if (!brix::db::isPlainIdentifier(owner))
-        failWith(QStringLiteral("\"%1\" is no national database name: choose the YARB server and database in the settings.").arg(dbNode.trimmed()));
-    if (!QFileInfo(login.dsnPath).isFile())
-        failWith(QStringLiteral("The file DSN of the national server, %1, was not found. Save the YARB settings again "
-                                "once the file is in place.").arg(login.dsnPath));
+    if (const QString refusal = yarb_update_refusal(dbNode, login.dsnPath); !refusal.isEmpty())
+        failWith(refusal);
 
-    auto step = [&](int n, const QString& what) {
+    // The steps are shown as the earlier Windows release numbered them: the number alone, out of 24.
+    auto step = [&](int n) {
         if (progress.step)
-            progress.step(n, QStringLiteral("Step %1 of %2: %3").arg(n).arg(kStepsShown).arg(what));
+            progress.step(n, QStringLiteral("Step %1 of %2").arg(n).arg(kStepsShown));
     };
 
-    // The login first: nothing local is touched before the national database has accepted it.
+    // Step 1 logs in before it removes an earlier run's tables: nothing local is touched before the
+    // national database has accepted the login.
+    step(1);
     brix::net::OdbcConnection odbc;
-    step(1, QStringLiteral("connecting to %1").arg(owner));
     try {
         odbc.connect(yarb_connection_string(login), login.loginTimeoutSeconds);
     } catch (const brix::net::OdbcError& e) {
         failWith(QStringLiteral("The national database could not be reached; nothing was changed.\n%1").arg(e.message()));
     }
-
-    step(1, QStringLiteral("removing the tables of an earlier run"));
     for (const YarbImport& i : yarb_imports())
         drop_tmp_table(db, i.scratch);
 
     int n = 2;
     for (const YarbImport& i : yarb_imports()) {
-        step(n++, QStringLiteral("importing %1").arg(i.national));
+        step(n++);
         try {
             import_yarb_table(odbc, db, owner, i.national, i.scratch, progress.tick);
         } catch (const brix::net::OdbcError& e) {
@@ -173,7 +180,7 @@ bool run_quarterly_update(const Connection& db, const QString& dbNode, const Yar
         {QStringLiteral("proto_org_cd"), merge_proto_org},
     };
     for (const Merge& m : merges) {
-        step(n++, QStringLiteral("merging %1").arg(m.table));
+        step(n++);
         const MergeResult r = m.run(db, progress.tick);
         qCInfo(brix::log::modules()) << m.table << ": updated" << r.updated << "appended" << r.appended << "refused" << r.skipped;
         drop_tmp_table(db, m.table == QLatin1String("proto_org_cd") ? QStringLiteral("proto_org_tmp1") : m.table + QStringLiteral("_tmp1"));

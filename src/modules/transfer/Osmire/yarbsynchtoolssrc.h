@@ -23,7 +23,7 @@ struct YarbImport {
 // The imports in their order (steps 2 to 12).
 const QVector<YarbImport>& yarb_imports();
 
-// What the run reports while it works: the step ("Step 5 of 24: importing FXD"), step / 24 on the bar.
+// What the run reports while it works: the step ("Step 5 of 24"), step / 24 on the bar.
 // It may throw (the user cancelled) where stopping leaves nothing half done.
 struct SynchProgress {
     std::function<void(int step, const QString& text)> step;
@@ -39,6 +39,10 @@ struct YarbLogin {
 
 // The connection string for the file DSN with the user's name and password.
 QString yarb_connection_string(const YarbLogin& login);
+
+// Why an update cannot start with this database name and file DSN (a text for the user), empty when it
+// can: said before the user is asked to log in.
+QString yarb_update_refusal(const QString& dbNode, const QString& dsnPath);
 
 // Runs steps 1 to 22. Throws std::runtime_error (or DbError) with a message for the user when a step
 // fails; the steps after it do not run. True when every step ran.
