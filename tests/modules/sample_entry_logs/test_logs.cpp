@@ -6,8 +6,11 @@
 #include "common/entries/Dulvaine.h"
 #include "common/qwtypes.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -87,8 +90,6 @@ QString addReading(QDialog* dlg, Driver& d, const Reading& r)
     for (int other = 0; other < row; ++other)
         if (g.cell(other, QStringLiteral("TIME")) == offered)
             return QString();
-    if (d.enabled(dlg, "btnewitem"))
-        return QString();  // the next NEW waits for Save or Cancel
     if (!r.time.isEmpty())
         g.set(row, QStringLiteral("TIME"), r.time);
     if (!r.ph.isEmpty())
@@ -189,9 +190,9 @@ class TestLogs : public QObject {
     Q_OBJECT
 
 private slots:
-    // A sample without a log opens with Save and Cancel and offers NEW only after the first Save. Each
-    // reading is a type-4 sample on the parent's site and day at the reading's time; a time edited later
-    // keeps the same reading sample. NEW never repeats a row's minute and waits for Save. The averages
+    // A sample without a log opens with Save and Cancel, and with NEW at once. Each reading is a type-4
+    // sample on the parent's site and day at the reading's time; a time edited later keeps the same
+    // reading sample. NEW never repeats a row's minute. The averages
     // and medians take the ticked readings only; the parent's transfer status stays as it was.
     void purgeReadings()
     {
@@ -210,10 +211,10 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(seen.savedOfferedFirst);
-        QVERIFY(!seen.newBeforeFirstSave);
+        QVERIFY(seen.newBeforeFirstSave);
         QVERIFY(seen.newAfterFirstSave);
         QCOMPARE(seen.offered.size(), 3);
-        QVERIFY2(!seen.offered.contains(QString()), "NEW repeated a minute or did not wait for Save");
+        QVERIFY2(!seen.offered.contains(QString()), "NEW repeated a minute or was not offered");
         QCOMPARE(seen.timesShown, QStringList({"08:05", "10:45", "11:05"}));
 
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 1);
@@ -709,6 +710,126 @@ private slots:
         QCOMPARE(readings.text(0, "ph_va"), QStringLiteral("7.3"));
         QCOMPARE(readings.value(0, "qw_samp_ty_cd").toInt(), 3);
         QCOMPARE(readings.text(0, "sample_start_dt"), QStringLiteral("2024-05-06 10:20:00"));
+    }
+
+    // A value typed into a cell holds a number by the system's rule or it stays as typed, marked red at
+    // once; Save then names the column and stores nothing. A number is stored in its plain form.
+    void cellNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("comma") << "3,5" << "";
+        QTest::newRow("comma and letter") << "5,0x" << "";
+        QTest::newRow("letter after the point") << "12.x" << "";
+        QTest::newRow("letters and two points") << "abc12..5" << "";
+        QTest::newRow("exponent") << "1e3" << "1000";
+        QTest::newRow("blanks around") << " 7.1 " << "7.1";
+    }
+    void cellNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        bool markedWhileTyped = false, markedInCell = false, changedAfterSave = false;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btnewitem");
+            Grid g(dlg);
+            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TOTAL DEPTH")));
+            g.view->setCurrentIndex(cell);
+            g.view->edit(cell);
+            auto* editor = qobject_cast<brix::ui::ButtonEdit*>(g.view->indexWidget(cell));
+            if (!editor) {
+                d.problems << QStringLiteral("no editor on the TOTAL DEPTH cell");
+                return dlg->reject();
+            }
+            QTest::keyClicks(editor->lineEdit(), typed);
+            markedWhileTyped = editor->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+            QCoreApplication::processEvents();  // the grid takes a cell's text after the key
+            shown = g.cell(0, QStringLiteral("TOTAL DEPTH"));
+            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            if (changedAfterSave) {
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(dlg, "btCancelx");
+            }
+            d.click(dlg, "btClose");
+        });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        const bool refused = stored.isEmpty();
+        QCOMPARE(markedWhileTyped, refused);
+        QCOMPARE(markedInCell, refused);
+        QCOMPARE(changedAfterSave, refused);
+        if (refused) {
+            QCOMPARE(shown, typed);
+            QCOMPARE(boxes.texts().size(), 2);
+            QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("TOTAL DEPTH")) && boxes.texts().value(0).contains(typed),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList());
+            QCOMPARE(shown, stored);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT othr_2_va FROM qw_subsample_sw")).toString(), stored);
+        }
+    }
+
+    // NEW is there as soon as the cross-section log opens, also for a sample without a log, and again
+    // before a Save: the technician adds station after station and saves once. Each NEW puts the
+    // keyboard in the new row's first reading, so what is typed at once lands there, a cell each.
+    void newStationAfterStation()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QList<QStringList> typedRows;
+        QStringList offered;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            dlg->activateWindow();
+            QTest::qWait(20);
+            for (const QStringList& station : {QStringList{"2", "4.5", "1.2"}, QStringList{"8", "9", "2.4"}}) {
+                if (!d.enabled(dlg, "btnewitem") || !d.find<QWidget>(dlg, "btnewitem")->isVisible()) {
+                    offered << QStringLiteral("no NEW");
+                    break;
+                }
+                offered << QStringLiteral("NEW");
+                QTest::mouseClick(d.find<QWidget>(dlg, "btnewitem"), Qt::LeftButton);
+                QTest::qWait(20);
+                if (typedRows.isEmpty())
+                    brixtest::keepShot(dlg, QStringLiteral("cross-section-log-after-new"));
+                for (const QString& text : station) {
+                    // Each key goes where the keyboard is at that moment, as the user's keys do.
+                    for (const QChar c : text)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+                Grid g(dlg);
+                typedRows << QStringList{g.cell(g.rows() - 1, QStringLiteral("STATION")),
+                                         g.cell(g.rows() - 1, QStringLiteral("ft From")),
+                                         g.cell(g.rows() - 1, QStringLiteral("TOTAL DEPTH"))};
+            }
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(offered, QStringList({"NEW", "NEW"}));
+        QCOMPARE(typedRows, (QList<QStringList>{{"2", "4.5", "1.2"}, {"8", "9", "2.4"}}));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 2);
     }
 };
 

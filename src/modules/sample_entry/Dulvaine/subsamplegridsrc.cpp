@@ -4,6 +4,7 @@
 #include "common/statusInfoSrc.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,10 +77,26 @@ bool TSubsampleReadings::hasTime(const QString& time, int exceptRow) const
 
 QString TSubsampleReadings::numberText(const QString& typed)
 {
+    const QString text = typed.trimmed();
     double v = 0;
-    if (!brix::text::parseFloat(typed.trimmed(), &v))
-        return QString();
+    if (!brix::text::parseFloat(text, &v))
+        return text;
     return brix::text::formatGeneral(v);
+}
+
+bool TSubsampleReadings::isNumberOrEmpty(const QString& text)
+{
+    double v = 0;
+    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &v);
+}
+
+QPair<int, int> TSubsampleReadings::firstNonNumber() const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns.at(c).kind == LogColumn::Number && !isNumberOrEmpty(m_rows.at(r).values.value(m_columns.at(c).field)))
+                return {r, c};
+    return {-1, -1};
 }
 
 int TSubsampleReadings::rowCount(const QModelIndex& parent) const
@@ -114,6 +131,8 @@ QVariant TSubsampleReadings::data(const QModelIndex& index, int role) const
     case LogColumn::Number:
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::BackgroundRole && !isNumberOrEmpty(r.values.value(c.field)))
+            return QColor(brix::ui::winColor(brix::ui::colors::Red));
         [[fallthrough]];
     case LogColumn::Text:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -257,8 +276,12 @@ QWidget* NumberCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     auto* e = new brix::ui::ButtonEdit(parent);
     e->setAutoFillBackground(true);
-    e->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[-+]?\\d*\\.?\\d*([eE][-+]?\\d*)?")), e));
+    // Every key the user types stays in the cell: a text that is no number is marked at once, and Save
+    // refuses it, rather than keys being dropped ("3,5" would read 35).
+    const QColor plain = e->color();
+    QObject::connect(e, &brix::ui::ButtonEdit::textChanged, e, [e, plain](const QString& text) {
+        e->setColor(TSubsampleReadings::isNumberOrEmpty(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    });
     e->lineEdit()->setAlignment(Qt::AlignRight);
     e->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
     const int row = index.row();

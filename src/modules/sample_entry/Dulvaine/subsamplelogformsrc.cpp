@@ -473,7 +473,8 @@ void TSubsampleLogForm::setform()
 {
     if (formloading)
         return;
-    ui->btnewitem->setEnabled(!datachanged);
+    // NEW stays offered while readings are pending: a technician adds station after station and saves
+    // once, instead of saving after every row.
     ui->editBtnPanel->setVisible(datachanged);
     ui->CloseBtnPanel->setVisible(!datachanged);
     if (datachanged)
@@ -620,7 +621,7 @@ bool TSubsampleLogForm::button_edit_value(int row, const QString& fld_name)
     QString text = cell.data(Qt::EditRole).toString();
     if (!call_numberpad(text))
         return false;
-    // A text that is no number leaves the cell empty.
+    // A text that is no number stays in the cell, marked, for the user to put right.
     dxt1->setData(cell, text.trimmed(), Qt::EditRole);
     return true;
 }
@@ -801,6 +802,8 @@ void TSubsampleLogForm::btSaveReadingsClick()
     ui->btSaveReadings->setFocus();
     if (QWidget* editor = ui->subsamplegrid->indexWidget(ui->subsamplegrid->currentIndex()))
         editor->clearFocus();
+    if (!checkNumbers())
+        return;
     const bool ok = saveform(clonemode);
     if (ok) {
         datachanged = false;
@@ -808,6 +811,24 @@ void TSubsampleLogForm::btSaveReadingsClick()
         loadform(qw_sample_id, cedit);
     }
     setform();
+}
+
+bool TSubsampleLogForm::checkNumbers()
+{
+    const auto [row, column] = dxt1->firstNonNumber();
+    if (row < 0)
+        return true;
+    const QModelIndex cell = dxt1->index(row, column);
+    const QString time = dxt1->readings().at(row).subsamp_time;
+    // The column's caption without its codes: "TOTAL DEPTH", "pH", "STATION".
+    const QString name = dxt1->column(column).caption.section(QStringLiteral(" ("), 0, 0).trimmed();
+    MessageBox::warning(this, QStringLiteral("%1%2: \"%3\" is not a number.\nType the number with \".\" as the decimal "
+                                             "separator, or leave the cell empty. Nothing was saved.")
+                                  .arg(name, time.isEmpty() ? QString() : QStringLiteral(" at ") + time,
+                                       cell.data(Qt::EditRole).toString()));
+    ui->subsamplegrid->setFocus(Qt::OtherFocusReason);
+    ui->subsamplegrid->setCurrentIndex(cell);
+    return false;
 }
 
 bool TSubsampleLogForm::saveform(clonemodetype /*mode*/)

@@ -77,6 +77,9 @@ private:
     void save_table(const brix::db::Connection& db, qlonglong qw_subsample_id);
     void update_qw_sample_record(const brix::db::Connection& db, const SubsampleReading& row, qlonglong readingId,
                                  qlonglong readingSampleId);
+    // Every value cell holds a number or nothing; else the first other one is named, made current, and
+    // false is returned.
+    bool checkNumbers();
     bool saveform(clonemodetype mode);
     void setform();
     void applyDefaultCoding();
