@@ -109,6 +109,28 @@ QScrollArea* scrollBody(QWidget* window, QBoxLayout* top)
     return area;
 }
 
+// The width a list's vertical scroll bar will take from its columns: a list with more rows than it
+// shows has one, which before the first show is not yet laid out beside the viewport.
+int verticalBarWidth(QAbstractItemView* view, const QHeaderView* header)
+{
+    const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAlwaysOff)
+        return 0;
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    if (policy == Qt::ScrollBarAlwaysOn)
+        return bar;
+    const int rowCount = view->model()->rowCount(view->rootIndex());
+    if (rowCount == 0)
+        return 0;
+    int rows = 0;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        rows = table->verticalHeader()->length();
+    else
+        rows = rowCount * std::max(1, view->sizeHintForRow(0));
+    const int shown = view->height() - 2 * view->frameWidth() - (header->isHidden() ? 0 : header->sizeHint().height());
+    return rows > shown ? bar : 0;
+}
+
 // How much wider a list must be to show every column without scrolling sideways.
 int missingColumnWidth(QAbstractItemView* view)
 {
@@ -129,10 +151,14 @@ int missingColumnWidth(QAbstractItemView* view)
         const int hint = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
         const bool stretches = header->sectionResizeMode(c) == QHeaderView::Stretch
                                || (c == last && header->stretchLastSection());
-        need += stretches ? hint : std::max(header->sectionSize(c), header->sectionSizeHint(c));
+        // A column sized to its contents takes their width when the list is laid out, which before the
+        // first show has not happened yet.
+        const bool toContents = header->sectionResizeMode(c) == QHeaderView::ResizeToContents;
+        need += stretches || toContents ? hint : std::max(header->sectionSize(c), header->sectionSizeHint(c));
     }
     if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
         need += table->verticalHeader()->width();
+    need += verticalBarWidth(view, header);
     // Before the window is first shown the viewport may not have its final width: take the view's
     // own less its frame, so that a list never opens a pixel or two short.
     const int have = std::min(view->viewport()->width(), view->width() - 2 * view->frameWidth());
