@@ -4,8 +4,12 @@
 
 #include "common/entries/Rastavel.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
+#include "support/windowfit.h"
 
 #include <QCheckBox>
+#include <QScreen>
+#include <QTableView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -158,6 +162,92 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(chosen, result == -1 ? f.gw2 : 77);
+    }
+
+    // The list is one control to pick from: Tab goes from it to CLONE FROM and CANCEL and round the
+    // filters back to it, reaching every control shown (the filter groups opened too), while the arrow
+    // keys move the current row.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<bool>("groupsOpen");
+        QTest::newRow("filters closed") << false;
+        QTest::newRow("filter groups open") << true;
+    }
+    void tabLeavesTheList()
+    {
+        QFETCH(bool, groupsOpen);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QStringList problems;
+        QString rowAfterDown;
+        d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
+            if (groupsOpen)
+                for (const char* box : {"cbMeasStatus", "cbDateRange", "cbStationSearch"})
+                    if (auto* b = d.find<QCheckBox>(dlg, box))
+                        b->setChecked(true);
+            auto* grid = d.find<QTableView>(dlg, "cxGrid1");
+            if (!grid)
+                return;
+            brixtest::keepShot(dlg, QStringLiteral("clone-picker-tab-") + QTest::currentDataTag());
+            problems = brixtest::tabWalkProblems(dlg, grid);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Down);
+            rowAfterDown = grid->currentIndex().siblingAtColumn(3).data().toString();
+            d.click(dlg, "btCancel");
+        });
+        int chosen = 77;
+        QCOMPARE(pickClone(f.source, &chosen), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QCOMPARE(rowAfterDown, QStringLiteral("03/05/2024 23:59"));
+    }
+
+    // The picker opens wide enough for its columns, their captions and its buttons, and within its
+    // screen, with short and long station names.
+    void opensWideEnough_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<int>("more");  // samples beyond the fixture's, with an entry status each
+        QTest::newRow("short names") << "" << 0;
+        QTest::newRow("more samples than rows") << "" << 40;
+        QTest::newRow("long station name") << "Bear Creek below the old mill bridge near Hollow Springs, MT" << 40;
+    }
+    void opensWideEnough()
+    {
+        QFETCH(QString, station);
+        QFETCH(int, more);
+        // A long name's column takes more than the 800 pixels of the headless test screen, where the
+        // list rightly stays inside its screen and scrolls.
+        if (!station.isEmpty() && QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
+            QSKIP("a long station name needs a screen as wide as the field laptop's (run under a 1366x768 display)");
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        if (!station.isEmpty())
+            db.exec(QStringLiteral("UPDATE sitefile SET station_nm = :s WHERE site_no = '0200'"), {{"s", station}});
+        const int dry = db.scalar(QStringLiteral("SELECT site_id FROM sitefile WHERE site_no = '0200'")).toInt();
+        for (int i = 0; i < more; ++i)
+            sampletest::addSample(db, 1 + i % 2, dry, QStringLiteral("2023-01-%1 08:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                                  1 + i % 6);
+        db.exec(QStringLiteral("UPDATE qw_sample SET yarb_er_stat_cd = qw_sample_id % 5"));
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
+            brixtest::keepShot(dlg, QStringLiteral("clone-picker-") + QTest::currentDataTag());
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            d.click(dlg, "btCancel");
+        });
+        int chosen = 77;
+        QCOMPARE(pickClone(f.source, &chosen), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 };
 

@@ -41,6 +41,8 @@ Tclonectrlform::Tclonectrlform(QWidget* parent)
     ui->cxGrid1->setMinimumHeight(fontMetrics().lineSpacing() * 14);
     ui->cxGrid1->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 62);
     ui->cxGrid1->setWordWrap(false);
+    // A list to pick a row from, not cells to edit: Tab goes on to CLONE FROM, the arrows move the row.
+    ui->cxGrid1->setTabKeyNavigation(false);
 
     const auto refilter = [this] { brix::guardHandler([&] { applyclonefilter(); }); };
     for (QCheckBox* box : {ui->cbSWQW, ui->cbGWQW, ui->cbLAKEQW, ui->cbMeasStatus, ui->cbNEW, ui->CBUpdated,
