@@ -369,6 +369,61 @@ private slots:
         }
     }
 
+    // ADD with nothing in any field (or blanks only) is refused with a message and stores no row; the
+    // window stays open until it is left.
+    void emptyEntryRefused_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("project, nothing typed") << "Norrath.dll" << "get_ProjectInfo_15" << "TProjectSrchForm" << "TAddProjectForm"
+                                                << "LU_Project" << "";
+        QTest::newRow("project, blanks") << "Norrath.dll" << "get_ProjectInfo_15" << "TProjectSrchForm" << "TAddProjectForm"
+                                         << "LU_Project" << "   ";
+        QTest::newRow("user code") << "Pimbrook.dll" << "get_UserCode" << "TDistrictcodesrch" << "TAddUserCodeForm" << "LU_UserCode" << " ";
+        QTest::newRow("proposal") << "Ulmerby.dll" << "get_ZELLProposal" << "Tproposalsrch" << "TAddZELLProposalForm"
+                                  << "LU_ZELLProposal" << "";
+        QTest::newRow("collector") << "Tarvish.dll" << "Get_CollectedBy" << "TSampCollectedBy" << "TAddCollectectedByForm"
+                                   << "LU_collectedby" << "";
+    }
+    void emptyEntryRefused()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        QFETCH(QString, list);
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        Program p;
+        Driver d;
+        brixtest::MessageRecorder rec(QMessageBox::Yes);
+        bool openAfterSave = false;
+        d.when(list, [&](QDialog* l) {
+            brixtest::keepShot(l, list);
+            d.when(form, [&](QDialog* f) {
+                for (QLineEdit* e : f->findChildren<QLineEdit*>())
+                    e->setText(typed);
+                d.click(f, "btSave");
+                brixtest::keepShot(f, form);
+                openAfterSave = f->isVisible();
+                d.click(f, "btCancel");
+            });
+            d.click(l, "newbtn");
+            d.click(l, "btcancel");
+        });
+        QString a, b, c;
+        call(library, entry.toLatin1().constData(), a, b, c);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(openAfterSave);
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
+        QVERIFY2(!rec.messages.isEmpty() && rec.messages.first().kind == brix::ui::MsgKind::Error
+                     && rec.messages.first().text.contains(QStringLiteral("empty")),
+                 qPrintable(rec.texts().join(u'|')));
+    }
+
     // Each list asks its own question before a delete; No keeps the row, Yes removes it.
     void deleteAsksItsQuestion_data()
     {

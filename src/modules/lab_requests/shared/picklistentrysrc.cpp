@@ -153,6 +153,17 @@ void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
 
 bool PickListEntryForm::save()
 {
+    // A row of blanks would be listed and picked as an entry that says nothing.
+    bool anything = false;
+    for (const QLineEdit* e : std::as_const(m_edits))
+        anything = anything || !e->text().trimmed().isEmpty();
+    if (!anything && !m_edits.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("Every field is empty: fill in %1 before saving, or Cancel.")
+                                    .arg(m_spec.fields.first().label),
+                          QStringLiteral("The entry was not saved"));
+        m_edits.first()->setFocus();
+        return false;
+    }
     for (int i = 0; i < m_spec.fields.size(); ++i) {
         const auto& refusal = m_spec.fields.at(i).refusal;
         const QString why = refusal ? refusal(m_edits.at(i)->text()) : QString();
