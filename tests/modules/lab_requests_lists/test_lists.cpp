@@ -234,6 +234,41 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
+    // Enter after a tick saves (Save is then the default button); Enter again closes with CLOSE.
+    void enterAfterATickSaves_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("lab codes") << "codes" << "ALKLB";
+        QTest::newRow("lab schedules") << "schedules" << "MAJOR";
+        QTest::newRow("containers") << "containers" << "FA";
+    }
+    void enterAfterATickSaves()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, added);
+        Fixture f(which);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList afterEnter;
+        bool closeAfterEnter = false;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            d.tick(dlg, f.p, added);
+            QTest::keyClick(d.find<QTableView>(dlg, f.p.grid.toLatin1().constData()), Qt::Key_Return);
+            afterEnter = working(f.db, f.p);
+            closeAfterEnter = d.shown(dlg, "CloseBtnPanel");
+            if (dlg->isVisible())
+                QTest::keyClick(d.find<QTableView>(dlg, f.p.grid.toLatin1().constData()), Qt::Key_Return);
+            if (dlg->isVisible())  // Enter did nothing: leave, so that the test ends
+                dlg->reject();
+        });
+        QCOMPARE(callPicker(f.p, 7), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(afterEnter.size(), 2);
+        QVERIFY(closeAfterEnter);
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
     // Cancel answered No keeps the tick; Yes ticks again what the working table holds. Leaving by the
     // close box asks too, returns 0 and leaves the working table as it was. Nothing is written.
     void cancelWritesNothing_data() { addPickerRows(); }

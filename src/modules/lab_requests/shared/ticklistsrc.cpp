@@ -135,6 +135,8 @@ void TickPickListForm::setform()
 {
     ui->editBtnPanel->setVisible(m_changed);
     ui->CloseBtnPanel->setVisible(!m_changed);
+    // Enter presses the button that shows: Save after a tick, CLOSE otherwise (a hidden default does nothing).
+    (m_changed ? ui->btSaveReadings : ui->btClose)->setDefault(true);
 }
 
 bool TickPickListForm::saveform()
