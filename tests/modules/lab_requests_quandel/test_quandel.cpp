@@ -13,6 +13,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -157,6 +158,7 @@ void headerStep(QDialog* dlg, Driver& d, ListSeen& seen)
 struct TemplateSeen {
     QStringList nameMessages;
     bool changedAfterMark = false;
+    bool countUpShown = false;
     QStringList treeAfterAdd, treeAfterDeletes;
     QString storedMark;
 };
@@ -185,6 +187,8 @@ void selectInTree(QDialog* dlg, const QString& text)
 // leaves it, saved; then marked "D", which asks for a Save again; saved and closed.
 void templateEditorStep(QDialog* dlg, Driver& d, const Connection& db, TemplateSeen& seen)
 {
+    seen.countUpShown = d.shown(dlg, "btCountUp");
+    brixtest::keepShot(dlg, QStringLiteral("template-request-editor"));
     d.type(dlg, "Description", QStringLiteral("Field blank"));
     db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE_tmp (ASRIndex, labcode, adddel, description) VALUES (0, '1234', 'A', 'x')"));
     d.click(dlg, "btSaveReadings");
@@ -349,6 +353,164 @@ private slots:
         QCOMPARE(after == errorColour, red);
     }
 
+    // A picked value longer than the request holds is refused with the field and its width named: the
+    // editor keeps what it showed and offers nothing to save. One that fits is taken.
+    void pickedValueLongerThanTheRequestIsRefused_data()
+    {
+        QTest::addColumn<QString>("picker");  // the pick field
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");  // what the message names; empty: taken
+        QTest::newRow("user code of 4") << "DUserCodeInfo" << "WU01" << "User Code";
+        QTest::newRow("user code of 3") << "DUserCodeInfo" << "WU1" << "";
+        QTest::newRow("account of 16") << "dProjectInfo" << "AB12CD34EF56GH78" << "Project Account";
+        QTest::newRow("account of 15") << "dProjectInfo" << "AB12CD34EF56GH7" << "";
+    }
+    void pickedValueLongerThanTheRequestIsRefused()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
+                               "ProjectAccount, ProjectName) VALUES (1, 'x', 'ABC', 'a@b', '5', '123456789012345', 'Rivers')"));
+        const int asr = int(db.lastInsertId());
+        db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.org', '555')"),
+                {{QStringLiteral("v"), value}});
+        db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :v, 'Lee')"),
+                {{QStringLiteral("v"), value}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString before, after;
+        bool offered = false;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* e = dlg->findChild<brix::ui::ButtonEdit*>(picker);
+            if (!e)
+                return;
+            before = e->text();
+            d.when(picker == QLatin1String("dProjectInfo") ? QStringLiteral("TProjectSrchForm") : QStringLiteral("TDistrictcodesrch"),
+                   [&d, &value, &picker](QDialog* list) {
+                       d.pick(list, picker == QLatin1String("dProjectInfo") ? "ProjectsView" : "UserCodesView", value);
+                       d.click(list, "btSelect");
+                   });
+            e->button(0)->click();
+            after = e->text();
+            offered = d.shown(dlg, "editBtnPanel");
+            if (offered)
+                d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        callQuandel<EditASR_t>("EditASR", asr);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        const QString stored = db.scalar(QStringLiteral("SELECT %1 FROM LU_ZELLASR WHERE ASRIndex = :a")
+                                             .arg(picker == QLatin1String("dProjectInfo") ? "ProjectAccount" : "UserCode"),
+                                         {{QStringLiteral("a"), asr}})
+                                   .toString();
+        if (refusal.isEmpty()) {
+            QVERIFY2(after.startsWith(value), qPrintable(after));
+            QVERIFY(offered);
+            QCOMPARE(stored, value);
+            return;
+        }
+        QCOMPARE(boxes.messages.size(), 1);
+        const QString width = QString::number(value.size() - 1);
+        QVERIFY2(boxes.messages.at(0).text.contains(refusal) && boxes.messages.at(0).text.contains(width),
+                 qPrintable(boxes.messages.at(0).text));
+        QCOMPARE(after, before);
+        QVERIFY(!offered);
+        QCOMPARE(stored, picker == QLatin1String("dProjectInfo") ? QStringLiteral("123456789012345") : QStringLiteral("ABC"));
+    }
+
+    // Tab crosses the request editor, unchanged (CLOSE) and changed (Save, Cancel), and the sample's
+    // request list: every control is reached and the walk comes back round.
+    void tabCrossesTheRequestWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("editor") << "TZellAsrForm" << false;
+        QTest::newRow("editor changed") << "TZellAsrForm" << true;
+        QTest::newRow("sample's list") << "TViewSampleASRForm" << false;
+    }
+    void tabCrossesTheRequestWindows()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        QCOMPARE(import_count(db, sample, addTemplate(db, QStringLiteral("River run"))), 2);
+        const int asr = db.scalar(QStringLiteral("SELECT min(ASRIndex) FROM LU_ZELLASR WHERE qw_sample_id = :s"), {{"s", sample}}).toInt();
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems;
+        d.when(window, [&](QDialog* dlg) {
+            if (changed)
+                d.type(dlg, "Description", QStringLiteral("Nutrients, filtered"));
+            brixtest::keepShot(dlg, window + (changed ? QStringLiteral("-changed") : QString()));
+            problems = brixtest::tabWalkProblems(dlg);
+            dlg->accept();
+        });
+        if (window == QLatin1String("TZellAsrForm")) {
+            callQuandel<EditASR_t>("EditASR", asr);
+        } else {
+            int id = sample;
+            callQuandel<manage_sample_asr_t>("manage_sample_asr", &id);
+        }
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // A request the editor finds complete while the sample's list says ERROR: the list's status button
+    // says in a warning which check failed, the sample's coding, not the request.
+    void listStatusNamesTheCheckThatFailed()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("UPDATE qw_sample SET anl_stat_cd = 'A', samp_type_cd = '9', hyd_event_cd = '9', hyd_cond_cd = 'A' "
+                               "WHERE qw_sample_id = :s"),
+                {{"s", sample}});
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
+                               "ProjectAccount, ShipContact, ShipContactPhone, ShipDate) VALUES (:s, 'Nutrients', 'ABC', 'a@b', '5', "
+                               "'123456789012345', 'Kim', '5', '2024-05-01 00:00:00')"),
+                {{"s", sample}});
+        const int asr = int(db.lastInsertId());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int editorStatus = -1, listStatus = -1;
+        d.when(QStringLiteral("TViewSampleASRForm"), [&](QDialog* dlg) {
+            if (auto* s = d.find<QwStatusButton>(dlg, "btasr_status")) {
+                listStatus = s->status();
+                d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* ed) {
+                    if (auto* e = d.find<QwStatusButton>(ed, "btasr_status"))
+                        editorStatus = e->status();
+                    d.click(ed, "btClose");
+                });
+                d.click(dlg, "btEditASR");
+                brixtest::keepShot(dlg, QStringLiteral("sample-request-list"));
+                s->button(s->shownGlyph())->click();
+            }
+            d.click(dlg, "btClose");
+        });
+        int id = sample;
+        callQuandel<manage_sample_asr_t>("manage_sample_asr", &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(asr > 0);
+        QCOMPARE(editorStatus, int(MSComplete));
+        QCOMPARE(listStatus, int(MSError));
+        QCOMPARE(boxes.messages.size(), 1);
+        const brix::ui::MessageRecord& box = boxes.messages.at(0);
+        QCOMPARE(int(box.kind), int(brix::ui::MsgKind::Warning));
+        QVERIFY2(box.text.contains(QStringLiteral("Sample coding")) && box.text.contains(QStringLiteral("Medium Code is blank")),
+                 qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("Nutrients")), qPrintable(box.text));
+    }
+
     // A new request is stored by its first Save, with the lists a picker left in the working tables;
     // leaving it afterwards by the close box keeps it, and the library says it was stored. Closed before
     // any Save, nothing is stored.
@@ -440,6 +602,7 @@ private slots:
         QCOMPARE(seen.nameMessages, (QStringList{"Template name can't be blank",
                                                  "The Template \"RIVER RUN\" already exists and can't be added again"}));
         QVERIFY(seen.changedAfterMark);
+        QVERIFY(seen.countUpShown);
         QCOMPARE(seen.storedMark, QStringLiteral("D"));
         QCOMPARE(seen.treeAfterAdd, (QStringList{"River run", "  Nutrients", "  Metals", "Spring", "  Field blank"}));
         QCOMPARE(seen.treeAfterDeletes, (QStringList{"River run", "  Nutrients", "  Metals"}));

@@ -1,6 +1,7 @@
 #include "ViewSampleASRsrc.h"
 #include "ui_ViewSampleASRsrc.h"
 
+#include "asrchecksrc.h"
 #include "asrrowsmodel.h"
 #include "quandellibsrc.h"
 
@@ -79,7 +80,9 @@ void TViewSampleASRForm::loadform(int qw_sample_id_in)
     const StatusCodeType status = get_asr_status(qw_sample_id, messages);
     show_status_button(ui->btasr_status, status);
     ui->btasr_status->setShowHint(true);
-    ui->btasr_status->setHint(messages.join(QLatin1Char('\n')));
+    const QString found = findings();
+    if (!found.isEmpty())
+        ui->btasr_status->setHint(found);
     m_rows->setRows(open_local_db().select(
         QStringLiteral("SELECT ASRIndex, error_status_cd, Description, "
                        "ifnull(trim(ShipContact), '') || ' (' || ifnull(trim(ShipContactPhone), '') || ')' || ' Date:' || "
@@ -221,6 +224,40 @@ void TViewSampleASRForm::statusClick()
         return;
     QStringList messages;
     update_asr_status(qw_sample_id, messages);
-    ui->btasr_status->setHint(messages.join(QLatin1Char('\n')));
-    MessageBox::information(this, ui->btasr_status->hint());
+    const QString found = findings();
+    ui->btasr_status->setHint(found.isEmpty() ? messages.join(QLatin1Char('\n')) : found);
+    MessageBox::warning(this, ui->btasr_status->hint());
+}
+
+QString TViewSampleASRForm::findings() const
+{
+    // A request the editor shows as complete can still be listed with an error, as the sample's own
+    // header and coding count too: each finding stands under what was checked, the requests' in the
+    // editor's words.
+    QStringList lines;
+    auto group = [&lines](const QString& what, const QStringList& found) {
+        if (found.isEmpty())
+            return;
+        lines << what + QLatin1Char(':');
+        for (const QString& f : found)
+            lines << QStringLiteral("    ") + f;
+    };
+    QStringList header, coding;
+    check_sample_header(qw_sample_id, header);
+    group(QStringLiteral("Sample header"), header);
+    check_asr_coding(qw_sample_id, coding);
+    group(QStringLiteral("Sample coding"), coding);
+    const brix::db::RowSet rs = open_local_db().select(
+        QStringLiteral("SELECT Description, UserCode, DistContactEmail, DistContactPhone, ProjectAccount, ShipContact, "
+                       "ShipContactPhone, ifnull(strftime('%m/%d/%Y', shipdate), '') AS ShipDate "
+                       "FROM LU_ZELLASR WHERE qw_sample_id = :s ORDER BY ASRIndex"),
+        {{QStringLiteral("s"), qw_sample_id}});
+    for (int r = 0; r < rs.count(); ++r) {
+        auto text = [&rs, r](const char* column) { return rs.text(r, QLatin1String(column)); };
+        const AsrCheckResult check = check_asr_request({text("UserCode"), text("DistContactEmail"), text("DistContactPhone"),
+                                                        text("ProjectAccount"), text("ShipContact"), text("ShipContactPhone"),
+                                                        text("ShipDate")});
+        group(QStringLiteral("ASR \"%1\"").arg(text("Description").trimmed()), check.messages());
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -26,6 +26,8 @@ protected:
 
 private:
     int currentAsr() const;
+    // What the checks behind the status found, under the name of what was checked.
+    QString findings() const;
     void editClick();
     void deleteClick();
     void addClick();

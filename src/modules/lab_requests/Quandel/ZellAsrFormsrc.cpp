@@ -157,7 +157,6 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
         ui->lbComments->setText(QStringLiteral("Comments to ZELL"));
         ui->lbStatus->hide();
         ui->btasr_status->hide();
-        ui->btCountUp->hide();
     }
     ui->lbDescription->setBuddy(ui->Description);
     ui->btasr_status->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -418,12 +417,41 @@ int callPicker(QWidget* form, const char* file, const char* failure, const char*
     return fn ? fn(std::forward<Args>(args)...) : 0;
 }
 
+// One text of a pick and the width of the request field it goes to.
+struct PickedText {
+    const char* field;
+    const QString& text;
+    int width;
+};
+
+// The lists hold longer texts than a request does (they serve other forms too); a text the request would
+// store cut must not be taken, or the form shows one value and the request keeps another. False, with the
+// field and its width named, when one does not fit.
+bool pickFits(QWidget* form, std::initializer_list<PickedText> picked)
+{
+    for (const PickedText& p : picked) {
+        if (p.text.size() <= p.width)
+            continue;
+        MessageBox::error(form, QStringLiteral("%1 \"%2\" is longer than the %3 characters a lab request holds for it (it has %4), "
+                                               "so it was not taken.\nShorten it in the list, or pick another.")
+                                    .arg(QLatin1String(p.field), p.text)
+                                    .arg(p.width)
+                                    .arg(p.text.size()));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void TZellAsrForm::pickUserCode()
 {
     QString code = UserCode, email = DistContactEmail, phone = DistContactphone;
     if (callPicker<get_UserCode_t>(this, "Pimbrook.dll", "Unable to Load Pimbrook.dll", "get_UserCode", code, email, phone) == 0)
+        return;
+    if (!pickFits(this, {{"User Code", code, Tzellasr::kUserCode},
+                         {"Contact Email", email, Tzellasr::kDistContactEmail},
+                         {"Contact Phone", phone, Tzellasr::kDistContactPhone}}))
         return;
     UserCode = code;
     DistContactEmail = email;
@@ -436,6 +464,8 @@ void TZellAsrForm::pickProject()
     QString name, account, chief;
     if (callPicker<get_ProjectInfo_15_t>(this, "NORRATH.dll", "Unable to Load NORRATH.dll", "get_ProjectInfo_15", name, account, chief) == 0)
         return;
+    if (!pickFits(this, {{"Project Account", account, Tzellasr::kProjectAccount}, {"Project Name", name, Tzellasr::kProjectName}}))
+        return;
     ProjectName = name;
     ProjectAccount = account;
     ProjectChief = chief;
@@ -447,6 +477,10 @@ void TZellAsrForm::pickProposal()
     QString proposal, contact, email;
     if (callPicker<get_ZELLProposal_t>(this, "Ulmerby.dll", "Unable to Load Ulmerby.dll", "get_ZELLProposal", proposal, contact, email) == 0)
         return;
+    if (!pickFits(this, {{"ZELL Proposal", proposal, Tzellasr::kZELLProposalNumber},
+                         {"ZELL Contact Name", contact, Tzellasr::kZELLContactName},
+                         {"ZELL Contact Email", email, Tzellasr::kZELLContactEmail}}))
+        return;
     ZELLProposalNumber = proposal;
     ZELLContactName = contact;
     ZELLContactEmail = email;
@@ -457,6 +491,9 @@ void TZellAsrForm::pickShipper()
 {
     QString name, phone, misc;
     if (callPicker<Get_CollectedBy_t>(this, "TARVISH.dll", "Unable to Load TARVISH.dll DLL", "Get_CollectedBy", name, phone, misc) == 0)
+        return;
+    if (!pickFits(this, {{"Collected/Shipped by", name, Tzellasr::kShipContact},
+                         {"Collected/Shipped by phone", phone, Tzellasr::kShipContactPhone}}))
         return;
     ShipContact = name;
     ShipContactPhone = phone;
