@@ -8,8 +8,11 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
@@ -207,6 +210,28 @@ void headerStep(QDialog* dlg, Driver& d, HeaderSeen& seen)
     d.click(dlg, "btClose");
 }
 
+
+// Every stored row of the sample that the field-parameter forms write, as text, to compare before and after.
+QStringList fieldParameterRows(const Connection& db, int id)
+{
+    QStringList rows;
+    const RowSet tables = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                   "AND name LIKE 'qw_sample_fldparm%' ORDER BY name"));
+    for (int t = 0; t < tables.count(); ++t) {
+        const QString table = tables.text(t, QStringLiteral("name"));
+        const RowSet r = db.select(QStringLiteral("SELECT * FROM %1 WHERE qw_sample_id = :id").arg(table),
+                                   {{QStringLiteral("id"), id}});
+        for (int i = 0; i < r.count(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < r.columns().size(); ++c)
+                cells << r.value(i, c).toString();
+            rows << table + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
+        }
+    }
+    rows << QStringLiteral("status %1").arg(status(db, id));
+    return rows;
+}
+
 }  // namespace
 
 class TestXsect : public QObject {
@@ -391,6 +416,169 @@ private slots:
         QVERIFY(seen.logOpened);
         QVERIFY(seen.backFromLog);
         QCOMPARE(swRow(db, id).text(0, "leftbank_va"), QStringLiteral("4.2"));
+    }
+
+    // A section field holds a number by the system's rule or nothing. Any other text is marked red as it
+    // is typed, and Save names the field and stores nothing, keeping the text; a number is stored in its
+    // plain form.
+    void sectionNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("comma") << "3,5" << "";
+        QTest::newRow("comma and letter") << "5,0x" << "";
+        QTest::newRow("letter after the point") << "12.x" << "";
+        QTest::newRow("letters and two points") << "abc12..5" << "";
+        QTest::newRow("exponent") << "1e3" << "1000";
+        QTest::newRow("blanks around") << " 7.1 " << "7.1";
+    }
+    void sectionNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = addSwSample(db, site, QStringLiteral("2024-05-06 09:30:00"), 1);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, changedAfterSave = false;
+        QString kept;
+        d.when(QStringLiteral("TswXsectForm"), [&](QDialog* dlg) {
+            auto* field = d.find<brix::ui::ButtonEdit>(dlg, "rightbank_va");
+            if (!field)
+                return dlg->reject();
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), typed);
+            marked = field->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            kept = field->text();
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            if (changedAfterSave) {
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(dlg, "btCancel");
+            }
+            d.click(dlg, "btClose");
+        });
+        callXsect(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(marked, stored.isEmpty());
+        if (stored.isEmpty()) {
+            QCOMPARE(boxes.texts().size(), 2);
+            QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Right bank(ft.)")) &&
+                         boxes.texts().value(0).contains(typed.trimmed()),
+                     qPrintable(boxes.texts().join("|")));
+            QVERIFY(changedAfterSave);
+            QCOMPARE(kept, typed);
+            QCOMPARE(swRow(db, id).count(), 0);
+            QCOMPARE(status(db, id), 1);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList());
+            QVERIFY(!changedAfterSave);
+            QCOMPARE(swRow(db, id).text(0, "rightbank_va"), stored);
+        }
+    }
+
+    // A result stored as typed that holds no number is never shown as complete: it shows the error mark,
+    // and its status button says why.
+    void resultThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("letters and two points") << "abc12..5" << int(MSError);
+        QTest::newRow("comma") << "3,5" << int(MSError);
+        QTest::newRow("exponent") << "1e3" << int(MSComplete);
+    }
+    void resultThatIsNoNumber()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, shown);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = addSwSample(db, site, QStringLiteral("2024-05-06 09:30:00"), 1);
+        addResult(db, id, QStringLiteral("xsectparm1"), QStringLiteral("00010"), QStringLiteral("THM01"), value);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        Rows seen;
+        d.when(QStringLiteral("TswXsectForm"), [&](QDialog* dlg) {
+            seen = readRows(d, dlg);
+            if (auto* bt = d.find<brix::ui::StatusButton>(dlg, "bt_xsectparm1"))
+                bt->button(bt->shownGlyph())->click();
+            d.click(dlg, "btClose");
+        });
+        callXsect(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen.values.value(0), value);
+        QCOMPARE(seen.statuses.value(0), shown);
+        if (shown == MSError)
+            QVERIFY2(boxes.texts().size() == 1 && boxes.texts().value(0).contains(value), qPrintable(boxes.texts().join("|")));
+    }
+
+    // An import from a ground-water sample, a row entered through its "..." and then Cancel answered
+    // Yes: the sample's field-parameter rows are as they were before the window opened.
+    void cancelledImportLeavesTheRows()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        QVERIFY(useGenericStandIn(program));
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        sampletest::addSample(db, 2, site, QStringLiteral("2024-03-01 09:00:00"), 1, sampletest::mapId(db, "GW DEFAULT"));
+        const int target = addSwSample(db, site, QStringLiteral("2024-05-06 09:30:00"), 3);
+        addResult(db, target, QStringLiteral("xsectparm1"), QStringLiteral("00010"), QStringLiteral("THM01"),
+                  QStringLiteral("12.5"));
+        addResult(db, target, QStringLiteral("xsectparm2"), QStringLiteral("00095"), QString(), QStringLiteral("410"));
+        const QStringList before = fieldParameterRows(db, target);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        bool closed = false;
+        d.when(QStringLiteral("TswXsectForm"), [&](QDialog* dlg) {
+            d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
+                d.pick(picker, "cxGrid1", QStringLiteral("03/01/2024 09:00"));
+                d.click(picker, "bdCloneBtn");
+            });
+            if (auto* clone = dlg->findChild<QAction*>(QStringLiteral("CLONE1")))
+                clone->trigger();
+            openRow(d, dlg, "va_xsectparm1");
+            openRow(d, dlg, "va_xsectparm2");
+            d.click(dlg, "btCancel");
+            closed = !dlg->isVisible();
+            if (!closed)
+                dlg->reject();
+        });
+        callXsect(target, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList({"Cancel Changes?"}));
+        QVERIFY(closed);
+        QCOMPARE(fieldParameterRows(db, target), before);
+    }
+
+    // Tab crosses the whole form, every control it shows, and comes back round, both ways.
+    void tabCrossesTheForm()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = addSwSample(db, site, QStringLiteral("2024-05-06 09:30:00"), 1);
+        addResult(db, id, QStringLiteral("xsectparm1"), QStringLiteral("00010"), QStringLiteral("THM01"), QStringLiteral("12.5"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList forwards, backwards;
+        d.when(QStringLiteral("TswXsectForm"), [&](QDialog* dlg) {
+            brixtest::keepShot(dlg, QStringLiteral("cross-section"));
+            QWidget* first = d.find<brix::ui::ButtonEdit>(dlg, "va_xsectparm1");
+            forwards = brixtest::tabWalkProblems(dlg, first);
+            backwards = brixtest::tabWalkProblems(dlg, first, brixtest::TabWay::Backwards);
+            d.click(dlg, "btClose");
+        });
+        callXsect(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(forwards.isEmpty(), qPrintable(forwards.join("; ")));
+        QVERIFY2(backwards.isEmpty(), qPrintable(backwards.join("; ")));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -58,6 +59,31 @@ const QString kValuesSql = QStringLiteral(
 QColor orange()
 {
     return winColor(colors::Orange);
+}
+
+bool isNumberOrEmpty(const QString& text)
+{
+    double v = 0;
+    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &v);
+}
+
+// A section field's text as stored: a number in its plain form ("1e3" as 1000), else as it stands.
+QString sectionValue(const QString& text)
+{
+    double v = 0;
+    return brix::text::parseFloat(text, &v) ? brix::text::formatGeneral(v) : text.trimmed();
+}
+
+// The tables the field-parameter forms write for a sample, all keyed by its qw_sample_id.
+QStringList fieldParameterTables(const Connection& db)
+{
+    QStringList tables;
+    const RowSet names = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                  "AND name LIKE 'qw_sample_fldparm%' ORDER BY name"));
+    for (int i = 0; i < names.count(); ++i)
+        if (brix::db::isPlainIdentifier(names.text(i, QStringLiteral("name"))))
+            tables << names.text(i, QStringLiteral("name"));
+    return tables;
 }
 
 }  // namespace
@@ -112,7 +138,10 @@ TswXsectForm::TswXsectForm(QWidget* parent) : QDialog(parent), ui(std::make_uniq
         f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
         ellisand::openButtonByKey(f);
         connect(f, &ButtonEdit::buttonClicked, this, [this, f] { brix::guardHandler([&] { numberPad(f); }); });
-        connect(f, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([&] { sectionFieldChanged(); }); });
+        connect(f, &ButtonEdit::textChanged, this, [this, f] {
+            markSectionField(f);
+            brix::guardHandler([&] { sectionFieldChanged(); });
+        });
     }
 
     const auto guarded = [this](void (TswXsectForm::*handler)()) {
@@ -249,8 +278,9 @@ void TswXsectForm::fillRow(Row& row, const RowSet& rows, int r, bool withValue)
     row.va->setText(v);
     row.va->setColor(winColor(colors::LightYellow));
     row.va->lineEdit()->setToolTip(hint);
-    // A parameter without a value is an entry begun but not finished.
-    row.bt->setText(v.isEmpty() ? QStringLiteral("2") : QStringLiteral("3"));
+    // A parameter without a value is an entry begun but not finished; a value kept as typed that holds
+    // no number is never complete.
+    row.bt->setText(v.isEmpty() ? QStringLiteral("2") : (isNumberOrEmpty(v) ? QStringLiteral("3") : QStringLiteral("0")));
 }
 
 void TswXsectForm::refreshRow(Row& row)
@@ -287,6 +317,33 @@ void TswXsectForm::paintform()
             f->setText(QString());
         }
     }
+    for (ButtonEdit* f : sectionFields())
+        markSectionField(f);
+}
+
+void TswXsectForm::markSectionField(ButtonEdit* field)
+{
+    const int tag = field->tag();
+    const QColor plain = winColor(tag & tagflags::Optional ? colors::White : colors::LightYellow);
+    field->setColor(isNumberOrEmpty(field->text()) ? plain : QColor(winColor(colors::Red)));
+}
+
+bool TswXsectForm::checkSection()
+{
+    for (ButtonEdit* f : sectionFields()) {
+        if (isNumberOrEmpty(f->text()))
+            continue;
+        QString name = f->objectName();
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == f)
+                name = l->text().remove(QLatin1Char('&'));
+        MessageBox::warning(this, QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal "
+                                                 "separator, or leave the field empty. Nothing was saved.")
+                                      .arg(name, f->text().trimmed()));
+        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void TswXsectForm::setform()
@@ -324,6 +381,8 @@ void TswXsectForm::bt_xsectparmPropertiesButtonClick(Row& row)
 {
     if (row.bt->shownGlyph() == MSIncomplete)
         MessageBox::information(this, QStringLiteral("NOTE: Incomplete Entry - no final value entered!"));
+    else if (row.bt->shownGlyph() == MSError)
+        MessageBox::information(this, QStringLiteral("NOTE: The final value \"%1\" is not a number!").arg(row.va->text()));
 }
 
 void TswXsectForm::sectionFieldChanged()
@@ -353,8 +412,62 @@ void TswXsectForm::CLONE1Click()
             return;
     }
     // The sample itself offers nothing to import.
-    if (chosen != qw_sample_id)
-        loadform(chosen, cclone);
+    if (chosen == qw_sample_id)
+        return;
+    // The rows' forms store what is entered at once; an import counts only once saved here, so what the
+    // sample held before it is kept to be put back on Cancel.
+    if (clonemode != cclone)
+        keepRowsBeforeImport();
+    loadform(chosen, cclone);
+}
+
+void TswXsectForm::keepRowsBeforeImport()
+{
+    const Connection db = open_local_db();
+    const Params id{{QStringLiteral("id"), qw_sample_id}};
+    RowsBeforeImport kept;
+    for (const QString& table : fieldParameterTables(db))
+        kept.tables.append({table, db.select(QStringLiteral("SELECT * FROM %1 WHERE qw_sample_id = :id").arg(table), id)});
+    kept.processStatus =
+        db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), id);
+    m_beforeImport = std::move(kept);
+}
+
+bool TswXsectForm::putBackRowsBeforeImport()
+{
+    if (!m_beforeImport)
+        return true;
+    try {
+        const Connection db = open_local_db();
+        Transaction t(db);
+        const Params id{{QStringLiteral("id"), qw_sample_id}};
+        for (const auto& [table, rows] : m_beforeImport->tables) {
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE qw_sample_id = :id").arg(table), id);
+            QStringList columns, placeholders;
+            for (int c = 0; c < rows.columns().size(); ++c) {
+                if (!brix::db::isPlainIdentifier(rows.columns().at(c)))
+                    throw DbError(QStringLiteral("Not a column name: %1").arg(rows.columns().at(c)));
+                columns << rows.columns().at(c);
+                placeholders << QStringLiteral(":c%1").arg(c);
+            }
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+            for (int r = 0; r < rows.count(); ++r) {
+                Params values;
+                for (int c = 0; c < rows.columns().size(); ++c)
+                    values.insert(QStringLiteral("c%1").arg(c), rows.value(r, c));
+                db.exec(insert, values);
+            }
+        }
+        db.exec(QStringLiteral("UPDATE qw_sample SET ProcessStatus = :status WHERE qw_sample_id = :id"),
+                {{QStringLiteral("status"), m_beforeImport->processStatus}, {QStringLiteral("id"), qw_sample_id}});
+        t.commit();
+    } catch (const DbError& e) {
+        MessageBox::error(this, QStringLiteral("The rows entered since the import could not be taken back.\n") + e.message());
+        return false;
+    }
+    m_beforeImport.reset();
+    return true;
 }
 
 void TswXsectForm::btxsectLogClick()
@@ -370,6 +483,8 @@ void TswXsectForm::btxsectLogClick()
 
 void TswXsectForm::btSaveReadingsClick()
 {
+    if (!checkSection())
+        return;
     const bool ok = saveform(clonemode);
     datachanged = !ok;
     setform();
@@ -384,11 +499,11 @@ bool TswXsectForm::saveform(clonemodetype mode)
             if (row.va->color() == orange())
                 unconfirmed << row.loc;
     const Params section{{QStringLiteral("qw_sample_id"), qw_sample_id},
-                         {QStringLiteral("rightbank_va"), ui->rightbank_va->text().trimmed()},
-                         {QStringLiteral("leftbank_va"), ui->leftbank_va->text().trimmed()},
-                         {QStringLiteral("meandepth_va"), ui->meandepth_va->text().trimmed()},
-                         {QStringLiteral("pct_ice_va"), ui->pct_ice_va->text().trimmed()},
-                         {QStringLiteral("icethickness_va"), ui->icethickness_va->text().trimmed()}};
+                         {QStringLiteral("rightbank_va"), sectionValue(ui->rightbank_va->text())},
+                         {QStringLiteral("leftbank_va"), sectionValue(ui->leftbank_va->text())},
+                         {QStringLiteral("meandepth_va"), sectionValue(ui->meandepth_va->text())},
+                         {QStringLiteral("pct_ice_va"), sectionValue(ui->pct_ice_va->text())},
+                         {QStringLiteral("icethickness_va"), sectionValue(ui->icethickness_va->text())}};
     try {
         const Connection db = open_local_db();
         Transaction t(db);
@@ -411,7 +526,8 @@ bool TswXsectForm::saveform(clonemodetype mode)
         return false;
     }
     if (mode == cclone) {
-        // Back to the sample's own rows, as stored.
+        // Back to the sample's own rows, as stored; what the import entered is the sample's now.
+        m_beforeImport.reset();
         clonemode = cedit;
         loadform(qw_sample_id, cedit);
     }
@@ -429,13 +545,15 @@ void TswXsectForm::btCancelClick()
 {
     // An import left untouched goes at once; one with entries made asks first.
     if (clonemode == cclone && !useredited) {
-        closeWith(QDialog::Rejected);
+        if (putBackRowsBeforeImport())
+            closeWith(QDialog::Rejected);
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
     if (clonemode == cclone) {
-        closeWith(QDialog::Rejected);
+        if (putBackRowsBeforeImport())
+            closeWith(QDialog::Rejected);
         return;
     }
     loadform(qw_sample_id, clonemode);

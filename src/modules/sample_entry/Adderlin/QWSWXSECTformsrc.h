@@ -5,18 +5,19 @@
 // cross-section log, and an import of the parameter coding of an earlier sample.
 
 #include "common/qwtypes.h"
+#include "platform/db/database.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TswXsectForm;
-}
-namespace brix::db {
-class RowSet;
 }
 namespace brix::ui {
 class ButtonEdit;
@@ -76,6 +77,13 @@ private:
     void fillRow(Row& row, const brix::db::RowSet& rows, int r, bool withValue);
     void refreshRow(Row& row);
     void paintform();
+    // A section field that holds neither a number nor nothing is marked red.
+    void markSectionField(brix::ui::ButtonEdit* field);
+    // Every section field holds a number or nothing; else the first other one is named and false returned.
+    bool checkSection();
+    // What the sample's field-parameter tables held when an import began, and putting it back.
+    void keepRowsBeforeImport();
+    bool putBackRowsBeforeImport();
     Row* rowAt(const QString& loc);
     QList<brix::ui::ButtonEdit*> sectionFields() const;
     QList<brix::ui::ButtonEdit*> taggedFields() const;
@@ -93,4 +101,9 @@ private:
     // The user changed something since the form was loaded: only then does leaving an import ask
     // before the entries go.
     bool useredited = false;
+    struct RowsBeforeImport {
+        QList<QPair<QString, brix::db::RowSet>> tables;
+        QVariant processStatus;
+    };
+    std::optional<RowsBeforeImport> m_beforeImport;
 };
