@@ -9,6 +9,7 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -321,9 +322,7 @@ private slots:
             importOffered = dlg->findChild<QAction*>(QStringLiteral("CLONE1"))->isEnabled();
             QTest::keyClick(medium->lineEdit(), Qt::Key_Delete);
             afterDelete = medium->text();
-            if (d.shown(dlg, "editBtnPanel"))
-                d.click(dlg, "btCancel");  // "Cancel Changes?" Yes: the stored medium again
-            d.click(dlg, "btClose");
+            d.click(dlg, d.shown(dlg, "editBtnPanel") ? "btCancel" : "btClose");
         });
         QCOMPARE(callCoding(true, id, cedit), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
@@ -357,9 +356,7 @@ private slots:
             yellowAfterPick = !medium->text().isEmpty() && isColour(medium, brix::ui::colors::LightYellow);
             QTest::keyClick(medium->lineEdit(), Qt::Key_Delete);
             redAfterDelete = medium->text().isEmpty() && isColour(medium, brix::ui::colors::Red);
-            d.when(QStringLiteral("Tsamcdsrchform"), [](QDialog* search) { search->reject(); });
-            d.click(dlg, "btCancel");  // the stored sample again, which has no medium: the search once more
-            d.click(dlg, "btClose");
+            d.click(dlg, "btCancel");
         });
         callCoding(true, id, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
@@ -560,6 +557,109 @@ private slots:
         QVERIFY(stayedOnNo);
         QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
         QCOMPARE(codedRows(db, id, "50280"), 0);
+    }
+
+    // Leaving a changed coding by Cancel, Escape or the close box and answering Yes closes the form at
+    // once and stores nothing, also when the sample has no medium yet (the medium search that opened the
+    // form does not come back).
+    void cancelYesCloses_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("blank medium, Cancel") << false << "" << "Cancel";
+        QTest::newRow("blank medium, Escape") << false << "" << "Escape";
+        QTest::newRow("blank medium, close box") << false << "" << "close box";
+        QTest::newRow("with a medium, Cancel") << true << "WG" << "Cancel";
+    }
+    void cancelYesCloses()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(QString, medium);
+        QFETCH(QString, way);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, groundWater ? 2 : 1, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        if (!medium.isEmpty())
+            db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m"), {{"m", medium}});
+        const QString quick = groundWater ? QStringLiteral("gw_sampler_info") : QStringLiteral("sw_sampler_info");
+        const QString child = groundWater ? QStringLiteral("qw_sample_gw") : QStringLiteral("qw_sample_sw");
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        if (medium.isEmpty())
+            d.when(QStringLiteral("Tsamcdsrchform"), [](QDialog* search) { search->reject(); });
+        bool closed = false;
+        int searchesAfterYes = 0;
+        d.when(formName(groundWater), [&](QDialog* dlg) {
+            d.setField(dlg, quick.toLatin1().constData(), QStringLiteral("Pump 7"));
+            // A medium search that comes back is counted and left; the watch ends with this step.
+            QObject watch;
+            brixtest::ModalWait again;
+            again.what = QStringLiteral("Tsamcdsrchform");
+            again.matches = [](QWidget* w) { return w->objectName() == QLatin1String("Tsamcdsrchform"); };
+            again.act = [&searchesAfterYes](QWidget* w) {
+                ++searchesAfterYes;
+                brixtest::cancelModal(w);
+            };
+            again.mustComeUp = false;
+            again.owner = &watch;
+            brixtest::waitForModal(again);
+            if (way == QLatin1String("Cancel"))
+                d.click(dlg, "btCancel");
+            else if (way == QLatin1String("Escape"))
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                dlg->close();
+            closed = !dlg->isVisible();
+            if (!closed)
+                dlg->done(QDialog::Rejected);  // the form that stayed must not hold the test
+        });
+        QCOMPARE(callCoding(groundWater, id, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(searchesAfterYes, 0);
+        QVERIFY(closed);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(child)).toInt(), 0);
+        QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), medium);
+    }
+
+    // Tab goes through every control of the coding and comes back round, with CLOSE shown and with
+    // Save and Cancel after an edit, on both kinds of form.
+    void tabCrossesTheForm_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("surface water, unchanged") << false << false;
+        QTest::newRow("surface water, changed") << false << true;
+        QTest::newRow("ground water, changed") << true << true;
+    }
+    void tabCrossesTheForm()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, groundWater ? 2 : 1, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m"), {{"m", groundWater ? "WG" : "WS"}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList problems;
+        d.when(formName(groundWater), [&](QDialog* dlg) {
+            if (changed)
+                d.setField(dlg, groundWater ? "gw_sampler_info" : "sw_sampler_info", QStringLiteral("Pump 7"));
+            brixtest::keepShot(dlg, QStringLiteral("coding-tab-") + QTest::currentDataTag());
+            problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "medium_nm"));
+            d.click(dlg, changed ? "btCancel" : "btClose");
+            if (dlg->isVisible())
+                dlg->done(QDialog::Rejected);
+        });
+        QCOMPARE(callCoding(groundWater, id, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     // From the ground-water header: "Sample Coding" opens the coding of the stored sample, and a change

@@ -793,16 +793,11 @@ void TqwCodingForm::btCancelClick()
 {
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
         return;
-    if (clonemode == cclone) {
-        // Nothing of the other sample has been taken over.
-        datachanged = false;
-        closeOK = true;
-        done(QDialog::Rejected);
-        return;
-    }
+    // Yes lets the changes go and the form with them: what is stored stays as it was. Showing the stored
+    // coding again would not let a sample without a medium be left at all, as its load asks for one.
     datachanged = false;
-    loadform(qw_sample_id, clonemode);
-    setform();
+    closeOK = true;
+    done(QDialog::Rejected);
 }
 
 void TqwCodingForm::btCloseClick()
