@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -664,6 +665,43 @@ private slots:
         QCOMPARE(afterYes, QStringLiteral("AB"));
         QVERIFY(!changedAfterYes);
         QCOMPARE(sampleRow(db, id0).text(0, "sample_initials_tx"), QStringLiteral("AB"));
+    }
+
+    // Tab crosses the header from the site to the last button and comes back round, reaching every
+    // control on the way: with CLOSE and the status buttons shown, and with Save and Cancel after an edit.
+    void tabCrossesTheForm_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("surface water, unchanged") << false << false;
+        QTest::newRow("surface water, changed") << false << true;
+        QTest::newRow("ground water, unchanged") << true << false;
+    }
+    void tabCrossesTheForm()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList problems;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            if (changed)
+                d.setField(dlg, "sample_initials_tx", QStringLiteral("JK"));
+            brixtest::keepShot(dlg, QStringLiteral("header-tab-") + QTest::currentDataTag());
+            problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "site_info"));
+            if (changed)
+                d.click(dlg, "btCancelx");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(groundWater, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     // The field-readings list shows the field-result locations of the sample's map with what is stored
