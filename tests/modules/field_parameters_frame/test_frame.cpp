@@ -682,6 +682,26 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
     }
 
+    // A value that is no number is the generic form's to keep: it is stored as typed, without a word.
+    void genericKeepsAValueThatIsNoNumber()
+    {
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, 'xsectparm1', '00010', 'THM01', '12.5')"),
+                  {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes;
+        openForm(QStringLiteral("Larraby.dll"), "do_qwgenericparm", QStringLiteral("TqwGenform"), sample, sample,
+                 QStringLiteral("wt"), QStringLiteral("xsectparm1"), [&](const Form& f) {
+                     f.type(QStringLiteral("fld_va"), QStringLiteral("abc12..5"));
+                     brixtest::keepShot(f.dlg, QStringLiteral("generic-form-no-number"));
+                     f.click("btSaveReadings");
+                     f.click("btClose");
+                 });
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("abc12..5"));
+    }
+
     // The dispatcher opens the water-temperature form for "wt" and the generic form for any other family
     // or when the family form is not asked for; both show the stored row.
     void dispatcherOpensTheForms_data()

@@ -451,6 +451,7 @@ private slots:
                 return dlg->reject();
             field->lineEdit()->setFocus();
             QTest::keyClicks(field->lineEdit(), typed);
+            brixtest::keepShot(dlg, QStringLiteral("cross-section-bank-") + QTest::currentDataTag());
             marked = field->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btSaveReadings");
             kept = field->text();
@@ -505,6 +506,7 @@ private slots:
         Rows seen;
         d.when(QStringLiteral("TswXsectForm"), [&](QDialog* dlg) {
             seen = readRows(d, dlg);
+            brixtest::keepShot(dlg, QStringLiteral("cross-section-result-") + QTest::currentDataTag());
             if (auto* bt = d.find<brix::ui::StatusButton>(dlg, "bt_xsectparm1"))
                 bt->button(bt->shownGlyph())->click();
             d.click(dlg, "btClose");
