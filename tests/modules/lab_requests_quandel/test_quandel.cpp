@@ -602,7 +602,7 @@ private slots:
         QCOMPARE(seen.nameMessages, (QStringList{"Template name can't be blank",
                                                  "The Template \"RIVER RUN\" already exists and can't be added again"}));
         QVERIFY(seen.changedAfterMark);
-        QVERIFY(seen.countUpShown);
+        QVERIFY(!seen.countUpShown);
         QCOMPARE(seen.storedMark, QStringLiteral("D"));
         QCOMPARE(seen.treeAfterAdd, (QStringList{"River run", "  Nutrients", "  Metals", "Spring", "  Field blank"}));
         QCOMPARE(seen.treeAfterDeletes, (QStringList{"River run", "  Nutrients", "  Metals"}));

@@ -157,6 +157,8 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
         ui->lbComments->setText(QStringLiteral("Comments to ZELL"));
         ui->lbStatus->hide();
         ui->btasr_status->hide();
+        // A template's count cell lowers only; a larger count is typed.
+        ui->btCountUp->hide();
     }
     ui->lbDescription->setBuddy(ui->Description);
     ui->btasr_status->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
