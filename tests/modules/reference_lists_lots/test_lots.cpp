@@ -142,9 +142,6 @@ struct Program {
     }
 };
 
-const QString kRefused = QStringLiteral("This lot has changes that are not saved. Save them with Save, or give them up "
-                                        "with Cancel, before the form closes.");
-
 bool red(const QWidget* field)
 {
     return field->palette().color(QPalette::Base) == QColor(255, 0, 0);
@@ -634,12 +631,12 @@ private slots:
         QCOMPARE(lotCount(p.db), 0);
     }
 
-    // Escape and the title bar do not close the form; a date with a time is stored as the day; a second
-    // save edits the same row; CLOSE returns the new lot.
+    // Escape and the title bar keep a form with unsaved entries when "Cancel Changes?" is answered No; a
+    // date with a time is stored as the day; a second save edits the same row; CLOSE returns the new lot.
     void entryFormCloseAndSaveRules()
     {
         Program p;
-        brixtest::MessageRecorder messages;
+        brixtest::MessageRecorder messages(QMessageBox::No);
         int rowsAfterFirstSave = -1;
         bool refusedWhileChanged = false, refusedAgain = false;
         brixtest::onModal(QStringLiteral("Taddacidform"), [&](QWidget* w) {
@@ -657,7 +654,7 @@ private slots:
             QVERIFY(!f.editing());
             rowsAfterFirstSave = lotCount(p.db);
             f.edit("lotnum_desc")->setText(QStringLiteral("second save"));
-            QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again: still refused
+            QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again: kept on No
             refusedAgain = w->isVisible();
             f.click("btSave");
             QTest::keyClick(w, Qt::Key_Escape);  // nothing left to save: Escape closes as CLOSE does
@@ -666,8 +663,7 @@ private slots:
         QCOMPARE(callAddLot(QStringLiteral("qel_acid"), &index), -1);
         QVERIFY(refusedWhileChanged);
         QVERIFY(refusedAgain);
-        // Each refusal says how to go on.
-        QCOMPARE(messages.texts(), (QStringList{kRefused, kRefused, kRefused}));
+        QCOMPARE(messages.texts(), (QStringList{"Cancel Changes?", "Cancel Changes?", "Cancel Changes?"}));
         QCOMPARE(rowsAfterFirstSave, 1);
         QCOMPARE(lotCount(p.db), 1);
         QCOMPARE(lotValue(p.db, index, "lotnum_exp_dt").toString(), QStringLiteral("2024-03-15 00:00:00"));
@@ -682,6 +678,151 @@ private slots:
         QCOMPARE(index, 0);
     }
 
+    // A standard value the forms later read as a number follows the number rule: a text that is none is
+    // marked at once, and Save names the field and refuses, storing nothing and keeping what was typed.
+    // An acid's normality ("7.5N") is no number and is kept as typed.
+    void standardValueNumberRule_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("formClass");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: stored
+        QTest::addColumn<QString>("stored");
+        const QString sc = QStringLiteral(" ERROR - \"Standard Value\" is not a number.");
+        QTest::newRow("comma") << "SC_STD" << "TaddSC_STDform" << "3,5" << sc << "500";
+        QTest::newRow("comma and letter") << "SC_STD" << "TaddSC_STDform" << "5,0x" << sc << "500";
+        QTest::newRow("point and letter") << "SC_STD" << "TaddSC_STDform" << "12.x" << sc << "500";
+        QTest::newRow("letters and two points") << "SC_STD" << "TaddSC_STDform" << "abc12..5" << sc << "500";
+        QTest::newRow("exponent") << "SC_STD" << "TaddSC_STDform" << "1e3" << "" << "1e3";
+        QTest::newRow("blanks around") << "SC_STD" << "TaddSC_STDform" << " 7.1 " << "" << "7.1";
+        QTest::newRow("empty") << "SC_STD" << "TaddSC_STDform" << "" << "" << "";
+        QTest::newRow("pH buffer") << "PH_BUF" << "TaddPH_BUFform" << "7,00" << " ERROR - \"Buffer Value\" is not a number."
+                                   << "500";
+        QTest::newRow("turbidity") << "TUR_STD" << "TaddTUR_STDform" << "40 NTU"
+                                   << " ERROR - \"Concentration\" is not a number." << "500";
+        QTest::newRow("acid normality") << "ACID" << "Taddacidform" << "7.5N" << "" << "7.5N";
+    }
+    void standardValueNumberRule()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, formClass);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_ty_nm, lotnum_desc, lotnum_std_va, favorite) "
+                                 "VALUES (:f, 'Zed', 'a lot', '500', -1)"),
+                  {{"f", family}});
+        const int id = int(p.db.lastInsertId());
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        bool markedAtOnce = false, keptOpen = false, markedAfterSave = false;
+        QString shownAfterSave;
+        brixtest::onModal(formClass, [&](QWidget* w) {
+            const LotForm f{w};
+            QLineEdit* value = f.edit("lotnum_std_va");
+            value->clear();
+            QTest::keyClicks(value, typed);
+            markedAtOnce = red(value);
+            f.click("btSave");
+            keptOpen = w->isVisible() && f.editing();
+            markedAfterSave = red(value);
+            shownAfterSave = value->text();
+            QTest::keyClick(w, Qt::Key_Escape);  // "Cancel Changes?" Yes when the save was refused
+            if (w->isVisible())
+                static_cast<QDialog*>(w)->done(QDialog::Rejected);
+        });
+        callEditLot(QStringLiteral("qel_") + family.toLower(), id);
+        const bool refused = !refusal.isEmpty();
+        QCOMPARE(markedAtOnce, refused);
+        QCOMPARE(markedAfterSave, refused);
+        QCOMPARE(keptOpen, refused);
+        QCOMPARE(shownAfterSave, typed);
+        QCOMPARE(messages.texts(), refused ? (QStringList{refusal, "Cancel Changes?"}) : QStringList{});
+        QCOMPARE(lotValue(p.db, id, "lotnum_std_va").toString(), stored);
+    }
+
+    // Escape leaves an unchanged form at once; after an edit it asks "Cancel Changes?" (No the default):
+    // No keeps the edit, Yes leaves without storing it. The title says whether a lot is added or edited.
+    void escapeAsksOnlyAfterAnEdit_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("result");
+        const QString edit = QStringLiteral("EDIT CONDUCTANCE STANDARD  LOT NUMBER");
+        const QString add = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
+        QTest::newRow("editing, nothing changed") << true << "" << int(QMessageBox::Yes) << edit << 0 << -1;
+        QTest::newRow("editing, changed, No keeps the edit") << true << "x" << int(QMessageBox::No) << edit << 2 << -1;
+        QTest::newRow("editing, changed, Yes") << true << "x" << int(QMessageBox::Yes) << edit << 1 << -1;
+        QTest::newRow("adding, nothing typed") << false << "" << int(QMessageBox::Yes) << add << 0 << 0;
+        QTest::newRow("adding, typed, Yes") << false << "x" << int(QMessageBox::Yes) << add << 1 << 0;
+    }
+    void escapeAsksOnlyAfterAnEdit()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QFETCH(int, questions);
+        QFETCH(int, result);
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_ty_nm, lotnum_desc, lotnum_std_va, favorite) "
+                                 "VALUES ('SC_STD', 'Zed standard', 'a lot', '500', -1)"));
+        const int id = int(p.db.lastInsertId());
+        brixtest::MessageRecorder messages{QMessageBox::StandardButton(answer)};
+        QString seenTitle, keptText;
+        bool closedByEscape = false;
+        brixtest::onModal(QStringLiteral("TaddSC_STDform"), [&](QWidget* w) {
+            const LotForm f{w};
+            seenTitle = w->windowTitle();
+            QTest::keyClicks(f.edit("lotnum_desc"), typed);
+            QTest::keyClick(w, Qt::Key_Escape);
+            closedByEscape = !w->isVisible();
+            keptText = f.edit("lotnum_desc")->text();
+            messages.setAnswer(QMessageBox::Yes);
+            if (!closedByEscape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            closedByEscape = closedByEscape && messages.messages.size() == questions;
+            if (w->isVisible())  // a form that will not go fails the test instead of hanging it
+                static_cast<QDialog*>(w)->done(QDialog::Rejected);
+        });
+        int index = 0;
+        QCOMPARE(editing ? callEditLot(QStringLiteral("qel_sc_std"), id) : callAddLot(QStringLiteral("qel_sc_std"), &index),
+                 result);
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(messages.messages.size(), questions);
+        for (const auto& m : messages.messages) {
+            QCOMPARE(m.text, QStringLiteral("Cancel Changes?"));
+            QCOMPARE(m.defaultButton, QMessageBox::No);
+        }
+        QCOMPARE(closedByEscape, answer == int(QMessageBox::Yes));
+        if (!closedByEscape)
+            QCOMPARE(keptText, QStringLiteral("a lot") + typed);
+        QCOMPARE(lotCount(p.db), 1);
+        QCOMPARE(lotValue(p.db, id, "lotnum_desc").toString(), QStringLiteral("a lot"));
+    }
+
+    // The editor fits the laptop's screen and keeps its size while long texts are typed.
+    void editorKeepsItsSizeWhileTyping()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_ty_nm, lotnum_desc, lotnum_std_va, favorite) "
+                                 "VALUES ('SC_STD', 'Zed standard', 'a lot', '500', -1)"));
+        const int id = int(p.db.lastInsertId());
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        QStringList problems;
+        brixtest::onModal(QStringLiteral("TaddSC_STDform"), [&](QWidget* w) {
+            brixtest::keepShot(w, QStringLiteral("lot-editor-opened"));
+            problems = brixtest::windowFitProblems(w) + brixtest::growsWhileTyping(w);
+            brixtest::keepShot(w, QStringLiteral("lot-editor-typed"));
+            static_cast<QDialog*>(w)->done(QDialog::Rejected);
+        });
+        callEditLot(QStringLiteral("qel_sc_std"), id);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
     void failedSaveShowsItsErrorAndKeepsTheForm()
     {
         Program p;
@@ -694,8 +835,10 @@ private slots:
             f.choose(QStringLiteral("Zed buffer"));
             f.click("btSave");
             keptOpen = w->isVisible() && f.editing();
-            w->close();  // no save: the title bar is still refused
+            messages.setAnswer(QMessageBox::No);
+            w->close();  // no save: the title bar asks, and No keeps the form
             keptOpen = keptOpen && w->isVisible();
+            messages.setAnswer(QMessageBox::Yes);
             f.click("btcancel");  // "Cancel Changes?" answered Yes
         });
         int index = 8;
@@ -704,7 +847,7 @@ private slots:
         QVERIFY(keptOpen);
         QCOMPARE(messages.messages.size(), 3);
         QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
-        QCOMPARE(messages.texts().mid(1), (QStringList{kRefused, "Cancel Changes?"}));
+        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?", "Cancel Changes?"}));
         QCOMPARE(lotCount(p.db), 0);
     }
 

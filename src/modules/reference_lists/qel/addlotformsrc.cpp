@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/logging.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 
@@ -52,6 +53,12 @@ bool fiveDigits(const QString& text)
     return re.match(text).hasMatch();
 }
 
+bool isNumberOrEmpty(const QString& text)
+{
+    double unused = 0;
+    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &unused);
+}
+
 QString blankToEmpty(const RowSet& rows, const QString& column)
 {
     return rows.text(0, column).trimmed();
@@ -65,7 +72,7 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
     ui->setupUi(this);
     m_edit.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
     setObjectName(QLatin1String(family.formClass));
-    setWindowTitle(QLatin1String(family.caption));
+    setWindowTitle(formCaption(family, false));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     ui->lbl_lotnum_ty_nm->setText(QLatin1String(family.typeLabel));
@@ -288,6 +295,7 @@ void Taddlotform::setbuttons()
     if (m_edit.isLoading())
         return;
     m_edit.showPanels();
+    setWindowTitle(formCaption(m_family, formmode == editItem));
     markFields();
 }
 
@@ -304,8 +312,9 @@ void Taddlotform::markFields()
         QVariant unused;
         paint(date, date->storedValue(&unused) ? Mark::Plain : Mark::Error);
     }
-    for (QLineEdit* plain : {ui->lotnum_ser_no, ui->Zell_ID, ui->meth_cd, ui->lotnum_std_va})
+    for (QLineEdit* plain : {ui->lotnum_ser_no, ui->Zell_ID, ui->meth_cd})
         paint(plain, Mark::Plain);
+    paint(ui->lotnum_std_va, standardValueFits() ? Mark::Plain : Mark::Error);
 }
 
 // Every reason the entries cannot be saved, one a line; empty when they can.
@@ -329,6 +338,8 @@ QString Taddlotform::checklot()
                 msg << QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label));
         }
     }
+    if (!standardValueFits())
+        msg << QStringLiteral(" ERROR - \"%1\" is not a number.").arg(QLatin1String(m_family.valueLabel));
     for (NullableDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         if (!d->storedValue(&unused)) {
@@ -438,14 +449,21 @@ void Taddlotform::btCloseClick()
     accept();
 }
 
+bool Taddlotform::standardValueFits() const
+{
+    return !hasValueField() || !m_family.numericValue || isNumberOrEmpty(ui->lotnum_std_va->text());
+}
+
 void Taddlotform::reject()
 {
-    if (!m_edit.changed()) {
-        btCloseClick();
+    if (!m_edit.mayLeave(this))
         return;
-    }
-    MessageBox::information(this, QStringLiteral("This lot has changes that are not saved. Save them with Save, or "
-                                                 "give them up with Cancel, before the form closes."));
+    // What is given up is only what was typed since the last save: a lot already stored is returned as
+    // CLOSE returns it, so that the list can stand on it.
+    if (formmode == editItem)
+        btCloseClick();
+    else
+        QDialog::reject();
 }
 
 }  // namespace qel

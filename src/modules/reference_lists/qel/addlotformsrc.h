@@ -30,8 +30,8 @@ public:
     int lotIndex() const { return lotnum_index_va; }
     FormMode mode() const { return formmode; }
 
-    // Escape and the title bar: a form with nothing left to save closes as CLOSE does; one with changes
-    // not saved stays open and says how to go on (Save, or Cancel to give them up).
+    // Escape and the title bar: a form with entries typed and not saved asks "Cancel Changes?" first; a
+    // stored lot then closes as CLOSE does, a new one as Cancel does. Nothing is saved either way.
     void reject() override;
 
 private slots:
@@ -55,6 +55,8 @@ private:
     // saved red (a required one once a save found it blank), the others white.
     void markFields();
     bool hasValueField() const { return m_family.value == ValueRule::Field; }
+    // The standard value is empty or, where the family reads it as a number, a number.
+    bool standardValueFits() const;
 
     std::unique_ptr<Ui::Taddlotform> ui;
     const LotFamily& m_family;

@@ -14,30 +14,30 @@ constexpr const char* kZellDateExp = "Zell Expiration Date";
 
 const LotFamily kFamilies[] = {
     {"BASE", "qel_base", "TaddBASEform", "ADD BASE LOT NUMBER", "Type", "Value", TypeListRule::TypesThenOther,
-     ValueRule::Field, kZellDatePrep, kZellDateExp, true, true, {{"", "quavqa_certificates"}}, 1, "Other Lot", false},
+     ValueRule::Field, kZellDatePrep, kZellDateExp, true, true, {{"", "quavqa_certificates"}}, 1, "Other Lot", false, false},
     {"TUR_STD", "qel_tur_std", "TaddTUR_STDform", "ADD TURBIDITY STANDARD LOT NUMBER", "Type", "Concentration",
      TypeListRule::TypesOrFamilyName, ValueRule::Field, "Prep/Certification Date", "Expiration Date", false, false,
-     {}, 0, "OTHER", false},
+     {}, 0, "OTHER", false, true},
     {"SPIKE", "qel_spike", "TaddSpikeform", "ADD SPIKE  LOT NUMBER", "Type", "", TypeListRule::TypesOrFamilyName,
-     ValueRule::None, kZellDatePrep, kZellDateExp, true, true, {{"Arsenic Speciation ", "spike"}}, 1, "OTHER", false},
+     ValueRule::None, kZellDatePrep, kZellDateExp, true, true, {{"Arsenic Speciation ", "spike"}}, 1, "OTHER", false, false},
     {"ACID", "qel_acid", "Taddacidform", "ADD ACID  LOT NUMBER", "Acid Type", "Acid Normality",
      TypeListRule::TypesThenOther, ValueRule::Field, kZellDatePrep, kZellDateExp, true, true,
      {{"Acid/Preservatives", "preservatives_home"}, {"VOC acid", "vocs_home"}, {"Buffers/Titrants", "Buffers_home"}},
-     3, "OTHER", false},
+     3, "OTHER", false, false},
     {"BLANK", "qel_blank", "TaddBLANKform", "ADD BLANK WATER LOT NUMBER", "Type", "", TypeListRule::TypesThenOther,
      ValueRule::Dash, kZellDatePrep, kZellDateExp, true, true,
-     {{"Inorganic Blank Water:", "ibw"}, {"Organic Blank Water:", "obw"}}, 2, "OTHER", false},
+     {{"Inorganic Blank Water:", "ibw"}, {"Organic Blank Water:", "obw"}}, 2, "OTHER", false, false},
     {"PH_BUF", "qel_ph_buf", "TaddPH_BUFform", "ADD pH BUFFER LOT NUMBER", "Buffer Type", "Buffer Value",
      TypeListRule::TypesThenOther, ValueRule::Field, kZellDatePrep, kZellDateExp, true, true,
-     {{"Conductance Standards", "Buffers_home"}}, 1, "OTHER", false},
+     {{"Conductance Standards", "Buffers_home"}}, 1, "OTHER", false, true},
     {"SC_STD", "qel_sc_std", "TaddSC_STDform", "ADD CONDUCTANCE STANDARD  LOT NUMBER", "Standard Type",
      "Standard Value", TypeListRule::TypesThenOther, ValueRule::Field, kZellDatePrep, kZellDateExp, true, true,
-     {{"Conductance Standards", "ConductivityStds_home"}}, 1, "OTHER", false},
+     {{"Conductance Standards", "ConductivityStds_home"}}, 1, "OTHER", false, true},
     {"OTHER", "qel_other", "TaddOTHERform", "ADD OTHER LOT NUMBER", "Type", "Value", TypeListRule::TypesThenOther,
-     ValueRule::Field, kZellDatePrep, kZellDateExp, true, true, {{"", "quavqa_certificates"}}, 1, "OTHER", true},
+     ValueRule::Field, kZellDatePrep, kZellDateExp, true, true, {{"", "quavqa_certificates"}}, 1, "OTHER", true, false},
     {"FILTER", "qel_filter", "TaddFilterform", "ADD FILTER LOT NUMBER", "Filter Type", "",
      TypeListRule::TypesThenOther, ValueRule::None, kZellDatePrep, kZellDateExp, true, true,
-     {{"Acid/Preservatives", "filters_home"}}, 1, "OTHER", false},
+     {{"Acid/Preservatives", "filters_home"}}, 1, "OTHER", false, false},
 };
 
 }  // namespace
@@ -47,6 +47,14 @@ const LotFamily* lotFamilies(int* count)
     if (count)
         *count = int(std::size(kFamilies));
     return kFamilies;
+}
+
+QString formCaption(const LotFamily& family, bool editing)
+{
+    QString caption = QLatin1String(family.caption);
+    if (editing && caption.startsWith(QLatin1String("ADD ")))
+        caption.replace(0, 3, QStringLiteral("EDIT"));
+    return caption;
 }
 
 const LotFamily* findLotFamily(const QString& code)

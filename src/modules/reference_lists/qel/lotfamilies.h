@@ -45,12 +45,18 @@ struct LotFamily {
     int linkCount;
     const char* otherTypeCode;  // type code of a type name the family's types do not have
     bool alwaysOther;           // lots are always stored under the family "OTHER"
+    // The standard value is read as a number by the forms that use the lot (conductance, pH buffer,
+    // turbidity), so it must be one; other families keep texts such as "7.5N".
+    bool numericValue;
 };
 
 // The nine families, in the order of their libraries.
 const LotFamily* lotFamilies(int* count);
 // The family with `code` (trimmed, any case); nullptr when there is none.
 const LotFamily* findLotFamily(const QString& code);
+
+// The caption of a family's form: "ADD ..." for a new lot, "EDIT ..." for a stored one.
+QString formCaption(const LotFamily& family, bool editing);
 
 // The laboratory's web host of the quality-assurance pages.
 QString zellWebHost();

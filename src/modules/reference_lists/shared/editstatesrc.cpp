@@ -41,10 +41,14 @@ bool EditState::userChanged()
 
 void EditState::showPanels()
 {
-    if (m_editPanel)
-        m_editPanel->setVisible(m_changed);
-    if (m_closePanel)
-        m_closePanel->setVisible(!m_changed);
+    // The panel going away is hidden first: a child shown lays its window out at once, and with both
+    // panels shown for that moment the window would grow by one panel and stay grown.
+    QWidget* going = m_changed ? m_closePanel.data() : m_editPanel.data();
+    QWidget* coming = m_changed ? m_editPanel.data() : m_closePanel.data();
+    if (going)
+        going->setVisible(false);
+    if (coming)
+        coming->setVisible(true);
     if (m_save)
         m_save->setDefault(m_changed);
     if (m_close)
