@@ -230,14 +230,19 @@ void placeOver(QWidget* window, QWidget* parent)
     r.moveCenter(anchor ? anchor->frameGeometry().center() : screen ? screen->availableGeometry().center() : r.center());
     if (screen) {
         const QRect area = screen->availableGeometry();
+        // Pushed back inside the screen, a window keeps the margin its anchor keeps from that edge (as
+        // far as it fits), so that over a small window in a corner it lines up with it instead of
+        // sticking to the screen's edge.
+        const QRect a = anchor ? anchor->frameGeometry() : area;
+        auto margin = [](int anchorGap, int room) { return std::clamp(anchorGap, 0, std::max(0, room)); };
         if (r.right() > area.right())
-            r.moveRight(area.right());
+            r.moveRight(area.right() - margin(area.right() - a.right(), area.width() - r.width()));
         if (r.bottom() > area.bottom())
-            r.moveBottom(area.bottom());
+            r.moveBottom(area.bottom() - margin(area.bottom() - a.bottom(), area.height() - r.height()));
         if (r.left() < area.left())
-            r.moveLeft(area.left());
+            r.moveLeft(area.left() + margin(a.left() - area.left(), area.width() - r.width()));
         if (r.top() < area.top())
-            r.moveTop(area.top());
+            r.moveTop(area.top() + margin(a.top() - area.top(), area.height() - r.height()));
     }
     window->move(r.topLeft());
 }

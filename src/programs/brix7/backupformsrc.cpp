@@ -70,6 +70,11 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
         if (ui->backupdrive->findData(root) < 0)
             ui->backupdrive->addItem(root, root);
     }
+    // The root of the disk is seldom a place a user may write to; the home folder always is, and is
+    // where the user looks for it again.
+    const QString home = QDir::homePath();
+    if (QFileInfo(home).isDir())
+        setTarget(home);
 
     freeBytes = [](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's database backup: a copy of the local database in a new, time-stamped folder under
-// BRIX_BACKUPS on a volume or folder the user picks, after checking that it is ready and has room.
+// BRIX_BACKUPS on a volume or folder the user picks (the home folder at first), after checking that it
+// is ready and has room.
 
 #include <QDateTime>
 #include <QDialog>

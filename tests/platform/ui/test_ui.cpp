@@ -7,6 +7,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
+#include "platform/ui/windowkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTableView>
@@ -280,6 +282,47 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), status->button(1));
             QTest::keyClick(status->button(1), Qt::Key_Space);
             QCOMPARE(clicks.size(), 1);
+        }
+    }
+
+    // A window opens centred over the one the user works in; where the screen does not let it (a small
+    // window in a corner, as the launcher stands), it keeps the margin that window keeps from the edge
+    // instead of sticking to the screen's edge.
+    void windowOpensOverItsParent_data()
+    {
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("room to centre") << QString();
+        QTest::newRow("top left") << "top left";
+        QTest::newRow("bottom right") << "bottom right";
+    }
+    void windowOpensOverItsParent()
+    {
+        QFETCH(QString, corner);
+        QWidget parent;
+        parent.setWindowTitle(QStringLiteral("Launcher"));
+        parent.resize(200, 150);
+        const QRect area = parent.screen()->availableGeometry();
+        QVERIFY(area.width() > 600 && area.height() > 400);
+        QPoint at = area.center() - QPoint(100, 75);
+        if (corner == QLatin1String("top left"))
+            at = area.topLeft() + QPoint(11, 11);
+        else if (corner == QLatin1String("bottom right"))
+            at = area.bottomRight() - QPoint(200 + 11, 150 + 11);
+        parent.move(at);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QDialog box(&parent);
+        box.setMinimumSize(500, 300);  // wider and taller than the window it opens over
+        brix::ui::centreOver(&box, &parent);
+        const QRect p = parent.frameGeometry();
+        const QRect b = box.frameGeometry();
+        if (corner.isEmpty()) {
+            QVERIFY2((b.center() - p.center()).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(b.x()).arg(b.y())));
+        } else {
+            // The frame of a window not yet shown is known to a pixel or two.
+            const QPoint off = corner == QLatin1String("top left") ? b.topLeft() - p.topLeft() : b.bottomRight() - p.bottomRight();
+            QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                     qPrintable(QStringLiteral("%1,%2 off the window it opens over").arg(off.x()).arg(off.y())));
         }
     }
 

@@ -10,6 +10,7 @@
 #include "support/failvfs.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
@@ -353,6 +354,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(during));
     }
 
+    // The window offers the user's home folder at first: a place that is there and may be written to,
+    // where the root of the disk is not; the mounted volumes stay on the list.
+    void opensOnTheHomeFolder()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        TBackupForm form;
+        QCOMPARE(form.target(), QDir::homePath());
+        QVERIFY(form.findChild<QComboBox*>(QStringLiteral("backupdrive"))->count() > 1);
+    }
+
     void backupFromTheLauncher()
     {
         brixtest::TempProgram program;
@@ -372,6 +384,7 @@ private slots:
             mainHidden = !main.isVisible();
             formCentre = w->frameGeometry().center();
             formLeft = w->frameGeometry().left();
+            brixtest::keepShot(w, QStringLiteral("backup-window"));
             auto* form = qobject_cast<TBackupForm*>(w);
             form->setTarget(target.path());
             // Enter runs the backup.
@@ -380,10 +393,12 @@ private slots:
         QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("btbackup")), Qt::LeftButton);
 
         QVERIFY(mainHidden);
-        // Centred over the launcher, as far as the screen lets it.
+        // Centred over the launcher; where the launcher stands in the screen's corner, lined up with it
+        // rather than against the screen's edge.
         QVERIFY2(qAbs(formCentre.y() - mainCentre.y()) <= 2
-                     && (qAbs(formCentre.x() - mainCentre.x()) <= 2 || formLeft == main.screen()->availableGeometry().left()),
-                 "the backup window is not centred over the launcher");
+                     && (qAbs(formCentre.x() - mainCentre.x()) <= 2 || formLeft == main.frameGeometry().left()),
+                 qPrintable(QStringLiteral("the backup window (left %1) is not centred over the launcher (%2)")
+                                .arg(formLeft).arg(main.frameGeometry().left())));
         QVERIFY(main.isVisible());
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.texts().first().startsWith(QStringLiteral("Backup sucessfully created at : ")),
