@@ -831,6 +831,30 @@ private slots:
         QCOMPARE(typedRows, (QList<QStringList>{{"2", "4.5", "1.2"}, {"8", "9", "2.4"}}));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 2);
     }
+
+    // Tab crosses the cross-section log, every control it shows, through the grid's cells and out after
+    // its last one, and comes back round; Shift+Tab likewise the other way.
+    void tabCrossesTheLog()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, station_va, use_calc_fg) VALUES (1, 12, -1)"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "upload_yarb_fg"));
+            problems += brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "upload_yarb_fg"), brixtest::TabWay::Backwards);
+            d.click(dlg, "btClose");
+        });
+        openLog(true, parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    }
 };
 
 QTEST_MAIN(TestLogs)

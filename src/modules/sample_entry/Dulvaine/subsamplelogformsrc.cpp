@@ -24,6 +24,7 @@
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -271,6 +272,7 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 24);
     grid->setMinimumHeight(fontMetrics().lineSpacing() * 12);
+    grid->installEventFilter(this);
     connect(dxt1, &TSubsampleReadings::edited, this, [this] { changed(); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { brix::guardHandler([&] { headerClicked(c); }); });
     // The column pickers from the keyboard: F4 in a column whose header picks a parameter.
@@ -1024,6 +1026,26 @@ void TSubsampleLogForm::reject()
         closeok = true;
         done(QDialog::Rejected);
     });
+}
+
+bool TSubsampleLogForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != ui->subsamplegrid || e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const bool forwards = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    const bool backwards = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!forwards && !backwards)
+        return false;
+    // The grid itself would go round its cells for ever; past its last cell Tab goes on to the buttons.
+    const QModelIndex at = ui->subsamplegrid->currentIndex();
+    const bool atEdge = !at.isValid() || dxt1->rowCount() == 0 ||
+                        (forwards ? at.row() == dxt1->rowCount() - 1 && at.column() == dxt1->columnCount() - 1
+                                  : at.row() == 0 && at.column() == 0);
+    if (!atEdge)
+        return false;
+    focusNextPrevChild(forwards);
+    return true;
 }
 
 void TSubsampleLogForm::closeEvent(QCloseEvent* e)

@@ -69,6 +69,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Tab walks the grid's cells and leaves it after the last one (Shift+Tab before the first).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void clearform();
