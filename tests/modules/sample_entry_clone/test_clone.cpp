@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(chosen, result == -1 ? f.gw2 : 77);
     }
 
-    // The list is one control to pick from: Tab goes from it to CLONE FROM and CANCEL and round the
+    // The list is one control to pick from: Tab (and Shift+Tab) goes from it to CLONE FROM and CANCEL and round the
     // filters back to it, reaching every control shown (the filter groups opened too), while the arrow
     // keys move the current row.
     void tabLeavesTheList_data()
@@ -194,6 +194,7 @@ private slots:
                 return;
             brixtest::keepShot(dlg, QStringLiteral("clone-picker-tab-") + QTest::currentDataTag());
             problems = brixtest::tabWalkProblems(dlg, grid);
+            problems += brixtest::tabWalkProblems(dlg, grid, brixtest::TabWay::Backwards);
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(0, 0));
             QTest::keyClick(grid, Qt::Key_Down);

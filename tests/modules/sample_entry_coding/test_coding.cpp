@@ -625,7 +625,7 @@ private slots:
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), medium);
     }
 
-    // Tab goes through every control of the coding and comes back round, with CLOSE shown and with
+    // Tab (and Shift+Tab) goes through every control of the coding and comes back round, with CLOSE shown and with
     // Save and Cancel after an edit, on both kinds of form.
     void tabCrossesTheForm_data()
     {
@@ -653,6 +653,7 @@ private slots:
                 d.setField(dlg, groundWater ? "gw_sampler_info" : "sw_sampler_info", QStringLiteral("Pump 7"));
             brixtest::keepShot(dlg, QStringLiteral("coding-tab-") + QTest::currentDataTag());
             problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "medium_nm"));
+            problems += brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "medium_nm"), brixtest::TabWay::Backwards);
             d.click(dlg, changed ? "btCancel" : "btClose");
             if (dlg->isVisible())
                 dlg->done(QDialog::Rejected);

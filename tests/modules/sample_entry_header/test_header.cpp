@@ -667,7 +667,7 @@ private slots:
         QCOMPARE(sampleRow(db, id0).text(0, "sample_initials_tx"), QStringLiteral("AB"));
     }
 
-    // Tab crosses the header from the site to the last button and comes back round, reaching every
+    // Tab crosses the header from the site to the last button and comes back round (Shift+Tab the other way), reaching every
     // control on the way: with CLOSE and the status buttons shown, and with Save and Cancel after an edit.
     void tabCrossesTheForm_data()
     {
@@ -694,6 +694,7 @@ private slots:
                 d.setField(dlg, "sample_initials_tx", QStringLiteral("JK"));
             brixtest::keepShot(dlg, QStringLiteral("header-tab-") + QTest::currentDataTag());
             problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "site_info"));
+            problems += brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "site_info"), brixtest::TabWay::Backwards);
             if (changed)
                 d.click(dlg, "btCancelx");
             d.click(dlg, "btClose");
