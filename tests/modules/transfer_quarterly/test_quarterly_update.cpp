@@ -320,6 +320,7 @@ void TestQuarterlyUpdate::settingsCancelledFromTheKeyboard()
     bool closeShown = false;
     brixtest::onModal(QStringLiteral("TYarbConnForm"), [&](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("YARBDB"));
+        brixtest::keepShot(w, QStringLiteral("yarb-settings"));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("X"));
         brixtest::keepShot(w, QStringLiteral("yarb-settings-changed"));

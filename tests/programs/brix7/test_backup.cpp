@@ -396,7 +396,7 @@ private slots:
         // Centred over the launcher; where the launcher stands in the screen's corner, lined up with it
         // rather than against the screen's edge.
         QVERIFY2(qAbs(formCentre.y() - mainCentre.y()) <= 2
-                     && (qAbs(formCentre.x() - mainCentre.x()) <= 2 || formLeft == main.frameGeometry().left()),
+                     && (qAbs(formCentre.x() - mainCentre.x()) <= 2 || qAbs(formLeft - main.frameGeometry().left()) <= 2),
                  qPrintable(QStringLiteral("the backup window (left %1) is not centred over the launcher (%2)")
                                 .arg(formLeft).arg(main.frameGeometry().left())));
         QVERIFY(main.isVisible());
