@@ -422,6 +422,51 @@ private slots:
         QCOMPARE(stored, picker == QLatin1String("dProjectInfo") ? QStringLiteral("123456789012345") : QStringLiteral("ABC"));
     }
 
+    // The keyboard reaches the buttons that show: Enter presses CLOSE while the request is unchanged and
+    // Save once it is changed (its question comes, the request is stored, then Enter closes); each shown
+    // button answers an Alt letter.
+    void enterAndAltLettersReachTheShownButtons_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("unchanged: CLOSE") << false;
+        QTest::newRow("changed: Save, Cancel") << true;
+    }
+    void enterAndAltLettersReachTheShownButtons()
+    {
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'before')"));
+        const int asr = int(db.lastInsertId());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList withoutAltLetter;
+        bool closedByEnter = false;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* description = d.find<QLineEdit>(dlg, "Description");
+            if (!description)
+                return;
+            if (changed)
+                description->setText(QStringLiteral("after"));
+            for (auto* b : dlg->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^(btSaveReadings|cxButton1|btClose)$"))))
+                if (b->isVisibleTo(dlg) && QKeySequence::mnemonic(b->text()).isEmpty())
+                    withoutAltLetter << b->objectName();
+            QTest::keyClick(description, Qt::Key_Return);
+            if (dlg->isVisible())
+                QTest::keyClick(description, Qt::Key_Return);
+            closedByEnter = !dlg->isVisible();
+            if (dlg->isVisible())  // Enter did nothing: leave, so that the test ends
+                dlg->done(QDialog::Rejected);
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), changed ? -1 : 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(withoutAltLetter, QStringList());
+        QVERIFY(closedByEnter);
+        QCOMPARE(boxes.texts(), changed ? QStringList{"Save changes?"} : QStringList());
+        QCOMPARE(sampleRequests(db, 1), QStringList{changed ? "after:  |  | " : "before:  |  | "});
+    }
+
     // Tab crosses the request editor, unchanged (CLOSE) and changed (Save, Cancel), and the sample's
     // request list: every control is reached and the walk comes back round.
     void tabCrossesTheRequestWindows_data()

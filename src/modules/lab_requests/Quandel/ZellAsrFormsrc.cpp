@@ -24,10 +24,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 using brix::db::Connection;
 using brix::ui::ButtonEdit;
@@ -59,7 +59,7 @@ void setupGrid(QTableView* view, AsrRowsModel* model)
 TZellAsrForm::TZellAsrForm(Tzellasr* record, QWidget* parent) : TZellAsrForm(record, false, parent) {}
 
 TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent)
-    : QDialog(parent),
+    : EditWindow(parent),
       ui(std::make_unique<Ui::TZellAsrForm>()),
       m_record(record),
       m_template(templateEditor),
@@ -133,7 +133,7 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
             const int row = ui->ContainersView->currentIndex().row();
             open_lists();
             ui->ContainersView->setCurrentIndex(m_containers->index(row, 1));
-            m_datachanged = true;
+            setModified();
             setform();
         });
     });
@@ -146,8 +146,8 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     connect(ui->btCountDown, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { stepCount(-1); }); });
     connect(ui->btCountUp, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { stepCount(1); }); });
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
-    connect(ui->cxButton1, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cxButton1Click(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
+    setCancelButton(ui->cxButton1);
+    connect(ui->btClose, &QPushButton::clicked, this, &TZellAsrForm::btCloseClick);
     connect(ui->btasr_status, &ButtonEdit::buttonClicked, this,
             [this] { MessageBox::information(this, ui->btasr_status->hint()); });
 
@@ -162,7 +162,6 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     }
     ui->lbDescription->setBuddy(ui->Description);
     ui->btasr_status->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    ui->btSaveReadings->setDefault(true);
     ui->btClose->setDefault(true);
     open_lists();
     resize(980, 640);
@@ -192,8 +191,7 @@ void TZellAsrForm::showPickTexts(bool loaded)
 
 void TZellAsrForm::fill_form()
 {
-    const bool wasLoading = m_formloading;
-    m_formloading = true;
+    const Loading loading(*this);
     const Tzellasr& r = *m_record;
     ui->Description->setText(r.Description);
     UserCode = r.UserCode.trimmed();
@@ -216,7 +214,6 @@ void TZellAsrForm::fill_form()
     r.SaveASRLabCodeListtoTable(QStringLiteral("ZELLASR_LABCODE_tmp"), ASRIndex);
     r.SaveASRContainerListtoTable(QStringLiteral("ZELLASR_CONTAINER_tmp"), ASRIndex);
     showPickTexts(true);
-    m_formloading = wasLoading;
 }
 
 void TZellAsrForm::fill_record()
@@ -248,12 +245,13 @@ void TZellAsrForm::fill_record()
 
 void TZellAsrForm::loadform()
 {
-    m_formloading = true;
-    m_record->LoadDBRec(ASRIndex);
-    fill_form();
-    open_lists();
-    m_formloading = false;
-    m_datachanged = false;
+    {
+        const Loading loading(*this);
+        m_record->LoadDBRec(ASRIndex);
+        fill_form();
+        open_lists();
+    }
+    setModified(false);
     setform();
 }
 
@@ -294,7 +292,7 @@ bool TZellAsrForm::saveform()
         return false;
     }
     m_formsaved = true;
-    m_datachanged = false;
+    setModified(false);
     open_lists();
     setform();
     return true;
@@ -302,11 +300,13 @@ bool TZellAsrForm::saveform()
 
 void TZellAsrForm::setform()
 {
-    if (m_formloading)
+    if (isLoading())
         return;
     checkform();
-    ui->editBtnPanel->setVisible(m_datachanged);
-    ui->CloseBtnPanel->setVisible(!m_datachanged);
+    ui->editBtnPanel->setVisible(isModified());
+    ui->CloseBtnPanel->setVisible(!isModified());
+    // Enter presses the button that shows: Save once the request is changed, CLOSE otherwise.
+    (isModified() ? ui->btSaveReadings : ui->btClose)->setDefault(true);
 }
 
 void TZellAsrForm::checkform()
@@ -330,9 +330,9 @@ void TZellAsrForm::checkform()
 
 void TZellAsrForm::changed()
 {
-    if (m_formloading)
+    if (isLoading())
         return;
-    m_datachanged = true;
+    setModified();
     setform();
 }
 
@@ -343,41 +343,30 @@ void TZellAsrForm::btSaveReadingsClick()
     saveform();
 }
 
-void TZellAsrForm::cxButton1Click()
+void TZellAsrForm::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral(" Cancel Changes?")))
+    if (!confirmDiscard(QStringLiteral(" Cancel Changes?")))
         return;
-    loadform();
+    // A request that cannot be read back keeps the edit offered for saving.
+    if (!brix::guardEntry(false, [this] {
+            loadform();
+            return true;
+        })) {
+        setModified();
+        setform();
+    }
 }
 
 void TZellAsrForm::btCloseClick()
 {
-    m_closing = true;
-    done(m_template || m_formsaved ? QDialog::Accepted : QDialog::Rejected);
+    const QScopedValueRollback<bool> adding(m_closeAddsRequest, m_template);
+    closeClicked();
 }
 
-bool TZellAsrForm::askLeave()
+void TZellAsrForm::done(int)
 {
-    return !m_datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
-}
-
-void TZellAsrForm::reject()
-{
-    if (!askLeave())
-        return;
-    m_closing = true;
     // A request saved while the form was open is stored whichever way the form is left.
-    done(m_formsaved ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void TZellAsrForm::closeEvent(QCloseEvent* event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    reject();
+    EditWindow::done(m_formsaved || m_closeAddsRequest ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool TZellAsrForm::eventFilter(QObject* watched, QEvent* event)
@@ -399,12 +388,12 @@ bool TZellAsrForm::eventFilter(QObject* watched, QEvent* event)
             ShipContact.clear();
             ShipContactPhone.clear();
         } else {
-            return QDialog::eventFilter(watched, event);
+            return EditWindow::eventFilter(watched, event);
         }
         showPickTexts(false);
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return EditWindow::eventFilter(watched, event);
 }
 
 namespace {
@@ -513,7 +502,7 @@ void TZellAsrForm::pickList(int which)
         r = callPicker<get_Bottles_t>(this, "STANNOW.dll", "Unable to Load STANNOW.dll", "get_Bottles", ASRIndex);
     if (r == 0)
         return;
-    m_datachanged = true;
+    setModified();
     open_lists();
     setform();
 }
@@ -535,7 +524,7 @@ void TZellAsrForm::setAddDel(const QString& mark)
                          {{QStringLiteral("m"), mark}, {QStringLiteral("r"), m_labcodes->field(row, QStringLiteral("rid"))}});
     open_lists();
     ui->LabCodesView->setCurrentIndex(m_labcodes->index(row, 1));
-    m_datachanged = true;
+    setModified();
     setform();
 }
 
@@ -550,6 +539,6 @@ void TZellAsrForm::stepCount(int by)
                           {QStringLiteral("r"), m_containers->field(row, QStringLiteral("rid"))}});
     open_lists();
     ui->ContainersView->setCurrentIndex(m_containers->index(row, 1));
-    m_datachanged = true;
+    setModified();
     setform();
 }

@@ -3,7 +3,7 @@
 // without the shipping part and the check). The form edits a record its opener owns; the three lists are
 // edited in the working tables, which the list pickers rewrite.
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class TZellAsrForm;
 }
 
-class TZellAsrForm : public QDialog {
+class TZellAsrForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -37,21 +37,20 @@ public:
 
     bool isTemplateEditor() const { return m_template; }
     bool formsaved() const { return m_formsaved; }
-    bool datachanged() const { return m_datachanged; }
-
-public slots:
-    void reject() override;
 
 protected:
     TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Cancel goes back to the stored request and keeps the form open.
+    void cancelEdit() override;
+    // Callers read OK as "the request is stored" (and, from the template editor's CLOSE, "add it as it
+    // stands"), whichever way the form is left.
+    void done(int result) override;
 
 private:
     void changed();
     void showPickTexts(bool loaded);
     void btSaveReadingsClick();
-    void cxButton1Click();
     void btCloseClick();
     void pickUserCode();
     void pickProject();
@@ -61,17 +60,14 @@ private:
     void pickProgramProject();
     void setAddDel(const QString& mark);
     void stepCount(int by);
-    bool askLeave();
     void retagWorkingRows(int from, int to);
 
     std::unique_ptr<Ui::TZellAsrForm> ui;
     Tzellasr* m_record;
     bool m_template;
     QString m_owner;
-    bool m_datachanged = false;
-    bool m_formloading = false;
     bool m_formsaved = false;
-    bool m_closing = false;
+    bool m_closeAddsRequest = false;
     QString UserCode, DistContactEmail, DistContactphone;
     QString ProjectAccount, ProjectName, ProjectChief;
     QString ZELLProposalNumber, ZELLContactName, ZELLContactEmail;
