@@ -459,6 +459,57 @@ private slots:
                  QStringLiteral("3"));
     }
 
+    // Escape leaves a form the user has not edited without a question, also a new location whose meter
+    // came from the picker and a clone; after an edit it asks, and No keeps the edit.
+    void escapeAsksOnlyAfterAnEdit_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("questions");
+        QTest::newRow("stored") << "stored" << "" << QStringList{};
+        QTest::newRow("new location") << "new" << "" << QStringList{};
+        QTest::newRow("clone") << "clone" << "" << QStringList{};
+        QTest::newRow("stored, edited") << "stored" << "8.5" << QStringList{"Cancel Changes?", "Cancel Changes?"};
+        QTest::newRow("new location, edited") << "new" << "8.5" << QStringList{"Cancel Changes?", "Cancel Changes?"};
+    }
+    void escapeAsksOnlyAfterAnEdit()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, questions);
+        Program p;
+        const int source = p.addSample(kSurfaceWater);
+        const int target = p.addSample(kSurfaceWater);
+        p.storeWt(source, QStringLiteral("wt1"), QStringLiteral("spt"), {"7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        bool leftAtFirst = false;
+        QString kept;
+        auto act = [&](const Form& f) {
+            if (!typed.isEmpty())
+                QTest::keyClicks(f.edit(QStringLiteral("wt_fld_va2"))->lineEdit(), typed);
+            QTest::keyClick(f.dlg, Qt::Key_Escape);
+            leftAtFirst = !f.dlg->isVisible();
+            kept = f.text(QStringLiteral("wt_fld_va2"));
+            boxes.setAnswer(QMessageBox::Yes);
+            if (f.dlg->isVisible())
+                QTest::keyClick(f.dlg, Qt::Key_Escape);
+        };
+        if (opened == QLatin1String("clone")) {
+            cloneWt(target, source, QStringLiteral("wt1"), act);
+        } else if (opened == QLatin1String("new")) {
+            answerMeterPicker(true);
+            openWt(target, QStringLiteral("wt1"), act);
+        } else {
+            openWt(source, QStringLiteral("wt1"), act);
+        }
+        QCOMPARE(boxes.texts(), questions);
+        QCOMPARE(leftAtFirst, questions.isEmpty());
+        if (!leftAtFirst)
+            QCOMPARE(kept, typed);
+        QCOMPARE(p.count(QStringLiteral("qw_sample_fldparm")), 1);
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va2 FROM qw_sample_fldparm_wt")), QString());
+    }
+
     // "Cancel Changes?" on a stored location: Yes brings back what is stored (a check date typed since
     // is gone), No keeps the edits and the Save and Cancel buttons.
     void cancelChangesQuestion_data()

@@ -412,6 +412,9 @@ void FieldParmFrame::setform()
     }
 
     afterSetform();
+    // Every change of state ends here; one outside a load is the user's.
+    if (datachanged && !m_inLoadform)
+        m_edited = true;
 }
 
 // ---- load -----------------------------------------------------------------------------------------
@@ -486,6 +489,12 @@ QString FieldParmFrame::originName(const QString& code) const
 
 void FieldParmFrame::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in)
 {
+    struct InLoad {
+        bool& flag;
+        explicit InLoad(bool& f) : flag(f) { flag = true; }
+        ~InLoad() { flag = false; }
+    } inLoad(m_inLoadform);
+    m_edited = false;
     formloading = true;
     formmode = FormMode::addform;
     clearform();
@@ -986,6 +995,7 @@ void FieldParmFrame::btSaveReadingsClick()
     }
     if (saveform()) {
         datachanged = false;
+        m_edited = false;
         formmode = FormMode::editform;
     } else {
         datachanged = true;
@@ -1049,7 +1059,7 @@ void FieldParmFrame::btCancelxClick()
 
 bool FieldParmFrame::confirmLeave()
 {
-    return !datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
+    return !datachanged || !m_edited || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
 }
 
 void FieldParmFrame::reject()

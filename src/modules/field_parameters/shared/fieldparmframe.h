@@ -274,6 +274,10 @@ private:
     std::unique_ptr<Ui::FieldParmFrame> ui;
     bool m_closing = false;
     bool m_tabsOrdered = false;
+    // The user changed something since the form was loaded or saved; what the load itself leaves
+    // unsaved (a new location, a clone) is no edit of the user's, and leaving it asks nothing.
+    bool m_edited = false;
+    bool m_inLoadform = false;
 };
 
 // Opens `form` for one entry call: family argument, loadform, shown modally over the active window.
