@@ -47,7 +47,7 @@ QVariant textOrNull(const QString& text)
 
 }  // namespace
 
-TCALform::TCALform(QWidget* parent) : QDialog(parent), ui(new Ui::TCALform)
+TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
 {
     ui->setupUi(this);
     for (int i = 0; i < 3; ++i) {
@@ -78,15 +78,12 @@ TCALform::TCALform(QWidget* parent) : QDialog(parent), ui(new Ui::TCALform)
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] {
         brix::guardHandler([this] {
             if (saveform())
-                datachanged = false;
+                setModified(false);
             refresh();
         });
     });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] {
-        closeok = true;
-        done(QDialog::Accepted);
-    });
+    setCancelButton(ui->btCancel);
+    setCloseButton(ui->btClose);
     connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] {
         brix::guardHandler([this] {
             const brix::Library lib(QStringLiteral("Wendmoor.dll"), QStringLiteral("Unable to Load Wendmoor DLL"));
@@ -119,12 +116,12 @@ void TCALform::clearform()
 
 bool TCALform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
 {
-    formloading = true;
-    clearform();
-    qw_sample_id = qw_sample_id_in;
-    clone_qw_sample_id = clone_qw_sample_id_in;
-    use_qw_sample_id = clone_qw_sample_id_in;
     try {
+        const Loading loading(*this);
+        clearform();
+        qw_sample_id = qw_sample_id_in;
+        clone_qw_sample_id = clone_qw_sample_id_in;
+        use_qw_sample_id = clone_qw_sample_id_in;
         const Connection db = open_local_db();
         const Params key{{QStringLiteral("id"), use_qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
         const RowSet meter = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_ph WHERE qw_sample_id = :id AND "
@@ -166,24 +163,29 @@ bool TCALform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
             s.parm_cd = text("parm_cd").left(5);
             s.meth_cd = text("meth_cd").left(5);
         }
-        if (!fld_mtr_id.isEmpty()) {
+        if (!fld_mtr_id.isEmpty())
             readMeterText();
-        } else {
-            // A calibration without a meter starts with the choice of the meter.
-            formloading = false;
-            meterClick();
-            formloading = true;
-            datachanged = true;
-        }
     } catch (const brix::db::DbError& e) {
-        qCWarning(brix::log::modules) << "alkalinity calibration not loaded:" << e.message();
-        MessageBox::error(parentWidget(), QStringLiteral("The calibration could not be read:\n%1").arg(e.message()));
-        formloading = false;
-        return false;
+        return loadFailed(e);
     }
-    formloading = false;
+    if (fld_mtr_id.isEmpty()) {
+        // A calibration without a meter starts with the choice of the meter.
+        try {
+            meterClick();
+        } catch (const brix::db::DbError& e) {
+            return loadFailed(e);
+        }
+        setModified();
+    }
     refresh();
     return true;
+}
+
+bool TCALform::loadFailed(const brix::db::DbError& e)
+{
+    qCWarning(brix::log::modules) << "alkalinity calibration not loaded:" << e.message();
+    MessageBox::error(parentWidget(), QStringLiteral("The calibration could not be read:\n%1").arg(e.message()));
+    return false;
 }
 
 void TCALform::readMeterText()
@@ -227,21 +229,22 @@ void TCALform::computeErrors()
 
 void TCALform::refresh()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    formloading = true;
-    computeErrors();
-    formloading = false;
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
+    {
+        const Loading loading(*this);
+        computeErrors();
+    }
+    ui->editBtnPanel->setVisible(isModified());
+    ui->CloseBtnPanel->setVisible(!isModified());
+    (isModified() ? ui->btSaveReadings : ui->btClose)->setDefault(true);
 }
 
 void TCALform::changed()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     refresh();
 }
 
@@ -365,7 +368,7 @@ void TCALform::lotClick(int i)
             const QString expText = dayOk ? brix::text::fromTDateTime(exp).toString(QStringLiteral("MM/dd/yyyy")) : QString();
             buf[i].lotnum_info->setText(s.lotnum_std_va + QStringLiteral(" : ") + s.lotnum_ser_no + QStringLiteral(" :  ") +
                                         QStringLiteral(" :  ") + expText);
-            datachanged = true;
+            setModified();
         }
     }
     refresh();
@@ -383,33 +386,23 @@ void TCALform::meterClick()
     }
     if (chosen != 0 && meterId > 0) {
         fld_mtr_id = QString::number(meterId);
-        datachanged = true;
+        setModified();
     }
-    const bool wasLoading = formloading;
-    formloading = true;
-    readMeterText();
-    formloading = wasLoading;
+    {
+        const Loading loading(*this);
+        readMeterText();
+    }
     refresh();
 }
 
-void TCALform::btCancelClick()
+void TCALform::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+    brix::guardHandler([this] {
+        // Back to what is stored; a calibration that can no longer be read keeps what it shows.
+        if (confirmDiscard() && !loadform(qw_sample_id, qw_sample_id))
+            setModified();
         refresh();
-        return;
-    }
-    datachanged = false;
-    if (!loadform(qw_sample_id, qw_sample_id))
-        datachanged = true;
-    refresh();
-}
-
-void TCALform::reject()
-{
-    if (closeok || !datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
-        closeok = true;
-        QDialog::reject();
-    }
+    });
 }
 
 void TCALform::numberPadClick(ButtonEdit* edit)

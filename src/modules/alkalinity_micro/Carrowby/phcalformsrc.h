@@ -4,9 +4,9 @@
 // millivolts. Its rows stand at the form location "alkphcal", beside the pH parameter's own calibration.
 
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -38,7 +38,7 @@ struct ph_std_type {
     QString lotnum_desc;        // 100
 };
 
-class TCALform : public QDialog {
+class TCALform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -47,10 +47,10 @@ public:
 
     // False (the user told) when the rows cannot be read.
     bool loadform(int qw_sample_id_in, int clone_qw_sample_id_in);
-    bool isChanged() const { return datachanged; }
 
 protected:
-    void reject() override;
+    // Cancel puts back what is stored and leaves the window open.
+    void cancelEdit() override;
 
 private:
     struct Buffer {
@@ -66,6 +66,7 @@ private:
     };
 
     void clearform();
+    bool loadFailed(const brix::db::DbError& e);
     void readMeterText();
     void refresh();
     void computeErrors();
@@ -73,15 +74,11 @@ private:
     void changed();
     void lotClick(int i);
     void meterClick();
-    void btCancelClick();
     void numberPadClick(brix::ui::ButtonEdit* edit);
 
     std::unique_ptr<Ui::TCALform> ui;
     Buffer buf[3];
     ph_std_type stds[3];
-    bool formloading = false;
-    bool datachanged = false;
-    bool closeok = false;
     int qw_sample_id = 0;
     int clone_qw_sample_id = 0;
     int use_qw_sample_id = 0;
