@@ -9,6 +9,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/pgpeer.h"
+#include "support/tabwalk.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -312,15 +313,17 @@ void TestQuarterlyUpdate::missingDsnSaidBeforeTheLogin()
     QCOMPARE(snapshot(), before);
 }
 
-// The settings' Cancel answers its Alt+letter: "Cancel Changes?", and Yes brings the stored settings back.
+// Tab crosses the settings; their Cancel answers its Alt+letter: "Cancel Changes?", and Yes brings the stored settings back.
 void TestQuarterlyUpdate::settingsCancelledFromTheKeyboard()
 {
     brixtest::MessageRecorder boxes(QMessageBox::Yes);
     QString db, mnemonic;
+    QStringList tab;
     bool closeShown = false;
     brixtest::onModal(QStringLiteral("TYarbConnForm"), [&](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("YARBDB"));
         brixtest::keepShot(w, QStringLiteral("yarb-settings"));
+        tab = brixtest::tabWalkProblems(w, w->findChild<QComboBox*>(QStringLiteral("YARBSERVER")));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("X"));
         brixtest::keepShot(w, QStringLiteral("yarb-settings-changed"));
@@ -339,6 +342,7 @@ void TestQuarterlyUpdate::settingsCancelledFromTheKeyboard()
         w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     }, 10000);
     QCOMPARE(brixtest::callEntry(QStringLiteral("Osmire"), "sync_quarterlyupdate"), -1);
+    QVERIFY2(tab.isEmpty(), qPrintable(tab.join(u'\n')));
     QVERIFY2(!mnemonic.isEmpty(), "Cancel has no Alt+letter");
     QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?")}));
     QCOMPARE(db, QStringLiteral("aquadb"));

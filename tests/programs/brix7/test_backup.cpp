@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
+#include "support/tabwalk.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -355,7 +356,7 @@ private slots:
     }
 
     // The window offers the user's home folder at first: a place that is there and may be written to,
-    // where the root of the disk is not; the mounted volumes stay on the list.
+    // where the root of the disk is not; the mounted volumes stay on the list. Tab crosses it.
     void opensOnTheHomeFolder()
     {
         brixtest::TempProgram program;
@@ -363,6 +364,10 @@ private slots:
         TBackupForm form;
         QCOMPARE(form.target(), QDir::homePath());
         QVERIFY(form.findChild<QComboBox*>(QStringLiteral("backupdrive"))->count() > 1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QStringList tab = brixtest::tabWalkProblems(&form, form.findChild<QComboBox*>(QStringLiteral("backupdrive")));
+        QVERIFY2(tab.isEmpty(), qPrintable(tab.join(u'\n')));
     }
 
     void backupFromTheLauncher()
