@@ -90,6 +90,8 @@ QString addReading(QDialog* dlg, Driver& d, const Reading& r)
     for (int other = 0; other < row; ++other)
         if (g.cell(other, QStringLiteral("TIME")) == offered)
             return QString();
+    if (d.enabled(dlg, "btnewitem"))
+        return QString();  // the next NEW waits for Save or Cancel
     if (!r.time.isEmpty())
         g.set(row, QStringLiteral("TIME"), r.time);
     if (!r.ph.isEmpty())
@@ -190,9 +192,9 @@ class TestLogs : public QObject {
     Q_OBJECT
 
 private slots:
-    // A sample without a log opens with Save and Cancel, and with NEW at once. Each reading is a type-4
-    // sample on the parent's site and day at the reading's time; a time edited later keeps the same
-    // reading sample. NEW never repeats a row's minute. The averages
+    // A sample without a log opens with Save and Cancel and offers NEW only after the first Save. Each
+    // reading is a type-4 sample on the parent's site and day at the reading's time; a time edited later
+    // keeps the same reading sample. NEW never repeats a row's minute and waits for Save. The averages
     // and medians take the ticked readings only; the parent's transfer status stays as it was.
     void purgeReadings()
     {
@@ -211,10 +213,10 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(seen.savedOfferedFirst);
-        QVERIFY(seen.newBeforeFirstSave);
+        QVERIFY(!seen.newBeforeFirstSave);
         QVERIFY(seen.newAfterFirstSave);
         QCOMPARE(seen.offered.size(), 3);
-        QVERIFY2(!seen.offered.contains(QString()), "NEW repeated a minute or was not offered");
+        QVERIFY2(!seen.offered.contains(QString()), "NEW repeated a minute or did not wait for Save");
         QCOMPARE(seen.timesShown, QStringList({"08:05", "10:45", "11:05"}));
 
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 1);
@@ -783,9 +785,8 @@ private slots:
         }
     }
 
-    // NEW is there as soon as the cross-section log opens, also for a sample without a log, and again
-    // before a Save: the technician adds station after station and saves once. Each NEW puts the
-    // keyboard in the new row's first reading, so what is typed at once lands there, a cell each.
+    // Each NEW puts the keyboard in the new row's first reading, so what is typed at once lands there,
+    // a cell each; a station is saved before the next NEW (the first Save makes the log).
     void newStationAfterStation()
     {
         brixtest::TempProgram program;
@@ -800,6 +801,7 @@ private slots:
         d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
             dlg->activateWindow();
             QTest::qWait(20);
+            d.click(dlg, "btSaveReadings");  // a sample without a log: the first Save makes it
             for (const QStringList& station : {QStringList{"2", "4.5", "1.2"}, QStringList{"8", "9", "2.4"}}) {
                 if (!d.enabled(dlg, "btnewitem") || !d.find<QWidget>(dlg, "btnewitem")->isVisible()) {
                     offered << QStringLiteral("no NEW");
@@ -820,8 +822,8 @@ private slots:
                 typedRows << QStringList{g.cell(g.rows() - 1, QStringLiteral("STATION")),
                                          g.cell(g.rows() - 1, QStringLiteral("ft From")),
                                          g.cell(g.rows() - 1, QStringLiteral("TOTAL DEPTH"))};
+                d.click(dlg, "btSaveReadings");
             }
-            d.click(dlg, "btSaveReadings");
             d.click(dlg, "btClose");
         });
         openLog(true, parent);

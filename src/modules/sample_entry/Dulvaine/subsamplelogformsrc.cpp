@@ -475,8 +475,9 @@ void TSubsampleLogForm::setform()
 {
     if (formloading)
         return;
-    // NEW stays offered while readings are pending: a technician adds station after station and saves
-    // once, instead of saving after every row.
+    // A reading is added, filled and saved (or cancelled) before the next one: the first Save creates the
+    // log's header row that every reading hangs on.
+    ui->btnewitem->setEnabled(!datachanged);
     ui->editBtnPanel->setVisible(datachanged);
     ui->CloseBtnPanel->setVisible(!datachanged);
     if (datachanged)
