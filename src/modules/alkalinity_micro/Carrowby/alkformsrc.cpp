@@ -156,7 +156,7 @@ struct TAlkForm::Page {
     QList<std::tuple<QString, QWidget*, QString>> numberColumns;
 };
 
-TAlkForm::TAlkForm(QWidget* parent) : QDialog(parent), ui(new Ui::TAlkForm)
+TAlkForm::TAlkForm(QWidget* parent) : EditWindow(parent), ui(new Ui::TAlkForm)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TAlkForm"));
@@ -175,8 +175,8 @@ TAlkForm::TAlkForm(QWidget* parent) : QDialog(parent), ui(new Ui::TAlkForm)
         connect(e, &QLineEdit::textChanged, this, [this] { changed(); });
     connect(ui->btSaveReadings, &QPushButton::clicked, this,
             [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
-    connect(ui->btCancelx, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelxClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
+    setCancelButton(ui->btCancelx);
+    setCloseButton(ui->btClose);
     connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
     clearform();
     // The form opens on the first titration's method.
@@ -284,7 +284,7 @@ bool TAlkForm::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return EditWindow::eventFilter(watched, e);
 }
 
 void TAlkForm::setNow(int n, bool begin)
@@ -299,8 +299,7 @@ void TAlkForm::setNow(int n, bool begin)
 
 void TAlkForm::clearform()
 {
-    const bool wasLoading = formloading;
-    formloading = true;
+    const Loading loading(*this);
     for (alk_record_type* r : {&f_alk, &f_bcarb, &f_carb, &alk[0], &alk[1], &bcarb[0], &bcarb[1], &carb[0], &carb[1]})
         r->clear();
     for (int n = 0; n < 2; ++n) {
@@ -338,19 +337,20 @@ void TAlkForm::clearform()
     meter_nm.clear();
     meter_model_no.clear();
     ui->last_nist_chk_dt->setText(QString());
-    formloading = wasLoading;
 }
 
 bool TAlkForm::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
 {
-    formloading = true;
-    formmode = alk_form_mode::addform;
-    clearform();
-    qw_sample_id = qw_sample_id_in;
-    clone_qw_sample_id = clone_qw_sample_id_in;
-    use_qw_sample_id = clone_qw_sample_id_in;
-    const bool cloning = qw_sample_id != clone_qw_sample_id;
+    // A clone, and a sample without a stored alkalinity, open with their entries pending.
+    bool pending = true;
     try {
+        const Loading loading(*this);
+        formmode = alk_form_mode::addform;
+        clearform();
+        qw_sample_id = qw_sample_id_in;
+        clone_qw_sample_id = clone_qw_sample_id_in;
+        use_qw_sample_id = clone_qw_sample_id_in;
+        const bool cloning = qw_sample_id != clone_qw_sample_id;
         const Connection db = open_local_db();
         const RowSet map = db.select(
             QStringLiteral("SELECT d.parm_form_loc, d.parm_fam_cd FROM qw_parm_map_detail d "
@@ -372,21 +372,17 @@ bool TAlkForm::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
         }
         f_alk.parm_form_loc = locAlk.isEmpty() ? locAnc : locAlk;
         if (map.isEmpty()) {
-            formloading = false;
             if (!cloning)
                 MessageBox::information(parentWidget(), QStringLiteral("No Alkalinity Parameters defined!"));
             return false;
         }
         if (cloning) {
             readMeter(db);
-            datachanged = true;
         } else {
             const RowSet row = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_alk WHERE qw_sample_id = :id"),
                                          {{QStringLiteral("id"), qw_sample_id}});
             readMeter(db);
-            if (row.isEmpty()) {
-                datachanged = true;
-            } else {
+            if (!row.isEmpty()) {
                 const int alkIndex = row.value(0, QStringLiteral("alk_index")).toInt();
                 for (int n = 0; n < 2; ++n)
                     readTitration(db, alkIndex, n);
@@ -413,16 +409,15 @@ bool TAlkForm::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
                             s.cm->setText(results.text(i, QStringLiteral("result_cm")).trimmed());
                         }
                 formmode = alk_form_mode::editform;
-                datachanged = false;
+                pending = false;
             }
         }
     } catch (const brix::db::DbError& e) {
         qCWarning(brix::log::modules) << "alkalinity not loaded:" << e.message();
-        formloading = false;
         MessageBox::error(parentWidget(), QStringLiteral("The alkalinity could not be read:\n%1").arg(e.message()));
         return false;
     }
-    formloading = false;
+    setModified(pending);
     setform();
     return true;
 }
@@ -506,12 +501,11 @@ int TAlkForm::usedTitration() const
 
 void TAlkForm::setform()
 {
-    const bool wasLoading = formloading;
-    formloading = true;
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
+    const Loading loading(*this);
+    ui->editBtnPanel->setVisible(isModified());
+    ui->CloseBtnPanel->setVisible(!isModified());
     // Enter presses the button that shows: Save while there are changes, else CLOSE.
-    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
+    (isModified() ? ui->btSaveReadings : ui->btClose)->setDefault(true);
     ui->meter_info->setText(meter_ser_no.isEmpty()
                                 ? QString()
                                 : meter_ser_no + QStringLiteral("  (") + meter_nm + QLatin1Char(':') + meter_model_no +
@@ -562,7 +556,6 @@ void TAlkForm::setform()
     summary(ui->carb_rmk, &Ui::AlkTitrationPage::carb_rmk);
     ui->meter_info->setButtonVisible(0, true);
     checkform();
-    formloading = wasLoading;
 }
 
 void TAlkForm::calcTitration(int n, alk_titrator titrator, alk_speciation speciation)
@@ -660,21 +653,22 @@ void TAlkForm::checkform()
 
 void TAlkForm::changed()
 {
-    if (formloading)
+    if (isLoading())
         return;
     brix::guardHandler([this] {
-        datachanged = true;
+        setModified();
         setform();
     });
 }
 
 void TAlkForm::useTitrationToggled(int n, bool on)
 {
-    if (formloading || !on)
+    if (isLoading() || !on)
         return;
-    formloading = true;
-    pg[1 - n]->ui.use_titration_fg->setChecked(false);
-    formloading = false;
+    {
+        const Loading loading(*this);
+        pg[1 - n]->ui.use_titration_fg->setChecked(false);
+    }
     changed();
 }
 
@@ -876,46 +870,30 @@ void TAlkForm::writeTitration(const Connection& db, int alkIndex, int n)
 void TAlkForm::btSaveReadingsClick()
 {
     checkform();
-    if (saveform()) {
-        datachanged = false;
+    const bool saved = saveform();
+    if (saved)
         formmode = alk_form_mode::editform;
-    } else {
-        datachanged = true;
-    }
+    setModified(!saved);
     setform();
 }
 
-void TAlkForm::btCancelxClick()
+void TAlkForm::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+    brix::guardHandler([this] {
+        if (!confirmDiscard()) {
+            setform();
+            return;
+        }
+        // A new alkalinity, or a clone, has nothing stored to go back to: Cancel leaves.
+        if (formmode == alk_form_mode::addform || qw_sample_id != clone_qw_sample_id) {
+            closeWindow(QDialog::Rejected);
+            return;
+        }
+        // Back to what is stored; a form that can no longer be read keeps what it shows.
+        if (!loadform(qw_sample_id, qw_sample_id))
+            setModified();
         setform();
-        return;
-    }
-    datachanged = false;
-    if (formmode == alk_form_mode::addform || qw_sample_id != clone_qw_sample_id) {
-        closeok = true;
-        done(QDialog::Rejected);
-        return;
-    }
-    // Back to what is stored; a form that can no longer be read keeps what it shows.
-    if (!loadform(qw_sample_id, qw_sample_id))
-        datachanged = true;
-    setform();
-}
-
-void TAlkForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void TAlkForm::reject()
-{
-    // Escape and the close box ask before changes are let go.
-    if (closeok || !datachanged || MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
-        closeok = true;
-        QDialog::reject();
-    }
+    });
 }
 
 void TAlkForm::bt_ca_cmlClick()
@@ -964,15 +942,15 @@ void TAlkForm::acidLotClick(int n)
             // "1.60N" names the normality "1.60".
             if (normality.endsWith(QLatin1Char('N'), Qt::CaseInsensitive))
                 normality = normality.left(normality.size() - 1).trimmed();
-            const bool wasLoading = formloading;
-            formloading = true;
-            u.alk_acid_lotnum->setText(lot.text(0, QStringLiteral("lotnum_ser_no")).trimmed());
-            u.alk_acid_lotnum_exp_dt->setText(dayText(lot.text(0, QStringLiteral("lotnum_exp_dt"))));
-            u.parm_cd->setText(lot.text(0, QStringLiteral("parm_cd")).trimmed());
-            u.lotnum_yarb_val->setText(lot.text(0, QStringLiteral("lotnum_yarb_id_no")).trimmed());
-            u.alk_acid_normality_va->setCurrentText(normality);
-            formloading = wasLoading;
-            datachanged = true;
+            {
+                const Loading loading(*this);
+                u.alk_acid_lotnum->setText(lot.text(0, QStringLiteral("lotnum_ser_no")).trimmed());
+                u.alk_acid_lotnum_exp_dt->setText(dayText(lot.text(0, QStringLiteral("lotnum_exp_dt"))));
+                u.parm_cd->setText(lot.text(0, QStringLiteral("parm_cd")).trimmed());
+                u.lotnum_yarb_val->setText(lot.text(0, QStringLiteral("lotnum_yarb_id_no")).trimmed());
+                u.alk_acid_normality_va->setCurrentText(normality);
+            }
+            setModified();
         }
     }
     setform();
@@ -1038,8 +1016,8 @@ void TAlkForm::titrationClick(int n)
         setTextOf(u.titrator_type_cd, kBurette);
     else if (word == QLatin1String("digital"))
         setTextOf(u.titrator_type_cd, kDigital);
-    if (titration[n] != tableBefore && !formloading)
-        datachanged = true;
+    if (titration[n] != tableBefore)
+        setModified();
     setform();
 }
 

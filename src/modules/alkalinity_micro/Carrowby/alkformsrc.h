@@ -7,8 +7,8 @@
 #include "AlkFunctionsSrc.h"
 
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -42,7 +42,7 @@ struct alk_record_type {
     void clear() { *this = alk_record_type(); }
 };
 
-class TAlkForm : public QDialog {
+class TAlkForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -54,10 +54,9 @@ public:
     // nothing to show: the caller does not show it then.
     bool loadform(int qw_sample_id_in, int clone_qw_sample_id_in);
 
-    bool isChanged() const { return datachanged; }
-
 protected:
-    void reject() override;
+    // Cancel puts back what is stored; a new alkalinity or a clone has nothing stored and closes.
+    void cancelEdit() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -80,8 +79,6 @@ private:
     void changed();
     void useTitrationToggled(int n, bool on);
     void btSaveReadingsClick();
-    void btCancelxClick();
-    void btCloseClick();
     void bt_ca_cmlClick();
     void meterClick();
     void acidLotClick(int n);
@@ -94,9 +91,6 @@ private:
     std::unique_ptr<Page> pg[2];
 
     alk_form_mode formmode = alk_form_mode::addform;
-    bool datachanged = false;
-    bool formloading = false;
-    bool closeok = false;
     int qw_sample_id = 0;
     int clone_qw_sample_id = 0;
     int use_qw_sample_id = 0;
