@@ -178,7 +178,8 @@ QString lossText(const Handle& h, int rc, const QString& detail)
 {
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full: nothing of this step was stored.");
+        return QStringLiteral("The disk is full: nothing of this step was stored. Free some space on the disk, then try "
+                              "again.");
     case SQLITE_IOERR:
         return QStringLiteral("The disk failed while the database %1 was written (%2): nothing of this step was stored.")
             .arg(h.path, detail);
@@ -192,11 +193,23 @@ QString lossText(const Handle& h, int rc, const QString& detail)
     }
 }
 
+// The database file or its journal could not be written: a full volume or a failing disk.
+bool diskFailure(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 // After a failure inside a step: SQLite rolls the whole transaction back by itself on some errors, and
-// it says so only through autocommit mode. Marks the step lost; true when it is.
+// it says so only through autocommit mode. On a disk that refused a write it may undo the statement
+// alone and keep the transaction open; the step ends here all the same, so that no later COMMIT stores
+// a part of it. Marks the step lost; true when it is.
 bool noteLoss(Handle& h, int rc, const QString& detail)
 {
-    if (h.stepOpen && !h.stepLost && sqlite3_get_autocommit(h.db)) {
+    if (h.stepOpen && !h.stepLost && !sqlite3_get_autocommit(h.db) && diskFailure(rc)
+        && sqlite3_exec(h.db, "ROLLBACK;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qCWarning(lcDb) << "rolling back after a disk failure failed:" << lastError(h.db);
+    if (h.stepOpen && !h.stepLost && (sqlite3_get_autocommit(h.db) || diskFailure(rc))) {
         h.stepLost = true;
         h.lostCode = rc;
         h.lostMessage = lossText(h, rc, detail);
@@ -210,6 +223,11 @@ bool noteLoss(Handle& h, int rc, const QString& detail)
         throw TransactionLost(h.lostMessage, h.lostCode);
     if ((rc & 0xff) == SQLITE_BUSY)
         throw DbError(busyText(h.path), rc);
+    if ((rc & 0xff) == SQLITE_FULL)
+        throw DbError(QStringLiteral("The disk is full: the database %1 could not be written. Free some space on the "
+                                     "disk, then try again.")
+                          .arg(h.path),
+                      rc);
     throw DbError(message, rc);
 }
 
