@@ -234,6 +234,36 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
+    // Left untouched, only CLOSE tells the caller to read the working table again: Escape and the close
+    // box return 0 and ask nothing.
+    void leftUntouched_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("result");
+        QTest::newRow("CLOSE") << "CLOSE" << -1;
+        QTest::newRow("Escape") << "Escape" << 0;
+        QTest::newRow("close box") << "close box" << 0;
+    }
+    void leftUntouched()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, result);
+        Fixture f(QStringLiteral("codes"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            if (way == QLatin1String("CLOSE"))
+                d.click(dlg, "btClose");
+            else if (way == QLatin1String("Escape"))
+                QTest::keyClick(d.find<QTableView>(dlg, f.p.grid.toLatin1().constData()), Qt::Key_Escape);
+            else
+                dlg->close();
+        });
+        QCOMPARE(callPicker(f.p, 7), result);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
     // Enter after a tick saves (Save is then the default button); Enter again closes with CLOSE.
     void enterAfterATickSaves_data()
     {

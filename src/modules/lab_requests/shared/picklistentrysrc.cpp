@@ -68,7 +68,7 @@ QString withFreeMnemonic(const QString& caption, QString& used)
 }  // namespace
 
 PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TPickListEntryForm>()), m_spec(spec)
+    : EditWindow(parent), ui(std::make_unique<Ui::TPickListEntryForm>()), m_spec(spec)
 {
     ui->setupUi(this);
     setObjectName(spec.objectName);
@@ -84,10 +84,7 @@ PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* paren
         auto* label = new QLabel(withFreeMnemonic(f.label, usedMnemonics), this);
         label->setBuddy(edit);
         ui->fieldsLayout->addRow(label, edit);
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!m_loading)
-                m_edited = true;
-        });
+        connect(edit, &QLineEdit::textChanged, this, [this] { setModified(); });
         m_edits << edit;
     }
     if (!m_edits.isEmpty()) {
@@ -96,7 +93,7 @@ PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* paren
     }
     setTabOrder(ui->btSave, ui->btCancel);
     connect(ui->btSave, &QPushButton::clicked, this, &PickListEntryForm::btSaveClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &PickListEntryForm::btCancelClick);
+    setCancelButton(ui->btCancel);
     setMode(true);
 }
 
@@ -119,13 +116,14 @@ void PickListEntryForm::setMode(bool adding)
 
 void PickListEntryForm::addRow()
 {
-    m_loading = true;
-    for (QLineEdit* e : m_edits)
-        e->clear();
+    {
+        const Loading loading(*this);
+        for (QLineEdit* e : m_edits)
+            e->clear();
+    }
     m_key = QVariant();
     setMode(true);
-    m_edited = false;
-    m_loading = false;
+    setModified(false);
 }
 
 void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
@@ -142,13 +140,14 @@ void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
         addRow();
         return;
     }
-    m_loading = true;
-    for (int i = 0; i < m_spec.fields.size(); ++i)
-        m_edits.at(i)->setText(row.text(0, m_spec.fields.at(i).column));
+    {
+        const Loading loading(*this);
+        for (int i = 0; i < m_spec.fields.size(); ++i)
+            m_edits.at(i)->setText(row.text(0, m_spec.fields.at(i).column));
+    }
     m_key = key;
     setMode(false);
-    m_edited = false;
-    m_loading = false;
+    setModified(false);
 }
 
 bool PickListEntryForm::save()
@@ -217,20 +216,11 @@ bool PickListEntryForm::save()
 
 void PickListEntryForm::btSaveClick()
 {
-    if (save())
-        accept();
-}
-
-void PickListEntryForm::btCancelClick()
-{
-    if (m_edited && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    if (!save())
         return;
-    QDialog::reject();
-}
-
-void PickListEntryForm::reject()
-{
-    btCancelClick();
+    m_saved = true;
+    setModified(false);
+    closeWindow(QDialog::Accepted);
 }
 
 QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
@@ -242,7 +232,8 @@ QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool addin
     else
         entry.editRow(key, listed);
     brix::ui::centreOver(&entry, parent);
-    return brix::ui::runModal(entry) == QDialog::Accepted ? entry.key() : key;
+    brix::ui::runModal(entry);
+    return entry.saved() ? entry.key() : key;
 }
 
 }  // namespace labreq

@@ -5,7 +5,8 @@
 // window open with what was typed. Leaving with typed changes (Cancel, Escape, the close box) asks
 // "Cancel Changes?" first.
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
+
 #include <QList>
 #include <QVariant>
 
@@ -48,7 +49,7 @@ struct EntryWindowSpec {
     std::function<QString(const QVariantMap& listed)> missingText;
 };
 
-class PickListEntryForm : public QDialog {
+class PickListEntryForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -60,15 +61,13 @@ public:
     void editRow(const QVariant& key, const QVariantMap& listed = {});
 
     bool isAdding() const { return m_adding; }
-    // After Save: the stored row's key.
+    // True once Save stored the row; key() is then the stored row's key.
+    bool saved() const { return m_saved; }
     QVariant key() const { return m_key; }
     QLineEdit* field(const QString& column) const;
 
-    void reject() override;  // Escape and the close box: as Cancel
-
 private slots:
     void btSaveClick();
-    void btCancelClick();
 
 private:
     void setMode(bool adding);
@@ -79,8 +78,7 @@ private:
     QList<QLineEdit*> m_edits;
     QVariant m_key;
     bool m_adding = true;
-    bool m_loading = false;
-    bool m_edited = false;
+    bool m_saved = false;
 };
 
 // Opens the add window (`adding`) or the edit window of the row `key` over `parent`, modally; the key of

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 using brix::ui::CheckColumnModel;
@@ -31,7 +32,7 @@ constexpr int kTickColumn = 1;  // the tick comes next, shown first
 }  // namespace
 
 TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TTickPickListForm>()), m_spec(spec)
+    : EditWindow(parent), ui(std::make_unique<Ui::TTickPickListForm>()), m_spec(spec)
 {
     ui->setupUi(this);
     setObjectName(spec.objectName);
@@ -71,16 +72,16 @@ TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
         ui->DeleteBtn->setEnabled(q1->rowCount() > 0);
     });
     connect(q1, &CheckColumnModel::checkWritten, this, [this] {
-        if (m_loading)
+        if (isLoading())
             return;
-        m_changed = true;
+        setModified();
         setform();
     });
 
     connect(ui->newbtn, &QPushButton::clicked, this, &TickPickListForm::newbtnClick);
     connect(ui->DeleteBtn, &QPushButton::clicked, this, &TickPickListForm::DeleteBtnClick);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, &TickPickListForm::btSaveReadingsClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &TickPickListForm::btCancelClick);
+    setCancelButton(ui->btCancel);
     connect(ui->btClose, &QPushButton::clicked, this, &TickPickListForm::btCloseClick);
     connect(ui->listGrid, &QTableView::clicked, this, &TickPickListForm::gridClicked);
     // The keyboard reaches the row's Edit button too: F2.
@@ -104,10 +105,10 @@ QVariantMap TickPickListForm::rowValues(int row) const
 
 void TickPickListForm::loadform(int asrindex)
 {
-    m_loading = true;
     m_asrindex = asrindex;
     std::exception_ptr failure;
     try {
+        const Loading loading(*this);
         // Untick and tick together: ticks left over from another request never meet this one's.
         const brix::db::Connection db = open_local_db();
         brix::db::Transaction tx(db);
@@ -118,14 +119,13 @@ void TickPickListForm::loadform(int asrindex)
     } catch (...) {
         failure = std::current_exception();
     }
-    m_loading = false;
     try {
         brix::ui::reloadKeepingRow(ui->listGrid, kKeyColumn, [this] { q1->reload(); });
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
-    m_changed = false;
+    setModified(false);
     setform();
     if (failure)
         std::rethrow_exception(failure);
@@ -133,10 +133,10 @@ void TickPickListForm::loadform(int asrindex)
 
 void TickPickListForm::setform()
 {
-    ui->editBtnPanel->setVisible(m_changed);
-    ui->CloseBtnPanel->setVisible(!m_changed);
+    ui->editBtnPanel->setVisible(isModified());
+    ui->CloseBtnPanel->setVisible(!isModified());
     // Enter presses the button that shows: Save after a tick, CLOSE otherwise (a hidden default does nothing).
-    (m_changed ? ui->btSaveReadings : ui->btClose)->setDefault(true);
+    (isModified() ? ui->btSaveReadings : ui->btClose)->setDefault(true);
 }
 
 bool TickPickListForm::saveform()
@@ -251,14 +251,14 @@ void TickPickListForm::btSaveReadingsClick()
 {
     if (!saveform())
         return;
-    m_changed = false;
+    setModified(false);
     setform();
     ui->listGrid->setFocus();
 }
 
-void TickPickListForm::btCancelClick()
+void TickPickListForm::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    if (!confirmDiscard())
         return;
     brix::guardHandler([this] { loadform(m_asrindex); });
     ui->listGrid->setFocus();
@@ -266,14 +266,13 @@ void TickPickListForm::btCancelClick()
 
 void TickPickListForm::btCloseClick()
 {
-    accept();
+    const QScopedValueRollback<bool> closing(m_closedWithClose, true);
+    closeClicked();
 }
 
-void TickPickListForm::reject()
+void TickPickListForm::done(int)
 {
-    if (m_changed && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    EditWindow::done(m_closedWithClose || m_saved ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool TickPickListForm::eventFilter(QObject* watched, QEvent* event)
@@ -283,7 +282,7 @@ bool TickPickListForm::eventFilter(QObject* watched, QEvent* event)
         openEntry(false);
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return EditWindow::eventFilter(watched, event);
 }
 
 void TickPickListForm::gridClicked(const QModelIndex& index)
@@ -298,8 +297,7 @@ int runTickPicker(const TickListSpec& spec, int asrindex)
     TickPickListForm form(spec, parent);
     form.loadform(asrindex);
     form.placeOver(parent);
-    const bool closed = brix::ui::runModal(form) == QDialog::Accepted;
-    return closed || form.saved() ? -1 : 0;
+    return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;
 }
 
 }  // namespace labreq

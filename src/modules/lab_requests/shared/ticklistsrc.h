@@ -12,7 +12,8 @@
 
 #include "picklistentrysrc.h"
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -64,7 +65,7 @@ struct TickListSpec {
     EntryWindowSpec entry;
 };
 
-class TickPickListForm : public QDialog {
+class TickPickListForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -86,16 +87,17 @@ public:
     // The values of a listed row by column name.
     QVariantMap rowValues(int row) const;
 
-    void reject() override;  // Escape and the close box
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Cancel ticks again what the working table holds and keeps the list open.
+    void cancelEdit() override;
+    // OK tells the caller to read the working table again: after CLOSE, or once a Save rewrote it.
+    void done(int result) override;
 
 private slots:
     void newbtnClick();
     void DeleteBtnClick();
     void btSaveReadingsClick();
-    void btCancelClick();
     void btCloseClick();
     void gridClicked(const QModelIndex& index);
 
@@ -111,9 +113,8 @@ private:
     QString m_select;
     int m_editColumn = -1;
     int m_asrindex = 0;
-    bool m_loading = true;
-    bool m_changed = false;
     bool m_saved = false;
+    bool m_closedWithClose = false;
     QString m_lastFailure;
 };
 
