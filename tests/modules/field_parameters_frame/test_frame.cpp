@@ -753,6 +753,34 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("abc12..5"));
     }
 
+    // The generic form names the parameter and its method apart; a method without a name adds nothing.
+    void genericShowsParameterAndMethodApart_data()
+    {
+        QTest::addColumn<QString>("meth");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named method") << "THM01" << "Temperature, water - Thermistor(00010/THM01)";
+        QTest::newRow("method without a name") << "ZM02" << "Temperature, water(00010/ZM02)";
+    }
+    void genericShowsParameterAndMethodApart()
+    {
+        QFETCH(QString, meth);
+        QFETCH(QString, shown);
+        Program p;
+        p.db.execScript(QStringLiteral("INSERT INTO meth (meth_cd, meth_nm) VALUES ('ZM02', '');"
+                                       "INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('00010', 'ZM02', 'Y');"));
+        const int sample = p.addSample(kSurfaceWater);
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, 'gen1', '00010', :meth, '12.5')"),
+                  {{QStringLiteral("id"), sample}, {QStringLiteral("meth"), meth}});
+        QString text;
+        openForm(QStringLiteral("Larraby.dll"), "do_qwgenericparm", QStringLiteral("TqwGenform"), sample, sample,
+                 QStringLiteral("wt"), QStringLiteral("gen1"), [&](const Form& f) {
+                     text = f.text(QStringLiteral("parm_info"));
+                     f.click("btClose");
+                 });
+        QCOMPARE(text, shown);
+    }
+
     // The dispatcher opens the water-temperature form for "wt" and the generic form for any other family
     // or when the family form is not asked for; both show the stored row.
     void dispatcherOpensTheForms_data()

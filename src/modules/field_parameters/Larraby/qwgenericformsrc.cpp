@@ -1,6 +1,8 @@
 #include "qwgenericformsrc.h"
 
+#include "common/conndbsrc.h"
 #include "common/parameter_utils.h"
+#include "platform/db/database.h"
 
 namespace {
 
@@ -35,7 +37,18 @@ void TqwGenform::show_parm_info()
     QString description;
     QString unit;
     if (get_valid_parm_meth(parm_fam_cd, parm_cd, meth_cd, description, unit)) {
-        ctl.parm_info->setText(description.trimmed());
+        // The description runs the parameter's and the method's names together ("Temperature,
+        // waterThermistor"); the line shows them apart, as the sample forms' hints do.
+        const QString parmName = open_local_db()
+                                     .scalar(QStringLiteral("SELECT parm_nm FROM parm WHERE parm_cd = :parm_cd"),
+                                             {{QStringLiteral("parm_cd"), parm_cd.trimmed()}})
+                                     .toString()
+                                     .trimmed();
+        description = description.trimmed();
+        if (!parmName.isEmpty() && description.startsWith(parmName) && description.size() > parmName.size()
+            && description.at(parmName.size()) != QLatin1Char('('))
+            description.insert(parmName.size(), QStringLiteral(" - "));
+        ctl.parm_info->setText(description);
         ctl.lb_ru->setText(unit.trimmed());
     }
 }
