@@ -1,6 +1,7 @@
 #include "alkformsrc.h"
 
 #include "AlkCalcMathSrc.h"
+#include "alkformkitsrc.h"
 #include "phcalformsrc.h"
 #include "ui_alkformsrc.h"
 #include "ui_alktitrationpage.h"
@@ -11,7 +12,6 @@
 #include "common/entries/Lirrow.h"
 #include "common/entries/Torvick.h"
 #include "common/entries/Ulveston.h"
-#include "common/entries/Wendmoor.h"
 #include "common/loadnumpadutilssrc.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "platform/loader/entry.h"
@@ -177,7 +177,8 @@ TAlkForm::TAlkForm(QWidget* parent) : EditWindow(parent), ui(new Ui::TAlkForm)
             [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
     setCancelButton(ui->btCancelx);
     setCloseButton(ui->btClose);
-    connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
+    connect(ui->bt_ca_cml, &QPushButton::clicked, this,
+            [this] { brix::guardHandler([this] { show_calibration_comments(qw_sample_id); }); });
     clearform();
     // The form opens on the first titration's method.
     pg[0]->ui.alk_titration_type->setFocus();
@@ -231,8 +232,7 @@ void TAlkForm::buildPage(int n)
     // Number fields open the number pad; time fields the time picker.
     for (ButtonEdit* e : {ui_.alk_samp_vol_va, ui_.alk_acid_corr_factor, ui_.alk_begin_temp_va, ui_.alk_end_temp_va,
                           ui_.alk_samp_temp_va, ui_.alk_samp_cond_va}) {
-        e->addButton(QStringLiteral("#"), QIcon(), QStringLiteral("Number pad"));
-        connect(e, &ButtonEdit::buttonClicked, this, [this, e] { brix::guardHandler([this, e] { numberPadClick(e); }); });
+        add_number_pad(e);
     }
     for (ButtonEdit* e : {ui_.alk_begin_dt_time, ui_.alk_end_dt_time}) {
         e->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick a time"));
@@ -438,21 +438,15 @@ void TAlkForm::readMeter(const Connection& db)
     ui->last_nist_chk_dt->setText(dayText(ph.text(0, QStringLiteral("last_nist_chk_dt"))));
     if (fld_mtr_id.isEmpty())
         return;
-    const RowSet m = db.select(
-        QStringLiteral("SELECT lu_meter.meter_id, lu_meter.meter_nm, lu_meter.meter_model_no, lu_meter.meter_ser_no "
-                       "FROM ((lu_meter LEFT JOIN lu_meterprobe ON lu_meter.meter_id = lu_meterprobe.meter_id) "
-                       "LEFT JOIN lu_probe ON lu_meterprobe.probe_id = lu_probe.probe_id) "
-                       "LEFT JOIN FLU_PARM_FAM ON lu_probe.parm_cd = FLU_PARM_FAM.parm_cd "
-                       "WHERE lu_meter.meter_id = :m AND FLU_PARM_FAM.parm_fam_cd = 'ph'"),
-        {{QStringLiteral("m"), fld_mtr_id}});
-    if (m.isEmpty()) {
+    const std::optional<ph_meter_type> m = read_ph_meter(db, fld_mtr_id);
+    if (!m) {
         fld_mtr_id.clear();
         return;
     }
-    fld_mtr_id = m.text(0, QStringLiteral("meter_id")).trimmed();
-    meter_nm = m.text(0, QStringLiteral("meter_nm")).trimmed();
-    meter_model_no = m.text(0, QStringLiteral("meter_model_no")).trimmed();
-    meter_ser_no = m.text(0, QStringLiteral("meter_ser_no")).trimmed();
+    fld_mtr_id = m->meter_id;
+    meter_nm = m->meter_nm;
+    meter_model_no = m->meter_model_no;
+    meter_ser_no = m->meter_ser_no;
 }
 
 void TAlkForm::readTitration(const Connection& db, int alkIndex, int n)
@@ -747,11 +741,7 @@ bool TAlkForm::saveform()
         mark_sample_updated(qw_sample_id);
         tx.commit();
     } catch (const brix::db::DbError& e) {
-        qCWarning(brix::log::modules) << "alkalinity not saved:" << e.message();
-        MessageBox::error(this, QStringLiteral("The alkalinity could not be saved:\n%1\n\nYour entries are kept; "
-                                               "save again or cancel them.")
-                                    .arg(e.message()));
-        return false;
+        return report_failed_save(this, QStringLiteral("alkalinity"), e);
     }
     // From now on the form edits the sample's own rows.
     clone_qw_sample_id = qw_sample_id;
@@ -896,13 +886,6 @@ void TAlkForm::cancelEdit()
     });
 }
 
-void TAlkForm::bt_ca_cmlClick()
-{
-    const brix::Library lib(QStringLiteral("Wendmoor.dll"), QStringLiteral("Unable to Load Wendmoor DLL"));
-    if (const auto entry = lib.entry<get_qwcal_cm_t>("get_qwcal_cm"))
-        entry(qw_sample_id);
-}
-
 void TAlkForm::meterClick()
 {
     if (qw_sample_id != clone_qw_sample_id) {
@@ -1019,13 +1002,6 @@ void TAlkForm::titrationClick(int n)
     if (titration[n] != tableBefore)
         setModified();
     setform();
-}
-
-void TAlkForm::numberPadClick(ButtonEdit* edit)
-{
-    QString value = edit->text();
-    if (call_numberpad(value))
-        edit->setText(value.trimmed());
 }
 
 void TAlkForm::timeClick(ButtonEdit* edit)

@@ -79,11 +79,9 @@ private:
     void changed();
     void useTitrationToggled(int n, bool on);
     void btSaveReadingsClick();
-    void bt_ca_cmlClick();
     void meterClick();
     void acidLotClick(int n);
     void titrationClick(int n);
-    void numberPadClick(brix::ui::ButtonEdit* edit);
     void timeClick(brix::ui::ButtonEdit* edit);
     void setNow(int n, bool begin);
 

@@ -1,12 +1,11 @@
 // The alkalinity field parameter: the edit and clone entries the parameter-family dispatcher and the
 // field-readings list call for the families "alk", "anc", "carb" and "bcarb".
 
+#include "alkformkitsrc.h"
 #include "alkformsrc.h"
 
 #include "common/entries/Carrowby.h"
 #include "platform/loader/entry.h"
-#include "platform/ui/modalrun.h"
-#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -23,9 +22,7 @@ int runAlkForm(int qw_sample_id, int clone_qw_sample_id)
         TAlkForm form(parent);
         if (!form.loadform(qw_sample_id, clone_qw_sample_id))
             return -1;
-        brix::ui::centreOver(&form, parent);
-        form.resize(form.sizeHint().expandedTo(form.size()));
-        brix::ui::runModal(form);
+        show_alk_window(form, parent);
         return -1;
     });
 }

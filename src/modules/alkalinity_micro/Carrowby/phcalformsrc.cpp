@@ -1,14 +1,13 @@
 #include "phcalformsrc.h"
 
 #include "AlkFunctionsSrc.h"
+#include "alkformkitsrc.h"
 #include "phbuffersrc.h"
 #include "ui_phcalformsrc.h"
 
 #include "common/conndbsrc.h"
 #include "common/entries/Camvet.h"
 #include "common/entries/Lirrow.h"
-#include "common/entries/Wendmoor.h"
-#include "common/loadnumpadutilssrc.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -17,8 +16,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
-#include "platform/ui/modalrun.h"
-#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -45,6 +42,22 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// The lot columns of row `r` as the buffer's record keeps them: texts cut to their widths, dates as days.
+void takeLot(ph_std_type& s, const RowSet& rows, int r)
+{
+    const auto text = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
+    s.lotnum_std_va = text("lotnum_std_va").left(20);
+    s.lotnum_ser_no = text("lotnum_ser_no").left(40);
+    s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
+    s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
+    s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
+    s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
+    s.Zell_ID = text("Zell_ID").left(15);
+    s.lotnum_desc = text("lotnum_desc").left(100);
+    s.parm_cd = text("parm_cd").left(5);
+    s.meth_cd = text("meth_cd").left(5);
+}
+
 }  // namespace
 
 TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
@@ -60,8 +73,7 @@ TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
         b.lotnum_info->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the buffer lot"));
         connect(b.lotnum_info, &ButtonEdit::buttonClicked, this, [this, i] { brix::guardHandler([this, i] { lotClick(i); }); });
         for (ButtonEdit* e : {b.std_temp_va, b.table_va, b.mtr_rdng_va, b.aftr_rdng_va, b.slope_va, b.mv_va}) {
-            e->addButton(QStringLiteral("#"), QIcon(), QStringLiteral("Number pad"));
-            connect(e, &ButtonEdit::buttonClicked, this, [this, e] { brix::guardHandler([this, e] { numberPadClick(e); }); });
+            add_number_pad(e);
             connect(e, &ButtonEdit::textChanged, this, [this] { changed(); });
         }
         connect(b.lotnum_info, &ButtonEdit::textChanged, this, [this, i](const QString& t) {
@@ -84,13 +96,8 @@ TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
     });
     setCancelButton(ui->btCancel);
     setCloseButton(ui->btClose);
-    connect(ui->bt_ca_cml, &QPushButton::clicked, this, [this] {
-        brix::guardHandler([this] {
-            const brix::Library lib(QStringLiteral("Wendmoor.dll"), QStringLiteral("Unable to Load Wendmoor DLL"));
-            if (const auto entry = lib.entry<get_qwcal_cm_t>("get_qwcal_cm"))
-                entry(qw_sample_id);
-        });
-    });
+    connect(ui->bt_ca_cml, &QPushButton::clicked, this,
+            [this] { brix::guardHandler([this] { show_calibration_comments(qw_sample_id); }); });
     buf[0].table_va->lineEdit()->setFocus();
 }
 
@@ -150,18 +157,8 @@ bool TCALform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
             b.mv_va->setText(text("milivolts_va"));
             b.recal->setChecked(rows.value(r, QStringLiteral("recal_fg")).toInt() != 0);
             b.aftr_rdng_va->setText(text("aftr_rdng_va"));
-            ph_std_type& s = stds[i];
-            s.error_pct_va = text("error_pct_va").left(10);
-            s.lotnum_std_va = text("lotnum_std_va").left(20);
-            s.lotnum_ser_no = text("lotnum_ser_no").left(40);
-            s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
-            s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
-            s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
-            s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
-            s.Zell_ID = text("Zell_ID").left(15);
-            s.lotnum_desc = text("lotnum_desc").left(100);
-            s.parm_cd = text("parm_cd").left(5);
-            s.meth_cd = text("meth_cd").left(5);
+            stds[i].error_pct_va = text("error_pct_va").left(10);
+            takeLot(stds[i], rows, r);
         }
         if (!fld_mtr_id.isEmpty())
             readMeterText();
@@ -190,22 +187,10 @@ bool TCALform::loadFailed(const brix::db::DbError& e)
 
 void TCALform::readMeterText()
 {
-    const RowSet m = open_local_db().select(
-        QStringLiteral("SELECT lu_meter.meter_id, lu_meter.meter_nm, lu_meter.meter_model_no, lu_meter.meter_ser_no "
-                       "FROM ((lu_meter LEFT JOIN lu_meterprobe ON lu_meter.meter_id = lu_meterprobe.meter_id) "
-                       "LEFT JOIN lu_probe ON lu_meterprobe.probe_id = lu_probe.probe_id) "
-                       "LEFT JOIN FLU_PARM_FAM ON lu_probe.parm_cd = FLU_PARM_FAM.parm_cd "
-                       "WHERE lu_meter.meter_id = :m AND FLU_PARM_FAM.parm_fam_cd = 'ph'"),
-        {{QStringLiteral("m"), fld_mtr_id}});
-    if (m.isEmpty()) {
-        meter_nm.clear();
-        meter_model_no.clear();
-        meter_ser_no.clear();
-    } else {
-        meter_nm = m.text(0, QStringLiteral("meter_nm")).trimmed();
-        meter_model_no = m.text(0, QStringLiteral("meter_model_no")).trimmed();
-        meter_ser_no = m.text(0, QStringLiteral("meter_ser_no")).trimmed();
-    }
+    const ph_meter_type m = read_ph_meter(open_local_db(), fld_mtr_id).value_or(ph_meter_type());
+    meter_nm = m.meter_nm;
+    meter_model_no = m.meter_model_no;
+    meter_ser_no = m.meter_ser_no;
     ui->meter_info->setText(meter_ser_no + QLatin1Char('(') + meter_nm + QLatin1Char(')'));
 }
 
@@ -322,11 +307,7 @@ bool TCALform::saveform()
         mark_sample_updated(qw_sample_id);
         tx.commit();
     } catch (const brix::db::DbError& e) {
-        qCWarning(brix::log::modules) << "alkalinity calibration not saved:" << e.message();
-        MessageBox::error(this, QStringLiteral("The calibration could not be saved:\n%1\n\nYour entries are kept; "
-                                               "save again or cancel them.")
-                                    .arg(e.message()));
-        return false;
+        return report_failed_save(this, QStringLiteral("calibration"), e);
     }
     clone_qw_sample_id = qw_sample_id;
     use_qw_sample_id = qw_sample_id;
@@ -350,19 +331,9 @@ void TCALform::lotClick(int i)
         const RowSet lot = open_local_db().select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_index_va = :i"),
                                                   {{QStringLiteral("i"), index}});
         if (!lot.isEmpty()) {
-            const auto text = [&](const char* column) { return lot.text(0, QLatin1String(column)).trimmed(); };
             ph_std_type& s = stds[i];
             s.lotnum_index_va = QString::number(index);
-            s.lotnum_std_va = text("lotnum_std_va").left(20);
-            s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
-            s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
-            s.lotnum_ser_no = text("lotnum_ser_no").left(40);
-            s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
-            s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
-            s.Zell_ID = text("Zell_ID").left(15);
-            s.lotnum_desc = text("lotnum_desc").left(100);
-            s.parm_cd = text("parm_cd").left(5);
-            s.meth_cd = text("meth_cd").left(5);
+            takeLot(s, lot, 0);
             bool dayOk = false;
             const double exp = brix::text::isoToTDateTime(s.lotnum_exp_dt, &dayOk);
             const QString expText = dayOk ? brix::text::fromTDateTime(exp).toString(QStringLiteral("MM/dd/yyyy")) : QString();
@@ -405,20 +376,11 @@ void TCALform::cancelEdit()
     });
 }
 
-void TCALform::numberPadClick(ButtonEdit* edit)
-{
-    QString value = edit->text();
-    if (call_numberpad(value))
-        edit->setText(value.trimmed());
-}
-
 int open_ph_calibration(int qw_sample_id, QWidget* parent)
 {
     TCALform form(parent);
     if (!form.loadform(qw_sample_id, qw_sample_id))
         return -1;
-    brix::ui::centreOver(&form, parent);
-    form.resize(form.sizeHint().expandedTo(form.size()));
-    brix::ui::runModal(form);
+    show_alk_window(form, parent);
     return -1;
 }

@@ -74,7 +74,6 @@ private:
     void changed();
     void lotClick(int i);
     void meterClick();
-    void numberPadClick(brix::ui::ButtonEdit* edit);
 
     std::unique_ptr<Ui::TCALform> ui;
     Buffer buf[3];
