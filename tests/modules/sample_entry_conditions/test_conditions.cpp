@@ -301,6 +301,65 @@ private slots:
         QVERIFY(fld.value(0, "parm_cd").isNull());
     }
 
+    // An import left as it came goes without a question by Cancel or Escape; once the user has typed
+    // into it, leaving asks "Cancel Changes?" and No keeps the form and the typed text.
+    void leavingAnImport_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("Cancel, untouched") << false << false;
+        QTest::newRow("Escape, untouched") << true << false;
+        QTest::newRow("Cancel, typed") << false << true;
+        QTest::newRow("Escape, typed") << true << true;
+    }
+    void leavingAnImport()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, typed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int own = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek")),
+                                              QStringLiteral("2024-05-06 09:30:00"));
+        const int source = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek")),
+                                                 QStringLiteral("2024-04-02 11:00:00"));
+        addFxd(db, source, QStringLiteral("00041"), QStringLiteral("2"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        bool openAfterNo = false;
+        QString keptText;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
+                d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+                d.click(picker, "bdCloneBtn");
+            });
+            if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
+                import->trigger();
+            if (typed)
+                d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            const auto leave = [&] { escape ? dlg->reject() : d.click(dlg, "btCancelx"); };
+            leave();
+            openAfterNo = dlg->isVisible();
+            keptText = d.field(dlg, "weather_sky");
+            boxes.setAnswer(QMessageBox::Yes);
+            if (dlg->isVisible())
+                leave();
+            if (dlg->isVisible()) {
+                d.problems << QStringLiteral("the form stayed open");
+                dlg->done(QDialog::Rejected);
+            }
+        });
+        openConditions(false, own);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), typed ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
+        QCOMPARE(openAfterNo, typed);
+        if (typed)
+            QCOMPARE(keptText, QStringLiteral("Rain"));
+        QCOMPARE(fxdValue(db, own, QStringLiteral("00041")).toString(), QStringLiteral("<no row>"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), own}})
+                    .isNull());
+    }
+
     // The quick list of a field: the pick fills an empty field or follows its text after a comma,
     // without blanks; a text that would not fit the field's width is refused with a message and the
     // field keeps its text; Cancel changes nothing.

@@ -4,7 +4,6 @@
 
 #include "sampcondsrc.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <memory>
@@ -24,17 +23,17 @@ public:
     explicit TgwSampCondForm(QWidget* parent = nullptr);
     ~TgwSampCondForm() override;
 
-    // Fills the form from the sample; in clone mode nothing is read and the form opens changed.
+    // Fills the form from the sample; in clone mode nothing is read and the form waits for Save.
     void loadform(int id, clonemodetype mode) override;
 
+protected:
+    // The weather columns, the sample's status and its qw_sample_gw row.
+    bool saveform() override;
+
 private:
-    // The weather columns, the sample's status and its qw_sample_gw row, in one transaction. False, with
-    // the reason shown and the entries kept, when nothing was stored.
-    bool saveform();
-    void setform() override;
-    void changed();
-    void btSaveReadingsClick();
     QList<brix::ui::ButtonEdit*> textFields() const;
+    QList<brix::ui::ButtonEdit*> siteFields() const;
+    QList<brix::ui::ButtonEdit*> weatherFields() const;
     QList<QCheckBox*> contactBoxes() const;
 
     std::unique_ptr<Ui::TgwSampCondForm> ui;

@@ -18,41 +18,25 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "modules/sample_entry/shared/entrykit.h"
 
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QMenuBar>
 
 #include <optional>
 
 using brix::db::Connection;
-using brix::db::DbError;
 using brix::db::Params;
 using brix::db::RowSet;
-using brix::db::Transaction;
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
+using sampleentry::callEntry;
+using sampleentry::textOrNull;
 namespace tagflags = brix::ui::tagflags;
 
 namespace {
 
 const QString kSampCondLoc = QStringLiteral("samplecondparm1");
-
-template <typename Fn, typename... Args>
-std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, failure);
-    const auto fn = lib.entry<Fn>(entry);
-    if (!fn)
-        return std::nullopt;
-    return fn(std::forward<Args>(args)...);
-}
-
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // The parameter code a weather field stands for: its name without the leading "p".
 QString parmOf(const ButtonEdit* field)
@@ -80,17 +64,8 @@ TswSampCondForm::TswSampCondForm(QWidget* parent) : CondForm(parent), ui(std::ma
     meth_sampcondparm1->setObjectName(QStringLiteral("meth_sampcondparm1"));
 
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    for (ButtonEdit* f : textFields()) {
-        f->setTag(10);
-        f->setMinimumWidth(em * 20);
-    }
-    for (ButtonEdit* f : textFields()) {
-        if (f == ui->weather_cm)
-            continue;
-        f->addButton(QString(), QIcon(), QStringLiteral("Pick from the quick list"));
-        connect(f, &ButtonEdit::buttonClicked, this,
-                [this, f] { brix::guardHandler([&] { sampcond::pickQuickList(this, f); }); });
-    }
+    for (ButtonEdit* f : textFields())
+        sampcond::setUpTextField(this, f, 20, f != ui->weather_cm);
     for (ButtonEdit* f : {ui->weather_temp, ui->weather_wind, ui->weather_sky})
         sampcond::limitWidth(f, 30);
     sampcond::limitWidth(ui->weather_cm, 50);
@@ -117,13 +92,8 @@ TswSampCondForm::TswSampCondForm(QWidget* parent) : CondForm(parent), ui(std::ma
         f->lineEdit()->installEventFilter(this);
     }
 
-    const auto guarded = [this](void (TswSampCondForm::*handler)()) {
-        return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
-    };
-    connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TswSampCondForm::btSaveReadingsClick));
-    connect(ui->btCancelx, &QPushButton::clicked, this, guarded(&TswSampCondForm::btCancelxClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TswSampCondForm::btCloseClick));
-    connect(m_import, &QAction::triggered, this, guarded(&TswSampCondForm::importClick));
+    setButtons({ui->EditBtnPanel, ui->CloseBtnPanel, ui->btSaveReadings, ui->btCancelx, ui->btClose});
+    connect(m_import, &QAction::triggered, this, [this] { brix::guardHandler([this] { importClick(); }); });
 }
 
 TswSampCondForm::~TswSampCondForm() = default;
@@ -146,8 +116,16 @@ QList<ButtonEdit*> TswSampCondForm::taggedFields() const
 
 void TswSampCondForm::loadform(int id, clonemodetype mode)
 {
-    formloading = true;
-    clonemode = mode;
+    {
+        const Loading loading(*this);
+        clonemode = mode;
+        loadFields(id, mode);
+    }
+    loaded(mode);
+}
+
+void TswSampCondForm::loadFields(int id, clonemodetype mode)
+{
     if (mode != cclone) {
         qw_sample_id = id;
         for (ButtonEdit* f : taggedFields())
@@ -197,9 +175,6 @@ void TswSampCondForm::loadform(int id, clonemodetype mode)
         }
     }
     paintform();
-    formloading = false;
-    datachanged = mode != cedit;
-    setform();
 }
 
 void TswSampCondForm::showSampCondParm()
@@ -236,7 +211,7 @@ bool TswSampCondForm::isWaiting(ButtonEdit* field) const
 
 void TswSampCondForm::fieldLeft(ButtonEdit* field)
 {
-    if (formloading)
+    if (isLoading())
         return;
     // Leaving an imported value confirms it.
     sampcond::paintByTag(field);
@@ -252,22 +227,7 @@ bool TswSampCondForm::eventFilter(QObject* watched, QEvent* e)
         for (ButtonEdit* f : taggedFields())
             if (watched == f->lineEdit())
                 fieldLeft(f);
-    return QDialog::eventFilter(watched, e);
-}
-
-void TswSampCondForm::setform()
-{
-    ui->EditBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    (datachanged ? ui->btSaveReadings : ui->btClose)->setDefault(true);
-}
-
-void TswSampCondForm::changed()
-{
-    if (formloading)
-        return;
-    datachanged = true;
-    setform();
+    return CondForm::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -332,13 +292,13 @@ void TswSampCondForm::importClick()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Save, Cancel, CLOSE
+// Save
 
 bool TswSampCondForm::saveform()
 {
     if (clonemode == cclone) {
         // What the user has not confirmed is not taken over.
-        formloading = true;
+        const Loading clearing(*this);
         if (isWaiting(ui->p00041))
             ui->p00041->setText(QString());
         if (isWaiting(ui->sampcondparm1_bt)) {
@@ -347,7 +307,6 @@ bool TswSampCondForm::saveform()
             ui->sampcondparm1_bt->setText(QString());
             ui->va_sampcondparm1->setText(QString());
         }
-        formloading = false;
     }
     QString weatherCode;
     if (!ui->p00041->text().trimmed().isEmpty() &&
@@ -357,9 +316,11 @@ bool TswSampCondForm::saveform()
         return false;
     }
     const Params id{{QStringLiteral("qw_sample_id"), qw_sample_id}};
-    try {
-        const Connection db = open_local_db();
-        Transaction t(db);
+    Params stream;
+    for (ButtonEdit* f : {ui->sw_color_info, ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info, ui->sw_mixing_info,
+                          ui->sw_bottom_conditions, ui->sw_samp_loc})
+        stream.insert(f->objectName(), textOrNull(f->text()));
+    return storeInTransaction([&](const Connection& db) {
         db.exec(QStringLiteral("DELETE FROM qw_sample_fxd_parm WHERE qw_sample_id = :qw_sample_id AND parm_cd = '00041'"), id);
         if (!weatherCode.isEmpty())
             db.exec(QStringLiteral("INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val) "
@@ -377,30 +338,8 @@ bool TswSampCondForm::saveform()
                                        "VALUES (:qw_sample_id, :parm_cd, :fxd_val)"),
                         values);
         }
-        Params weather = id;
-        for (ButtonEdit* f : {ui->weather_temp, ui->weather_wind, ui->weather_sky, ui->weather_cm})
-            weather.insert(f->objectName(), textOrNull(f->text()));
-        if (db.exec(QStringLiteral("UPDATE qw_sample SET weather_temp = :weather_temp, weather_wind = :weather_wind, "
-                                   "weather_sky = :weather_sky, weather_cm = :weather_cm WHERE qw_sample_id = :qw_sample_id"),
-                    weather) != 1)
-            throw DbError(QStringLiteral("The sample is no longer in the database."));
-        mark_sample_updated(qw_sample_id);
-
-        Params stream = id;
-        QStringList assignments;
-        for (ButtonEdit* f : {ui->sw_color_info, ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info,
-                              ui->sw_mixing_info, ui->sw_bottom_conditions, ui->sw_samp_loc}) {
-            stream.insert(f->objectName(), textOrNull(f->text()));
-            assignments << f->objectName() + QStringLiteral(" = :") + f->objectName();
-        }
-        if (db.exec(QStringLiteral("UPDATE qw_sample_sw SET ") + assignments.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE qw_sample_id = :qw_sample_id"),
-                    stream) == 0)
-            db.exec(QStringLiteral("INSERT INTO qw_sample_sw (qw_sample_id, sw_color_info, sw_xset_info, sw_flow_type, "
-                                   "sw_stage_info, sw_mixing_info, sw_bottom_conditions, sw_samp_loc) VALUES (:qw_sample_id, "
-                                   ":sw_color_info, :sw_xset_info, :sw_flow_type, :sw_stage_info, :sw_mixing_info, "
-                                   ":sw_bottom_conditions, :sw_samp_loc)"),
-                    stream);
+        sampcond::storeWeather(db, qw_sample_id, {ui->weather_temp, ui->weather_wind, ui->weather_sky, ui->weather_cm});
+        sampcond::storeSampleRow(db, QStringLiteral("qw_sample_sw"), qw_sample_id, stream);
 
         const Params fld{{QStringLiteral("qw_sample_id"), qw_sample_id},
                          {QStringLiteral("loc"), kSampCondLoc},
@@ -413,21 +352,11 @@ bool TswSampCondForm::saveform()
             db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
                                    "VALUES (:qw_sample_id, :loc, :parm_cd, :meth_cd, :fld_va)"),
                     fld);
-        t.commit();
-    } catch (...) {
-        MessageBox::error(this, QStringLiteral("The sampling conditions were not saved.\n") +
-                                    brix::exceptionText(std::current_exception()));
-        return false;
-    }
-    return true;
+    });
 }
 
-void TswSampCondForm::btSaveReadingsClick()
+void TswSampCondForm::saved()
 {
-    if (saveform()) {
-        datachanged = false;
-        // An import ends with the save: the form shows its own sample as stored.
-        loadform(qw_sample_id, cedit);
-    }
-    setform();
+    // An import ends with the save: the form shows its own sample as stored.
+    loadform(qw_sample_id, cedit);
 }

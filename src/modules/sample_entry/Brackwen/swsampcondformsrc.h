@@ -6,7 +6,6 @@
 
 #include "sampcondsrc.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <memory>
@@ -35,19 +34,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool saveform() override;
+    void saved() override;
 
 private:
-    // Everything of the form's own sample in one transaction. False, with the reason shown and the
-    // entries kept, when nothing was stored.
-    bool saveform();
-    void setform() override;
-    void changed();
+    void loadFields(int id, clonemodetype mode);
     void paintform();
     void fieldLeft(brix::ui::ButtonEdit* field);
     void showSampCondParm();
     bool isWaiting(brix::ui::ButtonEdit* field) const;
 
-    void btSaveReadingsClick();
     void p00041Click();
     void sampcondparm1_btClick();
     void numberPad(brix::ui::ButtonEdit* field);
