@@ -267,6 +267,68 @@ private slots:
         QCOMPARE(selectEnabled, !rows.isEmpty());
     }
 
+    // A sensor line of the list names the parameter (and its method, when it has one) and its unit in
+    // words, then its codes; empty parts leave no empty brackets or slashes behind.
+    void sensorLinesAreReadable_data()
+    {
+        QTest::addColumn<QString>("parm");
+        QTest::addColumn<QString>("meth");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no method") << "00400" << "" << "pH, water, unfiltered, field (std units) | 00400";
+        QTest::newRow("method") << "00010" << "THM01" << "Temperature, water - Thermistor (deg C) | 00010/THM01";
+        QTest::newRow("no unit") << "99119" << "" << "Sulfide sniff test | 99119";
+    }
+    void sensorLinesAreReadable()
+    {
+        QFETCH(QString, parm);
+        QFETCH(QString, meth);
+        QFETCH(QString, line);
+        Program p;
+        p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = 'Sulfide sniff test', parm_unt_tx = NULL WHERE parm_cd = '99119'"));
+        fit(p.db, addMeter(p.db, "M-1", "Sonde"), addProbe(p.db, "S1", parm, meth));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            if (auto* sensors = d.find<QTreeWidget>(list, "sensorGrid"); sensors && sensors->topLevelItemCount() > 0)
+                shown = sensors->topLevelItem(0)->text(1);
+            d.click(list, "btClose");
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, line);
+    }
+
+    // Made as small as it goes, the picker still shows every family tab and every button whole.
+    void pickerKeepsTabsAndButtonsWhole()
+    {
+        Program p;
+        const int meter = addMeter(p.db, "SONDE-1", "Multi-parameter sonde");
+        for (const char* parm : {"00010", "00400", "00300", "91095"})
+            fit(p.db, meter, addProbe(p.db, QLatin1String(parm), QLatin1String(parm)));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList cut;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            brixtest::keepShot(list, QStringLiteral("meter-picker-opened"));
+            list->resize(1, 1);
+            QApplication::processEvents();
+            brixtest::keepShot(list, QStringLiteral("meter-picker-smallest"));
+            if (auto* tabs = d.find<QTabBar>(list, "viewSel"))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (!tabs->rect().contains(tabs->tabRect(i)))
+                        cut << tabs->tabText(i);
+            for (QPushButton* b : list->findChildren<QPushButton*>())
+                if (b->isVisible() && (b->width() < b->sizeHint().width() || !list->rect().contains(b->geometry().translated(b->parentWidget()->mapTo(list, QPoint())))))
+                    cut << b->text();
+            d.click(list, "btcancel");
+        });
+        int id = 0;
+        QCOMPARE(selectMeter(QString(), &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
     // The two pickers open on their first row with the focus in the grid and every column readable;
     // Enter and a double click choose the current row, Escape cancels.
     void pickerKeys_data()

@@ -13,6 +13,7 @@
 #include "platform/ui/modalrun.h"
 #include "windowsrc.h"
 
+#include <QScreen>
 #include <QTabBar>
 
 using brix::db::Params;
@@ -48,8 +49,7 @@ const QString kTabMeters = kMeterColumns + QStringLiteral(
 const QString kSensorRows = QStringLiteral(
     "SELECT FAM_CD.parm_fam_img_id, FAM_CD.parm_fam_cd, lu_meterprobe.meter_id, lu_probe.probe_id, lu_probe.probe_nm, "
     "lu_probe.parm_cd, lu_probe.meth_cd, FAM_CD.parm_fam_cd_desc_short, FAM_CD.parm_fam_cd_desc, "
-    "ifnull(meth.meth_nm, '') || '(' || ifnull(parm.parm_unt_tx, '') || ')' || '|' || '(' || ifnull(lu_probe.parm_cd, '') "
-    "|| '/' || ifnull(lu_probe.meth_cd, '') || ')' AS parm_info "
+    "parm.parm_nm, meth.meth_nm, parm.parm_unt_tx "
     "FROM lu_meterprobe LEFT JOIN lu_probe ON lu_meterprobe.probe_id = lu_probe.probe_id "
     "LEFT JOIN meth ON lu_probe.meth_cd = meth.meth_cd "
     "LEFT JOIN parm ON lu_probe.parm_cd = parm.parm_cd "
@@ -57,6 +57,26 @@ const QString kSensorRows = QStringLiteral(
     "LEFT JOIN FAM_CD ON FLU_PARM_FAM.parm_fam_cd = FAM_CD.parm_fam_cd "
     "WHERE lu_meterprobe.meter_id = :meter_id "
     "ORDER BY lu_meterprobe.meter_id, FAM_CD.parm_fam_cd_sort, lu_probe.probe_id");
+
+// A sensor in words, then its codes: "Temperature, water - Thermistor (deg C) | 00010/THM01". A part
+// the database leaves empty is left out with its brackets and separator.
+QString sensorLine(const brix::db::RowSet& rows, int r)
+{
+    auto t = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
+    QStringList words;
+    for (const QString& name : {t("parm_nm"), t("meth_nm")})
+        if (!name.isEmpty())
+            words << name;
+    QString line = words.join(QStringLiteral(" - "));
+    if (const QString unit = t("parm_unt_tx"); !unit.isEmpty())
+        line += (line.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + unit + QLatin1Char(')');
+    QString codes = t("parm_cd");
+    if (const QString meth = t("meth_cd"); !meth.isEmpty())
+        codes += QLatin1Char('/') + meth;
+    if (!codes.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" | ")) + codes;
+    return line;
+}
 
 }  // namespace
 
@@ -140,6 +160,10 @@ void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchfor
         m_meterParams = {{QStringLiteral("parm_fam_cd"), famCode}};
     }
     ui->viewSel->setCurrentIndex(0);
+    // The list narrows only as far as its family tabs stay whole, or as far as the screen allows.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    ui->viewSel->setMinimumWidth(qMin(ui->viewSel->sizeHint().width(), room));
 
     m_meter_id = meter_id;
     m_formmode = mode;
@@ -189,9 +213,11 @@ void TMeterSrchform::loadSensors()
     if (id == 0)
         return;
     const auto rows = m_db.select(kSensorRows, {{QStringLiteral("meter_id"), id}});
-    for (int r = 0; r < rows.count(); ++r)
-        new QTreeWidgetItem(ui->sensorGrid, {rows.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed(),
-                                             rows.text(r, QStringLiteral("parm_info")).trimmed()});
+    for (int r = 0; r < rows.count(); ++r) {
+        auto* item = new QTreeWidgetItem(ui->sensorGrid, {rows.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed(),
+                                                          sensorLine(rows, r)});
+        item->setToolTip(1, item->text(1));
+    }
     ui->sensorGrid->resizeColumnToContents(0);
 }
 
