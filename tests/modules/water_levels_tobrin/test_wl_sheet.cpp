@@ -229,6 +229,79 @@ private slots:
         QVERIFY(!shown);
     }
 
+    // Escape and the close box: with nothing typed the sheet closes as CLOSE does; with an edit they are
+    // Cancel: a new level asks "Cancel Level?" and closes on Yes, an edit asks "Cancel Changes?" and on
+    // Yes puts the stored level back and stays open; No keeps the edit either way.
+    void waysOut_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("fieldId");
+        QTest::addColumn<int>("result");
+        for (const bool closeBox : {false, true}) {
+            const char* way = closeBox ? "close box" : "Escape";
+            QTest::addRow("edit, %s, nothing typed", way) << false << closeBox << false << false << "" << false << "DW-1" << -1;
+            QTest::addRow("edit, %s, No", way) << false << closeBox << true << false << "Cancel Changes?" << true << "DW-2" << -1;
+            QTest::addRow("edit, %s, Yes", way) << false << closeBox << true << true << "Cancel Changes?" << true << "DW-1" << -1;
+            QTest::addRow("new, %s, nothing typed", way) << true << closeBox << false << false << "" << false << "" << -1;
+            QTest::addRow("new, %s, No", way) << true << closeBox << true << false << "Cancel Level?" << true << "DW-2" << 0;
+            QTest::addRow("new, %s, Yes", way) << true << closeBox << true << true << "Cancel Level?" << false << "DW-2" << 0;
+        }
+    }
+    void waysOut()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(bool, closeBox);
+        QFETCH(bool, typed);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(bool, open);
+        QFETCH(QString, fieldId);
+        QFETCH(int, result);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList asked;
+        bool stillOpen = false;
+        QString shownId;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            if (typed)
+                d.set(sheet, "FieldId", "DW-2");
+            boxes.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+            if (closeBox)
+                sheet->close();
+            else
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            asked = boxes.texts();
+            stillOpen = sheet->isVisible();
+            shownId = d.text(sheet, "FieldId");
+            if (!stillOpen)
+                return;
+            // Out again: Cancel gives up what is left, CLOSE closes.
+            boxes.setAnswer(QMessageBox::Yes);
+            if (d.shown(sheet, "editBtnPanel"))
+                d.click(sheet, "btcancel");
+            if (sheet->isVisible())
+                d.click(sheet, "btClose");
+        });
+        const int got = isNew ? call<NewWaterLevel_t>("NewWaterLevel") : call<EditWaterLevel_t>("EditWaterLevel", key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+        if (!question.isEmpty())
+            QCOMPARE(boxes.messages.first().defaultButton, QMessageBox::No);
+        QCOMPARE(stillOpen, open);
+        QCOMPARE(shownId, fieldId);
+        QCOMPARE(got, result);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(FieldID) FROM gw_level")).toString(), QStringLiteral("DW-1"));
+    }
+
     // On a stored level: a hold from the number pad of its cell is computed at once; ticking a reading shows its time and depths, deleting the reading in use empties
     // them; "*" is refused in the remarks and trailing line breaks are not stored; a status without a level
     // hides the level; a save the database refuses says so and keeps the edit; Cancel reloads the stored

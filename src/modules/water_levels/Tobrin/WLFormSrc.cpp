@@ -24,7 +24,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
-#include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
 #include <QStyledItemDelegate>
@@ -236,7 +235,7 @@ public:
 // Creation
 
 TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
-    : QDialog(parent), formsavemode(mode), ui(std::make_unique<Ui::TWLForm>()), m_dm(dm)
+    : EditWindow(parent), formsavemode(mode), ui(std::make_unique<Ui::TWLForm>()), m_dm(dm)
 {
     ui->setupUi(this);
     // The sheet closes through CLOSE (or Cancel of a new level) only: no close box.
@@ -298,13 +297,14 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     for (QWidget* p : {ui->WL_C241, ui->WL_C237, ui->WL_C242, ui->Panel_MPSequence, ui->Panel_ALTDATUM})
         setPanelVisible(p, false);
 
-    const brix::IniFile ini(settings_file_name());
-    formloading = true;
-    ui->C247->setText(ini.readString(kWellHeader, QStringLiteral("C247")));
-    ui->C858->setText(ini.readString(kWellHeader, QStringLiteral("C858")));
-    if (formsavemode == wlAdd)
-        ui->C267->setPlainText(QStringLiteral("NOTES:\n"));
-    formloading = false;
+    {
+        const Loading loading(*this);
+        const brix::IniFile ini(settings_file_name());
+        ui->C247->setText(ini.readString(kWellHeader, QStringLiteral("C247")));
+        ui->C858->setText(ini.readString(kWellHeader, QStringLiteral("C858")));
+        if (formsavemode == wlAdd)
+            ui->C267->setPlainText(QStringLiteral("NOTES:\n"));
+    }
     wire();
     connect(this, &QDialog::finished, this, [this] { writeDefaults(); });
 }
@@ -326,8 +326,8 @@ void TWLForm::wire()
 {
     const auto guarded = [this](auto fn) { return [this, fn] { brix::guardHandler([this, fn] { (this->*fn)(); }); }; };
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TWLForm::btSaveReadingsClick));
-    connect(ui->btcancel, &QPushButton::clicked, this, guarded(&TWLForm::btcancelClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TWLForm::btCloseClick));
+    setCancelButton(ui->btcancel);
+    setCloseButton(ui->btClose);
     connect(ui->btnewWLRec, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { addreading(false); }); });
     connect(ui->WLGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (!m_locked && i.column() != WLReadingsModel::Delete && i.column() != WLReadingsModel::Use)
@@ -367,13 +367,11 @@ void TWLForm::wire()
     connect(ui->C267, &QPlainTextEdit::textChanged, this, [this] {
         // At most 255 characters, as the column and the batch card keep.
         if (ui->C267->toPlainText().size() > 255) {
-            const bool was = formloading;
-            formloading = true;
+            const Loading loading(*this);
             QTextCursor c = ui->C267->textCursor();
             ui->C267->setPlainText(ui->C267->toPlainText().left(255));
             c.movePosition(QTextCursor::End);
             ui->C267->setTextCursor(c);
-            formloading = was;
         }
         markChanged();
     });
@@ -408,19 +406,20 @@ bool TWLForm::editWL(int n)
     if (!m_dm.levelExists(n))
         return false;
     calculateOK = false;
-    formloading = true;
-    m_dm.WaterLevel.ClearRec();
-    m_dm.LoadHARV(n);
-    calculateOK = true;
-    try {
-        m_dm.calculate_wellinfo();
-    } catch (const WLConvertError& e) {
-        qCWarning(brix::log::modules) << "stored reading is no number:" << e.message();
+    {
+        const Loading loading(*this);
+        m_dm.WaterLevel.ClearRec();
+        m_dm.LoadHARV(n);
+        calculateOK = true;
+        try {
+            m_dm.calculate_wellinfo();
+        } catch (const WLConvertError& e) {
+            qCWarning(brix::log::modules) << "stored reading is no number:" << e.message();
+        }
+        record2form();
+        calculateOK = true;
     }
-    record2form();
-    calculateOK = true;
-    formloading = false;
-    datachanged = false;
+    setModified(false);
     refreshform();
     return true;
 }
@@ -452,8 +451,8 @@ void TWLForm::lockView()
 
 void TWLForm::record2form()
 {
-    const bool wasLoading = formloading, wasOK = calculateOK;
-    formloading = true;
+    const bool wasOK = calculateOK;
+    const Loading loading(*this);
     calculateOK = false;
     const THARVBASECLASS& w = m_dm.WaterLevel;
     site_id = w.site_ID;
@@ -497,7 +496,6 @@ void TWLForm::record2form()
     }
     ui->C858->setText(w.C858);
     ui->C267->setPlainText(trimtrailing(w.C267));
-    formloading = wasLoading;
     calculateOK = wasOK;
 }
 
@@ -561,13 +559,11 @@ QString TWLForm::trimtrailing(const QString& text)
 
 void TWLForm::clearlevelitems()
 {
-    const bool was = formloading;
-    formloading = true;
+    const Loading loading(*this);
     for (QLineEdit* e : {ui->C241, ui->C237, ui->C242})
         e->clear();
     for (QWidget* p : {ui->WL_C241, ui->WL_C237, ui->WL_C242})
         setPanelVisible(p, false);
-    formloading = was;
 }
 
 void TWLForm::clearsiteitems()
@@ -582,28 +578,28 @@ void TWLForm::clearsiteitems()
 
 void TWLForm::refreshform()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->btSaveReadings->setDefault(datachanged);
-    ui->btClose->setDefault(!datachanged);
+    ui->editBtnPanel->setVisible(isModified());
+    ui->CloseBtnPanel->setVisible(!isModified());
+    ui->btSaveReadings->setDefault(isModified());
+    ui->btClose->setDefault(!isModified());
 
-    const bool was = formloading;
-    formloading = true;
-    const int inUse = m_dm.dxt1.inUse();
-    if (inUse >= 0) {
-        const WLReading& r = m_dm.dxt1.at(inUse);
-        if (r.DTW_TIME)
-            ui->C709->setText(time_to_str(*r.DTW_TIME));
-        ui->C241->setText(r.DTW_FRM_MP.trimmed());
-        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
-        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
-    } else {
-        for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
-            e->clear();
+    {
+        const Loading loading(*this);
+        const int inUse = m_dm.dxt1.inUse();
+        if (inUse >= 0) {
+            const WLReading& r = m_dm.dxt1.at(inUse);
+            if (r.DTW_TIME)
+                ui->C709->setText(time_to_str(*r.DTW_TIME));
+            ui->C241->setText(r.DTW_FRM_MP.trimmed());
+            ui->C242->setText(r.DTW_FRM_MSL.trimmed());
+            ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+        } else {
+            for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
+                e->clear();
+        }
     }
-    formloading = was;
 
     const QString status = m_dm.GETHARVPARAMVAL(QStringLiteral("238"), ui->C238->text());
     if (noLevelStatus(status))
@@ -637,15 +633,15 @@ void TWLForm::refreshform()
 
 void TWLForm::markChanged()
 {
-    if (formloading || calculating || m_locked)
+    if (isLoading() || calculating || m_locked)
         return;
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
 void TWLForm::recalcOnCodeChange()
 {
-    if (formloading || calculating || m_locked)
+    if (isLoading() || calculating || m_locked)
         return;
     calculating = true;
     try {
@@ -656,13 +652,13 @@ void TWLForm::recalcOnCodeChange()
         // A hold or cut that is no number: the recomputation ends; the save check will stop at it.
     }
     calculating = false;
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
 void TWLForm::recalcOnHeights()
 {
-    if (!calculateOK || formloading || m_locked) {
+    if (!calculateOK || isLoading() || m_locked) {
         markChanged();
         return;
     }
@@ -675,7 +671,7 @@ void TWLForm::recalcOnHeights()
     m_dm.calculate_wellinfo();
     record2form();
     calculateOK = true;
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
@@ -686,7 +682,7 @@ void TWLForm::readingEdited(bool heightsOrTape)
         return;
     }
     m_readings->reset();
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
@@ -699,7 +695,7 @@ void TWLForm::readingTicked(int wl_index)
     const int row = m_dm.dxt1.indexOf(wl_index);
     if (row >= 0)
         ui->WLGrid->setCurrentIndex(m_readings->index(row, WLReadingsModel::Use));
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
@@ -707,14 +703,14 @@ void TWLForm::deleteReading(int wl_index)
 {
     m_dm.dxt1.remove(wl_index);
     m_readings->reset();
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
 bool TWLForm::eventFilter(QObject* o, QEvent* e)
 {
     if (m_locked)
-        return QDialog::eventFilter(o, e);
+        return EditWindow::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == ui->C267 && k->text().contains(QLatin1Char('*'))) {
@@ -740,7 +736,7 @@ bool TWLForm::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return EditWindow::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -785,10 +781,10 @@ void TWLForm::siteStatusSearch()
             + QStringLiteral("Select this code and Delete Water Level Data ?");
         if (!MessageBox::question(this, q))
             return;
-        const bool was = formloading;
-        formloading = true;
-        ui->C238->setText(label);
-        formloading = was;
+        {
+            const Loading loading(*this);
+            ui->C238->setText(label);
+        }
         clearlevelitems();
         recalcOnCodeChange();
         return;
@@ -917,7 +913,7 @@ void TWLForm::addreading(bool fromGrid)
         throw;
     }
     m_readings->reset();
-    datachanged = true;
+    setModified();
     refreshform();
 }
 
@@ -954,10 +950,8 @@ bool TWLForm::checkwaterlevel()
         v, m_dm.codes(), [](const QString& name, QString& code) { return get_code_from_name(QStringLiteral("tz_cd"), name, code); },
         &c402Invalid);
     if (c402Invalid) {
-        const bool was = formloading;
-        formloading = true;
+        const Loading loading(*this);
         ui->c402->setText(QString());
-        formloading = was;
     }
     if (findings.isEmpty())
         return true;
@@ -983,50 +977,30 @@ void TWLForm::btSaveReadingsClick()
     } refresh{this};
     if (checkwaterlevel() && savewaterlevel()) {
         MessageBox::information(this, QStringLiteral("Level saved to database!"));
-        datachanged = false;
+        setModified(false);
     }
 }
 
-void TWLForm::btcancelClick()
+void TWLForm::cancelEdit()
 {
-    if (formsavemode == wlAdd) {
-        if (MessageBox::question(this, QStringLiteral("Cancel Level?"))) {
-            datachanged = false;
-            closeok = true;
-            done(QDialog::Rejected);
+    brix::guardHandler([this] {
+        if (formsavemode == wlAdd) {
+            // A new level is given up as a whole, typed into or not.
+            if (MessageBox::question(this, QStringLiteral("Cancel Level?")))
+                closeWindow(QDialog::Rejected);
+            return;
         }
-        return;
-    }
-    if (formsavemode == wlEdit && MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
-        datachanged = false;
-        editWL(WLSAMPLEINDEX);
-        refreshform();
-    }
-}
-
-void TWLForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
+        if (formsavemode == wlEdit && confirmDiscard()) {
+            editWL(WLSAMPLEINDEX);
+            refreshform();
+        }
+    });
 }
 
 void TWLForm::reject()
 {
-    // Escape: the open edit is cancelled (with its question); with nothing pending it closes like CLOSE.
-    brix::guardHandler([this] {
-        if (datachanged && !m_locked)
-            btcancelClick();
-        else
-            btCloseClick();
-    });
-}
-
-void TWLForm::closeEvent(QCloseEvent* e)
-{
-    if (!closeok) {
-        e->ignore();
-        reject();
-        return;
-    }
-    QDialog::closeEvent(e);
+    if (isModified() && !isClosing())
+        cancelClicked();
+    else
+        EditWindow::reject();
 }

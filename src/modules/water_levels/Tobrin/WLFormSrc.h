@@ -5,8 +5,9 @@
 #include "HARVBASEDMSrc.h"
 #include "WLsavesrc.h"
 
+#include "platform/ui/editwindow.h"
+
 #include <QAbstractTableModel>
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -50,7 +51,7 @@ private:
     bool m_locked = false;
 };
 
-class TWLForm : public QDialog {
+class TWLForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -65,10 +66,7 @@ public:
     formsavemodetype formsavemode;
     int WLSAMPLEINDEX = 0;
     int site_id = 0;
-    bool datachanged = false;
-    bool formloading = false;
     bool calculating = false;
-    bool closeok = false;
     bool calculateOK = false;
 
     void refreshform();
@@ -90,8 +88,11 @@ public:
     THARVBaseDM& dm() { return m_dm; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
+    // Cancel of a new level gives it up after "Cancel Level?"; of a stored one, puts it back as stored and
+    // keeps the sheet open.
+    void cancelEdit() override;
+    // Escape and the close box: Cancel while an edit is open, else CLOSE.
+    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -108,8 +109,6 @@ private:
     void quickList(brix::ui::ButtonEdit* field);
     void addreading(bool fromGrid);
     void btSaveReadingsClick();
-    void btcancelClick();
-    void btCloseClick();
     void lockView();
     void setPanelVisible(QWidget* panel, bool visible);
     void writeDefaults();
