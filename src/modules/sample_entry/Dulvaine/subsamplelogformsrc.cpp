@@ -374,7 +374,6 @@ void TSubsampleLogForm::clear_table()
 void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
 {
     formloading = true;
-    clearform();
     qw_sample_id = qw_sample_id_in;
     try {
         update_subsample_medians(qw_sample_id);
@@ -385,65 +384,71 @@ void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
                                        << "not updated:" << brix::log::currentExceptionText();
     }
     clonemode = mode_in;
-    m_subsampleId = 0;
 
+    // Everything is read before the form lets go of what it shows: a log that cannot be read leaves the
+    // form as it was (an emptied grid offered for saving would delete the stored readings).
+    RowSet head, readings;
     try {
         const Connection db = open_local_db();
-        const RowSet head = db.select(
+        head = db.select(
             QStringLiteral("SELECT * FROM qw_subsample WHERE qw_sample_id = :qw_sample_id ORDER BY qw_subsample_id"),
             {{QStringLiteral("qw_sample_id"), qw_sample_id}});
-        if (head.isEmpty()) {
-            datachanged = true;
-        } else {
-            const auto col = [&](const char* name) { return head.text(0, QLatin1String(name)).trimmed(); };
-            m_subsampleId = head.value(0, QStringLiteral("qw_subsample_id")).toLongLong();
-            {
-                const QSignalBlocker quiet(ui->upload_yarb_fg);
-                ui->upload_yarb_fg->setChecked(head.value(0, QStringLiteral("upload_yarb_fg")).toLongLong() != 0);
-            }
-            ui->default_yarb_coding_ds->setCurrentText(
-                head.value(0, QStringLiteral("default_yarb_coding_fg")).toLongLong() != 0 ? kDefaultCoding : kCustomCoding);
-            medium_cd = col("medium_cd");
-            QString name;
-            if (get_name_from_code(QStringLiteral("medium_cd"), medium_cd, name))
-                ui->medium_nm->setText(name);
-            name.clear();
-            get_name_from_code(QStringLiteral("samp_type_cd"), col("samp_type_cd"), name);
-            ui->samp_type_nm->setText(name);
-            name.clear();
-            if (get_fxd_name(QStringLiteral("82398"), col("p82398_va"), name))
-                ui->p82398->setText(name);
-            for (auto it = m_hidden.cbegin(); it != m_hidden.cend(); ++it)
-                if (head.columnIndex(it.key()) >= 0)
-                    it.value()->setText(head.text(0, it.key()).trimmed());
-            if (m_kind.crossSection) {
-                // The box is not stored; the distance code tells which bank the stations are measured from.
-                const QString distance = col("othr_1_parm_cd");
-                const QSignalBlocker quietBank(ui->cbBank);
-                if (distance == QLatin1String("00009"))
-                    ui->cbBank->setCurrentText(kLeftBank);
-                else if (distance == QLatin1String("72103"))
-                    ui->cbBank->setCurrentText(kRightBank);
-            }
-            load_table(db);
-            datachanged = false;
-        }
+        if (!head.isEmpty())
+            readings = read_table(db);
     } catch (...) {
         formloading = false;
-        datachanged = true;
         setform();
         throw;
+    }
+
+    clearform();
+    m_subsampleId = 0;
+    if (head.isEmpty()) {
+        datachanged = true;
+    } else {
+        const auto col = [&](const char* name) { return head.text(0, QLatin1String(name)).trimmed(); };
+        m_subsampleId = head.value(0, QStringLiteral("qw_subsample_id")).toLongLong();
+        {
+            const QSignalBlocker quiet(ui->upload_yarb_fg);
+            ui->upload_yarb_fg->setChecked(head.value(0, QStringLiteral("upload_yarb_fg")).toLongLong() != 0);
+        }
+        ui->default_yarb_coding_ds->setCurrentText(
+            head.value(0, QStringLiteral("default_yarb_coding_fg")).toLongLong() != 0 ? kDefaultCoding : kCustomCoding);
+        medium_cd = col("medium_cd");
+        QString name;
+        if (get_name_from_code(QStringLiteral("medium_cd"), medium_cd, name))
+            ui->medium_nm->setText(name);
+        name.clear();
+        get_name_from_code(QStringLiteral("samp_type_cd"), col("samp_type_cd"), name);
+        ui->samp_type_nm->setText(name);
+        name.clear();
+        if (get_fxd_name(QStringLiteral("82398"), col("p82398_va"), name))
+            ui->p82398->setText(name);
+        for (auto it = m_hidden.cbegin(); it != m_hidden.cend(); ++it)
+            if (head.columnIndex(it.key()) >= 0)
+                it.value()->setText(head.text(0, it.key()).trimmed());
+        if (m_kind.crossSection) {
+            // The box is not stored; the distance code tells which bank the stations are measured from.
+            const QString distance = col("othr_1_parm_cd");
+            const QSignalBlocker quietBank(ui->cbBank);
+            if (distance == QLatin1String("00009"))
+                ui->cbBank->setCurrentText(kLeftBank);
+            else if (distance == QLatin1String("72103"))
+                ui->cbBank->setCurrentText(kRightBank);
+        }
+        load_table(readings);
+        datachanged = false;
     }
     formloading = false;
     setform();
     brix::ui::goToFirstRow(ui->subsamplegrid);
 }
 
-void TSubsampleLogForm::load_table(const Connection& db)
+RowSet TSubsampleLogForm::read_table(const Connection& db) const
 {
     const QString t = m_kind.readingsTable();
     const QString sampleJoin = m_kind.listsReadingsWithoutSample ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN");
-    const RowSet rows = db.select(
+    return db.select(
         QStringLiteral("SELECT qw_sample.yarb_er_stat_cd AS reading_stat, qw_sample.sample_start_dt AS reading_start, "
                        "qw_sample.qw_sample_id AS reading_sample, %1.* "
                        "FROM (qw_subsample INNER JOIN %1 ON qw_subsample.qw_subsample_id = %1.qw_subsample_id) "
@@ -452,6 +457,10 @@ void TSubsampleLogForm::load_table(const Connection& db)
                        "ORDER BY substr(qw_sample.sample_start_dt, 12, 5), %1.%3")
             .arg(t, sampleJoin, m_kind.readingsKey()),
         {{QStringLiteral("qw_sample_id"), qw_sample_id}});
+}
+
+void TSubsampleLogForm::load_table(const RowSet& rows)
+{
     for (int r = 0; r < rows.count(); ++r) {
         SubsampleReading reading;
         reading.yarb_er_stat_cd = rows.value(r, QStringLiteral("reading_stat"));
@@ -810,8 +819,24 @@ void TSubsampleLogForm::btSaveReadingsClick()
     const bool ok = saveform(clonemode);
     if (ok) {
         datachanged = false;
+        clonemode = cedit;
         // Saving ends an import; the medians and averages follow the readings just stored.
-        loadform(qw_sample_id, cedit);
+        try {
+            loadform(qw_sample_id, cedit);
+        } catch (...) {
+            // The log is stored; only showing it again failed. The grid keeps the readings as they were
+            // stored, with their keys, and nothing is offered for saving.
+            const QString why = brix::exceptionText(std::current_exception());
+            const bool wasLoading = formloading;
+            formloading = true;
+            dxt1->clear_table();
+            for (const SubsampleReading& r : std::as_const(m_stored))
+                dxt1->appendReading(r);
+            formloading = wasLoading;
+            MessageBox::warning(this, QStringLiteral("The log was saved, but it could not be read back to show it:\n%1\n"
+                                                     "Close the log and open it again to see it as stored.")
+                                          .arg(why));
+        }
     }
     setform();
 }
@@ -875,10 +900,11 @@ bool TSubsampleLogForm::saveform(clonemodetype /*mode*/)
         db.exec(QStringLiteral("UPDATE qw_subsample SET ") + assignments.join(QStringLiteral(", ")) +
                     QStringLiteral(" WHERE qw_subsample_id = :qw_subsample_id"),
                 head);
-        save_table(db, subsampleId);
+        QList<SubsampleReading> stored = save_table(db, subsampleId);
         sync_subsample_samples(qw_sample_id);
         sync_subsample_upload_flag(int(subsampleId));
         t.commit();
+        m_stored = std::move(stored);
     } catch (...) {
         MessageBox::error(this, QStringLiteral("The log was not saved.\n") + brix::exceptionText(std::current_exception()));
         return false;
@@ -886,7 +912,7 @@ bool TSubsampleLogForm::saveform(clonemodetype /*mode*/)
     return true;
 }
 
-void TSubsampleLogForm::save_table(const Connection& db, qlonglong qw_subsample_id)
+QList<SubsampleReading> TSubsampleLogForm::save_table(const Connection& db, qlonglong qw_subsample_id)
 {
     const QString t = m_kind.readingsTable();
     const QString key = m_kind.readingsKey();
@@ -921,6 +947,7 @@ void TSubsampleLogForm::save_table(const Connection& db, qlonglong qw_subsample_
                                           "VALUES (:qw_subsample_id, NULL, 0, %3)")
                                .arg(t, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 
+    QList<SubsampleReading> kept;
     for (const SubsampleReading& r : dxt1->readings()) {
         Params values;
         for (const QString& c : m_kind.valueColumns)
@@ -939,17 +966,23 @@ void TSubsampleLogForm::save_table(const Connection& db, qlonglong qw_subsample_
             db.exec(insert, values);
             readingId = db.lastInsertId();
         }
-        update_qw_sample_record(db, r, readingId, sampleId);
+        SubsampleReading row = r;
+        row.readingId = readingId;
+        row.qw_subsample_id = qw_subsample_id;
+        row.readingSampleId = update_qw_sample_record(db, r, readingId, sampleId);
+        row.NEW_SECTION = false;
+        kept.append(std::move(row));
     }
+    return kept;
 }
 
-void TSubsampleLogForm::update_qw_sample_record(const Connection& db, const SubsampleReading& row, qlonglong readingId,
-                                                qlonglong readingSampleId)
+qlonglong TSubsampleLogForm::update_qw_sample_record(const Connection& db, const SubsampleReading& row, qlonglong readingId,
+                                                     qlonglong readingSampleId)
 {
     // Without a time there is no start to give a reading sample; one it has keeps its own.
     double time = 0;
     if (!check_time_str(row.subsamp_time, &time))
-        return;
+        return readingSampleId;
     const RowSet parent = db.select(QStringLiteral("SELECT site_id, sample_start_dt FROM qw_sample WHERE qw_sample_id = :id"),
                                     {{QStringLiteral("id"), qw_sample_id}});
     const RowSet head = db.select(
@@ -982,7 +1015,7 @@ void TSubsampleLogForm::update_qw_sample_record(const Connection& db, const Subs
                                "sample_start_dt = :sample_start_dt, qw_samp_ty_cd = :qw_samp_ty_cd, medium_cd = :medium_cd, "
                                "samp_type_cd = :samp_type_cd WHERE qw_sample_id = :id"),
                 values);
-        return;
+        return readingSampleId;
     }
     db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, upload_yarb_fg, sample_start_dt, qw_samp_ty_cd, medium_cd, "
                            "samp_type_cd) VALUES (:site_id, :upload_yarb_fg, :sample_start_dt, :qw_samp_ty_cd, :medium_cd, "
@@ -992,6 +1025,7 @@ void TSubsampleLogForm::update_qw_sample_record(const Connection& db, const Subs
     db.exec(QStringLiteral("UPDATE %1 SET qw_sample_id = :qw_sample_id WHERE %2 = :reading_id")
                 .arg(m_kind.readingsTable(), m_kind.readingsKey()),
             {{QStringLiteral("qw_sample_id"), newId}, {QStringLiteral("reading_id"), readingId}});
+    return newId;
 }
 
 void TSubsampleLogForm::btCancelxClick()

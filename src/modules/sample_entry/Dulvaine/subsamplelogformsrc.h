@@ -75,10 +75,13 @@ protected:
 private:
     void clearform();
     void clear_table();
-    void load_table(const brix::db::Connection& db);
-    void save_table(const brix::db::Connection& db, qlonglong qw_subsample_id);
-    void update_qw_sample_record(const brix::db::Connection& db, const SubsampleReading& row, qlonglong readingId,
-                                 qlonglong readingSampleId);
+    brix::db::RowSet read_table(const brix::db::Connection& db) const;
+    void load_table(const brix::db::RowSet& rows);
+    // The grid's readings as stored, with their keys.
+    QList<SubsampleReading> save_table(const brix::db::Connection& db, qlonglong qw_subsample_id);
+    // The key of the reading's sample (0 when it has none).
+    qlonglong update_qw_sample_record(const brix::db::Connection& db, const SubsampleReading& row, qlonglong readingId,
+                                      qlonglong readingSampleId);
     // Every value cell holds a number or nothing; else the first other one is named, made current, and
     // false is returned.
     bool checkNumbers();
@@ -119,6 +122,7 @@ private:
     QString medium_cd;
     clonemodetype clonemode = cedit;
     qlonglong m_subsampleId = 0;  // the header row's key; 0 while the sample has no log
+    QList<SubsampleReading> m_stored;  // the readings the last save stored, with their keys
 };
 
 class TTobrinPurgeForm : public TSubsampleLogForm {
