@@ -12,37 +12,37 @@
 #include "platform/logging.h"
 #include "platform/ui/messagebox.h"
 
-#include <QCloseEvent>
-
 using brix::ui::MessageBox;
 
-TYarbConnForm::TYarbConnForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TYarbConnForm>())
+TYarbConnForm::TYarbConnForm(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::TYarbConnForm>())
 {
     ui->setupUi(this);
     ui->tnsfilepath->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Choose the tnsnames.ora file"));
     m_iniFileName = settings_file_name();
 
-    m_loading = true;
-    readSettings();
-    m_loading = false;
-    setChanged(false);
+    {
+        const Loading loading(*this);
+        readSettings();
+    }
+    showButtons();
 
+    connect(this, &EditWindow::modifiedChanged, this, &TYarbConnForm::showButtons);
     connect(ui->tnsfilepath, &brix::ui::ButtonEdit::textChanged, this, [this] {
-        if (m_loading)
+        if (isLoading())
             return;
         // The list follows the file typed or chosen; the path stays the user's.
-        m_loading = true;
-        loadServerList();
-        m_loading = false;
-        setChanged(true);
+        {
+            const Loading loading(*this);
+            loadServerList();
+        }
+        setModified();
     });
     connect(ui->tnsfilepath, &brix::ui::ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { tnsfilepathBrowse(); }); });
     connect(ui->YARBSERVER, &QComboBox::currentTextChanged, this, [this] { YARBSERVERPropertiesChange(); });
-    connect(ui->YARBDB, &QLineEdit::textEdited, this, [this] { setChanged(true); });
+    connect(ui->YARBDB, &QLineEdit::textEdited, this, [this] { setModified(); });
     connect(ui->btSaveStillingWell, &QPushButton::clicked, this, &TYarbConnForm::btSaveStillingWellClick);
-    connect(ui->btCanceStillingWelll, &QPushButton::clicked, this, &TYarbConnForm::btCanceStillingWelllClick);
-    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
-    ui->btClose->setDefault(true);
+    setCancelButton(ui->btCanceStillingWelll);
+    setCloseButton(ui->btClose);
 }
 
 TYarbConnForm::~TYarbConnForm() = default;
@@ -78,11 +78,9 @@ void TYarbConnForm::readSettings()
     ui->YARBDB->setText(ini.readString(section, QStringLiteral("YARBDBNODE")).trimmed());
 }
 
-void TYarbConnForm::setChanged(bool changed)
+void TYarbConnForm::showButtons()
 {
-    if (m_loading)
-        return;
-    m_changed = changed;
+    const bool changed = isModified();
     ui->btnpanel->setVisible(changed);
     ui->closepanel->setVisible(!changed);
     ui->btSaveStillingWell->setDefault(changed);
@@ -91,12 +89,12 @@ void TYarbConnForm::setChanged(bool changed)
 
 void TYarbConnForm::YARBSERVERPropertiesChange()
 {
-    if (m_loading)
+    if (isLoading())
         return;
     const auto found = m_tServer.constFind(ui->YARBSERVER->currentText());
     if (found != m_tServer.constEnd())
         ui->YARBDB->setText(found.value().trimmed());
-    setChanged(true);
+    setModified();
 }
 
 void TYarbConnForm::tnsfilepathBrowse()
@@ -127,7 +125,7 @@ void TYarbConnForm::btSaveStillingWellClick()
         MessageBox::error(this, QStringLiteral("The YARB settings could not be saved:\n%1").arg(QString::fromUtf8(e.what())));
         return;  // still changed: nothing is lost
     }
-    setChanged(false);
+    setModified(false);
     try {
         rewrite_yarb_dsn(yarb_dsn_path(), server, db);
     } catch (const std::exception& e) {
@@ -135,37 +133,12 @@ void TYarbConnForm::btSaveStillingWellClick()
     }
 }
 
-void TYarbConnForm::btCanceStillingWelllClick()
+void TYarbConnForm::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    if (!confirmDiscard())
         return;
-    m_loading = true;
-    readSettings();
-    m_loading = false;
-    setChanged(false);
-}
-
-bool TYarbConnForm::mayLeave()
-{
-    if (!m_changed)
-        return true;
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return false;
-    m_changed = false;
-    return true;
-}
-
-void TYarbConnForm::reject()
-{
-    if (mayLeave())
-        QDialog::reject();
-}
-
-void TYarbConnForm::closeEvent(QCloseEvent* e)
-{
-    if (!mayLeave()) {
-        e->ignore();
-        return;
+    {
+        const Loading loading(*this);
+        readSettings();
     }
-    QDialog::closeEvent(e);
 }

@@ -2,7 +2,8 @@
 // The national-server settings: tnsnames.ora's place, the server chosen from its list and the database,
 // kept in the settings file and written into the file DSN the quarterly update connects with.
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
+
 #include <QHash>
 
 #include <memory>
@@ -11,7 +12,7 @@ namespace Ui {
 class TYarbConnForm;
 }
 
-class TYarbConnForm : public QDialog {
+class TYarbConnForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -19,27 +20,22 @@ public:
     ~TYarbConnForm() override;
 
     static QString settingsSection() { return QStringLiteral("SOLVANEMAIN"); }
-    bool changed() const { return m_changed; }
 
 public slots:
     void btSaveStillingWellClick();
-    void btCanceStillingWelllClick();
-    void reject() override;  // Escape, the close box: an unsaved change is asked about first
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Cancel puts the stored settings back and leaves the window open.
+    void cancelEdit() override;
 
 private:
     void loadServerList();
     void readSettings();
-    void setChanged(bool changed);
+    void showButtons();
     void tnsfilepathBrowse();
     void YARBSERVERPropertiesChange();
-    bool mayLeave();
 
     std::unique_ptr<Ui::TYarbConnForm> ui;
     QString m_iniFileName;
     QHash<QString, QString> m_tServer;  // server -> its database (tServer)
-    bool m_loading = false;
-    bool m_changed = false;
 };
