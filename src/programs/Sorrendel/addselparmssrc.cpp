@@ -34,7 +34,7 @@ void mark_fixed_value_parms(const brix::db::Connection& db)
 }
 
 TaddSelParmsForm::TaddSelParmsForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TaddSelParmsForm>())
+    : EditWindow(parent), ui(std::make_unique<Ui::TaddSelParmsForm>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -65,11 +65,12 @@ TaddSelParmsForm::TaddSelParmsForm(QWidget* parent)
     connect(ui->parm_fam_cd_desc, &brix::ui::ButtonEdit::buttonClicked, this,
             &TaddSelParmsForm::parm_fam_cd_descButtonClick);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, &TaddSelParmsForm::btSaveReadingsClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &TaddSelParmsForm::btCancelClick);
-    connect(ui->btClose, &QPushButton::clicked, this, &TaddSelParmsForm::btCloseClick);
+    setCancelButton(ui->btCancel);
+    setCloseButton(ui->btClose);
+    connect(this, &EditWindow::modifiedChanged, this, &TaddSelParmsForm::showButtons);
 
     m_db = open_local_db();
-    setChanged(false);
+    showButtons();
     paintAll();
 }
 
@@ -99,7 +100,7 @@ void TaddSelParmsForm::prepare(EditMode mode, const QString& parm_cd)
         loadParm(m_code);
     else
         clearBoxes();
-    setChanged(false);
+    setModified(false);
 }
 
 void TaddSelParmsForm::lockCode(bool locked)
@@ -112,56 +113,57 @@ void TaddSelParmsForm::lockCode(bool locked)
 
 void TaddSelParmsForm::clearBoxes()
 {
-    m_formloading = true;
-    ui->parm_cd->setText(QString());
-    ui->parm_fam_cd_desc->setText(QString());
-    ui->parm_fam_cd->clear();
-    ui->description_txt->clear();
-    ui->ru->clear();
-    m_formloading = false;
+    {
+        const Loading loading(*this);
+        ui->parm_cd->setText(QString());
+        ui->parm_fam_cd_desc->setText(QString());
+        ui->parm_fam_cd->clear();
+        ui->description_txt->clear();
+        ui->ru->clear();
+    }
     paintAll();
 }
 
 void TaddSelParmsForm::loadParm(const QString& parm_cd)
 {
-    m_formloading = true;
-    ui->parm_cd->setText(parm_cd);
-    ui->parm_fam_cd_desc->setText(QString());
-    ui->parm_fam_cd->clear();
-    ui->ru->clear();
-    ui->description_txt->clear();
-    try {
-        const brix::db::RowSet rows = m_db.select(
-            QStringLiteral("SELECT FLU_ParamCodeDictionary.*, FAM_CD.parm_fam_cd_desc FROM FLU_ParamCodeDictionary "
-                           "INNER JOIN FAM_CD ON FLU_ParamCodeDictionary.parm_fam_cd = FAM_CD.parm_fam_cd "
-                           "WHERE FLU_ParamCodeDictionary.parm_cd = :parm_cd"),
-            {{QStringLiteral("parm_cd"), parm_cd}});
-        if (!rows.isEmpty()) {
-            ui->parm_fam_cd_desc->setText(rows.text(0, QStringLiteral("parm_fam_cd_desc")).trimmed());
-            ui->parm_fam_cd->setText(rows.text(0, QStringLiteral("parm_fam_cd")).trimmed());
-            ui->parm_cd->setText(rows.text(0, QStringLiteral("parm_cd")).trimmed());
-            ui->ru->setText(rows.text(0, QStringLiteral("ReportingUnits")).trimmed());
-            ui->description_txt->setText(rows.text(0, QStringLiteral("description")).trimmed());
+    {
+        const Loading loading(*this);
+        ui->parm_cd->setText(parm_cd);
+        ui->parm_fam_cd_desc->setText(QString());
+        ui->parm_fam_cd->clear();
+        ui->ru->clear();
+        ui->description_txt->clear();
+        try {
+            const brix::db::RowSet rows = m_db.select(
+                QStringLiteral("SELECT FLU_ParamCodeDictionary.*, FAM_CD.parm_fam_cd_desc FROM FLU_ParamCodeDictionary "
+                               "INNER JOIN FAM_CD ON FLU_ParamCodeDictionary.parm_fam_cd = FAM_CD.parm_fam_cd "
+                               "WHERE FLU_ParamCodeDictionary.parm_cd = :parm_cd"),
+                {{QStringLiteral("parm_cd"), parm_cd}});
+            if (!rows.isEmpty()) {
+                ui->parm_fam_cd_desc->setText(rows.text(0, QStringLiteral("parm_fam_cd_desc")).trimmed());
+                ui->parm_fam_cd->setText(rows.text(0, QStringLiteral("parm_fam_cd")).trimmed());
+                ui->parm_cd->setText(rows.text(0, QStringLiteral("parm_cd")).trimmed());
+                ui->ru->setText(rows.text(0, QStringLiteral("ReportingUnits")).trimmed());
+                ui->description_txt->setText(rows.text(0, QStringLiteral("description")).trimmed());
+            }
+        } catch (...) {
+            MessageBox::error(this, brix::exceptionText(std::current_exception()));
         }
-    } catch (...) {
-        m_formloading = false;
-        MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
-    m_formloading = false;
     paintAll();
 }
 
 void TaddSelParmsForm::boxChange(QWidget* box)
 {
-    if (m_formloading)
+    if (isLoading())
         return;
     paintBox(box, false);
-    setChanged(true);
+    setModified();
 }
 
-void TaddSelParmsForm::setChanged(bool changed)
+void TaddSelParmsForm::showButtons()
 {
-    m_datachanged = changed;
+    const bool changed = isModified();
     // Hidden before the other shows: for a moment with both panels up, the dialog would grow for good.
     QWidget* going = changed ? ui->CloseBtnPanel : ui->editBtnPanel;
     QWidget* coming = changed ? ui->editBtnPanel : ui->CloseBtnPanel;
@@ -199,7 +201,7 @@ void TaddSelParmsForm::paintBox(QWidget* box, bool bad, const QString& hint)
 // The code is picked, or typed in new mode only; the dialog hides while the pick form is up.
 void TaddSelParmsForm::parm_cdButtonClick()
 {
-    if (m_editmode != newParm || m_formloading)
+    if (m_editmode != newParm || isLoading())
         return;
     try {
         QString code;
@@ -221,7 +223,7 @@ void TaddSelParmsForm::parm_cdButtonClick()
 
 void TaddSelParmsForm::parm_fam_cd_descButtonClick()
 {
-    if (m_formloading)
+    if (isLoading())
         return;
     try {
         QString family;
@@ -256,7 +258,7 @@ bool TaddSelParmsForm::btSaveReadingsClick()
         m_editmode = editParm;
         lockCode(true);
     }
-    setChanged(false);
+    setModified(false);
     return true;
 }
 
@@ -319,26 +321,20 @@ bool TaddSelParmsForm::saveData()
     return true;
 }
 
-void TaddSelParmsForm::btCancelClick()
+void TaddSelParmsForm::cancelEdit()
 {
     if (m_editmode == newParm) {
-        reject();
+        EditWindow::cancelEdit();
         return;
     }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    loadParm(m_code);
-    setChanged(false);
+    if (confirmDiscard())
+        loadParm(m_code);
 }
 
 void TaddSelParmsForm::reject()
 {
-    if (m_datachanged && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
-}
-
-void TaddSelParmsForm::btCloseClick()
-{
-    accept();
+    if (isModified() || isClosing())
+        EditWindow::reject();
+    else
+        closeWindow(QDialog::Rejected);
 }

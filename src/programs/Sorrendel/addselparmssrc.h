@@ -2,8 +2,7 @@
 // The dialog that adds a selectable parameter or edits one: its family, reporting unit and description.
 
 #include "platform/db/database.h"
-
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@ namespace Ui {
 class TaddSelParmsForm;
 }
 
-class TaddSelParmsForm : public QDialog {
+class TaddSelParmsForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -33,24 +32,24 @@ public:
     void prepare(EditMode mode, const QString& parm_cd = QString());
 
     EditMode Editmode() const { return m_editmode; }
-    bool datachanged() const { return m_datachanged; }
 
 public slots:
     // Check, then save; true when both succeeded.
     bool btSaveReadingsClick();
-    void btCancelClick();
-    void btCloseClick();
     void parm_cdButtonClick();
     void parm_fam_cd_descButtonClick();
-    // Escape, the close box and Cancel in new mode: an edit is left only after "Cancel Changes?" is
-    // answered Yes.
+
+protected:
+    // Cancel of a new parameter leaves the dialog; of a stored one it puts the stored values back.
+    void cancelEdit() override;
+    // Escape and the close box with nothing pending leave as well, but only CLOSE confirms the parameter.
     void reject() override;
 
 private:
     void loadParm(const QString& parm_cd);
     void clearBoxes();
     void boxChange(QWidget* box);
-    void setChanged(bool changed);
+    void showButtons();
     bool checkData();
     bool saveData();
     // Paints `box` red with `hint` when `bad`, else in its own colour: required yellow, a locked code
@@ -62,8 +61,6 @@ private:
     std::unique_ptr<Ui::TaddSelParmsForm> ui;
     brix::db::Connection m_db;
     EditMode m_editmode = newParm;
-    bool m_formloading = false;
-    bool m_datachanged = false;
     QString m_code;  // the code the stored values were read for
 };
 

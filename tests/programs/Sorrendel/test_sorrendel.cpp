@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(d.box("parm_fam_cd_desc")->color().name() == kRed, familyRed);
         if (codeRed)
             QVERIFY(message.contains(d.box("parm_cd")->toolTip()));
-        QVERIFY(d.form.datachanged());
+        QVERIFY(d.form.isModified());
         QVERIFY(d.changedPanels());
         QCOMPARE(dictionaryRow(db, code.trimmed()), before);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FLU_ParamCodeDictionary")).toInt(), rows);
@@ -376,16 +376,16 @@ private slots:
             QCOMPARE(codeBox->text(), code);
             QVERIFY(codeBox->isReadOnly());
             QVERIFY(!codeBox->button(0)->isEnabled());
-            QVERIFY(!dlg->datachanged());
+            QVERIFY(!dlg->isModified());
             QVERIFY(!form.isVisible());
             child<QLineEdit>(w, box)->setText(QStringLiteral("  Changed text  "));
-            QVERIFY(dlg->datachanged());
+            QVERIFY(dlg->isModified());
             QVERIFY(child(w, QStringLiteral("btSaveReadings"))->isVisible());
             QVERIFY(!child(w, QStringLiteral("btClose"))->isVisible());
             brixtest::MessageRecorder recorder;
             click(w, QStringLiteral("btSaveReadings"));
             QVERIFY(recorder.texts().isEmpty());
-            QVERIFY(!dlg->datachanged());
+            QVERIFY(!dlg->isModified());
             click(w, QStringLiteral("btClose"));
         });
         clickCell(form.fldParmView(), rowOf(form, code), Tlistselparmform::colShowInfo);
@@ -418,7 +418,7 @@ private slots:
         click(&d.form, QStringLiteral("btCancel"));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Cancel Changes?")});
         QCOMPARE(d.edit("description_txt")->text(), yes ? stored : QStringLiteral("typed"));
-        QCOMPARE(d.form.datachanged(), !yes);
+        QCOMPARE(d.form.isModified(), !yes);
         QVERIFY(d.form.isVisible());
     }
 
@@ -481,7 +481,7 @@ private slots:
             QCOMPARE(recorder.messages.at(0).kind, brix::ui::MsgKind::Error);
             QVERIFY(recorder.messages.at(0).text.contains(QLatin1String("flags are locked")));
         }
-        QVERIFY(d.form.datachanged());
+        QVERIFY(d.form.isModified());
         QVERIFY(d.changedPanels());
         QCOMPARE(dictionaryRow(db, QStringLiteral("00400")), before);
         QCOMPARE(dictionaryRow(db, QStringLiteral("01300")).section(QLatin1Char('|'), 5), QStringLiteral("0"));
@@ -489,7 +489,7 @@ private slots:
         db.execScript(QStringLiteral("DROP TRIGGER no_flags;"));
         brixtest::MessageRecorder recorder;
         QVERIFY(d.form.btSaveReadingsClick());
-        QVERIFY(!d.form.datachanged());
+        QVERIFY(!d.form.isModified());
         QCOMPARE(dictionaryRow(db, QStringLiteral("00400")).section(QLatin1Char('|'), 2, 2), QStringLiteral("new description"));
         QCOMPARE(dictionaryRow(db, QStringLiteral("01300")).section(QLatin1Char('|'), 5), QStringLiteral("-1"));
     }
