@@ -5,6 +5,7 @@
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
 #include "common/datecolumndelegate.h"
+#include "common/picklistgrid.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
@@ -14,12 +15,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
-#include "platform/ui/windowkit.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QScreen>
-#include <QKeyEvent>
 
 using brix::ui::CheckColumnModel;
 using brix::ui::MessageBox;
@@ -85,6 +82,7 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
         ui->lotGrid->setItemDelegateForColumn(c, dates);
     ui->lotGrid->setItemDelegateForColumn(editColumn(kind), new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
     ui->lotGrid->setItemDelegateForColumn(deleteColumn(kind), new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), this));
+    m_grid = new PickListGrid(ui->lotGrid, qlotnum, keyColumn(kind), this);
     connect(qlotnum, &QAbstractItemModel::modelReset, this, [this, media] {
         QList<QPair<QString, QString>> captions;
         if (media)
@@ -101,10 +99,9 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
         captions << qMakePair(QStringLiteral("favorite"), QStringLiteral("Favorite"))
                  << qMakePair(QStringLiteral("btEdit"), QStringLiteral("Edit"))
                  << qMakePair(QStringLiteral("btDelete"), QStringLiteral("Delete"));
-        brix::ui::arrangeColumns(ui->lotGrid, qlotnum, captions);
         // The spare width goes to the source, not to the tick or the buttons.
-        ui->lotGrid->horizontalHeader()->setStretchLastSection(false);
-        ui->lotGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_grid->arrange(captions, captions.at(1).first);
+        ui->btSelectLotNum->setEnabled(qlotnum->rowCount() > 0);
     });
 
     connect(ui->CBShowFavorite, &QCheckBox::toggled, this, &TselectMbLotsform::CBShowFavoriteClick);
@@ -114,7 +111,8 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
     connect(ui->lotGrid, &QTableView::clicked, this, &TselectMbLotsform::gridClicked);
     connect(ui->lotGrid, &QTableView::doubleClicked, this, &TselectMbLotsform::gridDoubleClicked);
     // The keyboard reaches the row's Edit and Delete buttons too: F2 and Delete.
-    ui->lotGrid->installEventFilter(this);
+    m_grid->onEditKey([this] { editRow(currentKey()); });
+    m_grid->onDeleteKey([this] { deleteRow(m_grid->currentRow()); });
 
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     reloadList(0);
@@ -125,69 +123,23 @@ TselectMbLotsform::~TselectMbLotsform() = default;
 
 void TselectMbLotsform::placeOver(QWidget* parent)
 {
-    // Wide enough for every column whole (within the screen); the user may narrow it afterwards.
-    const QTableView* table = ui->lotGrid;
-    const QAbstractItemView* grid = table;
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int c = 0; c < qlotnum->columnCount(); ++c)
-        if (!table->isColumnHidden(c))
-            width += qMax(table->horizontalHeader()->sectionSizeHint(c), grid->sizeHintForColumn(c));
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    const int held = ui->lotGrid->minimumWidth();
-    ui->lotGrid->setMinimumWidth(qMin(width, widest));
-    brix::ui::centreOver(this, parent);
-    ui->lotGrid->setMinimumWidth(held);
-}
-
-void TselectMbLotsform::report(const std::exception_ptr& failure)
-{
-    const QString text = brix::exceptionText(failure);
-    if (text == m_lastFailure)
-        return;
-    m_lastFailure = text;
-    brix::reportException(failure);
+    m_grid->placeOver(parent);
 }
 
 void TselectMbLotsform::reloadList(int positionOn)
 {
-    try {
-        brix::ui::reloadAtKey(ui->lotGrid, keyColumn(m_kind), positionOn ? QVariant(positionOn) : QVariant(),
-                              [this] { qlotnum->reload(); });
-        m_lastFailure.clear();
-    } catch (...) {
-        qlotnum->setRows(brix::db::RowSet());
-        report(std::current_exception());
-    }
-    const bool any = qlotnum->rowCount() > 0;
-    ui->btSelectLotNum->setEnabled(any);
+    m_grid->reload(positionOn ? QVariant(positionOn) : QVariant());
 }
 
 int TselectMbLotsform::currentKey() const
 {
-    const int row = brix::ui::currentRow(ui->lotGrid);
-    return row < 0 ? 0 : qlotnum->key(row).toInt();
+    return m_grid->currentKey().toInt();
 }
 
 void TselectMbLotsform::CBShowFavoriteClick()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     reloadList(currentKey());
-}
-
-bool TselectMbLotsform::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != ui->lotGrid || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int row = brix::ui::currentRow(ui->lotGrid);
-    if (key->modifiers() != Qt::NoModifier || row < 0 || (key->key() != Qt::Key_F2 && key->key() != Qt::Key_Delete))
-        return QDialog::eventFilter(watched, event);
-    if (key->key() == Qt::Key_F2)
-        editRow(qlotnum->key(row).toInt());
-    else
-        deleteRow(row);
-    return true;
 }
 
 void TselectMbLotsform::gridClicked(const QModelIndex& index)
@@ -222,7 +174,7 @@ void TselectMbLotsform::editRow(int key)
     }
     reloadList(result != 0 ? edited : currentKey());
     if (failure)
-        report(failure);
+        m_grid->report(failure);
 }
 
 void TselectMbLotsform::btNEWClick()
@@ -232,26 +184,14 @@ void TselectMbLotsform::btNEWClick()
 
 void TselectMbLotsform::deleteRow(int row)
 {
-    const int key = qlotnum->key(row).toInt();
-    const QString text = QStringLiteral("delete entry : ")
-                         + qlotnum->value(row, qlotnum->columnIndex(QLatin1String(m_names.typeColumn))).toString()
-                         + QLatin1Char(' ') + qlotnum->value(row, qlotnum->columnIndex(QStringLiteral("lot_num"))).toString();
-    if (!MessageBox::question(this, text))
-        return;
-    const int next = row + 1 < qlotnum->rowCount() ? qlotnum->key(row + 1).toInt()
-                     : row > 0                      ? qlotnum->key(row - 1).toInt()
-                                                    : 0;
-    try {
-        const brix::db::Connection db = open_local_db();
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(QLatin1String(m_names.table), QLatin1String(m_names.key)),
-                {{QStringLiteral("key"), key}});
-    } catch (...) {
-        // The lot stays; the user learns why.
-        report(std::current_exception());
-        reloadList(key);
-        return;
-    }
-    reloadList(next);
+    const QString type = QLatin1String(m_names.typeColumn);
+    m_grid->deleteRow(
+        row,
+        [&type](const QVariantMap& lot) {
+            return QStringLiteral("delete entry : ") + lot.value(type).toString() + QLatin1Char(' ')
+                   + lot.value(QStringLiteral("lot_num")).toString();
+        },
+        QLatin1String(m_names.table), QLatin1String(m_names.key));
 }
 
 void TselectMbLotsform::btSelectLotNumClick()

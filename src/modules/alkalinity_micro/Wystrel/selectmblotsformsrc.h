@@ -6,9 +6,9 @@
 
 #include <QDialog>
 
-#include <exception>
 #include <memory>
 
+class PickListGrid;
 namespace Ui {
 class TselectMbLotsform;
 }
@@ -32,9 +32,6 @@ public:
     // list hides itself while the entry form is open without ending its run.
     bool runModal(int* index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private slots:
     void CBShowFavoriteClick();
     void btNEWClick();
@@ -48,16 +45,15 @@ private:
     int currentKey() const;  // 0 when the list has no row
     void editRow(int key);
     void deleteRow(int row);
-    void report(const std::exception_ptr& failure);
 
     std::unique_ptr<Ui::TselectMbLotsform> ui;
     MbLotKind m_kind;
     const MbLotNames& m_names;
     brix::ui::CheckColumnModel* qlotnum;
+    PickListGrid* m_grid;
     bool m_favoritesOnly = true;
     bool m_chosen = false;
     int m_chosenKey = 0;
-    QString m_lastFailure;
 };
 
 }  // namespace wystrel

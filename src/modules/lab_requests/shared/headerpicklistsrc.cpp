@@ -5,21 +5,16 @@
 #include "platform/ui/buttoncolumn.h"
 
 #include "common/conndbsrc.h"
+#include "common/picklistgrid.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
-#include "platform/ui/windowkit.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QScreen>
-#include <QKeyEvent>
 
 using brix::ui::CheckColumnModel;
-using brix::ui::MessageBox;
 
 namespace labreq {
 
@@ -82,20 +77,14 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
     }
     if (spec.editColumn)
         ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    m_grid = new PickListGrid(ui->listGrid, q1, kKeyColumn, this);
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
         QList<QPair<QString, QString>> captions = m_spec.columns;
         if (m_spec.favorites)
             captions << qMakePair(QStringLiteral("favorite"), QStringLiteral("Favorite"));
         if (m_spec.editColumn)
             captions << qMakePair(QStringLiteral("btEdit"), QStringLiteral("Edit"));
-        brix::ui::arrangeColumns(ui->listGrid, q1, captions);
-        // The spare width goes to a column of text, not to the tick or the buttons.
-        const QString stretch = m_spec.stretch.isEmpty() && !m_spec.columns.isEmpty() ? m_spec.columns.last().first : m_spec.stretch;
-        const int stretchColumn = q1->columnIndex(stretch);
-        if (stretchColumn >= 0 && (m_spec.favorites || m_spec.editColumn)) {
-            ui->listGrid->horizontalHeader()->setStretchLastSection(false);
-            ui->listGrid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
-        }
+        m_grid->arrange(captions, m_spec.stretch.isEmpty() && !m_spec.columns.isEmpty() ? m_spec.columns.last().first : m_spec.stretch);
         const bool any = q1->rowCount() > 0;
         ui->btSelect->setEnabled(any);
         ui->Editbtn->setEnabled(any);
@@ -111,7 +100,7 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
     connect(ui->listGrid, &QTableView::clicked, this, &HeaderPickListForm::gridClicked);
     connect(ui->listGrid, &QTableView::doubleClicked, this, &HeaderPickListForm::gridDoubleClicked);
     // The keyboard reaches the row's Edit button too (a list may have no EDIT button of its own): F2.
-    ui->listGrid->installEventFilter(this);
+    m_grid->onEditKey([this] { openEntry(false); });
 
     // A database that cannot be read fails the call at once rather than offering an empty list.
     brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, QVariant(), [this] { q1->reload(); });
@@ -120,85 +109,26 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
 
 HeaderPickListForm::~HeaderPickListForm() = default;
 
-QVariantMap HeaderPickListForm::rowValues(int row) const
-{
-    QVariantMap values;
-    if (row < 0 || row >= q1->rowCount())
-        return values;
-    const QStringList& names = q1->columnNames();
-    for (int c = 0; c < names.size(); ++c)
-        values.insert(names.at(c), q1->value(row, c));
-    return values;
-}
-
 void HeaderPickListForm::positionOn(const std::function<bool(const QVariantMap& row)>& match)
 {
-    if (!brix::ui::goToRow(ui->listGrid, [&](int row) { return match(rowValues(row)); }))
+    if (!brix::ui::goToRow(ui->listGrid, [&](int row) { return match(m_grid->rowValues(row)); }))
         brix::ui::goToFirstRow(ui->listGrid);
 }
 
 void HeaderPickListForm::placeOver(QWidget* parent)
 {
-    const QTableView* table = ui->listGrid;
-    const QAbstractItemView* grid = table;
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int c = 0; c < q1->columnCount(); ++c)
-        if (!table->isColumnHidden(c))
-            width += qMax(table->horizontalHeader()->sectionSizeHint(c), grid->sizeHintForColumn(c));
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    // The grid holds the window open for the first size only; afterwards the user may narrow it.
-    const int held = ui->listGrid->minimumWidth();
-    ui->listGrid->setMinimumWidth(qMin(width, widest));
-    brix::ui::centreOver(this, parent);
-    ui->listGrid->setMinimumWidth(held);
-}
-
-void HeaderPickListForm::report(const std::exception_ptr& failure)
-{
-    const QString text = brix::exceptionText(failure);
-    if (text == m_lastFailure)
-        return;
-    m_lastFailure = text;
-    brix::reportException(failure);
-}
-
-void HeaderPickListForm::reloadList(const QVariant& positionOn)
-{
-    try {
-        brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, positionOn, [this] { q1->reload(); });
-        m_lastFailure.clear();
-    } catch (...) {
-        q1->setRows(brix::db::RowSet());
-        report(std::current_exception());
-    }
-}
-
-QVariant HeaderPickListForm::currentKey() const
-{
-    const int row = brix::ui::currentRow(ui->listGrid);
-    return row < 0 ? QVariant() : q1->key(row);
+    m_grid->placeOver(parent);
 }
 
 void HeaderPickListForm::CBShowFavoriteClick()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
-    reloadList(currentKey());
+    m_grid->reload(m_grid->currentKey());
 }
 
 void HeaderPickListForm::openEntry(bool adding)
 {
-    const QVariant before = currentKey();
-    if (!adding && !before.isValid())
-        return;
-    QVariant after = before;
-    try {
-        after = runEntryWindow(m_spec.entry, this, adding, before,
-                               adding ? QVariantMap() : rowValues(brix::ui::currentRow(ui->listGrid)));
-    } catch (...) {
-        report(std::current_exception());
-    }
-    reloadList(after);
+    editFromList(m_spec.entry, *m_grid, this, adding);
 }
 
 void HeaderPickListForm::newbtnClick()
@@ -213,34 +143,7 @@ void HeaderPickListForm::EditbtnClick()
 
 void HeaderPickListForm::DeleteBtnClick()
 {
-    const int row = brix::ui::currentRow(ui->listGrid);
-    if (row < 0)
-        return;
-    const QVariant key = q1->key(row);
-    if (!MessageBox::question(this, m_spec.deleteQuestion(rowValues(row))))
-        return;
-    const QVariant next = row + 1 < q1->rowCount() ? q1->key(row + 1) : row > 0 ? q1->key(row - 1) : QVariant();
-    try {
-        const brix::db::Connection db = open_local_db();
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(m_spec.table, m_spec.keyColumn),
-                {{QStringLiteral("key"), key}});
-    } catch (...) {
-        // The entry stays; the user learns why.
-        report(std::current_exception());
-        reloadList(key);
-        return;
-    }
-    reloadList(next);
-}
-
-bool HeaderPickListForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->listGrid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        openEntry(false);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    m_grid->deleteRow(m_grid->currentRow(), m_spec.deleteQuestion, m_spec.table, m_spec.keyColumn);
 }
 
 void HeaderPickListForm::gridClicked(const QModelIndex& index)
@@ -258,10 +161,10 @@ void HeaderPickListForm::gridDoubleClicked(const QModelIndex& index)
 
 void HeaderPickListForm::btSelectClick()
 {
-    const int row = brix::ui::currentRow(ui->listGrid);
+    const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    const QVariantMap values = rowValues(row);
+    const QVariantMap values = m_grid->rowValues(row);
     m_values.clear();
     for (const QString& r : m_spec.returned) {
         QString v;

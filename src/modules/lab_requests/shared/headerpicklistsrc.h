@@ -13,10 +13,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
+class PickListGrid;
 namespace Ui {
 class THeaderPickListForm;
 }
@@ -63,12 +63,6 @@ public:
     // Shows the list modally; true when a row was selected, its `returned` values (trimmed) in *values.
     bool runModal(QStringList* values);
 
-    // The values of a listed row by column name.
-    QVariantMap rowValues(int row) const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private slots:
     void CBShowFavoriteClick();
     void newbtnClick();
@@ -79,21 +73,18 @@ private slots:
     void gridDoubleClicked(const QModelIndex& index);
 
 private:
-    void reloadList(const QVariant& positionOn);
-    QVariant currentKey() const;
     void openEntry(bool adding);
-    void report(const std::exception_ptr& failure);
 
     std::unique_ptr<Ui::THeaderPickListForm> ui;
     PickListSpec m_spec;
     brix::ui::CheckColumnModel* q1;
+    PickListGrid* m_grid;
     QString m_select;
     int m_favoriteColumn = -1;
     int m_editColumn = -1;
     bool m_favoritesOnly = false;
     bool m_chosen = false;
     QStringList m_values;
-    QString m_lastFailure;
 };
 
 // The body of a header picker's entry: the list over the caller's active window, positioned by

@@ -3,6 +3,7 @@
 #include "ui_picklistentrysrc.h"
 
 #include "common/conndbsrc.h"
+#include "common/picklistgrid.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
@@ -234,6 +235,20 @@ QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool addin
     brix::ui::centreOver(&entry, parent);
     brix::ui::runModal(entry);
     return entry.saved() ? entry.key() : key;
+}
+
+void editFromList(const EntryWindowSpec& spec, PickListGrid& grid, QWidget* parent, bool adding)
+{
+    const QVariant before = grid.currentKey();
+    if (!adding && !before.isValid())
+        return;
+    QVariant after = before;
+    try {
+        after = runEntryWindow(spec, parent, adding, before, adding ? QVariantMap() : grid.rowValues(grid.currentRow()));
+    } catch (...) {
+        grid.report(std::current_exception());
+    }
+    grid.reload(after);
 }
 
 }  // namespace labreq

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class PickListGrid;
 class QLineEdit;
 
 namespace Ui {
@@ -85,5 +86,9 @@ private:
 // the row stored by its Save, or `key` when it was left without one. Throws what opening the row threw.
 QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
                         const QVariantMap& listed);
+
+// The entry window over a list: adds a row (`adding`) or edits the grid's current row, then the list
+// comes back on the row stored, else on the row that was current. A row that cannot be opened is shown.
+void editFromList(const EntryWindowSpec& spec, PickListGrid& grid, QWidget* parent, bool adding);
 
 }  // namespace labreq

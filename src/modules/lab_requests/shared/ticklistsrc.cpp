@@ -5,19 +5,16 @@
 #include "platform/ui/buttoncolumn.h"
 
 #include "common/conndbsrc.h"
+#include "common/picklistgrid.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
-#include "platform/ui/windowkit.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 using brix::ui::CheckColumnModel;
 using brix::ui::MessageBox;
@@ -58,17 +55,15 @@ TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
                                                  QStringLiteral("rowid")));
     brix::ui::attachCheckColumn(ui->listGrid, q1);
     ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
+    m_grid = new PickListGrid(ui->listGrid, q1, kKeyColumn, this);
+    // A list that cannot be read again keeps showing its ticks.
+    m_grid->setKeepRowsOnFailure(true);
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
         QList<QPair<QString, QString>> captions{qMakePair(m_spec.tickColumn, m_spec.tickCaption)};
         captions << m_spec.columns;
         captions << qMakePair(QStringLiteral("btEdit"), m_spec.editCaption);
-        brix::ui::arrangeColumns(ui->listGrid, q1, captions);
         // The spare width goes to the last column of text, not to the buttons.
-        const int stretch = m_spec.columns.isEmpty() ? -1 : q1->columnIndex(m_spec.columns.last().first);
-        if (stretch >= 0) {
-            ui->listGrid->horizontalHeader()->setStretchLastSection(false);
-            ui->listGrid->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
-        }
+        m_grid->arrange(captions, m_spec.columns.isEmpty() ? QString() : m_spec.columns.last().first);
         ui->DeleteBtn->setEnabled(q1->rowCount() > 0);
     });
     connect(q1, &CheckColumnModel::checkWritten, this, [this] {
@@ -85,23 +80,12 @@ TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
     connect(ui->btClose, &QPushButton::clicked, this, &TickPickListForm::btCloseClick);
     connect(ui->listGrid, &QTableView::clicked, this, &TickPickListForm::gridClicked);
     // The keyboard reaches the row's Edit button too: F2.
-    ui->listGrid->installEventFilter(this);
+    m_grid->onEditKey([this] { openEntry(false); });
     setform();
     ui->listGrid->setFocus();
 }
 
 TickPickListForm::~TickPickListForm() = default;
-
-QVariantMap TickPickListForm::rowValues(int row) const
-{
-    QVariantMap values;
-    if (row < 0 || row >= q1->rowCount())
-        return values;
-    const QStringList& names = q1->columnNames();
-    for (int c = 0; c < names.size(); ++c)
-        values.insert(names.at(c), q1->value(row, c));
-    return values;
-}
 
 void TickPickListForm::loadform(int asrindex)
 {
@@ -167,59 +151,12 @@ bool TickPickListForm::saveform()
 
 void TickPickListForm::placeOver(QWidget* parent)
 {
-    const QTableView* table = ui->listGrid;
-    const QAbstractItemView* grid = table;
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int c = 0; c < q1->columnCount(); ++c)
-        if (!table->isColumnHidden(c))
-            width += qMax(table->horizontalHeader()->sectionSizeHint(c), grid->sizeHintForColumn(c));
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    // The grid holds the window open for the first size only; afterwards the user may narrow it.
-    const int held = ui->listGrid->minimumWidth();
-    ui->listGrid->setMinimumWidth(qMin(width, widest));
-    brix::ui::centreOver(this, parent);
-    ui->listGrid->setMinimumWidth(held);
-}
-
-void TickPickListForm::report(const std::exception_ptr& failure)
-{
-    const QString text = brix::exceptionText(failure);
-    if (text == m_lastFailure)
-        return;
-    m_lastFailure = text;
-    brix::reportException(failure);
-}
-
-void TickPickListForm::reloadList(const QVariant& positionOn)
-{
-    try {
-        brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, positionOn, [this] { q1->reload(); });
-        m_lastFailure.clear();
-    } catch (...) {
-        report(std::current_exception());
-    }
-}
-
-QVariant TickPickListForm::currentKey() const
-{
-    const int row = brix::ui::currentRow(ui->listGrid);
-    return row < 0 ? QVariant() : q1->key(row);
+    m_grid->placeOver(parent);
 }
 
 void TickPickListForm::openEntry(bool adding)
 {
-    const QVariant before = currentKey();
-    if (!adding && !before.isValid())
-        return;
-    QVariant after = before;
-    try {
-        after = runEntryWindow(m_spec.entry, this, adding, before,
-                               adding ? QVariantMap() : rowValues(brix::ui::currentRow(ui->listGrid)));
-    } catch (...) {
-        report(std::current_exception());
-    }
-    reloadList(after);
+    editFromList(m_spec.entry, *m_grid, this, adding);
 }
 
 void TickPickListForm::newbtnClick()
@@ -229,22 +166,7 @@ void TickPickListForm::newbtnClick()
 
 void TickPickListForm::DeleteBtnClick()
 {
-    const int row = brix::ui::currentRow(ui->listGrid);
-    if (row < 0)
-        return;
-    const QVariant key = q1->key(row);
-    if (!MessageBox::question(this, m_spec.deleteQuestion(rowValues(row))))
-        return;
-    const QVariant next = row + 1 < q1->rowCount() ? q1->key(row + 1) : row > 0 ? q1->key(row - 1) : QVariant();
-    try {
-        open_local_db().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = :key").arg(m_spec.table), {{QStringLiteral("key"), key}});
-    } catch (...) {
-        // The entry stays; the user learns why.
-        report(std::current_exception());
-        reloadList(key);
-        return;
-    }
-    reloadList(next);
+    m_grid->deleteRow(m_grid->currentRow(), m_spec.deleteQuestion, m_spec.table, QStringLiteral("rowid"));
 }
 
 void TickPickListForm::btSaveReadingsClick()
@@ -273,16 +195,6 @@ void TickPickListForm::btCloseClick()
 void TickPickListForm::done(int)
 {
     EditWindow::done(m_closedWithClose || m_saved ? QDialog::Accepted : QDialog::Rejected);
-}
-
-bool TickPickListForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->listGrid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        openEntry(false);
-        return true;
-    }
-    return EditWindow::eventFilter(watched, event);
 }
 
 void TickPickListForm::gridClicked(const QModelIndex& index)

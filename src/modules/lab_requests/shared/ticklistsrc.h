@@ -19,10 +19,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
+class PickListGrid;
 namespace Ui {
 class TTickPickListForm;
 }
@@ -84,11 +84,8 @@ public:
     bool saved() const { return m_saved; }
     // Sizes the window to show its columns whole (within the screen) and centres it over `parent`.
     void placeOver(QWidget* parent);
-    // The values of a listed row by column name.
-    QVariantMap rowValues(int row) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Cancel ticks again what the working table holds and keeps the list open.
     void cancelEdit() override;
     // OK tells the caller to read the working table again: after CLOSE, or once a Save rewrote it.
@@ -102,20 +99,17 @@ private slots:
     void gridClicked(const QModelIndex& index);
 
 private:
-    void reloadList(const QVariant& positionOn);
-    QVariant currentKey() const;
     void openEntry(bool adding);
-    void report(const std::exception_ptr& failure);
 
     std::unique_ptr<Ui::TTickPickListForm> ui;
     TickListSpec m_spec;
     brix::ui::CheckColumnModel* q1;
+    PickListGrid* m_grid;
     QString m_select;
     int m_editColumn = -1;
     int m_asrindex = 0;
     bool m_saved = false;
     bool m_closedWithClose = false;
-    QString m_lastFailure;
 };
 
 // The body of a list picker's entry: the tick list for the request `asrindex` over the caller's active

@@ -1,0 +1,125 @@
+#include "common/picklistgrid.h"
+
+#include "common/conndbsrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+#include "platform/ui/checkcolumn.h"
+#include "platform/ui/gridkit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+
+using brix::ui::CheckColumnModel;
+
+PickListGrid::PickListGrid(QTableView* view, CheckColumnModel* model, int keyColumn, QWidget* window)
+    : QObject(window), m_view(view), m_model(model), m_keyColumn(keyColumn), m_window(window)
+{
+    m_view->installEventFilter(this);
+}
+
+QVariantMap PickListGrid::rowValues(int row) const
+{
+    QVariantMap values;
+    if (row < 0 || row >= m_model->rowCount())
+        return values;
+    const QStringList& names = m_model->columnNames();
+    for (int c = 0; c < names.size(); ++c)
+        values.insert(names.at(c), m_model->value(row, c));
+    return values;
+}
+
+int PickListGrid::currentRow() const
+{
+    return brix::ui::currentRow(m_view);
+}
+
+QVariant PickListGrid::currentKey() const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : m_model->key(row);
+}
+
+void PickListGrid::report(const std::exception_ptr& failure)
+{
+    const QString text = brix::exceptionText(failure);
+    if (text == m_lastFailure)
+        return;
+    m_lastFailure = text;
+    brix::reportException(failure);
+}
+
+void PickListGrid::reload(const QVariant& key)
+{
+    try {
+        brix::ui::reloadAtKey(m_view, m_keyColumn, key, [this] { m_model->reload(); });
+        m_lastFailure.clear();
+    } catch (...) {
+        if (!m_keepRowsOnFailure)
+            m_model->setRows(brix::db::RowSet());
+        report(std::current_exception());
+    }
+}
+
+void PickListGrid::deleteRow(int row, const std::function<QString(const QVariantMap& row)>& question, const QString& table,
+                             const QString& keyColumn)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QVariant key = m_model->key(row);
+    if (!brix::ui::MessageBox::question(m_window, question(rowValues(row))))
+        return;
+    const QVariant next = row + 1 < m_model->rowCount() ? m_model->key(row + 1) : row > 0 ? m_model->key(row - 1) : QVariant();
+    try {
+        open_local_db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, keyColumn), {{QStringLiteral("key"), key}});
+    } catch (...) {
+        // The row stays; the user learns why.
+        report(std::current_exception());
+        reload(key);
+        return;
+    }
+    reload(next);
+}
+
+bool PickListGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::function<void()>* handler = key->key() == Qt::Key_F2 ? &m_editKey : key->key() == Qt::Key_Delete ? &m_deleteKey : nullptr;
+    if (!handler || !*handler || key->modifiers() != Qt::NoModifier || currentRow() < 0)
+        return QObject::eventFilter(watched, event);
+    (*handler)();
+    return true;
+}
+
+void PickListGrid::arrange(const QList<QPair<QString, QString>>& captions, const QString& stretch)
+{
+    brix::ui::arrangeColumns(m_view, m_model, captions);
+    const int column = m_model->columnIndex(stretch);
+    if (column < 0)
+        return;
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void PickListGrid::placeOver(QWidget* parent)
+{
+    const QAbstractItemView* grid = m_view;
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_view->isColumnHidden(c))
+            width += qMax(m_view->horizontalHeader()->sectionSizeHint(c), grid->sizeHintForColumn(c));
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    // The grid holds the window open for the first size only.
+    const int held = m_view->minimumWidth();
+    m_view->setMinimumWidth(qMin(width, widest));
+    brix::ui::centreOver(m_window, parent);
+    m_view->setMinimumWidth(held);
+}
