@@ -135,6 +135,8 @@ private slots:
     void typedTitration();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
+    void escapeAndCloseBox_data();
+    void escapeAndCloseBox();
     void numberPadRefreshes();
     void loadsPackedTextAndImports();
     void granEndPoint();
@@ -244,6 +246,54 @@ void TestTitrationWindows::cancelLeavesArguments()
     QCOMPARE(QStringList({a.phCarb, a.phBicarb, a.volCarb, a.volBicarb, a.phStart, a.phEnd}),
              QStringList({untouched.phCarb, untouched.phBicarb, untouched.volCarb, untouched.volBicarb,
                           untouched.phStart, untouched.phEnd}));
+}
+
+void TestTitrationWindows::escapeAndCloseBox_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("closed");
+    for (const bool escape : {true, false}) {
+        const char* way = escape ? "Escape" : "close box";
+        // The inflection-point window asks as CANCEL AND CLOSE does, also with nothing typed.
+        QTest::addRow("inflection point, %s, No", way) << "TIETitrationform" << escape << false << false;
+        QTest::addRow("inflection point, %s, Yes", way) << "TIETitrationform" << escape << true << true;
+        // The Gran window leaves by CLOSE only, without a word.
+        QTest::addRow("Gran, %s", way) << "Tgrantitrationform" << escape << true << false;
+    }
+}
+
+void TestTitrationWindows::escapeAndCloseBox()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, escape);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, closed);
+    const bool ie = window == QLatin1String("TIETitrationform");
+    Driver d;
+    brixtest::MessageRecorder answers(answerYes ? QMessageBox::Yes : QMessageBox::No);
+    bool stillOpen = false;
+    d.when(window, [&](QDialog* dlg) {
+        d.begin(dlg);
+        if (escape)
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        else
+            dlg->close();
+        stillOpen = dlg->isVisible();
+        if (stillOpen)
+            d.click(dlg, "btClose");
+    });
+    IeArgs ieArgs;
+    GranArgs granArgs;
+    ieArgs.titration = kIeExample;
+    granArgs.titration = kGranRows;
+    QCOMPARE(ie ? ieArgs.call() : granArgs.call(), ie ? -1 : 0);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(!stillOpen, closed);
+    QCOMPARE(answers.texts(), ie ? QStringList{QStringLiteral("Close Table without saving changes?")} : QStringList());
+    // A table given up hands nothing back; CLOSE afterwards hands the table back.
+    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart, closed ? QStringLiteral("ps") : ie ? QStringLiteral("8.45") : QStringLiteral("7"));
 }
 
 void TestTitrationWindows::numberPadRefreshes()

@@ -2,19 +2,14 @@
 
 #include "ui_ulvestonsrc.h"
 
-#include "common/entries/Yelverton.h"
 #include "common/loadnumpadutilssrc.h"
 #include "platform/loader/entry.h"
-#include "platform/loader/library.h"
-#include "platform/text/cp1252.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QLineSeries>
-#include <QMenuBar>
 #include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QValueAxis>
@@ -29,17 +24,20 @@ constexpr double kYHighStart = 0.000001;
 }  // namespace
 
 Tgrantitrationform::Tgrantitrationform(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : TitrationWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
       ui(std::make_unique<Ui::Tgrantitrationform>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Tgrantitrationform"));
     ui->SampleVol->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
 
-    m_dxt1 = new TitrationModel(false, this);
-    m_dxt1->setObjectName(QStringLiteral("dxt1"));
-    m_grid = new titration::TitrationGrid(ui->tqtGrid, m_dxt1, {false, true}, this);
-    m_grid->setRefresh([this] { calc_gran_plot(); });
+    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: CLOSE is the
+    // only way out.
+    Frame frame;
+    frame.grid = {false, true};
+    frame.clearQuestion = QStringLiteral("Clear All Fields?");
+    frame.importKey = QStringLiteral("UlvestonTitrationForm");
+    buildFrame(frame, ui->tqtGrid, ui->btClose);
 
     m_chart = new QChart();
     m_chart->legend()->hide();
@@ -69,19 +67,6 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
     m_chartView->setMinimumSize(480, 360);
     ui->chartHolder->layout()->addWidget(m_chartView);
 
-    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: CLOSE is the
-    // only way out.
-    auto* menu = new QMenuBar(this);
-    QMenu* tools = menu->addMenu(QStringLiteral("&TOOLS"));
-    QAction* actImport = tools->addAction(QStringLiteral("&IMPORT"));
-    actImport->setObjectName(QStringLiteral("IMPORT1"));
-    QAction* clear = tools->addAction(QStringLiteral("C&LEAR"));
-    clear->setObjectName(QStringLiteral("CLEAR1"));
-    layout()->setMenuBar(menu);
-
-    connect(actImport, &QAction::triggered, this, [this] { brix::guardHandler([this] { IMPORT1Click(); }); });
-    connect(clear, &QAction::triggered, this, [this] { brix::guardHandler([this] { CLEAR1Click(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
     connect(ui->TrackBar1, &QSlider::valueChanged, this,
             [this](int p) { brix::guardHandler([this, p] { TrackBar1Change(p); }); });
     connect(ui->SampleVol, &brix::ui::ButtonEdit::textChanged, this,
@@ -140,13 +125,7 @@ void Tgrantitrationform::empty_gran_table()
 
 void Tgrantitrationform::clearform()
 {
-    empty_gran_table();
-    titration::TitrationRow first;
-    first.vol = 0.0;
-    m_dxt1->appendRow(first);
-    if (isVisible())
-        m_grid->focusCell(0, TitrationModel::ColVol);
-    m_sgalk = titration::WorkingTable{QStringList(2)};
+    clearTable(2);
     m_xHigh = kXHighStart;
     m_yHigh = kYHighStart;
     m_dataLine->clear();
@@ -201,7 +180,7 @@ void Tgrantitrationform::showResultColour(gran::FitColour colour)
 
 void Tgrantitrationform::calc_gran_plot()
 {
-    if (m_formloading)
+    if (isLoading())
         return;
     const int n = m_dxt1->rowCount();
     if (n == 0)
@@ -274,16 +253,13 @@ void Tgrantitrationform::sampleVolButtonClick()
         ui->SampleVol->setText(text);
 }
 
-void Tgrantitrationform::btCloseClick()
+void Tgrantitrationform::finishTable()
 {
-    // What is typed last counts, and a deleted row is gone: the working table is refreshed first.
-    m_grid->post();
+    // The working table is refreshed from the rows as they show.
     trim_trailing_rows();
     calc_gran_plot();
     m_phstart = TitrationModel::valueText(m_dxt1->row(0).ph);
     m_phend = TitrationModel::valueText(m_dxt1->row(m_dxt1->rowCount() - 1).ph);
-    m_formdone = true;
-    accept();
 }
 
 QString Tgrantitrationform::saveform(int& /*carbcounter*/, int& bicarbcounter)
@@ -296,70 +272,7 @@ QString Tgrantitrationform::saveform(int& /*carbcounter*/, int& bicarbcounter)
     return text;
 }
 
-void Tgrantitrationform::CLEAR1Click()
+void Tgrantitrationform::tableImported()
 {
-    if (brix::ui::MessageBox::question(this, QStringLiteral("Clear All Fields?")))
-        clearform();
-}
-
-void Tgrantitrationform::IMPORT1Click()
-{
-    QString path;
-    bool chosen = false;
-    {
-        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
-        // A library without the entry is no choice; the entry itself lets no failure out.
-        if (auto getPath = lib.entry<get_path_t>("get_path"))
-            chosen = getPath(QStringLiteral("UlvestonTitrationForm"), path) != 0;
-    }
-    if (chosen) {
-        m_formloading = true;
-        clearform();
-        empty_gran_table();
-        QString text;
-        QString error;
-        const bool read = brix::text::readCp1252File(path, &text, &error);
-        if (read) {
-            for (const titration::ImportedReading& reading : titration::read_titration_import(text)) {
-                titration::TitrationRow row;
-                row.ph = reading.ph;
-                row.vol = reading.vol;
-                m_dxt1->appendRow(row);
-            }
-        }
-        m_formloading = false;
-        if (!read)
-            brix::ui::MessageBox::error(this, error.isEmpty() ? QStringLiteral("Unable to read ") + path : error);
-        setTrackBar(qMax(0, m_dxt1->rowCount() - 1), -1);
-    }
-    if (m_dxt1->rowCount() > 0)
-        m_grid->focusCell(0, TitrationModel::ColPh);
-    calc_gran_plot();
-}
-
-void Tgrantitrationform::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_formdone = false;
-    QDialog::changeEvent(event);
-}
-
-void Tgrantitrationform::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    m_grid->focusCell(0, TitrationModel::ColPh);
-}
-
-void Tgrantitrationform::reject()
-{
-    // Escape does not close: CLOSE is the only way out.
-}
-
-void Tgrantitrationform::closeEvent(QCloseEvent* event)
-{
-    if (!m_formdone) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    setTrackBar(qMax(0, m_dxt1->rowCount() - 1), -1);
 }
