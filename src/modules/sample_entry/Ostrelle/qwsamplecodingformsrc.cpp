@@ -10,6 +10,7 @@
 #include "common/looklistfunctionsrc.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "common/statusInfoSrc.h"
+#include "modules/sample_entry/shared/entrykit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -33,6 +33,8 @@ using brix::db::Transaction;
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
 using brix::ui::winColor;
+using sampleentry::callEntry;
+using sampleentry::textOrNull;
 namespace colors = brix::ui::colors;
 namespace tagflags = brix::ui::tagflags;
 
@@ -76,18 +78,6 @@ const char* const kPlainOrder[] = {"P99111", "p99112", "", "p99105"};
 // Emptied by the plain layout (99108 keeps its text, and is saved with it).
 const char* const kPlainEmptied[] = {"p99100", "p99101", "p99102", "p99103", "p99104", "p99106", "p99107"};
 
-// One call into a library loaded by name for the call: the entry's result, or nothing when the library
-// has no such entry. A library that cannot be loaded raises EDLLLoadError with `failure`.
-template <typename Fn, typename... Args>
-std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, failure);
-    const auto fn = lib.entry<Fn>(entry);
-    if (!fn)
-        return std::nullopt;
-    return fn(std::forward<Args>(args)...);
-}
-
 // The form steps aside while another library's form is up, and comes back afterwards, also when the
 // call fails. A form that is not shown yet (a search run while loading) stays as it is.
 class AsideForCall {
@@ -110,19 +100,13 @@ private:
     bool m_wasShown;
 };
 
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Creation
 
 TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Tqw_code_form>()), m_kind(kind)
+    : EditWindow(parent), ui(std::make_unique<Ui::Tqw_code_form>()), m_kind(kind)
 {
     ui->setupUi(this);
     setObjectName(QLatin1String(kind.formName));
@@ -201,9 +185,9 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
     const auto guarded = [this](void (TqwCodingForm::*handler)()) {
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TqwCodingForm::btCloseClick));
+    setCloseButton(ui->btClose);
+    setCancelButton(ui->btCancel);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TqwCodingForm::btSaveReadingsClick));
-    connect(ui->btCancel, &QPushButton::clicked, this, guarded(&TqwCodingForm::btCancelClick));
     connect(ui->btLotNumbers, &QPushButton::clicked, this, guarded(&TqwCodingForm::btLotNumbersClick));
     connect(CLONE1, &QAction::triggered, this, guarded(&TqwCodingForm::CLONE1Click));
 }
@@ -273,16 +257,16 @@ QString TqwCodingForm::fieldCode(const QString& fieldName) const
 
 bool TqwCodingForm::loadform(int id, clonemodetype mode)
 {
-    formloading = true;
-    clonemode = mode;
-    if (mode == cclone)
-        clone_qw_sample_id = id;
-    else
-        qw_sample_id = id;
-    loadCoding(id);
-
     bool mediumMissing = false;
     {
+        const Loading loading(*this);
+        clonemode = mode;
+        if (mode == cclone)
+            clone_qw_sample_id = id;
+        else
+            qw_sample_id = id;
+        loadCoding(id);
+
         // The medium's name, or the search for one.
         QString name;
         if (medium_cd.isEmpty() || !get_name_from_code(QStringLiteral("medium_cd"), medium_cd, name))
@@ -291,15 +275,14 @@ bool TqwCodingForm::loadform(int id, clonemodetype mode)
             medium_cd.clear();
         ui->medium_nm->setText(name);
         mediumMissing = name.isEmpty();
+        paint_coding_fields(clonemode);
+        check_coding();
     }
-    paint_coding_fields(clonemode);
-    check_coding();
-    formloading = false;
     if (mediumMissing && processOK()) {
         pick_medium();
-        datachanged = true;
+        setModified();
     } else if (mode == cclone) {
-        datachanged = true;
+        setModified();
     }
     setform();
     return true;
@@ -421,20 +404,18 @@ bool TqwCodingForm::paint_coding_fields(clonemodetype mode)
 
 void TqwCodingForm::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->btSaveReadings->setDefault(datachanged);
-    ui->btClose->setDefault(!datachanged);
+    ui->CloseBtnPanel->setVisible(!isModified());
+    ui->editBtnPanel->setVisible(isModified());
+    ui->btSaveReadings->setDefault(isModified());
+    ui->btClose->setDefault(!isModified());
     ui->btLotNumbers->setEnabled(clonemode != cclone);
     CLONE1->setEnabled(processOK());
     // Emptying the QA values a plain medium has no use for is the layout's doing, not the user's: it
     // does not count as a change (a form that marked it so could never be closed without saving).
-    const bool wasLoading = formloading;
-    formloading = true;
+    const Loading arranging(*this);
     arrangeQaPanel(medium_env_qa_cd);
-    formloading = wasLoading;
 }
 
 void TqwCodingForm::arrangeQaPanel(bool qualityControl)
@@ -566,9 +547,9 @@ void TqwCodingForm::pick_medium()
     medium_cd = code;
     medium_env_qa_cd = medium_env_qa_flag(medium_cd);
     ui->medium_nm->setText(name.trimmed());
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     setform();
 }
 
@@ -633,9 +614,9 @@ void TqwCodingForm::fieldChanged(ButtonEdit* field)
         if (field == ui->medium_nm)
             medium_cd.clear();
     }
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     // A field the check marks red is marked exactly while its value is wrong, not until the next save.
     if (field && QList<ButtonEdit*>{ui->medium_nm, ui->anl_stat_nm, ui->samp_type_nm, ui->hyd_event_nm,
                                     ui->hyd_cond_nm}.contains(field))
@@ -645,12 +626,12 @@ void TqwCodingForm::fieldChanged(ButtonEdit* field)
 
 void TqwCodingForm::fieldExit(ButtonEdit* field)
 {
-    if (formloading)
+    if (isLoading())
         return;
     // Leaving a field confirms an imported (orange) value.
     paintNormal(field);
     if (clonemode == cclone) {
-        datachanged = true;
+        setModified();
         setform();
     }
 }
@@ -682,7 +663,7 @@ bool TqwCodingForm::eventFilter(QObject* watched, QEvent* e)
             break;
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return EditWindow::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -691,7 +672,7 @@ bool TqwCodingForm::eventFilter(QObject* watched, QEvent* e)
 void TqwCodingForm::btSaveReadingsClick()
 {
     check_coding();
-    datachanged = !saveform(clonemode);
+    setModified(!saveform(clonemode));
     check_coding();
     setform();
 }
@@ -787,43 +768,6 @@ bool TqwCodingForm::saveform(clonemodetype mode)
         clonemode = cedit;
     paint_coding_fields(clonemode);
     return true;
-}
-
-void TqwCodingForm::btCancelClick()
-{
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    // Yes lets the changes go and the form with them: what is stored stays as it was. Showing the stored
-    // coding again would not let a sample without a medium be left at all, as its load asks for one.
-    datachanged = false;
-    closeOK = true;
-    done(QDialog::Rejected);
-}
-
-void TqwCodingForm::btCloseClick()
-{
-    closeOK = true;
-    done(QDialog::Accepted);
-}
-
-void TqwCodingForm::reject()
-{
-    brix::guardHandler([&] {
-        if (datachanged)
-            btCancelClick();
-        else
-            btCloseClick();
-    });
-}
-
-void TqwCodingForm::closeEvent(QCloseEvent* e)
-{
-    if (closeOK) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
 }
 
 // ---------------------------------------------------------------------------------------------------

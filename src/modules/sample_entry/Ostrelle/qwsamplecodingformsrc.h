@@ -6,8 +6,8 @@
 // of sample; the kind decides caption, child table, the fields shown and the parameters saved.
 
 #include "common/qwtypes.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -39,7 +39,10 @@ struct CodingKind {
     static const CodingKind& surfaceWater();
 };
 
-class TqwCodingForm : public QDialog {
+// Cancel, Escape and the close box let an edit go only after "Cancel Changes?" and close the form:
+// showing the stored coding again would not let a sample without a medium be left at all, as its load
+// asks for one.
+class TqwCodingForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -59,18 +62,12 @@ public:
     // The code a code or fixed field stands for ("" when it shows nothing).
     QString fieldCode(const QString& fieldName) const;
 
-public slots:
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
-
 protected:
     TqwCodingForm(const CodingKind& kind, QWidget* parent);
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void btCloseClick();
     void btSaveReadingsClick();
-    void btCancelClick();
     void btLotNumbersClick();
     void CLONE1Click();
     void btasr_statusPropertiesButtonClick(brix::ui::ButtonEdit* button);
@@ -103,14 +100,11 @@ private:
     const CodingKind& m_kind;
     QAction* CLONE1 = nullptr;
 
-    bool closeOK = false;
     int qw_sample_id = 0;
     int clone_qw_sample_id = 0;
     QString medium_cd;
     bool medium_env_qa_cd = false;
     clonemodetype clonemode = cedit;
-    bool formloading = false;
-    bool datachanged = false;
     StatusCodeType yarb_status_cd = MSUnstarted;
     StatusCodeType asr_status_cd = MSUnstarted;
     int ProcessStatus = 0;
