@@ -17,7 +17,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
@@ -181,12 +180,11 @@ void markField(QLineEdit* edit, bool bad)
 
 }  // namespace
 
-Tbugsform::Tbugsform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tbugsform>())
+Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::Tbugsform>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    closeOK = false;
-    formloading = true;
+    const Loading loading(*this);
     ui->final_va->clear();
     ui->final_va_rmk->clear();
     ui->final_va_vc->clear();
@@ -248,15 +246,15 @@ Tbugsform::Tbugsform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // The final value may be put right by hand; that is a change, but nothing is recomputed for it.
     for (QLineEdit* e : {ui->final_va, ui->final_va_rmk, ui->final_va_vc})
         connect(e, &QLineEdit::textEdited, this, [this] {
-            if (formloading)
+            if (isLoading())
                 return;
-            datachanged = true;
+            setModified();
             setform();
         });
 
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { saveform(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, [this] { closeClick(); });
+    setCancelButton(ui->btCancel);
+    setCloseButton(ui->btClose);
     connect(ui->bteditSupplies, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickSupply(); }); });
     connect(ui->btTestMediaEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickMedia(); }); });
     connect(ui->BTDeleteSupplies, &QPushButton::clicked, this, [this] { eraseRow(ui->SUPPLIESGRIDVIEW, dxSupplies); });
@@ -371,62 +369,62 @@ void Tbugsform::buildGrids()
 
     for (QStandardItemModel* m : {dxt1, dxTQT})
         connect(m, &QStandardItemModel::itemChanged, this, [this] {
-            if (!formloading)
+            if (!isLoading())
                 recountChanged();
         });
     connect(dxt2, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
-        if (formloading)
+        if (isLoading())
             return;
         // A valid date or time is written in the form's format; an invalid one is marked at once.
-        formloading = true;
-        if (it->column() == sDate && validDate(it->text()))
-            it->setText(normalDate(it->text()));
-        else if (it->column() == sTime && validTime(it->text()))
-            it->setText(normalTime(it->text()));
-        formloading = false;
+        {
+            const Loading loading(*this);
+            if (it->column() == sDate && validDate(it->text()))
+                it->setText(normalDate(it->text()));
+            else if (it->column() == sTime && validTime(it->text()))
+                it->setText(normalTime(it->text()));
+        }
         markDateFields();
-        datachanged = true;
+        setModified();
         setform();
     });
 }
 
 void Tbugsform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in)
 {
-    formloading = true;
-    for (QStandardItemModel* m : {dxt1, dxTQT, dxt2, dxSupplies, dxTestMedia})
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                setCell(m, r, c, QString());
-    qw_sample_id = qw_sample_id_in;
-    clone_qw_sample_id = clone_qw_sample_id_in;
-    use_qw_sample_id = clone_qw_sample_id;
-    parm_form_loc = bugTrim(parm_form_loc_in);
-    if (bugclass.loadfromsample(use_qw_sample_id, parm_form_loc)) {
-        show_record();
-        datachanged = false;
-        formmode = FormMode::editform;
-    } else {
-        bugclass.ClearProcessTable();
-        bugclass.clearMediaTable();
-        bugclass.clearSuppliesTable();
-        show_record();
-        MessageBox::information(this, QStringLiteral("A ParamCode value must be selected first before any data can be entered."));
-        brix::guardHandler([this] { choose_parameter(); });
-        datachanged = true;
-        formmode = FormMode::addform;
+    {
+        const Loading loading(*this);
+        for (QStandardItemModel* m : {dxt1, dxTQT, dxt2, dxSupplies, dxTestMedia})
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    setCell(m, r, c, QString());
+        qw_sample_id = qw_sample_id_in;
+        clone_qw_sample_id = clone_qw_sample_id_in;
+        use_qw_sample_id = clone_qw_sample_id;
+        parm_form_loc = bugTrim(parm_form_loc_in);
+        if (bugclass.loadfromsample(use_qw_sample_id, parm_form_loc)) {
+            show_record();
+            formmode = FormMode::editform;
+        } else {
+            bugclass.ClearProcessTable();
+            bugclass.clearMediaTable();
+            bugclass.clearSuppliesTable();
+            show_record();
+            MessageBox::information(this,
+                                    QStringLiteral("A ParamCode value must be selected first before any data can be entered."));
+            brix::guardHandler([this] { choose_parameter(); });
+            formmode = FormMode::addform;
+        }
+        calculate_bugs = true;
     }
-    calculate_bugs = true;
-    formloading = false;
-    if (qw_sample_id != clone_qw_sample_id)
-        datachanged = true;
+    // A new parameter, and a clone, open with their entries pending.
+    setModified(formmode == FormMode::addform || qw_sample_id != clone_qw_sample_id);
     markDateFields();
     setform();
 }
 
 void Tbugsform::show_record()
 {
-    const bool wasLoading = formloading;
-    formloading = true;
+    const Loading loading(*this);
     const TbugtableRecClass& b = bugclass;
     const bool tray = b.ParamType == TBugParamType::colilert;
     if (use_qw_sample_id == qw_sample_id) {
@@ -526,7 +524,6 @@ void Tbugsform::show_record()
     setWindowTitle(b.paramcode.isEmpty() ? QStringLiteral("Microbiology counts") : caption);
     ui->Memo1->setPlainText(caption + QLatin1Char('\n') + b.parm_description);
     fitGrids();
-    formloading = wasLoading;
 }
 
 void Tbugsform::read_controls()
@@ -623,7 +620,7 @@ void Tbugsform::read_controls()
 
 void Tbugsform::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
     const bool haveParm = !bugclass.paramcode.isEmpty();
     ui->t1GridDBTableView1->setEnabled(haveParm);
@@ -650,16 +647,16 @@ void Tbugsform::setform()
         show_record();
         calculate_bugs = false;
     }
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->editBtnPanel->setVisible(datachanged);
+    ui->CloseBtnPanel->setVisible(!isModified());
+    ui->editBtnPanel->setVisible(isModified());
 }
 
 void Tbugsform::changed()
 {
-    if (formloading)
+    if (isLoading())
         return;
     calculate_bugs = true;
-    datachanged = true;
+    setModified();
     setform();
 }
 
@@ -702,8 +699,7 @@ void Tbugsform::markDateFields()
         markField(d, !validDate(d->text()));
     for (brix::ui::ButtonEdit* t : {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time})
         markField(t->lineEdit(), !validTime(t->text()));
-    const bool wasLoading = formloading;
-    formloading = true;
+    const Loading loading(*this);
     for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
         for (int c : {sDate, sTime}) {
             const bool bad = c == sDate ? !validDate(cell(dxt2, r, c)) : !validTime(cell(dxt2, r, c));
@@ -713,7 +709,6 @@ void Tbugsform::markDateFields()
                 it->setData(want, Qt::BackgroundRole);
         }
     }
-    formloading = wasLoading;
 }
 
 void Tbugsform::saveform()
@@ -738,7 +733,7 @@ void Tbugsform::saveform()
         return;
     }
     use_qw_sample_id = qw_sample_id;
-    datachanged = false;
+    setModified(false);
     formmode = FormMode::editform;
     setform();
 }
@@ -796,12 +791,13 @@ void Tbugsform::pickSupply()
     if (r.isEmpty())
         return;
     const int row = std::max(0, ui->SUPPLIESGRIDVIEW->currentIndex().row());
-    formloading = true;
-    setCell(dxSupplies, row, uType, fit(r.text(0, QStringLiteral("supply_type")), bugwidth::supplyType));
-    setCell(dxSupplies, row, uSource, fit(r.text(0, QStringLiteral("source")), bugwidth::source));
-    setCell(dxSupplies, row, uLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
-    setCell(dxSupplies, row, uReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
-    formloading = false;
+    {
+        const Loading loading(*this);
+        setCell(dxSupplies, row, uType, fit(r.text(0, QStringLiteral("supply_type")), bugwidth::supplyType));
+        setCell(dxSupplies, row, uSource, fit(r.text(0, QStringLiteral("source")), bugwidth::source));
+        setCell(dxSupplies, row, uLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
+        setCell(dxSupplies, row, uReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
+    }
     fitGrids();
     changed();
 }
@@ -818,17 +814,18 @@ void Tbugsform::pickMedia()
     if (r.isEmpty())
         return;
     const int row = std::max(0, ui->TestMediaView->currentIndex().row());
-    formloading = true;
-    setCell(dxTestMedia, row, mType, fit(r.text(0, QStringLiteral("mediatype")), bugwidth::mediatype));
-    setCell(dxTestMedia, row, mFrom, fit(r.text(0, QStringLiteral("mediafrom")), bugwidth::mediafrom));
-    setCell(dxTestMedia, row, mLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
-    setCell(dxTestMedia, row, mReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
-    setCell(dxTestMedia, row, mExp, lotDate(r.text(0, QStringLiteral("media_exp_dt"))));
-    setCell(dxTestMedia, row, mPrep, lotDate(r.text(0, QStringLiteral("media_prep_dt"))));
-    setCell(dxTestMedia, row, mPour, lotDate(r.text(0, QStringLiteral("media_pour_dt"))));
-    setCell(dxTestMedia, row, mPourDays, fit(r.text(0, QStringLiteral("pour_exp_days")), bugwidth::pourDays));
-    setCell(dxTestMedia, row, mPourExp, lotDate(r.text(0, QStringLiteral("pour_exp_dt"))));
-    formloading = false;
+    {
+        const Loading loading(*this);
+        setCell(dxTestMedia, row, mType, fit(r.text(0, QStringLiteral("mediatype")), bugwidth::mediatype));
+        setCell(dxTestMedia, row, mFrom, fit(r.text(0, QStringLiteral("mediafrom")), bugwidth::mediafrom));
+        setCell(dxTestMedia, row, mLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
+        setCell(dxTestMedia, row, mReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
+        setCell(dxTestMedia, row, mExp, lotDate(r.text(0, QStringLiteral("media_exp_dt"))));
+        setCell(dxTestMedia, row, mPrep, lotDate(r.text(0, QStringLiteral("media_prep_dt"))));
+        setCell(dxTestMedia, row, mPour, lotDate(r.text(0, QStringLiteral("media_pour_dt"))));
+        setCell(dxTestMedia, row, mPourDays, fit(r.text(0, QStringLiteral("pour_exp_days")), bugwidth::pourDays));
+        setCell(dxTestMedia, row, mPourExp, lotDate(r.text(0, QStringLiteral("pour_exp_dt"))));
+    }
     fitGrids();
     changed();
 }
@@ -839,13 +836,14 @@ void Tbugsform::eraseRow(QTableView* view, QStandardItemModel* model)
     if (row < 0)
         return;
     bool erased = false;
-    formloading = true;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (!cell(model, row, c).isEmpty()) {
-            setCell(model, row, c, QString());
-            erased = true;
-        }
-    formloading = false;
+    {
+        const Loading loading(*this);
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!cell(model, row, c).isEmpty()) {
+                setCell(model, row, c, QString());
+                erased = true;
+            }
+    }
     if (erased)
         changed();
 }
@@ -857,11 +855,12 @@ void Tbugsform::numberPadCell(QTableView* view, QStandardItemModel* model, const
     QString text = cell(model, index.row(), index.column());
     if (!(bugPad ? call_bugnumberpad(text) : call_numberpad(text)))
         return;
-    formloading = true;
-    setCell(model, index.row(), index.column(), bugTrim(text));
-    formloading = false;
+    {
+        const Loading loading(*this);
+        setCell(model, index.row(), index.column(), bugTrim(text));
+    }
     if (model == dxt2) {
-        datachanged = true;
+        setModified();
         setform();
     } else {
         recountChanged();
@@ -875,11 +874,12 @@ void Tbugsform::pickProcessTime(const QModelIndex& index)
         value = brix::text::toTDateTime(QDateTime::currentDateTime());
     if (!call_picktime(QCursor::pos(), value))
         return;
-    formloading = true;
-    setCell(dxt2, index.row(), sTime, time_to_str(value));
-    formloading = false;
+    {
+        const Loading loading(*this);
+        setCell(dxt2, index.row(), sTime, time_to_str(value));
+    }
     markDateFields();
-    datachanged = true;
+    setModified();
     setform();
 }
 
@@ -966,48 +966,37 @@ bool Tbugsform::eventFilter(QObject* watched, QEvent* event)
             markDateFields();
             return true;
         }
-    return QDialog::eventFilter(watched, event);
+    return EditWindow::eventFilter(watched, event);
 }
 
-void Tbugsform::cancelClick()
+void Tbugsform::cancelEdit()
 {
-    if (formmode == FormMode::editform && use_qw_sample_id == qw_sample_id) {
-        if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    brix::guardHandler([this] {
+        if (formmode == FormMode::editform && use_qw_sample_id == qw_sample_id) {
+            if (!confirmDiscard())
+                return;
+            loadform(qw_sample_id, qw_sample_id, parm_form_loc);
+            setform();
             return;
-        datachanged = false;
-        loadform(qw_sample_id, qw_sample_id, parm_form_loc);
-        setform();
-        return;
-    }
-    datachanged = false;
-    closeOK = true;
-    reject();
+        }
+        // A new parameter, or a clone, has nothing stored to go back to.
+        closeWindow(QDialog::Rejected);
+    });
 }
 
-void Tbugsform::closeClick()
+void Tbugsform::reject()
 {
-    closeOK = true;
-    accept();
-}
-
-void Tbugsform::closeEvent(QCloseEvent* event)
-{
-    if (!closeOK) {
-        MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
-        event->ignore();
+    if (isClosing()) {
+        EditWindow::reject();
         return;
     }
-    QDialog::closeEvent(event);
+    MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
 }
 
 void Tbugsform::done(int r)
 {
-    if (!closeOK) {
-        MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
-        return;
-    }
     writeFinalValue();
-    QDialog::done(r);
+    EditWindow::done(r);
 }
 
 void Tbugsform::writeFinalValue()

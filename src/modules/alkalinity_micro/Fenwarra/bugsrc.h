@@ -6,8 +6,8 @@
 // value shown when it differs from the stored one.
 
 #include "common/bugtablerecsrc.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QPoint>
 
 #include <memory>
@@ -22,7 +22,7 @@ namespace Ui {
 class Tbugsform;
 }
 
-class Tbugsform : public QDialog {
+class Tbugsform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -35,12 +35,14 @@ public:
     // same id unless cloning). A location without a parameter row asks for the parameter first.
     void loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in);
 
-    bool dataChanged() const { return datachanged; }
-
+    // Every close, by CLOSE or by Cancel, stores the final value shown first.
     void done(int r) override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Cancel of a stored parameter puts back what is stored; a new one, or a clone, closes at once.
+    void cancelEdit() override;
+    // Escape and the close box do not close: the form says which button does.
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -59,8 +61,6 @@ private:
     void pickSupply();
     void pickMedia();
     void eraseRow(QTableView* view, QStandardItemModel* model);
-    void cancelClick();
-    void closeClick();
     void writeFinalValue();
     void numberPadCell(QTableView* view, QStandardItemModel* model, const QModelIndex& index, bool bugPad);
     void pickProcessTime(const QModelIndex& index);
@@ -83,9 +83,6 @@ private:
     int use_qw_sample_id = 0;
     QString parm_form_loc;
     FormMode formmode = FormMode::addform;
-    bool formloading = true;
-    bool datachanged = false;
-    bool closeOK = false;
     bool calculate_bugs = false;
     bool m_finalWritten = false;
 };
