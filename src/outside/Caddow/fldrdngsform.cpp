@@ -170,7 +170,7 @@ void Tfldrdngsform::btEnterValueClick()
 // ---------------------------------------------------------------------------------------------------
 
 Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Tfldvalueform>()), m_sampleId(qw_sample_id)
+    : EditWindow(parent), ui(std::make_unique<Ui::Tfldvalueform>()), m_sampleId(qw_sample_id)
 {
     ui->setupUi(this);
     m_location = row.text(0, QStringLiteral("parm_form_loc")).trimmed();
@@ -185,8 +185,10 @@ Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, QWidget* paren
     ui->rmk_cd->setText(m_remark);
     ui->fld_va->setFocus();
     ui->fld_va->selectAll();
+    for (QLineEdit* entry : {ui->parm_cd, ui->fld_va, ui->rmk_cd})
+        connect(entry, &QLineEdit::textChanged, this, [this] { setModified(changed()); });
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([&] { btSaveClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, &Tfldvalueform::reject);
+    setCancelButton(ui->btCancel);
 }
 
 Tfldvalueform::~Tfldvalueform() = default;
@@ -195,13 +197,6 @@ bool Tfldvalueform::changed() const
 {
     return ui->parm_cd->text().trimmed() != m_parm || ui->fld_va->text().trimmed() != m_value ||
            ui->rmk_cd->text().trimmed() != m_remark;
-}
-
-void Tfldvalueform::reject()
-{
-    if (changed() && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
 }
 
 void Tfldvalueform::btSaveClick()
@@ -243,5 +238,5 @@ void Tfldvalueform::btSaveClick()
         MessageBox::error(this, QStringLiteral("The reading was not saved.\n") + e.message());
         return;
     }
-    QDialog::accept();
+    closeWindow(QDialog::Accepted);
 }

@@ -5,6 +5,7 @@
 
 #include "common/qwtypes.h"
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,18 +41,16 @@ private:
 
 // Enters or corrects the stored value of one location. Saving writes the location's row and puts a
 // sample whose transfer status is above 1 back to 2, in one transaction.
-class Tfldvalueform : public QDialog {
+class Tfldvalueform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
     Tfldvalueform(int qw_sample_id, const brix::db::RowSet& row, QWidget* parent = nullptr);
     ~Tfldvalueform() override;
 
-public slots:
-    void reject() override;  // Cancel, Escape and the close box ask before changes are dropped
-
 private:
     void btSaveClick();
+    // Changed while the entries differ from the stored ones (an edit typed back is none).
     bool changed() const;
 
     std::unique_ptr<Ui::Tfldvalueform> ui;
