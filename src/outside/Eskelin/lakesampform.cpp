@@ -47,7 +47,7 @@ QString siteText(const Connection& db, int siteId)
 
 }  // namespace
 
-Tlakesampform::Tlakesampform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tlakesampform>())
+Tlakesampform::Tlakesampform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::Tlakesampform>())
 {
     ui->setupUi(this);
     ui->sample_start_dt->setValidator(new QRegularExpressionValidator(
@@ -56,8 +56,7 @@ Tlakesampform::Tlakesampform(QWidget* parent) : QDialog(parent), ui(std::make_un
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(:\\d{0,2})?")), this));
     ui->site_info->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 26);
     const auto changed = [this] {
-        if (!m_loading)
-            m_changed = true;
+        setModified();
         markTexts();
     };
     connect(ui->sample_start_dt, &QLineEdit::textChanged, this, changed);
@@ -65,38 +64,37 @@ Tlakesampform::Tlakesampform(QWidget* parent) : QDialog(parent), ui(std::make_un
     connect(ui->yarb_samp_cm_tx, &QPlainTextEdit::textChanged, this, changed);
     connect(ui->btSiteSearch, &QPushButton::clicked, this, [this] { brix::guardHandler([&] { btSiteSearchClick(); }); });
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([&] { btSaveClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, &Tlakesampform::reject);
+    setCancelButton(ui->btCancel);
 }
 
 Tlakesampform::~Tlakesampform() = default;
 
 bool Tlakesampform::loadform(int qw_sample_id)
 {
-    m_loading = true;
-    m_sampleId = qw_sample_id;
-    if (qw_sample_id != 0) {
-        const Connection db = open_local_db();
-        const RowSet sample = db.select(
-            QStringLiteral("SELECT site_id, sample_start_dt, yarb_samp_cm_tx, ProcessStatus FROM qw_sample "
-                           "WHERE qw_sample_id = :id AND qw_samp_ty_cd = 5"),
-            {{QStringLiteral("id"), qw_sample_id}});
-        if (sample.isEmpty()) {
-            m_loading = false;
-            return false;
+    {
+        const Loading loading(*this);
+        m_sampleId = qw_sample_id;
+        if (qw_sample_id != 0) {
+            const Connection db = open_local_db();
+            const RowSet sample = db.select(
+                QStringLiteral("SELECT site_id, sample_start_dt, yarb_samp_cm_tx, ProcessStatus FROM qw_sample "
+                               "WHERE qw_sample_id = :id AND qw_samp_ty_cd = 5"),
+                {{QStringLiteral("id"), qw_sample_id}});
+            if (sample.isEmpty())
+                return false;
+            m_siteId = sample.value(0, QStringLiteral("site_id")).toInt();
+            m_status = sample.value(0, QStringLiteral("ProcessStatus")).toInt();
+            ui->site_info->setText(siteText(db, m_siteId));
+            bool ok = false;
+            const double start = brix::text::isoToTDateTime(sample.text(0, QStringLiteral("sample_start_dt")), &ok);
+            if (ok) {
+                ui->sample_start_dt->setText(date_to_str(start));
+                ui->sample_start_dt_time->setText(time_to_str(start));
+            }
+            ui->yarb_samp_cm_tx->setPlainText(sample.text(0, QStringLiteral("yarb_samp_cm_tx")));
         }
-        m_siteId = sample.value(0, QStringLiteral("site_id")).toInt();
-        m_status = sample.value(0, QStringLiteral("ProcessStatus")).toInt();
-        ui->site_info->setText(siteText(db, m_siteId));
-        bool ok = false;
-        const double start = brix::text::isoToTDateTime(sample.text(0, QStringLiteral("sample_start_dt")), &ok);
-        if (ok) {
-            ui->sample_start_dt->setText(date_to_str(start));
-            ui->sample_start_dt_time->setText(time_to_str(start));
-        }
-        ui->yarb_samp_cm_tx->setPlainText(sample.text(0, QStringLiteral("yarb_samp_cm_tx")));
     }
-    m_loading = false;
-    m_changed = false;
+    setModified(false);
     ui->btSiteSearch->setFocus();
     return true;
 }
@@ -124,7 +122,7 @@ void Tlakesampform::btSiteSearchClick()
         return;
     m_siteId = chosen;
     ui->site_info->setText(siteText(open_local_db(), chosen));
-    m_changed = true;
+    setModified();
 }
 
 void Tlakesampform::btSaveClick()
@@ -176,13 +174,5 @@ void Tlakesampform::btSaveClick()
         return;
     }
     m_saved = true;
-    m_changed = false;
-    accept();
-}
-
-void Tlakesampform::reject()
-{
-    if (m_changed && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    closeWindow(QDialog::Accepted);
 }

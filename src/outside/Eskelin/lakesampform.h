@@ -1,7 +1,8 @@
 #pragma once
 // A small lake-sample header: the site, start date and time, and comments of a lake sample (type 5).
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
+
 #include <QString>
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace Ui {
 class Tlakesampform;
 }
 
-class Tlakesampform : public QDialog {
+class Tlakesampform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -22,9 +23,6 @@ public:
     // True once a save went through.
     bool saved() const { return m_saved; }
 
-public slots:
-    void reject() override;  // Cancel, Escape, the close box: asks before changes are dropped
-
 private:
     void btSiteSearchClick();
     void btSaveClick();
@@ -34,7 +32,5 @@ private:
     int m_sampleId = 0;
     int m_siteId = 0;
     int m_status = 0;
-    bool m_changed = false;
-    bool m_loading = false;
     bool m_saved = false;
 };
