@@ -13,7 +13,7 @@ using brix::db::Params;
 using brix::ui::MessageBox;
 
 TCalCommentsForm::TCalCommentsForm(const brix::db::Connection& db, int qw_sample_id, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCalCommentsForm>()), m_db(db), m_sampleId(qw_sample_id)
+    : EditWindow(parent), ui(std::make_unique<Ui::TCalCommentsForm>()), m_db(db), m_sampleId(qw_sample_id)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -21,7 +21,7 @@ TCalCommentsForm::TCalCommentsForm(const brix::db::Connection& db, int qw_sample
     connect(ui->btAdd, &QPushButton::clicked, this, &TCalCommentsForm::btAddClick);
     connect(ui->btDelete, &QPushButton::clicked, this, &TCalCommentsForm::btDeleteClick);
     connect(ui->btSave, &QPushButton::clicked, this, &TCalCommentsForm::btSaveClick);
-    connect(ui->btCancel, &QPushButton::clicked, this, &TCalCommentsForm::reject);
+    setCancelButton(ui->btCancel);
     connect(ui->cm_list, &QListWidget::currentRowChanged, this, &TCalCommentsForm::showRow);
     connect(ui->cm_tx, &QPlainTextEdit::textChanged, this, &TCalCommentsForm::textChanged);
     loadform();
@@ -38,46 +38,47 @@ QString TCalCommentsForm::listText(const QString& text)
 
 void TCalCommentsForm::loadform()
 {
-    m_loading = true;
-    m_rows.clear();
-    m_deleted.clear();
-    ui->cm_list->clear();
-    const auto rs = m_db.select(QStringLiteral("SELECT rowid AS rid, qw_sample_cal_cm_tx FROM qw_sample_cal_cm "
-                                               "WHERE qw_sample_id = :id ORDER BY rowid"),
-                                Params{{QStringLiteral("id"), m_sampleId}});
-    for (int r = 0; r < rs.count(); ++r) {
-        Row row;
-        row.rowid = rs.value(r, QStringLiteral("rid")).toLongLong();
-        row.text = rs.text(r, QStringLiteral("qw_sample_cal_cm_tx"));
-        row.stored = row.text;
-        m_rows << row;
-        ui->cm_list->addItem(listText(row.text));
+    {
+        const Loading loading(*this);
+        m_rows.clear();
+        m_deleted.clear();
+        ui->cm_list->clear();
+        const auto rs = m_db.select(QStringLiteral("SELECT rowid AS rid, qw_sample_cal_cm_tx FROM qw_sample_cal_cm "
+                                                   "WHERE qw_sample_id = :id ORDER BY rowid"),
+                                    Params{{QStringLiteral("id"), m_sampleId}});
+        for (int r = 0; r < rs.count(); ++r) {
+            Row row;
+            row.rowid = rs.value(r, QStringLiteral("rid")).toLongLong();
+            row.text = rs.text(r, QStringLiteral("qw_sample_cal_cm_tx"));
+            row.stored = row.text;
+            m_rows << row;
+            ui->cm_list->addItem(listText(row.text));
+        }
     }
-    m_loading = false;
-    m_datachanged = false;
+    setModified(false);
     ui->cm_list->setCurrentRow(m_rows.isEmpty() ? -1 : 0);
     showRow(ui->cm_list->currentRow());
 }
 
 void TCalCommentsForm::showRow(int index)
 {
-    const bool was = m_loading;
-    m_loading = true;
-    ui->cm_tx->setPlainText(index >= 0 && index < m_rows.size() ? m_rows[index].text : QString());
-    m_loading = was;
+    {
+        const Loading loading(*this);
+        ui->cm_tx->setPlainText(index >= 0 && index < m_rows.size() ? m_rows[index].text : QString());
+    }
     setbuttons();
 }
 
 void TCalCommentsForm::textChanged()
 {
-    if (m_loading)
+    if (isLoading())
         return;
     const int index = ui->cm_list->currentRow();
     if (index < 0 || index >= m_rows.size())
         return;
     m_rows[index].text = ui->cm_tx->toPlainText();
     ui->cm_list->item(index)->setText(listText(m_rows[index].text));
-    m_datachanged = true;
+    setModified();
     setbuttons();
 }
 
@@ -86,14 +87,14 @@ void TCalCommentsForm::setbuttons()
     const bool current = ui->cm_list->currentRow() >= 0;
     ui->cm_tx->setEnabled(current);
     ui->btDelete->setEnabled(current);
-    ui->btSave->setEnabled(m_datachanged);
+    ui->btSave->setEnabled(isModified());
 }
 
 void TCalCommentsForm::btAddClick()
 {
     m_rows << Row{};
     ui->cm_list->addItem(listText(QString()));
-    m_datachanged = true;
+    setModified();
     ui->cm_list->setCurrentRow(m_rows.size() - 1);
     ui->cm_tx->setFocus();
     setbuttons();
@@ -108,7 +109,7 @@ void TCalCommentsForm::btDeleteClick()
         m_deleted << m_rows[index].rowid;
     m_rows.removeAt(index);
     delete ui->cm_list->takeItem(index);
-    m_datachanged = true;
+    setModified();
     showRow(ui->cm_list->currentRow());
 }
 
@@ -145,19 +146,17 @@ bool TCalCommentsForm::saveform()
         MessageBox::error(this, QStringLiteral("The calibration comments could not be saved:\n%1").arg(e.message()));
         return false;
     }
-    m_datachanged = false;
+    setModified(false);
     return true;
 }
 
 void TCalCommentsForm::btSaveClick()
 {
     if (saveform())
-        accept();
+        closeWindow(QDialog::Accepted);
 }
 
 void TCalCommentsForm::reject()
 {
-    if (m_datachanged && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    cancelClicked();
 }

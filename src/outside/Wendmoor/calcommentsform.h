@@ -3,8 +3,8 @@
 // written before Save, and Save writes every change in one transaction.
 
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QList>
 #include <QVariant>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class TCalCommentsForm;
 }
 
-class TCalCommentsForm : public QDialog {
+class TCalCommentsForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -25,7 +25,10 @@ public slots:
     void btAddClick();
     void btDeleteClick();
     void btSaveClick();
-    void reject() override;  // Cancel, Escape and the close box: asks before changes are dropped
+
+protected:
+    // There is no CLOSE: Escape and the close box are Cancel, and the caller hears that nothing was saved.
+    void reject() override;
 
 private:
     struct Row {
@@ -46,6 +49,4 @@ private:
     int m_sampleId;
     QList<Row> m_rows;
     QList<qint64> m_deleted;
-    bool m_datachanged = false;
-    bool m_loading = false;
 };
