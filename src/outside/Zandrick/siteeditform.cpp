@@ -22,7 +22,7 @@ QVariant textOrNull(const QString& text)
 }  // namespace
 
 Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Tsiteeditform>()), m_db(db), m_siteId(siteId)
+    : EditWindow(parent), ui(std::make_unique<Ui::Tsiteeditform>()), m_db(db), m_siteId(siteId)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -40,13 +40,19 @@ Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget
                   {QStringLiteral("gw_casing_mat"), ui->gw_casing_mat}};
     ui->agency_cd->lineEdit()->setMaxLength(5);
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, &Tsiteeditform::reject);
+    setCancelButton(ui->btCancel);
     loadAgencies();
     if (m_siteId)
         loadSite();
     else
         ui->agency_cd->setCurrentIndex(ui->agency_cd->count() > 0 ? 0 : -1);
     m_loaded = entries();
+    const auto compare = [this] { setModified(entries() != m_loaded); };
+    connect(ui->agency_cd, &QComboBox::currentTextChanged, this, compare);
+    for (QLineEdit* entry : findChildren<QLineEdit*>())
+        connect(entry, &QLineEdit::textChanged, this, compare);
+    for (QCheckBox* flag : {ui->gw_fg, ui->sw_fg})
+        connect(flag, &QCheckBox::toggled, this, compare);
     ui->site_no->setFocus();
     brix::ui::centreOver(this, parent);
 }
@@ -67,9 +73,7 @@ QStringList Tsiteeditform::entries() const
 
 void Tsiteeditform::reject()
 {
-    if (entries() != m_loaded && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    QDialog::reject();
+    cancelClicked();
 }
 
 void Tsiteeditform::loadAgencies()
@@ -225,6 +229,5 @@ void Tsiteeditform::btSaveClick()
         MessageBox::warning(this, e.message(), QStringLiteral("Site not saved"));
         return;
     }
-    m_loaded = entries();
-    accept();
+    closeWindow(QDialog::Accepted);
 }

@@ -2,8 +2,7 @@
 // One site of `sitefile` and its water-level defaults (`gw_lvl_default`), added or edited.
 
 #include "platform/db/database.h"
-
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@ class Tsiteeditform;
 
 class QLineEdit;
 
-class Tsiteeditform : public QDialog {
+class Tsiteeditform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -24,8 +23,9 @@ public:
     // The key of the site as saved (the new key after an add).
     int siteId() const { return m_siteId; }
 
-public slots:
-    void reject() override;  // Cancel, Escape and the close box: asks before changes are dropped
+protected:
+    // There is no CLOSE: Escape and the close box are Cancel, and the caller hears that nothing was saved.
+    void reject() override;
 
 private slots:
     void btSaveClick();
@@ -36,7 +36,7 @@ private:
     bool checkForm();
     void saveSite();  // throws DbError; the caller keeps the form open
     QString agencyText() const;
-    // Every entry of the form, to tell whether the user changed anything since it was loaded.
+    // Every entry of the form: changed while they differ from the loaded ones (an edit typed back is none).
     QStringList entries() const;
 
     std::unique_ptr<Ui::Tsiteeditform> ui;
