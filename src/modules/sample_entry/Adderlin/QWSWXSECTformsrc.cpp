@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,7 +87,7 @@ QStringList fieldParameterTables(const Connection& db)
 
 }  // namespace
 
-TswXsectForm::TswXsectForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TswXsectForm>())
+TswXsectForm::TswXsectForm(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::TswXsectForm>())
 {
     ui->setupUi(this);
     // The form ends through CLOSE or Cancel only: no close box.
@@ -148,8 +147,9 @@ TswXsectForm::TswXsectForm(QWidget* parent) : QDialog(parent), ui(std::make_uniq
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TswXsectForm::btSaveReadingsClick));
-    connect(ui->btCancel, &QPushButton::clicked, this, guarded(&TswXsectForm::btCancelClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TswXsectForm::btCloseClick));
+    setCancelButton(ui->btCancel);
+    setCloseButton(ui->btClose);
+    connect(this, &EditWindow::modifiedChanged, this, [this] { setform(); });
     connect(ui->btxsectLog, &QPushButton::clicked, this, guarded(&TswXsectForm::btxsectLogClick));
 }
 
@@ -193,8 +193,9 @@ bool TswXsectForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
     const RowSet section = db.select(
         QStringLiteral("SELECT qw_sample_sw.* FROM qw_sample_sw WHERE qw_sample_sw.qw_sample_id = :qw_sample_id"), id);
 
+    std::optional<Loading> loading;
+    loading.emplace(*this);
     clonemode = mode_in;
-    formloading = true;
     if (clonemode == cclone)
         clone_qw_sample_id = qw_sample_id_in;
     else
@@ -236,9 +237,10 @@ bool TswXsectForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
             f->setText(QString());
     }
     paintform();
-    formloading = false;
-    datachanged = clonemode != cedit;
-    useredited = false;
+    loading.reset();
+    // A new sample waits for Save from the start; an import waits for it too, but is no edit until the
+    // user makes one.
+    setModified(clonemode == cadd);
     setform();
     return true;
 }
@@ -348,13 +350,14 @@ bool TswXsectForm::checkSection()
 
 void TswXsectForm::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->btxsectLog->setEnabled(!datachanged);
-    ui->btSaveReadings->setDefault(datachanged);
-    ui->btClose->setDefault(!datachanged);
+    const bool pending = isModified() || clonemode == cclone;
+    ui->CloseBtnPanel->setVisible(!pending);
+    ui->editBtnPanel->setVisible(pending);
+    ui->btxsectLog->setEnabled(!pending);
+    ui->btSaveReadings->setDefault(pending);
+    ui->btClose->setDefault(!pending);
     for (Row& row : m_rows)
         show_status_button(row.bt, row.bt->status());
 }
@@ -369,7 +372,7 @@ void TswXsectForm::va_xsectparmPropertiesButtonClick(Row& row)
     const brix::ui::HideWhileModal hidden(this);
     if (clonemode == cclone && row.va->color() == orange()) {
         if (do_clone_qw_parm(qw_sample_id, clone_qw_sample_id, family, familyForm, row.loc)) {
-            useredited = true;
+            setModified();
             refreshRow(row);
         }
     } else if (do_qw_parm(qw_sample_id, family, row.loc, familyForm)) {
@@ -387,11 +390,7 @@ void TswXsectForm::bt_xsectparmPropertiesButtonClick(Row& row)
 
 void TswXsectForm::sectionFieldChanged()
 {
-    if (formloading)
-        return;
-    datachanged = true;
-    useredited = true;
-    setform();
+    setModified();
 }
 
 void TswXsectForm::numberPad(ButtonEdit* field)
@@ -485,8 +484,8 @@ void TswXsectForm::btSaveReadingsClick()
 {
     if (!checkSection())
         return;
-    const bool ok = saveform(clonemode);
-    datachanged = !ok;
+    if (saveform(clonemode))
+        setModified(false);
     setform();
 }
 
@@ -534,54 +533,29 @@ bool TswXsectForm::saveform(clonemodetype mode)
     return true;
 }
 
-void TswXsectForm::closeWith(int result)
+void TswXsectForm::cancelEdit()
 {
-    datachanged = false;
-    closeok = true;
-    done(result);
-}
-
-void TswXsectForm::btCancelClick()
-{
-    // An import left untouched goes at once; one with entries made asks first.
-    if (clonemode == cclone && !useredited) {
+    brix::guardHandler([this] {
+        if (clonemode != cclone) {
+            if (confirmDiscard())
+                loadform(qw_sample_id, clonemode);
+            return;
+        }
+        // An import left untouched goes at once; one with entries made asks first. Rows its entries
+        // stored must be taken back before the window may go.
+        if (!confirmDiscard())
+            return;
         if (putBackRowsBeforeImport())
-            closeWith(QDialog::Rejected);
-        return;
-    }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    if (clonemode == cclone) {
-        if (putBackRowsBeforeImport())
-            closeWith(QDialog::Rejected);
-        return;
-    }
-    loadform(qw_sample_id, clonemode);
-    setform();
-}
-
-void TswXsectForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
+            closeWindow(QDialog::Rejected);
+        else
+            setModified();
+    });
 }
 
 void TswXsectForm::reject()
 {
-    brix::guardHandler([&] {
-        if (datachanged)
-            btCancelClick();
-        else
-            btCloseClick();
-    });
-}
-
-void TswXsectForm::closeEvent(QCloseEvent* e)
-{
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
+    if (clonemode == cclone && !isClosing())
+        cancelClicked();
+    else
+        EditWindow::reject();
 }

@@ -6,8 +6,8 @@
 
 #include "common/qwtypes.h"
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,7 +26,7 @@ class QCheckBox;
 class QLabel;
 class QwStatusButton;
 
-class TswXsectForm : public QDialog {
+class TswXsectForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -37,11 +37,12 @@ public:
     // form's own sample. False, and nothing loaded, when no such sample is stored.
     bool loadform(int qw_sample_id_in, clonemodetype mode_in);
 
-public slots:
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Outside an import Cancel shows the stored section again and leaves the window open.
+    void cancelEdit() override;
+    // During an import Escape is Cancel: the rows its entries stored are taken back before the window
+    // goes, and a failure to do so keeps it open.
+    void reject() override;
 
 private:
     // The controls of one parameter row, found by the names of its location.
@@ -64,8 +65,6 @@ private:
     void setform();
 
     void btSaveReadingsClick();
-    void btCancelClick();
-    void btCloseClick();
     void btxsectLogClick();
     void CLONE1Click();
     void va_xsectparmPropertiesButtonClick(Row& row);
@@ -87,7 +86,6 @@ private:
     Row* rowAt(const QString& loc);
     QList<brix::ui::ButtonEdit*> sectionFields() const;
     QList<brix::ui::ButtonEdit*> taggedFields() const;
-    void closeWith(int result);
 
     std::unique_ptr<Ui::TswXsectForm> ui;
     QList<Row> m_rows;
@@ -95,12 +93,6 @@ private:
     int clone_qw_sample_id = 0;
     int use_qw_sample_id = 0;
     clonemodetype clonemode = cedit;
-    bool closeok = false;
-    bool formloading = false;
-    bool datachanged = false;
-    // The user changed something since the form was loaded: only then does leaving an import ask
-    // before the entries go.
-    bool useredited = false;
     struct RowsBeforeImport {
         QList<QPair<QString, brix::db::RowSet>> tables;
         QVariant processStatus;
