@@ -4,17 +4,16 @@
 #include "ui_datapumpformsrc.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "common/batchfilessrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Bexwell.h"
 #include "common/entries/Ferrilow.h"
 #include "common/entries/Jorvelle.h"
-#include "common/entries/Yelverton.h"
 #include "common/statusInfoSrc.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
-#include "platform/net/smtp.h"
 #include "platform/process.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/jobrunner.h"
@@ -40,24 +39,17 @@ const QStringList kBatchFiles{QStringLiteral("qwsample"), QStringLiteral("qwresu
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
-brix::IniFile settings()
-{
-    return brix::IniFile(settings_file_name());
-}
-
 // A date-time to the minute, as the list's parameters take it.
 QString toMinute(double v)
 {
     return brix::text::tdatetimeToIso(combine_date_time(date_only(v), time_only(v)));
 }
 
-// Runs `work` on the job runner; its failure is thrown on, with its own message.
+const QString kJobTitle = QStringLiteral("Upload to YARB");
+
 void runStep(QWidget* parent, const QString& firstStep, const std::function<void(brix::ui::JobContext&)>& work)
 {
-    const brix::ui::JobResult r =
-        brix::ui::runJob(parent, brix::ui::JobOptions{QStringLiteral("Upload to YARB"), firstStep, false}, work);
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
+    batchfiles::runStep(parent, kJobTitle, firstStep, work);
 }
 
 }  // namespace
@@ -103,7 +95,7 @@ QString Tdatapumpform::folderText() const
 
 void Tdatapumpform::load_settings()
 {
-    const brix::IniFile ini = settings();
+    const brix::IniFile ini(settings_file_name());
     ui->outfilepath->setText(ini.readString(kSection, QStringLiteral("BRIXBatchPath"),
                                             QDir(brix::programFolder()).filePath(QStringLiteral("batchfileout"))));
     ui->mailrecipientlist->setText(ini.readString(kSection, QStringLiteral("BRIXEmailList")));
@@ -117,19 +109,9 @@ void Tdatapumpform::load_settings()
 
 void Tdatapumpform::save_settings()
 {
-    const brix::IniFile ini = settings();
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("BRIXBatchPath"), ui->outfilepath->text()},
-        {QStringLiteral("BRIXEmailList"), ui->mailrecipientlist->text().trimmed()},
-        {QStringLiteral("ActiveTab"), QString::number(ui->UPLOADhdml->currentIndex())}};
-    for (const auto& [key, value] : values) {
-        try {
-            ini.writeString(kSection, key, value);
-        } catch (...) {
-            qCWarning(brix::log::modules, "setting %s not saved: %s", qPrintable(key),
-                      qPrintable(brix::log::currentExceptionText()));
-        }
-    }
+    batchfiles::writeSettings(kSection, {{QStringLiteral("BRIXBatchPath"), ui->outfilepath->text()},
+                                         {QStringLiteral("BRIXEmailList"), ui->mailrecipientlist->text().trimmed()},
+                                         {QStringLiteral("ActiveTab"), QString::number(ui->UPLOADhdml->currentIndex())}});
 }
 
 void Tdatapumpform::closeEvent(QCloseEvent* e)
@@ -405,26 +387,19 @@ void Tdatapumpform::svEmailClick()
         return;
     }
 
-    const brix::IniFile ini = settings();
-    const brix::net::SmtpRelay relay = brix::net::relayFromSettings(ini, kSection);
-    brix::net::MailMessage msg;
-    msg.senderName = QStringLiteral("BRIX 7 (Do Not Respond)");
-    msg.senderAddress = brix::net::senderFromSettings(ini, kSection);
-    msg.recipients = brix::net::splitRecipients(ui->mailrecipientlist->text());
-    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
-    msg.subject = QStringLiteral("qwbatch/qwresult - Generated ") + date_time_to_str(now, now);
-    msg.body = ui->emailComments->toPlainText();
+    batchfiles::Mail mail;
+    mail.section = kSection;
+    mail.jobTitle = kJobTitle;
+    mail.senderName = QStringLiteral("BRIX 7 (Do Not Respond)");
+    mail.subject = QStringLiteral("qwbatch/qwresult");
+    mail.recipients = ui->mailrecipientlist->text();
+    mail.body = ui->emailComments->toPlainText();
+    // The writer leaves out a file it has nothing for.
     const QDir dir(folder);
     for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")})
         if (QFileInfo(dir.filePath(name)).isFile())
-            msg.attachments << dir.filePath(name);
-
-    QString failure;
-    try {
-        runStep(this, QStringLiteral("Sending the e-mail"), [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
+            mail.files << dir.filePath(name);
+    const QString failure = batchfiles::send(this, mail);
     if (failure.isEmpty()) {
         MessageBox::show(this, brix::ui::MsgKind::Information, withReport(QStringLiteral("QW BATCH FILES  sent via email!"), report));
         mark_samples_sent();
@@ -436,17 +411,6 @@ void Tdatapumpform::svEmailClick()
 
 void Tdatapumpform::outfilepathPropertiesButtonClick()
 {
-    QString path = ui->outfilepath->text();
-    int rc = 0;
-    {
-        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
-        auto fn = lib.entry<get_path_t>("get_path");
-        if (!fn)
-            return;
-        rc = fn(QStringLiteral("YARBPUMPPATH"), path);
-    }
-    if (rc != 0) {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        ui->outfilepath->setText(slash < 0 ? path : path.left(slash + 1));
-    }
+    if (const auto folder = batchfiles::chooseFolder(QStringLiteral("YARBPUMPPATH"), ui->outfilepath->text()))
+        ui->outfilepath->setText(*folder);
 }

@@ -5,21 +5,17 @@
 #include "harvbatchdatasrc.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "common/batchfilessrc.h"
 #include "common/conndbsrc.h"
-#include "common/entries/Yelverton.h"
 #include "common/statusInfoSrc.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
-#include "platform/loader/library.h"
 #include "platform/logging.h"
-#include "platform/net/smtp.h"
 #include "platform/process.h"
 #include "platform/text/tdatetime.h"
-#include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCompleter>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,16 +30,12 @@ using brix::ui::MsgKind;
 namespace {
 
 const QString kSection = QStringLiteral("HARVBATCHOUT");
+const QString kJobTitle = QStringLiteral("HARV WELL LEVEL BATCH");
 const QString kFileName = QStringLiteral("HARVBATCH.txt");
 // Offered as the completion of a recipient; a deployment may set its own.
 const QString kDefaultMailDomain = QStringLiteral("@localhost");
 
 enum Column { ColStatus, ColSite, ColDate, ColumnCount };
-
-brix::IniFile settings()
-{
-    return brix::IniFile(settings_file_name());
-}
 
 // The whole file at `path` replaced by `bytes`, or nothing changed.
 void writeWhole(const QString& path, const QByteArray& bytes)
@@ -51,14 +43,6 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2").arg(path, f.errorString()).toStdString());
-}
-
-void runStep(QWidget* parent, const QString& step, const std::function<void(brix::ui::JobContext&)>& work)
-{
-    const brix::ui::JobResult r =
-        brix::ui::runJob(parent, brix::ui::JobOptions{QStringLiteral("HARV WELL LEVEL BATCH"), step, false}, work);
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
 }
 
 }  // namespace
@@ -106,7 +90,7 @@ Tharvbatchform::~Tharvbatchform() = default;
 
 void Tharvbatchform::loadSettings()
 {
-    const brix::IniFile ini = settings();
+    const brix::IniFile ini(settings_file_name());
     QString folder = brix::programFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -116,17 +100,8 @@ void Tharvbatchform::loadSettings()
 
 void Tharvbatchform::saveSettings()
 {
-    const brix::IniFile ini = settings();
-    const std::pair<QString, QString> values[] = {{QStringLiteral("DefaultBatchDir"), ui->outfilepath->text()},
-                                                  {QStringLiteral("EmailList"), ui->mailrecipientlist->text()}};
-    for (const auto& [key, value] : values) {
-        try {
-            ini.writeString(kSection, key, value);
-        } catch (...) {
-            qCWarning(brix::log::modules, "setting %s not saved: %s", qPrintable(key),
-                      qPrintable(brix::log::currentExceptionText()));
-        }
-    }
+    batchfiles::writeSettings(kSection, {{QStringLiteral("DefaultBatchDir"), ui->outfilepath->text()},
+                                         {QStringLiteral("EmailList"), ui->mailrecipientlist->text()}});
 }
 
 void Tharvbatchform::done(int r)
@@ -219,7 +194,7 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     QStringList refused;
     QString failure;
     try {
-        runStep(this, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
+        batchfiles::runStep(this, kJobTitle, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
             const brix::db::Connection db = open_local_db();
             const QList<int> keys = harvbatch::listedLevels(db, sql);
             const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused);
@@ -276,26 +251,15 @@ void Tharvbatchform::dxButton2Click()
     if (!w)
         return;
 
-    const brix::IniFile ini = settings();
-    const brix::net::SmtpRelay relay = brix::net::relayFromSettings(ini, kSection);
-    brix::net::MailMessage msg;
-    msg.senderName = QStringLiteral("BRIX (Do Not Respond)");
-    msg.senderAddress = brix::net::senderFromSettings(ini, kSection);
-    msg.recipients = brix::net::splitRecipients(ui->mailrecipientlist->text());
-    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
-    msg.subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX - Generated ") + date_time_to_str(now, now);
-    msg.body = ui->emailComments->toPlainText();
-    msg.attachments << w->path;
-
-    QString failure;
-    try {
-        // The file just written is the message's whole point: without it nothing is sent.
-        if (!QFileInfo(w->path).isFile())
-            throw std::runtime_error(QStringLiteral("The batch file %1 is missing.").arg(w->path).toStdString());
-        runStep(this, QStringLiteral("Sending the e-mail"), [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    batchfiles::Mail mail;
+    mail.section = kSection;
+    mail.jobTitle = kJobTitle;
+    mail.senderName = QStringLiteral("BRIX (Do Not Respond)");
+    mail.subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX");
+    mail.recipients = ui->mailrecipientlist->text();
+    mail.body = ui->emailComments->toPlainText();
+    mail.files << w->path;
+    const QString failure = batchfiles::send(this, mail);
     if (!failure.isEmpty()) {
         MessageBox::error(this, QStringLiteral("HARV Batch information NOT SENT VIA EMAIL!\n\n") + failure);
         accept();
@@ -314,17 +278,6 @@ void Tharvbatchform::dxButton2Click()
 
 void Tharvbatchform::outfilepathButtonClick()
 {
-    QString path = ui->outfilepath->text();
-    int rc = 0;
-    {
-        brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
-        auto fn = lib.entry<get_path_t>("get_path");
-        if (!fn)
-            return;
-        rc = fn(QStringLiteral("WLBATCHPATH"), path);
-    }
-    if (rc != 0) {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        ui->outfilepath->setText(slash < 0 ? path : path.left(slash + 1));
-    }
+    if (const auto folder = batchfiles::chooseFolder(QStringLiteral("WLBATCHPATH"), ui->outfilepath->text()))
+        ui->outfilepath->setText(*folder);
 }

@@ -1,0 +1,82 @@
+#include "batchfilessrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "common/conndbsrc.h"
+#include "common/entries/Yelverton.h"
+#include "platform/ini/inifile.h"
+#include "platform/loader/library.h"
+#include "platform/logging.h"
+#include "platform/net/smtp.h"
+#include "platform/text/tdatetime.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace batchfiles {
+
+void runStep(QWidget* parent, const QString& title, const QString& firstStep,
+             const std::function<void(brix::ui::JobContext&)>& work)
+{
+    const brix::ui::JobResult r = brix::ui::runJob(parent, brix::ui::JobOptions{title, firstStep, false}, work);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+}
+
+std::optional<QString> chooseFolder(const QString& key, const QString& current)
+{
+    QString path = current;
+    int rc = 0;
+    {
+        const brix::Library lib(QStringLiteral("Yelverton.dll"), QStringLiteral("Unable to Load Yelverton DLL"));
+        const auto fn = lib.entry<get_path_t>("get_path");
+        if (!fn)
+            return std::nullopt;
+        rc = fn(key, path);
+    }
+    if (rc == 0)
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.left(slash + 1);
+}
+
+void writeSettings(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    const brix::IniFile ini(settings_file_name());
+    for (const auto& [key, value] : values) {
+        try {
+            ini.writeString(section, key, value);
+        } catch (...) {
+            qCWarning(brix::log::modules, "setting %s not saved: %s", qPrintable(key),
+                      qPrintable(brix::log::currentExceptionText()));
+        }
+    }
+}
+
+QString send(QWidget* parent, const Mail& mail)
+{
+    const brix::IniFile ini(settings_file_name());
+    brix::net::MailMessage msg;
+    msg.senderName = mail.senderName;
+    msg.senderAddress = brix::net::senderFromSettings(ini, mail.section);
+    msg.recipients = brix::net::splitRecipients(mail.recipients);
+    const double now = brix::text::toTDateTime(QDateTime::currentDateTime());
+    msg.subject = mail.subject + QStringLiteral(" - Generated ") + date_time_to_str(now, now);
+    msg.body = mail.body;
+    msg.attachments = mail.files;
+    const brix::net::SmtpRelay relay = brix::net::relayFromSettings(ini, mail.section);
+    try {
+        // The files are the message's whole point: without one of them nothing is sent.
+        for (const QString& file : mail.files)
+            if (!QFileInfo(file).isFile())
+                throw std::runtime_error(QStringLiteral("The batch file %1 is missing.").arg(file).toStdString());
+        runStep(parent, mail.jobTitle, QStringLiteral("Sending the e-mail"),
+                [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+}  // namespace batchfiles
