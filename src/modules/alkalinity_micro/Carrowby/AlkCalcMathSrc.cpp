@@ -7,15 +7,15 @@
 
 using namespace alkcalc;
 
-namespace {
-
-std::optional<long double> number(const QString& text)
+std::optional<long double> alkcalc::number(const QString& text)
 {
     double v = 0;
     if (!brix::text::parseFloat(text, &v))
         return std::nullopt;
     return static_cast<long double>(v);
 }
+
+namespace {
 
 // Finite also once it is taken to a double, as results are shown and stored.
 bool finite(long double v)

@@ -29,6 +29,9 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// A text read as every step here reads a number; none when it is not one.
+std::optional<long double> number(const QString& text);
+
 }  // namespace alkcalc
 
 // The alkalinity in mg/L as CaCO3 from the titrant to the second end point (counts with the digital

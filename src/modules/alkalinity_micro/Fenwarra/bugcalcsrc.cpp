@@ -381,44 +381,41 @@ bool empty_recounttable(TbugtableRecClass& rec)
     return emptyTable(rec, kRecount);
 }
 
-void calculate_bugs(TbugtableRecClass& rec, BugResult& out, const TrayLookup& lookup)
+namespace {
+
+// The count or the recount of the record into `out` and the record's result fields of that count.
+void countInto(TbugtableRecClass& rec, bool recount, BugResult& out, const TrayLookup& lookup, QString& val,
+               QString& rmk, QString& dqi, QString& lcl, QString& ucl)
 {
     if (rec.ParamType == TBugParamType::colilert) {
-        countTray(rec, false, out, lookup);
+        countTray(rec, recount, out, lookup);
         return;
     }
-    if (empty_counttable(rec)) {
+    const PlateSide& side = recount ? kRecount : kCount;
+    if (emptyTable(rec, side)) {
         out.result.clear();
         out.rmk.clear();
         out.vc.clear();
     } else {
-        countPlate(rec, kCount, out);
+        countPlate(rec, side, out);
     }
-    rec.ICVal = bugTrim(out.result).left(bugwidth::result);
-    rec.ICRMK = bugTrim(out.rmk).left(bugwidth::remark);
-    rec.ICDQI = bugTrim(out.vc).left(bugwidth::remark);
-    rec.ICLCL.clear();
-    rec.ICUCL.clear();
+    val = bugTrim(out.result).left(bugwidth::result);
+    rmk = bugTrim(out.rmk).left(bugwidth::remark);
+    dqi = bugTrim(out.vc).left(bugwidth::remark);
+    lcl.clear();
+    ucl.clear();
+}
+
+}  // namespace
+
+void calculate_bugs(TbugtableRecClass& rec, BugResult& out, const TrayLookup& lookup)
+{
+    countInto(rec, false, out, lookup, rec.ICVal, rec.ICRMK, rec.ICDQI, rec.ICLCL, rec.ICUCL);
 }
 
 void calculate_recount_bugs(TbugtableRecClass& rec, BugResult& out, const TrayLookup& lookup)
 {
-    if (rec.ParamType == TBugParamType::colilert) {
-        countTray(rec, true, out, lookup);
-        return;
-    }
-    if (empty_recounttable(rec)) {
-        out.result.clear();
-        out.rmk.clear();
-        out.vc.clear();
-    } else {
-        countPlate(rec, kRecount, out);
-    }
-    rec.RCVal = bugTrim(out.result).left(bugwidth::result);
-    rec.RCRMK = bugTrim(out.rmk).left(bugwidth::remark);
-    rec.RCDQI = bugTrim(out.vc).left(bugwidth::remark);
-    rec.RCLCL.clear();
-    rec.RCUCL.clear();
+    countInto(rec, true, out, lookup, rec.RCVal, rec.RCRMK, rec.RCDQI, rec.RCLCL, rec.RCUCL);
 }
 
 void calculate_pctDifference(TbugtableRecClass& rec)

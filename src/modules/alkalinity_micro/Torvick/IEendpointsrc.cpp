@@ -11,13 +11,7 @@ namespace ietitration {
 
 namespace {
 
-std::optional<long double> number(const QString& cell)
-{
-    double v = 0;
-    if (!brix::text::parseFloat(cell, &v))
-        return std::nullopt;
-    return static_cast<long double>(v);
-}
+using alkcalc::number;
 
 long double numberOrZero(const QString& cell)
 {
