@@ -659,6 +659,46 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 2);
     }
 
+    // A new template request left untouched: CLOSE adds it as it stands, Escape and the close box add
+    // nothing; none of them asks.
+    void newTemplateRequestLeftUntouched_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("CLOSE") << "CLOSE" << 3;
+        QTest::newRow("Escape") << "Escape" << 2;
+        QTest::newRow("close box") << "close box" << 2;
+    }
+    void newTemplateRequestLeftUntouched()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, requests);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int river = addTemplate(db, QStringLiteral("River run"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* dlg) {
+            selectInTree(dlg, QStringLiteral("River run"));
+            d.when(QStringLiteral("TTemplateZellAsrForm"), [&](QDialog* ed) {
+                if (way == QLatin1String("CLOSE"))
+                    d.click(ed, "btClose");
+                else if (way == QLatin1String("Escape"))
+                    QTest::keyClick(ed, Qt::Key_Escape);
+                else
+                    ed->close();
+            });
+            d.click(dlg, "btAddAsrToTemplate");
+            d.click(dlg, "btClose");
+        });
+        int id = river;
+        callQuandel<manage_asr_template_t>("manage_asr_template", &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR WHERE template_id = :t", {{"t", river}}).toInt(), requests);
+    }
+
     // The request list: a delete takes the request's lists with it; a ship date set for all requests
     // is shown in every row and the statuses are checked again.
     void sampleListDeleteAndShipDate()
