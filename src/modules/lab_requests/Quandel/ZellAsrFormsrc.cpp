@@ -276,18 +276,31 @@ bool TZellAsrForm::saveform()
     }
     fill_record();
     bool stored = false;
+    QString why;
     if (ASRIndex == 0) {
-        int index = 0;
-        stored = m_template ? m_record->AddTemplateDbRec(m_owner, &index) : m_record->AddDbRec(m_owner, &index);
-        if (stored) {
-            ASRIndex = index;
-            retagWorkingRows(0, index);
+        // The new request and its working rows, moved under its index, are one step: a request stored
+        // without them would be taken for stored, and the next Save would find no rows under its index
+        // and store it with empty lists.
+        try {
+            const Connection db = open_local_db();
+            brix::db::Transaction tr(db);
+            int index = 0;
+            stored = m_template ? m_record->AddTemplateDbRec(m_owner, &index) : m_record->AddDbRec(m_owner, &index);
+            if (stored) {
+                retagWorkingRows(0, index);
+                tr.commit();
+                ASRIndex = index;
+            }
+        } catch (const brix::db::DbError& e) {
+            stored = false;
+            why = e.message();
         }
     } else {
         stored = m_record->UpdateDbRec(ASRIndex);
     }
     if (!stored) {
-        MessageBox::error(this, QStringLiteral("The lab request could not be saved. Your changes are still in the form."));
+        MessageBox::error(this, QStringLiteral("The lab request could not be saved. Your changes are still in the form.") +
+                                    (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
         setform();
         return false;
     }
