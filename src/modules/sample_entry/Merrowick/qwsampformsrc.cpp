@@ -25,8 +25,8 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "modules/sample_entry/shared/entrykit.h"
 
-#include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
@@ -44,6 +44,8 @@ using brix::db::Transaction;
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
 using brix::ui::winColor;
+using sampleentry::callEntry;
+using sampleentry::textOrNull;
 namespace colors = brix::ui::colors;
 namespace tagflags = brix::ui::tagflags;
 
@@ -63,18 +65,6 @@ const SampleKind& SampleKind::groundWater()
 
 namespace {
 
-// One call into a library loaded by name for the call: the entry's result, or nothing when the library
-// has no such entry. A library that cannot be loaded raises EDLLLoadError with `failure`.
-template <typename Fn, typename... Args>
-std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, failure);
-    const auto fn = lib.entry<Fn>(entry);
-    if (!fn)
-        return std::nullopt;
-    return fn(std::forward<Args>(args)...);
-}
-
 // The comment is a free text: the batch writer turns its TABs and line breaks into blanks, so only what
 // is left after that has to fit the file.
 std::optional<char32_t> unfitInComment(QString text)
@@ -85,16 +75,10 @@ std::optional<char32_t> unfitInComment(QString text)
     return brix::text::firstUnfitChar(text);
 }
 
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 }  // namespace
 
 Tqw_samp_form::Tqw_samp_form(const SampleKind& kind, TGWdm& dataModule, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Tqw_samp_form>()), m_kind(kind), dm(dataModule)
+    : EditWindow(parent), ui(std::make_unique<Ui::Tqw_samp_form>()), m_kind(kind), dm(dataModule)
 {
     ui->setupUi(this);
     // The form ends through CLOSE or Cancel only: no close box.
@@ -152,8 +136,8 @@ Tqw_samp_form::Tqw_samp_form(const SampleKind& kind, TGWdm& dataModule, QWidget*
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSaveReadingsClick));
-    connect(ui->btCancelx, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btCancelxClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btCloseClick));
+    setCancelButton(ui->btCancelx);
+    setCloseButton(ui->btClose);
     connect(ui->btSampCond, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSampCondClick));
     connect(ui->btSampleCoding, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btSampleCodingClick));
     connect(ui->btQWASR, &QPushButton::clicked, this, guarded(&Tqw_samp_form::btQWASRClick));
@@ -202,20 +186,19 @@ int Tqw_samp_form::sampleId() const
 
 bool Tqw_samp_form::loadform(int id, clonemodetype mode)
 {
-    clonemode = mode;
-    formloading = true;
-    clearform();
-    stationchange = false;
-    if (!opensample(id, mode)) {
-        formloading = false;
-        return false;
+    {
+        const Loading loading(*this);
+        clonemode = mode;
+        clearform();
+        stationchange = false;
+        if (!opensample(id, mode))
+            return false;
+        if (mode == cedit || mode == cclone)
+            fillFromSample(dm.qw_sample_by_sample_id(id), mode);
+        paintform(mode);
+        checkform();
     }
-    if (mode == cedit || mode == cclone)
-        fillFromSample(dm.qw_sample_by_sample_id(id), mode);
-    paintform(mode);
-    checkform();
-    formloading = false;
-    datachanged = mode != cedit;
+    setModified(mode != cedit);
     setform();
     return true;
 }
@@ -359,7 +342,7 @@ void Tqw_samp_form::paintField(ButtonEdit* f)
 
 void Tqw_samp_form::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
     {
         const QSignalBlocker quiet(ui->samp_proj_acct_num);
@@ -371,20 +354,20 @@ void Tqw_samp_form::setform()
     ui->sample_start_dt_time->setVisible(ui->sample_start_dt->date(&d));
     ui->sample_end_dt_time->setVisible(ui->sample_end_dt->date(&d));
     // A detail form works on the stored sample: never on unsaved changes or on the model of a clone.
-    const bool details = !datachanged && clonemode != cclone;
+    const bool details = !isModified() && clonemode != cclone;
     for (QPushButton* b : detailButtons())
         b->setEnabled(details);
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->EditBtnPanel->setVisible(datachanged);
-    ui->btSaveReadings->setDefault(datachanged);
-    ui->btClose->setDefault(!datachanged);
+    ui->CloseBtnPanel->setVisible(!isModified());
+    ui->EditBtnPanel->setVisible(isModified());
+    ui->btSaveReadings->setDefault(isModified());
+    ui->btClose->setDefault(!isModified());
 }
 
 void Tqw_samp_form::fieldChanged()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     markInvalidTexts();
     setform();
 }
@@ -419,10 +402,10 @@ std::optional<char32_t> Tqw_samp_form::unfitChar(ButtonEdit* f) const
 
 void Tqw_samp_form::fieldLeft(ButtonEdit* f)
 {
-    if (formloading)
+    if (isLoading())
         return;
     if (clonemode == cclone) {
-        datachanged = true;
+        setModified();
         setform();
     }
     paintField(f);
@@ -513,7 +496,7 @@ void Tqw_samp_form::btSaveReadingsClick()
 {
     checkform();
     const bool ok = saveform(clonemode);
-    datachanged = !ok || m_endNotStored;
+    setModified(!ok || m_endNotStored);
     checkform();
     setform();
 }
@@ -624,8 +607,8 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
     ProcessStatus = status;
     // The fields show what was stored, in the fixed forms ("7:05" as "07:05", a start without time at
     // 00:00).
-    const bool wasLoading = formloading;
-    formloading = true;
+    std::optional<Loading> showing;
+    showing.emplace(*this);
     if (ui->sample_start_dt->date(&day)) {
         ui->sample_start_dt->setDate(day);
         if (startAtMidnight)
@@ -638,7 +621,7 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
         if (ui->sample_end_dt_time->time(&time))
             ui->sample_end_dt_time->setTime(time);
     }
-    formloading = wasLoading;
+    showing.reset();
     if (m_endNotStored) {
         ui->sample_end_dt_time->setColor(winColor(colors::Red));
         MessageBox::warning(this, QStringLiteral("The End Date was not saved: it needs an end time.\n"
@@ -647,55 +630,35 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
     return true;
 }
 
-void Tqw_samp_form::btCancelxClick()
+void Tqw_samp_form::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    if (clonemode == cedit) {
-        datachanged = false;
-        loadform(sampleId(), cedit);
-        setform();
+    if (clonemode != cedit) {
+        // A new or cloned sample that was never saved: nothing to write.
+        EditWindow::cancelEdit();
         return;
     }
-    // A new or cloned sample that was never saved: nothing to write.
-    closeok = true;
-    done(QDialog::Rejected);
-}
-
-void Tqw_samp_form::btCloseClick()
-{
-    try {
-        dm.asrformsession().exec(
-            QStringLiteral("UPDATE qw_sample SET yarb_er_stat_cd = :y, zell_er_stat_cd = :z WHERE qw_sample_id = :id"),
-            {{QStringLiteral("y"), int(yarb_status_cd)},
-             {QStringLiteral("z"), int(asr_status_cd)},
-             {QStringLiteral("id"), sampleId()}});
-    } catch (const DbError& e) {
-        // The statuses are worked out again whenever the sample is opened; the entries are all stored.
-        MessageBox::error(this, QStringLiteral("The entry statuses could not be stored.\n") + e.message());
-    }
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void Tqw_samp_form::reject()
-{
-    brix::guardHandler([&] {
-        if (datachanged)
-            btCancelxClick();
-        else
-            btCloseClick();
+    brix::guardHandler([this] {
+        if (confirmDiscard())
+            loadform(sampleId(), cedit);
     });
 }
 
-void Tqw_samp_form::closeEvent(QCloseEvent* e)
+void Tqw_samp_form::done(int r)
 {
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
+    // Leaving with nothing pending, by CLOSE or Escape, stores the entry statuses the form shows.
+    if (r == QDialog::Accepted) {
+        try {
+            dm.asrformsession().exec(
+                QStringLiteral("UPDATE qw_sample SET yarb_er_stat_cd = :y, zell_er_stat_cd = :z WHERE qw_sample_id = :id"),
+                {{QStringLiteral("y"), int(yarb_status_cd)},
+                 {QStringLiteral("z"), int(asr_status_cd)},
+                 {QStringLiteral("id"), sampleId()}});
+        } catch (const DbError& e) {
+            // The statuses are worked out again whenever the sample is opened; the entries are all stored.
+            MessageBox::error(this, QStringLiteral("The entry statuses could not be stored.\n") + e.message());
+        }
     }
-    e->ignore();
-    reject();
+    EditWindow::done(r);
 }
 
 bool Tqw_samp_form::eventFilter(QObject* watched, QEvent* e)
@@ -706,7 +669,7 @@ bool Tqw_samp_form::eventFilter(QObject* watched, QEvent* e)
         else if (watched == ui->samp_proj_acct_num->lineEdit())
             brix::guardHandler([&] { samp_proj_acct_numClick(); });
     }
-    return QDialog::eventFilter(watched, e);
+    return EditWindow::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -731,8 +694,7 @@ void Tqw_samp_form::sitesearch()
     stationchange = QString::number(chosen) != site_id.trimmed();
     site_id = QString::number(chosen);
     ui->site_info->setText(site.text(0, QStringLiteral("site_info")).trimmed());
-    if (!formloading)
-        fieldChanged();
+    fieldChanged();
 }
 
 void Tqw_samp_form::site_infoClick()

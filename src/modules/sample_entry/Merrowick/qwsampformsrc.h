@@ -7,8 +7,8 @@
 #include "gwdmsrc.h"
 
 #include "common/qwtypes.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -39,7 +39,7 @@ struct SampleKind {
     static const SampleKind& groundWater();
 };
 
-class Tqw_samp_form : public QDialog {
+class Tqw_samp_form : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -54,17 +54,14 @@ public:
     // the entries kept, when nothing was stored.
     bool saveform(clonemodetype mode);
 
-public slots:
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Cancel shows a stored sample again and leaves the window open; a new or cloned one is let go.
+    void cancelEdit() override;
+    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private slots:
     void btSaveReadingsClick();
-    void btCancelxClick();
-    void btCloseClick();
     void btSampCondClick();
     void btSampleCodingClick();
     void btQWASRClick();
@@ -112,9 +109,6 @@ private:
 
     StatusCodeType asr_status_cd = MSUnstarted;
     StatusCodeType yarb_status_cd = MSUnstarted;
-    bool formloading = false;
-    bool datachanged = false;
-    bool closeok = false;
     clonemodetype clonemode = cedit;
     QString site_id;
     QString qw_sample_id;
