@@ -387,19 +387,16 @@ void Tdatapumpform::svEmailClick()
         return;
     }
 
-    batchfiles::Mail mail;
-    mail.section = kSection;
-    mail.jobTitle = kJobTitle;
-    mail.senderName = QStringLiteral("BRIX 7 (Do Not Respond)");
-    mail.subject = QStringLiteral("qwbatch/qwresult");
-    mail.recipients = ui->mailrecipientlist->text();
-    mail.body = ui->emailComments->toPlainText();
     // The writer leaves out a file it has nothing for.
+    QStringList files;
     const QDir dir(folder);
     for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")})
         if (QFileInfo(dir.filePath(name)).isFile())
-            mail.files << dir.filePath(name);
-    const QString failure = batchfiles::send(this, mail);
+            files << dir.filePath(name);
+    const QString failure = batchfiles::send(
+        this, {.section = kSection, .jobTitle = kJobTitle, .senderName = QStringLiteral("BRIX 7 (Do Not Respond)"),
+               .subject = QStringLiteral("qwbatch/qwresult"), .recipients = ui->mailrecipientlist->text(),
+               .body = ui->emailComments->toPlainText(), .files = files});
     if (failure.isEmpty()) {
         MessageBox::show(this, brix::ui::MsgKind::Information, withReport(QStringLiteral("QW BATCH FILES  sent via email!"), report));
         mark_samples_sent();

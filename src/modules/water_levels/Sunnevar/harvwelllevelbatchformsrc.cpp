@@ -251,15 +251,10 @@ void Tharvbatchform::dxButton2Click()
     if (!w)
         return;
 
-    batchfiles::Mail mail;
-    mail.section = kSection;
-    mail.jobTitle = kJobTitle;
-    mail.senderName = QStringLiteral("BRIX (Do Not Respond)");
-    mail.subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX");
-    mail.recipients = ui->mailrecipientlist->text();
-    mail.body = ui->emailComments->toPlainText();
-    mail.files << w->path;
-    const QString failure = batchfiles::send(this, mail);
+    const QString failure = batchfiles::send(
+        this, {.section = kSection, .jobTitle = kJobTitle, .senderName = QStringLiteral("BRIX (Do Not Respond)"),
+               .subject = QStringLiteral("HARV BATCH OUTPUT FROM BRIX"), .recipients = ui->mailrecipientlist->text(),
+               .body = ui->emailComments->toPlainText(), .files = {w->path}});
     if (!failure.isEmpty()) {
         MessageBox::error(this, QStringLiteral("HARV Batch information NOT SENT VIA EMAIL!\n\n") + failure);
         accept();
