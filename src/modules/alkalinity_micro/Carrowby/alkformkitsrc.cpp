@@ -1,7 +1,9 @@
 #include "alkformkitsrc.h"
 
+#include "common/conndbsrc.h"
 #include "common/entries/Wendmoor.h"
 #include "common/loadnumpadutilssrc.h"
+#include "common/qwcommonutilitiessrc.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
@@ -47,13 +49,23 @@ void show_calibration_comments(int qw_sample_id)
         entry(qw_sample_id);
 }
 
-bool report_failed_save(QWidget* form, const QString& what, const brix::db::DbError& e)
+bool store_sample_rows(QWidget* form, const QString& what, int qw_sample_id,
+                       const std::function<void(const brix::db::Connection&)>& write)
 {
-    qCWarning(brix::log::modules) << what << "not saved:" << e.message();
-    brix::ui::MessageBox::error(form, QStringLiteral("The %1 could not be saved:\n%2\n\nYour entries are kept; "
-                                                     "save again or cancel them.")
-                                          .arg(what, e.message()));
-    return false;
+    try {
+        const brix::db::Connection db = open_local_db();
+        brix::db::Transaction tx(db);
+        write(db);
+        mark_sample_updated(qw_sample_id);
+        tx.commit();
+        return true;
+    } catch (const brix::db::DbError& e) {
+        qCWarning(brix::log::modules) << what << "not saved:" << e.message();
+        brix::ui::MessageBox::error(form, QStringLiteral("The %1 could not be saved:\n%2\n\nYour entries are kept; "
+                                                         "save again or cancel them.")
+                                              .arg(what, e.message()));
+        return false;
+    }
 }
 
 void show_alk_window(QDialog& form, QWidget* parent)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -31,9 +32,11 @@ void add_number_pad(brix::ui::ButtonEdit* edit);
 // The calibration comments of the sample, kept by the outside library Wendmoor.
 void show_calibration_comments(int qw_sample_id);
 
-// A save the database refused: logged, and the user told that the entries are kept to save again or
-// cancel. `what` names the rows ("alkalinity"). Always false, the save's answer.
-bool report_failed_save(QWidget* form, const QString& what, const brix::db::DbError& e);
+// A save of the sample's rows: `write` and the mark that the sample was updated in one transaction. A
+// save the database refuses stores nothing; it is logged and the user told that the entries are kept
+// to save again or cancel. `what` names the rows ("alkalinity"). False when nothing was stored.
+bool store_sample_rows(QWidget* form, const QString& what, int qw_sample_id,
+                       const std::function<void(const brix::db::Connection&)>& write);
 
 // Shows a loaded window modally, centred over `parent` and no smaller than its contents ask.
 void show_alk_window(QDialog& form, QWidget* parent);

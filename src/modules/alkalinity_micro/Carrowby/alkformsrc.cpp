@@ -718,9 +718,7 @@ bool TAlkForm::saveform()
     f_carb.rmk_cd = carb[used].rmk_cd.left(1);
 
     const bool cloning = qw_sample_id != clone_qw_sample_id;
-    try {
-        const Connection db = open_local_db();
-        brix::db::Transaction tx(db);
+    const bool stored = store_sample_rows(this, QStringLiteral("alkalinity"), qw_sample_id, [&](const Connection& db) {
         if (cloning)
             copy_alk_ph_calibration(qw_sample_id, clone_qw_sample_id);
         for (const alk_record_type* r : {&f_alk, &f_carb, &f_bcarb})
@@ -738,11 +736,9 @@ bool TAlkForm::saveform()
                  {QStringLiteral("parm"), u.parm_cd->text().trimmed()},
                  {QStringLiteral("loc"), kAcidLotLoc},
                  {QStringLiteral("va"), u.lotnum_yarb_val->text().trimmed()}});
-        mark_sample_updated(qw_sample_id);
-        tx.commit();
-    } catch (const brix::db::DbError& e) {
-        return report_failed_save(this, QStringLiteral("alkalinity"), e);
-    }
+    });
+    if (!stored)
+        return false;
     // From now on the form edits the sample's own rows.
     clone_qw_sample_id = qw_sample_id;
     use_qw_sample_id = qw_sample_id;

@@ -235,9 +235,7 @@ void TCALform::changed()
 
 bool TCALform::saveform()
 {
-    try {
-        const Connection db = open_local_db();
-        brix::db::Transaction tx(db);
+    const bool stored = store_sample_rows(this, QStringLiteral("calibration"), qw_sample_id, [&](const Connection& db) {
         const Params key{{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
         Params meter = key;
         bool ok = false;
@@ -304,11 +302,9 @@ bool TCALform::saveform()
                      {QStringLiteral("loc"), QStringLiteral("alkphlotparm%1").arg(i + 1)},
                      {QStringLiteral("va"), s.lotnum_yarb_id_no}});
         }
-        mark_sample_updated(qw_sample_id);
-        tx.commit();
-    } catch (const brix::db::DbError& e) {
-        return report_failed_save(this, QStringLiteral("calibration"), e);
-    }
+    });
+    if (!stored)
+        return false;
     clone_qw_sample_id = qw_sample_id;
     use_qw_sample_id = qw_sample_id;
     return true;
