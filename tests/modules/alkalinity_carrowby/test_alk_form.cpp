@@ -491,6 +491,43 @@ private slots:
                  2);
     }
 
+    // The error of a buffer is computed, never read: a buffer whose reading is gone stores no error, even
+    // where an earlier save left one.
+    void calibrationErrorComputed()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int meter = addPhMeter(db);
+        const int sample = groundWaterSample(db);
+        storeCalibration(db, sample, meter);
+        db.exec(QStringLiteral("UPDATE qw_sample_fldparm_ph_rdngs SET mtr_rdng_va = '', error_pct_va = '0.50' "
+                               "WHERE qw_sample_id = :id AND TableLoc = 1"),
+                {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                shown = text(cal, QStringLiteral("error_pct_va_1"));
+                type(cal, QStringLiteral("slope_va_1"), QStringLiteral("98"));
+                d.click(cal, "btSaveReadings");
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, QString());
+        QCOMPARE(rows(db, QStringLiteral("SELECT TableLoc, mtr_rdng_va, error_pct_va, slope_va FROM qw_sample_fldparm_ph_rdngs "
+                                         "WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' ORDER BY TableLoc"),
+                      sample),
+                 (QStringList{"1|||98", "2|7.02|0.02|", "3|||"}));
+    }
+
     // A stored "Simple Mass-Balance" titration: the speciation panel hides and the species follow the
     // two end points.
     void storedSimpleMassBalance()

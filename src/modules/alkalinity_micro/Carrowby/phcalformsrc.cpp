@@ -157,7 +157,7 @@ bool TCALform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in)
             b.mv_va->setText(text("milivolts_va"));
             b.recal->setChecked(rows.value(r, QStringLiteral("recal_fg")).toInt() != 0);
             b.aftr_rdng_va->setText(text("aftr_rdng_va"));
-            stds[i].error_pct_va = text("error_pct_va").left(10);
+            // The error is not read: it is computed from the buffer's values as they show.
             takeLot(stds[i], rows, r);
         }
         if (!fld_mtr_id.isEmpty())
