@@ -1101,7 +1101,7 @@ private slots:
     }
 
     // The list opens wide enough for every column, its Favorite, Edit and Delete buttons and its title,
-    // on every family's tab as on the tab of all families.
+    // on every family's tab as on the tab of all families, and no wider.
     void listOpensWideEnough_data()
     {
         QTest::addColumn<QString>("family");
@@ -1132,6 +1132,17 @@ private slots:
         withLotList(family, QString(), &index, [&](const LotList& l) {
             brixtest::keepShot(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::windowFitProblems(l.form) + brixtest::pickerWidthProblems(l.form);
+            // Not wider than its widest row needs: the columns whole, the family tabs, the title.
+            QTableView* grid = l.grid();
+            const QHeaderView* header = grid->horizontalHeader();
+            int columns = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            for (int c = 0; c < header->count(); ++c)
+                if (!header->isSectionHidden(c))
+                    columns += qMax(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c));
+            const int title = l.form->fontMetrics().horizontalAdvance(l.form->windowTitle()) + 110;
+            const int need = qMax(qMax(columns, l.tabs()->sizeHint().width()), title) + 2 * 11;
+            if (l.form->width() > need + 24)
+                unfit << QStringLiteral("opens %1 px wide, its columns, tabs and title need %2").arg(l.form->width()).arg(need);
             l.click("btcancel");
         });
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));

@@ -9,12 +9,16 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace reflists {
 
 namespace {
+
+// Beside the title the window manager's bar holds the window's icon and its own buttons.
+constexpr int kTitleBarExtras = 110;
 
 const QHeaderView* columnsOf(const QAbstractItemView* view)
 {
@@ -54,6 +58,15 @@ void placeWindow(QDialog* window, QWidget* parent)
         view->setMinimumWidth(qMin(qMax(view->minimumWidth(), wholeWidth(view, header)), widest));
     }
     brix::ui::centreOver(window, parent);
+    // The shared placing widens a window whose lists are not laid out yet by the width their columns
+    // need, on top of what the views above already hold for them, so that a list opened nearly as wide
+    // as the screen with its last column stretched: it goes back to what its rows and its title need.
+    const int want = std::max(window->sizeHint().width(),
+                              window->fontMetrics().horizontalAdvance(window->windowTitle()) + kTitleBarExtras);
+    if (window->width() > want) {
+        window->resize(want, window->height());
+        brix::ui::placeOver(window, parent);
+    }
     for (const auto& [view, minimum] : held)
         view->setMinimumWidth(minimum);
 }
