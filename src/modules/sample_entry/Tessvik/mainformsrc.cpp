@@ -23,10 +23,8 @@
 #include "platform/ui/windowkit.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTime>
 
 using brix::EDLLLoadError;
@@ -114,13 +112,7 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
 
     QTableView* grid = ui->CVXSampleView;
     grid->setModel(dm->list());
-    grid->verticalHeader()->hide();
-    // Fixed row heights: a list of many thousand rows is never measured row by row.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->installEventFilter(this);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { brix::guardHandler([this] { btEditClick(); }); });
+    setupListGrid(grid, [this] { btEditClick(); });
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { brix::guardHandler([this] { currentChanged(); }); });
     connect(dm->list(), &SampleListModel::rowsArrived, this, &Tmainform::placeCurrent);
@@ -131,17 +123,11 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
 
     QTableView* asrs = ui->GVASR1;
     asrs->setModel(dm->asrs());
-    asrs->verticalHeader()->hide();
-    asrs->verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
-    asrs->horizontalHeader()->setStretchLastSection(true);
-    asrs->installEventFilter(this);
-    connect(asrs, &QAbstractItemView::doubleClicked, this, [this] { brix::guardHandler([this] { btEditASRClick(); }); });
+    setupListGrid(asrs, [this] { btEditASRClick(); });
     ui->listSplitter->setStretchFactor(0, 4);
     ui->listSplitter->setStretchFactor(1, 1);
 
-    auto guarded = [this](void (Tmainform::*handler)()) {
-        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
     connect(ui->btNew, &QPushButton::clicked, this, guarded(&Tmainform::btNewClick));
     connect(ui->btEdit, &QPushButton::clicked, this, guarded(&Tmainform::btEditClick));
     connect(ui->btDelete, &QPushButton::clicked, this, guarded(&Tmainform::btDeleteClick));
@@ -154,12 +140,17 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
     connect(ui->btEditASR, &QPushButton::clicked, this, guarded(&Tmainform::btEditASRClick));
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    connectFilter();
-    // The panel keeps the width it needs with every group open, so opening one never widens the window.
-    for (QWidget* group : {ui->GBMeasStatus, ui->GBDateRange, ui->GBStationSearch})
-        group->setVisible(true);
-    ui->filterPanel->setFixedWidth(ui->filterPanel->sizeHint().width());
-    updateGroups();
+    const auto apply = [this] { brix::guardHandler([this] { ApplySampleFilter(); }); };
+    for (QCheckBox* box : {ui->cbSWQW, ui->cbGWQW, ui->cbLAKE})
+        connect(box, &QCheckBox::toggled, this, apply);
+    for (QTimeEdit* time : {ui->esbegintime, ui->esendtime})
+        connect(time, &QTimeEdit::timeChanged, this, apply);
+    m_panel = std::make_unique<FilterPanel>(
+        FilterPanelWidgets{ui->filterPanel, ui->cbMeasStatus, ui->GBMeasStatus,
+                           {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL},
+                           ui->cbDateRange, ui->GBDateRange, ui->esbegindate->lineEdit(), ui->esEndDate->lineEdit(),
+                           ui->cbStationSearch, ui->GBStationSearch, ui->edStationSearch},
+        this, apply);
     ui->btHarvBatchOut->hide();
 
     ApplySampleFilter();
@@ -171,10 +162,7 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
 
 QSize Tmainform::sizeHint() const
 {
-    QSize hint = QDialog::sizeHint().expandedTo(QSize(1180, 720));
-    if (const QScreen* s = screen())
-        hint = hint.boundedTo(s->availableGeometry().size() * 0.95);
-    return hint;
+    return controlCentreSize(QDialog::sizeHint(), QSize(1180, 720), screen());
 }
 
 Tmainform::~Tmainform() = default;
@@ -185,9 +173,7 @@ void Tmainform::buildMenu()
     QMenu* file = m_menu->addMenu(QStringLiteral("&FILE"));
     file->addAction(QStringLiteral("&CLOSE"), this, &QDialog::accept);
     QMenu* sample = m_menu->addMenu(QStringLiteral("SA&MPLE"));
-    auto guarded = [this](void (Tmainform::*handler)()) {
-        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
     sample->addAction(QStringLiteral("&New.."), this, guarded(&Tmainform::btNewClick));
     sample->addAction(QStringLiteral("&Edit.."), this, guarded(&Tmainform::btEditClick));
     sample->addAction(QStringLiteral("&Delete"), this, guarded(&Tmainform::btDeleteClick));
@@ -200,52 +186,14 @@ void Tmainform::buildMenu()
     layout()->setMenuBar(m_menu);
 }
 
-void Tmainform::connectFilter()
-{
-    auto apply = [this] { brix::guardHandler([this] { ApplySampleFilter(); }); };
-    for (QCheckBox* box : {ui->cbSWQW, ui->cbGWQW, ui->cbLAKE, ui->cbNEW, ui->CBUpdated, ui->CBProcessed,
-                           ui->CbError, ui->CBGENBATCH, ui->CBEMAIL})
-        connect(box, &QCheckBox::toggled, this, apply);
-    for (QCheckBox* box : {ui->cbMeasStatus, ui->cbDateRange, ui->cbStationSearch})
-        connect(box, &QCheckBox::toggled, this, [this, apply] {
-            updateGroups();
-            apply();
-        });
-    for (DateField* date : {ui->esbegindate, ui->esEndDate})
-        connect(date, &DateField::textChanged, this, apply);
-    for (QTimeEdit* time : {ui->esbegintime, ui->esendtime})
-        connect(time, &QTimeEdit::timeChanged, this, apply);
-    connect(ui->edStationSearch, &QLineEdit::textChanged, this, apply);
-}
-
-void Tmainform::updateGroups()
-{
-    ui->GBMeasStatus->setVisible(ui->cbMeasStatus->isChecked());
-    ui->GBDateRange->setVisible(ui->cbDateRange->isChecked());
-    ui->GBStationSearch->setVisible(ui->cbStationSearch->isChecked());
-    if (ui->cbStationSearch->isChecked() && ui->cbStationSearch->hasFocus())
-        ui->edStationSearch->setFocus();
-}
-
 SampleFilter Tmainform::filter() const
 {
     SampleFilter f;
+    static_cast<ListFilter&>(f) = m_panel->filter();
     f.swqw = ui->cbSWQW->isChecked();
     f.gwqw = ui->cbGWQW->isChecked();
-    f.statusOn = ui->cbMeasStatus->isChecked();
-    f.newSamples = ui->cbNEW->isChecked();
-    f.updated = ui->CBUpdated->isChecked();
-    f.uploaded = ui->CBProcessed->isChecked();
-    f.uploadErrors = ui->CbError->isChecked();
-    f.batchFiles = ui->CBGENBATCH->isChecked();
-    f.emailed = ui->CBEMAIL->isChecked();
-    f.dateRange = ui->cbDateRange->isChecked();
-    f.beginDate = ui->esbegindate->text();
-    f.endDate = ui->esEndDate->text();
     f.beginTime = timeOfDay(ui->esbegintime);
     f.endTime = timeOfDay(ui->esendtime);
-    f.stationOn = ui->cbStationSearch->isChecked();
-    f.station = ui->edStationSearch->text();
     return f;
 }
 
@@ -339,24 +287,6 @@ void Tmainform::showListState()
                                                    : QStringLiteral("%L1 samples listed").arg(list->rowCount()));
     else
         ui->lbCount->setText(QStringLiteral("The newest %L1 samples listed; reading the others...").arg(list->rowCount()));
-}
-
-bool Tmainform::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == ui->CVXSampleView) {
-                brix::guardHandler([this] { btEditClick(); });
-                return true;
-            }
-            if (watched == ui->GVASR1) {
-                brix::guardHandler([this] { btEditASRClick(); });
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool Tmainform::hiddenCall(const std::function<void()>& call, const std::function<void(std::exception_ptr)>& onError)

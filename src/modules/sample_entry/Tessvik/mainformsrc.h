@@ -47,13 +47,8 @@ public:
     // Room for every column of the list, within the screen.
     QSize sizeHint() const override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildMenu();
-    void connectFilter();
-    void updateGroups();
     // ApplySampleFilter, making the sample `key` current once it is listed (0: the first row).
     void applyFilterAt(int key);
     // Reads the list again (through `reload`) and makes the sample `key` current once it is listed;
@@ -69,6 +64,7 @@ private:
     bool hiddenCall(const std::function<void()>& call, const std::function<void(std::exception_ptr)>& onError = {});
 
     std::unique_ptr<Ui::Tmainform> ui;
+    std::unique_ptr<FilterPanel> m_panel;
     QMenuBar* m_menu = nullptr;
     Tdmmain* m_dm;
     int m_wantedKey = 0;

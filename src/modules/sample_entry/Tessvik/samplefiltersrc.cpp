@@ -47,27 +47,17 @@ SampleListSql buildSampleListSql(const SampleFilter& f)
     if (!types.isEmpty())
         where += anyOf(types);
 
-    if (f.statusOn) {
-        QStringList states;
-        const std::pair<bool, int> boxes[] = {{f.newSamples, 1}, {f.updated, 2},   {f.uploaded, 3},
-                                              {f.uploadErrors, 4}, {f.emailed, 6}, {f.batchFiles, 5}};
-        for (const auto& [on, status] : boxes)
-            if (on)
-                states << QStringLiteral("qw_sample.ProcessStatus = %1").arg(status);
-        // With no status ticked the box says nothing about the list.
-        if (!states.isEmpty())
-            where += anyOf(states);
-    }
+    QStringList states;
+    for (const int status : f.statuses())
+        states << QStringLiteral("qw_sample.ProcessStatus = %1").arg(status);
+    // With no status ticked the box says nothing about the list.
+    if (!states.isEmpty())
+        where += anyOf(states);
 
-    const QString b = f.beginDate.trimmed();
-    const QString e = f.endDate.trimmed();
-    if (f.dateRange && !b.isEmpty() && !e.isEmpty()) {
+    if (f.hasDates()) {
         double bd = 0;
         double ed = 0;
-        if (!check_date_str(b, &bd))
-            q.problem = QStringLiteral("Begin Date: \"%1\" is not a date (mm/dd/yyyy).").arg(b);
-        else if (!check_date_str(e, &ed))
-            q.problem = QStringLiteral("End Date: \"%1\" is not a date (mm/dd/yyyy).").arg(e);
+        q.problem = f.readDates(&bd, &ed);
         if (q.problem.isEmpty()) {
             q.start = combine_date_time(bd, time_only(f.beginTime));
             const double end = combine_date_time(ed, time_only(f.endTime));
@@ -85,13 +75,13 @@ SampleListSql buildSampleListSql(const SampleFilter& f)
         }
     }
 
-    if (f.stationOn && !f.station.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + brix::db::likeEscape(f.station) + QLatin1Char('%');
+    const QString station = f.stationPattern();
+    if (!station.isEmpty()) {
         // Matched against the sites, not against each sample's joined row: the few matching sites then
         // lead to their samples by the site index instead of every sample being read.
         where += anyOf({QStringLiteral("qw_sample.site_id IN (SELECT sitefile.site_id FROM sitefile "
                                        "WHERE sitefile.site_no LIKE %1 ESCAPE '\\')")
-                            .arg(brix::db::sqlQuote(pattern))});
+                            .arg(station)});
     }
 
     q.where = where + QStringLiteral("\n)");

@@ -4,31 +4,18 @@
 // it only as a quoted literal, and dates only as the named parameters :start_date and :end_date, bound
 // as ISO date-time texts ("YYYY-MM-DD HH:MM:SS", cut to the minute).
 
+#include "common/controlcentresrc.h"
 #include "platform/db/database.h"
 
 #include <QString>
 
-// What the filter panel holds.
-struct SampleFilter {
+// What the filter panel holds: the groups every control centre has, the sample types and the times of
+// day of the date range.
+struct SampleFilter : ListFilter {
     bool swqw = false;  // "SWQW"
     bool gwqw = false;  // "GWQW"
-
-    bool statusOn = false;  // "Yarb Transfer Status"
-    bool newSamples = false;    // 1
-    bool updated = false;       // 2
-    bool uploaded = false;      // 3
-    bool uploadErrors = false;  // 4
-    bool batchFiles = false;    // 5
-    bool emailed = false;       // 6
-
-    bool dateRange = false;  // "Date Range"
-    QString beginDate;       // as typed, "mm/dd/yyyy"
-    QString endDate;
-    double beginTime = 0;    // time of day (TDateTime fraction)
+    double beginTime = 0;  // time of day (TDateTime fraction)
     double endTime = 0;
-
-    bool stationOn = false;  // "Partial Station Number"
-    QString station;         // as typed: blanks count
 };
 
 struct SampleListSql {

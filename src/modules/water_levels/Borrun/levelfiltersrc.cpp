@@ -30,34 +30,21 @@ LevelListSql ApplyLevelFilter(const LevelFilter& f)
         prefix.clear();
     };
 
-    if (f.statusOn) {
-        // In the order of the boxes on the panel, "SENT VIA EMAIL" before "GENERATED BATCH FILES".
-        const std::pair<bool, int> boxes[] = {{f.newSamples, 1}, {f.updated, 2},   {f.uploaded, 3},
-                                              {f.uploadErrors, 4}, {f.emailed, 6}, {f.batchFiles, 5}};
-        bool any = false;
-        for (const auto& [on, status] : boxes)
-            any = any || on;
-        if (any) {
-            open();
-            for (const auto& [on, status] : boxes) {
-                if (!on)
-                    continue;
-                q.where << prefix + QStringLiteral("gw_level.ProcessStatus = %1").arg(status);
-                prefix = QStringLiteral("OR ");
-            }
-            prefix = QStringLiteral(") AND(");
+    // In the order of the boxes on the panel, "SENT VIA EMAIL" before "GENERATED BATCH FILES".
+    const QList<int> statuses = f.statuses();
+    if (!statuses.isEmpty()) {
+        open();
+        for (const int status : statuses) {
+            q.where << prefix + QStringLiteral("gw_level.ProcessStatus = %1").arg(status);
+            prefix = QStringLiteral("OR ");
         }
+        prefix = QStringLiteral(") AND(");
     }
 
-    const QString b = f.beginDate.trimmed();
-    const QString e = f.endDate.trimmed();
-    if (f.dateRange && !b.isEmpty() && !e.isEmpty()) {
+    if (f.hasDates()) {
         double bd = 0;
         double ed = 0;
-        if (!check_date_str(b, &bd))
-            q.problem = QStringLiteral("Begin Date: \"%1\" is not a date (mm/dd/yyyy).").arg(b);
-        else if (!check_date_str(e, &ed))
-            q.problem = QStringLiteral("End Date: \"%1\" is not a date (mm/dd/yyyy).").arg(e);
+        q.problem = f.readDates(&bd, &ed);
         if (q.problem.isEmpty()) {
             open();
             // Every level of the end day is listed, whatever its time.
@@ -68,12 +55,13 @@ LevelListSql ApplyLevelFilter(const LevelFilter& f)
         }
     }
 
-    if (f.stationOn && !f.station.isEmpty()) {
+    const QString station = f.stationPattern();
+    if (!station.isEmpty()) {
         open();
         // Matched against the sites, not against each level's joined row: the few matching sites then
         // lead to their levels by the site index instead of every level being read.
         q.where << QStringLiteral("gw_level.site_id IN (SELECT sitefile.site_id FROM sitefile WHERE sitefile.site_no LIKE %1 ESCAPE '\\')")
-                       .arg(brix::db::sqlQuote(QLatin1Char('%') + brix::db::likeEscape(f.station) + QLatin1Char('%')));
+                       .arg(station);
     }
 
     if (opened)

@@ -4,26 +4,13 @@
 // The same text travels to the batch library, so a user's text sits in it only as a quoted literal with
 // its LIKE wildcards escaped, and a date range as literals of whole days (the end day included).
 
+#include "common/controlcentresrc.h"
+
 #include <QString>
 #include <QStringList>
 
-// What the filter panel holds.
-struct LevelFilter {
-    bool statusOn = false;  // "YARB Transfer Status"
-    bool newSamples = false;    // 1
-    bool updated = false;       // 2
-    bool uploaded = false;      // 3
-    bool uploadErrors = false;  // 4
-    bool batchFiles = false;    // 5
-    bool emailed = false;       // 6
-
-    bool dateRange = false;  // "Date Range"
-    QString beginDate;       // as typed, "mm/dd/yyyy"
-    QString endDate;
-
-    bool stationOn = false;  // "Partial Station Number"
-    QString station;         // as typed
-};
+// What the filter panel holds: the groups every control centre has, nothing more.
+using LevelFilter = ListFilter;
 
 struct LevelListSql {
     QString select;       // the columns handed on (SITE, WL_DT_INFO, station_nm, every level column)

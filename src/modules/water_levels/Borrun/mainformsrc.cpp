@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 
 using brix::Library;
@@ -41,17 +40,10 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
 
     QTableView* grid = ui->wellLevelView;
     grid->setModel(dm->list());
-    grid->verticalHeader()->hide();
-    // Fixed row heights: a list of many thousand rows is never measured row by row.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    setupListGrid(grid, [this] { btEditItemClick(); });
     grid->installEventFilter(this);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { brix::guardHandler([this] { btEditItemClick(); }); });
 
-    auto guarded = [this](void (Tmainform::*handler)()) {
-        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
     connect(ui->BtNewItem, &QPushButton::clicked, this, guarded(&Tmainform::BtNewItemClick));
     connect(ui->btEditItem, &QPushButton::clicked, this, guarded(&Tmainform::btEditItemClick));
     connect(ui->btDelete, &QPushButton::clicked, this, guarded(&Tmainform::btDeleteClick));
@@ -59,12 +51,15 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     connect(ui->btFNSprint, &QPushButton::clicked, this, guarded(&Tmainform::btFNSprintClick));
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    connectFilter();
-    // The panel keeps the width it needs with every group open, so opening one never widens the window.
-    for (QWidget* group : {ui->GBMeasStatus, ui->GBDateRange, ui->GBStationSearch})
-        group->setVisible(true);
-    ui->filterPanel->setFixedWidth(ui->filterPanel->sizeHint().width());
-    updateGroups();
+    // A date is marked before the list is read under it.
+    for (QLineEdit* date : {ui->esbegindate, ui->esEndDate})
+        connect(date, &QLineEdit::textChanged, this, [this, date] { markDate(date); });
+    m_panel = std::make_unique<FilterPanel>(
+        FilterPanelWidgets{ui->filterPanel, ui->cbMeasStatus, ui->GBMeasStatus,
+                           {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL},
+                           ui->cbDateRange, ui->GBDateRange, ui->esbegindate, ui->esEndDate,
+                           ui->cbStationSearch, ui->GBStationSearch, ui->edStationSearch},
+        this, [this] { ApplyLevelFilter(); });
 
     ApplyLevelFilter();
     grid->setFocus();
@@ -92,18 +87,13 @@ Tmainform::~Tmainform() = default;
 
 QSize Tmainform::sizeHint() const
 {
-    QSize hint = QDialog::sizeHint().expandedTo(QSize(960, 620));
-    if (const QScreen* s = screen())
-        hint = hint.boundedTo(s->availableGeometry().size() * 0.95);
-    return hint;
+    return controlCentreSize(QDialog::sizeHint(), QSize(960, 620), screen());
 }
 
 void Tmainform::buildMenu()
 {
     auto* menu = new QMenuBar(this);
-    auto guarded = [this](void (Tmainform::*handler)()) {
-        return [this, handler] { brix::guardHandler([this, handler] { (this->*handler)(); }); };
-    };
+    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
     QMenu* file = menu->addMenu(QStringLiteral("&FILE"));
     file->addAction(QStringLiteral("&CLOSE"), this, &QDialog::accept);
     QMenu* sample = menu->addMenu(QStringLiteral("&SAMPLE"));
@@ -113,24 +103,6 @@ void Tmainform::buildMenu()
     QMenu* print = menu->addMenu(QStringLiteral("&PRINT"));
     print->addAction(QStringLiteral("&WATER LEVEL NOTE SHEET"), this, guarded(&Tmainform::btFNSprintClick));
     layout()->setMenuBar(menu);
-}
-
-void Tmainform::connectFilter()
-{
-    auto apply = [this] { brix::guardHandler([this] { ApplyLevelFilter(); }); };
-    for (QCheckBox* box : {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL})
-        connect(box, &QCheckBox::toggled, this, apply);
-    for (QCheckBox* box : {ui->cbMeasStatus, ui->cbDateRange, ui->cbStationSearch})
-        connect(box, &QCheckBox::toggled, this, [this, apply] {
-            updateGroups();
-            apply();
-        });
-    for (QLineEdit* date : {ui->esbegindate, ui->esEndDate})
-        connect(date, &QLineEdit::textChanged, this, [this, date, apply] {
-            markDate(date);
-            apply();
-        });
-    connect(ui->edStationSearch, &QLineEdit::textChanged, this, apply);
 }
 
 void Tmainform::markDate(QLineEdit* edit)
@@ -144,31 +116,9 @@ void Tmainform::markDate(QLineEdit* edit)
     edit->setToolTip(bad ? QStringLiteral("Not a date: type it as mm/dd/yyyy.") : QString());
 }
 
-void Tmainform::updateGroups()
-{
-    ui->GBMeasStatus->setVisible(ui->cbMeasStatus->isChecked());
-    ui->GBDateRange->setVisible(ui->cbDateRange->isChecked());
-    ui->GBStationSearch->setVisible(ui->cbStationSearch->isChecked());
-    if (ui->cbStationSearch->isChecked() && ui->cbStationSearch->hasFocus())
-        ui->edStationSearch->setFocus();
-}
-
 LevelFilter Tmainform::filter() const
 {
-    LevelFilter f;
-    f.statusOn = ui->cbMeasStatus->isChecked();
-    f.newSamples = ui->cbNEW->isChecked();
-    f.updated = ui->CBUpdated->isChecked();
-    f.uploaded = ui->CBProcessed->isChecked();
-    f.uploadErrors = ui->CbError->isChecked();
-    f.batchFiles = ui->CBGENBATCH->isChecked();
-    f.emailed = ui->CBEMAIL->isChecked();
-    f.dateRange = ui->cbDateRange->isChecked();
-    f.beginDate = ui->esbegindate->text();
-    f.endDate = ui->esEndDate->text();
-    f.stationOn = ui->cbStationSearch->isChecked();
-    f.station = ui->edStationSearch->text();
-    return f;
+    return m_panel->filter();
 }
 
 void Tmainform::ApplyLevelFilter()
@@ -220,12 +170,7 @@ void Tmainform::showCount()
 bool Tmainform::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->wellLevelView && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            brix::guardHandler([this] { btEditItemClick(); });
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
             brix::guardHandler([this] { btDeleteClick(); });
             return true;
         }

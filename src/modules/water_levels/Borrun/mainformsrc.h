@@ -45,8 +45,6 @@ protected:
 
 private:
     void buildMenu();
-    void connectFilter();
-    void updateGroups();
     void applyFilterAt(int key);
     void reloadAt(int key, const std::function<void()>& reload);
     void showCount();
@@ -55,6 +53,7 @@ private:
     void warmUp();
 
     std::unique_ptr<Ui::Tmainform> ui;
+    std::unique_ptr<FilterPanel> m_panel;
     Tdmmain* m_dm;
     bool m_columnsSized = false;
     QTimer* m_warmTimer = nullptr;

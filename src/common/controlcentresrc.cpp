@@ -1,0 +1,144 @@
+#include "controlcentresrc.h"
+
+#include "common/TimeUtilitySrc.h"
+#include "platform/db/database.h"
+#include "platform/loader/entry.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+
+#include <utility>
+
+QList<int> ListFilter::statuses() const
+{
+    QList<int> on;
+    if (!statusOn)
+        return on;
+    const std::pair<bool, int> boxes[] = {{newSamples, 1}, {updated, 2},   {uploaded, 3},
+                                          {uploadErrors, 4}, {emailed, 6}, {batchFiles, 5}};
+    for (const auto& [ticked, status] : boxes)
+        if (ticked)
+            on << status;
+    return on;
+}
+
+bool ListFilter::hasDates() const
+{
+    return dateRange && !beginDate.trimmed().isEmpty() && !endDate.trimmed().isEmpty();
+}
+
+QString ListFilter::readDates(double* begin, double* end) const
+{
+    const QString b = beginDate.trimmed();
+    const QString e = endDate.trimmed();
+    if (!check_date_str(b, begin))
+        return QStringLiteral("Begin Date: \"%1\" is not a date (mm/dd/yyyy).").arg(b);
+    if (!check_date_str(e, end))
+        return QStringLiteral("End Date: \"%1\" is not a date (mm/dd/yyyy).").arg(e);
+    return QString();
+}
+
+QString ListFilter::stationPattern() const
+{
+    if (!stationOn || station.isEmpty())
+        return QString();
+    return brix::db::sqlQuote(QLatin1Char('%') + brix::db::likeEscape(station) + QLatin1Char('%'));
+}
+
+namespace {
+
+void showGroups(const FilterPanelWidgets& w)
+{
+    w.statusGroup->setVisible(w.statusOn->isChecked());
+    w.dateGroup->setVisible(w.dateOn->isChecked());
+    w.stationGroup->setVisible(w.stationOn->isChecked());
+    if (w.stationOn->isChecked() && w.stationOn->hasFocus())
+        w.station->setFocus();
+}
+
+}  // namespace
+
+FilterPanel::FilterPanel(const FilterPanelWidgets& widgets, QWidget* owner, std::function<void()> apply) : m_w(widgets)
+{
+    auto run = [apply] { brix::guardHandler(apply); };
+    for (QCheckBox* box : m_w.statusBoxes)
+        QObject::connect(box, &QCheckBox::toggled, owner, run);
+    for (QCheckBox* box : {m_w.statusOn, m_w.dateOn, m_w.stationOn})
+        QObject::connect(box, &QCheckBox::toggled, owner, [w = m_w, run] {
+            showGroups(w);
+            run();
+        });
+    for (QLineEdit* edit : {m_w.beginDate, m_w.endDate, m_w.station})
+        QObject::connect(edit, &QLineEdit::textChanged, owner, run);
+
+    for (QWidget* group : {m_w.statusGroup, m_w.dateGroup, m_w.stationGroup})
+        group->setVisible(true);
+    m_w.panel->setFixedWidth(m_w.panel->sizeHint().width());
+    showGroups(m_w);
+}
+
+ListFilter FilterPanel::filter() const
+{
+    ListFilter f;
+    f.statusOn = m_w.statusOn->isChecked();
+    bool* boxes[] = {&f.newSamples, &f.updated, &f.uploaded, &f.uploadErrors, &f.batchFiles, &f.emailed};
+    for (std::size_t i = 0; i < m_w.statusBoxes.size(); ++i)
+        *boxes[i] = m_w.statusBoxes[i]->isChecked();
+    f.dateRange = m_w.dateOn->isChecked();
+    f.beginDate = m_w.beginDate->text();
+    f.endDate = m_w.endDate->text();
+    f.stationOn = m_w.stationOn->isChecked();
+    f.station = m_w.station->text();
+    return f;
+}
+
+namespace {
+
+// Enter on a grid does what a double-click does.
+class EnterOpens : public QObject {
+public:
+    EnterOpens(QTableView* grid, std::function<void()> open) : QObject(grid), m_open(std::move(open))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                brix::guardHandler(m_open);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+}  // namespace
+
+void setupListGrid(QTableView* grid, std::function<void()> open)
+{
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, grid, [open] { brix::guardHandler(open); });
+    new EnterOpens(grid, std::move(open));
+}
+
+QSize controlCentreSize(QSize hint, QSize least, const QScreen* screen)
+{
+    hint = hint.expandedTo(least);
+    if (screen)
+        hint = hint.boundedTo(screen->availableGeometry().size() * 0.95);
+    return hint;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the two control centres (samples and ground-water levels) share: the filter panel with its
+// transfer-status, date-range and partial-station groups, the conditions those groups put on a list, the
+// look and keys of the list grids, and the window's size.
+
+#include "platform/loader/entry.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QScreen;
+class QTableView;
+class QWidget;
+
+// What the panel's three groups hold.
+struct ListFilter {
+    bool statusOn = false;      // "... Transfer Status"
+    bool newSamples = false;    // 1
+    bool updated = false;       // 2
+    bool uploaded = false;      // 3
+    bool uploadErrors = false;  // 4
+    bool batchFiles = false;    // 5
+    bool emailed = false;       // 6
+
+    bool dateRange = false;  // "Date Range"
+    QString beginDate;       // as typed, "mm/dd/yyyy"
+    QString endDate;
+
+    bool stationOn = false;  // "Partial Station Number"
+    QString station;         // as typed: blanks count
+
+    // The transfer statuses ticked, in the order of the boxes on the panel ("SENT VIA EMAIL" before
+    // "GENERATED BATCH FILES"); none when the group is off.
+    QList<int> statuses() const;
+    // True when the range narrows the list: the group is on and both dates are typed.
+    bool hasDates() const;
+    // The two days of the range (TDateTime, with the time of day they were typed with); an empty text,
+    // or the message naming the date that is no date.
+    QString readDates(double* begin, double* end) const;
+    // The partial station number as a quoted LIKE literal matching it anywhere (its wildcards escaped,
+    // for ESCAPE '\'); empty when the group does not narrow the list.
+    QString stationPattern() const;
+};
+
+// The panel's widgets, as each control centre's form names them.
+struct FilterPanelWidgets {
+    QWidget* panel = nullptr;
+    QCheckBox* statusOn = nullptr;
+    QWidget* statusGroup = nullptr;
+    // new, updated, uploaded, upload errors, batch files, e-mailed
+    std::array<QCheckBox*, 6> statusBoxes{};
+    QCheckBox* dateOn = nullptr;
+    QWidget* dateGroup = nullptr;
+    QLineEdit* beginDate = nullptr;
+    QLineEdit* endDate = nullptr;
+    QCheckBox* stationOn = nullptr;
+    QWidget* stationGroup = nullptr;
+    QLineEdit* station = nullptr;
+};
+
+// Shows each group while its box is ticked and runs `apply` on every change of the panel. The panel
+// keeps the width it needs with every group open, so opening one never widens the window.
+class FilterPanel {
+public:
+    FilterPanel(const FilterPanelWidgets& widgets, QWidget* owner, std::function<void()> apply);
+
+    ListFilter filter() const;
+
+private:
+    FilterPanelWidgets m_w;
+};
+
+// A list grid of a control centre: no row numbers, rows of one fixed height (a list of many thousand rows
+// is never measured row by row), the last column stretched; a double-click and Enter run `open`.
+void setupListGrid(QTableView* grid, std::function<void()> open);
+
+// A slot running `handler` of `form`, a failure shown and the window kept usable.
+template <typename Form>
+auto guardedSlot(Form* form, void (Form::*handler)())
+{
+    return [form, handler] { brix::guardHandler([form, handler] { (form->*handler)(); }); };
+}
+
+// Room for the list (at least `least`) within the screen.
+QSize controlCentreSize(QSize hint, QSize least, const QScreen* screen);
