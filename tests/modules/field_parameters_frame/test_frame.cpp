@@ -487,6 +487,7 @@ private slots:
         auto act = [&](const Form& f) {
             if (!typed.isEmpty())
                 QTest::keyClicks(f.edit(QStringLiteral("wt_fld_va2"))->lineEdit(), typed);
+            brixtest::keepShot(f.dlg, QStringLiteral("water-temperature-") + QString::fromLatin1(QTest::currentDataTag()));
             QTest::keyClick(f.dlg, Qt::Key_Escape);
             leftAtFirst = !f.dlg->isVisible();
             kept = f.text(QStringLiteral("wt_fld_va2"));
