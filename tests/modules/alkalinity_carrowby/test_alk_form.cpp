@@ -491,6 +491,54 @@ private slots:
                  2);
     }
 
+    // Cancel in the calibration puts back what is stored and keeps the window open ("Cancel Changes?" No
+    // keeps the edit); Escape with an edit asks, and Yes leaves without storing it.
+    void calibrationCancelAndEscape()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int meter = addPhMeter(db);
+        const int sample = groundWaterSample(db);
+        storeCalibration(db, sample, meter);
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QStringList seen;
+        bool closedByEscape = false;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                const auto state = [&] {
+                    return text(cal, QStringLiteral("mtr_rdng_va_1")) + QLatin1Char(' ') +
+                           (d.shown(cal, "editBtnPanel") ? "Save" : "CLOSE") + (cal->isVisible() ? "" : " closed");
+                };
+                type(cal, QStringLiteral("mtr_rdng_va_1"), QStringLiteral("7.50"));
+                d.click(cal, "btCancel");
+                seen << state();
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(cal, "btCancel");
+                seen << state();
+                type(cal, QStringLiteral("mtr_rdng_va_1"), QStringLiteral("7.60"));
+                QTest::keyClick(cal, Qt::Key_Escape);
+                closedByEscape = !cal->isVisible();
+                if (!closedByEscape)
+                    d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"7.50 Save", "7.01 CLOSE"}));
+        QVERIFY(closedByEscape);
+        // The last question is the new alkalinity's own, left without a save.
+        QCOMPARE(boxes.texts(), (QStringList{"Cancel Changes?", "Cancel Changes?", "Cancel Changes?", "Cancel Changes?"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT mtr_rdng_va FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id "
+                                         "AND TableLoc = 1"),
+                      sample),
+                 QStringList{"7.01"});
+    }
+
     // The error of a buffer is computed, never read: a buffer whose reading is gone stores no error, even
     // where an earlier save left one.
     void calibrationErrorComputed()
