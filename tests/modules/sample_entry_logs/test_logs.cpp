@@ -630,6 +630,51 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
     }
 
+    // Opened for an import, a log left as it came goes by Cancel or Escape without a question; once the
+    // user changes it, leaving asks "Cancel Changes?" and No keeps the change.
+    void leavingAnImport_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("Cancel, untouched") << false << false;
+        QTest::newRow("Escape, untouched") << true << false;
+        QTest::newRow("Cancel, bank changed") << false << true;
+        QTest::newRow("Escape, bank changed") << true << true;
+    }
+    void leavingAnImport()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QString bankAfterNo;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            auto* bank = d.find<QComboBox>(dlg, "cbBank");
+            if (changed && bank)
+                bank->setCurrentText(QStringLiteral("Left Bank"));
+            const auto leave = [&] { escape ? dlg->reject() : d.click(dlg, "btCancelx"); };
+            leave();
+            bankAfterNo = dlg->isVisible() && bank ? bank->currentText() : QString();
+            boxes.setAnswer(QMessageBox::Yes);
+            if (dlg->isVisible())
+                leave();
+            if (dlg->isVisible()) {
+                d.problems << QStringLiteral("the log stayed open");
+                dlg->done(QDialog::Rejected);
+            }
+        });
+        openLog(true, parent, cclone);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), changed ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
+        QCOMPARE(bankAfterNo, changed ? QStringLiteral("Left Bank") : QString());
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 0);
+    }
+
     // The starting bank decides the distance column's code and caption, is stored only through that
     // code, and is set from it when the log is opened again, so that a later Save keeps a left-bank log
     // a left-bank log. Station readings are type-3 samples.

@@ -11,6 +11,7 @@
 #include "common/parameter_utils.h"
 #include "common/looklistfunctionsrc.h"
 #include "common/qwcommonutilitiessrc.h"
+#include "modules/sample_entry/shared/entrykit.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,6 +41,8 @@ using brix::db::RowSet;
 using brix::db::Transaction;
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
+using sampleentry::callEntry;
+using sampleentry::textOrNull;
 
 namespace {
 
@@ -50,24 +52,6 @@ const QString kRightBank = QStringLiteral("Right Bank");
 const QString kLeftBank = QStringLiteral("Left Bank");
 const QStringList kFamilies = {QStringLiteral("ph"), QStringLiteral("wt"), QStringLiteral("sc"), QStringLiteral("do"),
                                QStringLiteral("tur")};
-
-// One call into a library loaded for the call: the entry's result, or nothing when the library has no
-// such entry. A library that cannot be loaded raises EDLLLoadError with `failure`.
-template <typename Fn, typename... Args>
-std::optional<int> callEntry(const QString& library, const QString& failure, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, failure);
-    const auto fn = lib.entry<Fn>(entry);
-    if (!fn)
-        return std::nullopt;
-    return fn(std::forward<Args>(args)...);
-}
-
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 LogColumn familyColumn(const QString& field, const QString& caption, const QString& hint)
 {
@@ -186,7 +170,7 @@ const LogKind& LogKind::crossSectionLog()
 }
 
 TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TSubsampleLogForm>()), m_kind(kind),
+    : EditWindow(parent), ui(std::make_unique<Ui::TSubsampleLogForm>()), m_kind(kind),
       dxt1(new TSubsampleReadings(kind.columns, this))
 {
     ui->setupUi(this);
@@ -285,8 +269,8 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TSubsampleLogForm::btSaveReadingsClick));
-    connect(ui->btCancelx, &QPushButton::clicked, this, guarded(&TSubsampleLogForm::btCancelxClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TSubsampleLogForm::btCloseClick));
+    setCancelButton(ui->btCancelx);
+    setCloseButton(ui->btClose);
     connect(ui->btnewitem, &QPushButton::clicked, this, guarded(&TSubsampleLogForm::btnewitemClick));
     connect(ui->fld_mtr_info, &ButtonEdit::buttonClicked, this, guarded(&TSubsampleLogForm::fld_mtr_infoClick));
     connect(ui->clearMtrInfo, &QToolButton::clicked, this, guarded(&TSubsampleLogForm::clearMtrInfoClick));
@@ -296,7 +280,7 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     connect(ui->upload_yarb_fg, &QCheckBox::toggled, this, [this] { changed(); });
     // Only the user's choice counts as a change; setting the box while loading does not.
     connect(ui->default_yarb_coding_ds, &QComboBox::activated, this, [this] {
-        if (formloading)
+        if (isLoading())
             return;
         if (ui->default_yarb_coding_ds->currentText().trimmed() == kDefaultCoding)
             applyDefaultCoding();
@@ -309,7 +293,7 @@ TSubsampleLogForm::~TSubsampleLogForm() = default;
 
 QSize TSubsampleLogForm::sizeHint() const
 {
-    QSize s = QDialog::sizeHint();
+    QSize s = EditWindow::sizeHint();
     const QTableView* grid = ui->subsamplegrid;
     const QHeaderView* header = grid->horizontalHeader();
     int columns = 0;
@@ -373,7 +357,8 @@ void TSubsampleLogForm::clear_table()
 
 void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
 {
-    formloading = true;
+    std::optional<Loading> loading;
+    loading.emplace(*this);
     qw_sample_id = qw_sample_id_in;
     try {
         update_subsample_medians(qw_sample_id);
@@ -396,16 +381,14 @@ void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         if (!head.isEmpty())
             readings = read_table(db);
     } catch (...) {
-        formloading = false;
+        loading.reset();
         setform();
         throw;
     }
 
     clearform();
     m_subsampleId = 0;
-    if (head.isEmpty()) {
-        datachanged = true;
-    } else {
+    if (!head.isEmpty()) {
         const auto col = [&](const char* name) { return head.text(0, QLatin1String(name)).trimmed(); };
         m_subsampleId = head.value(0, QStringLiteral("qw_subsample_id")).toLongLong();
         {
@@ -437,9 +420,12 @@ void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
                 ui->cbBank->setCurrentText(kRightBank);
         }
         load_table(readings);
-        datachanged = false;
     }
-    formloading = false;
+    loading.reset();
+    // A sample without a log opens waiting for Save: as an edit of the user's when it is the sample's
+    // own log, while an import is let go without a question until the user changes it.
+    m_importWaiting = head.isEmpty() && clonemode == cclone;
+    setModified(head.isEmpty() && clonemode != cclone);
     setform();
     brix::ui::goToFirstRow(ui->subsamplegrid);
 }
@@ -482,14 +468,15 @@ void TSubsampleLogForm::load_table(const RowSet& rows)
 
 void TSubsampleLogForm::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
+    const bool pending = isModified() || m_importWaiting;
     // A reading is added, filled and saved (or cancelled) before the next one: the first Save creates the
     // log's header row that every reading hangs on.
-    ui->btnewitem->setEnabled(!datachanged);
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    if (datachanged)
+    ui->btnewitem->setEnabled(!pending);
+    ui->editBtnPanel->setVisible(pending);
+    ui->CloseBtnPanel->setVisible(!pending);
+    if (pending)
         ui->btSaveReadings->setDefault(true);
     else
         ui->btClose->setDefault(true);
@@ -557,9 +544,9 @@ void TSubsampleLogForm::applyDefaultCoding()
 
 void TSubsampleLogForm::changed()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     setform();
 }
 
@@ -739,7 +726,7 @@ void TSubsampleLogForm::clearMtrInfoClick()
             setCode(fam + QStringLiteral("_meth_cd"), QString());
         }
     }
-    datachanged = true;
+    setModified();
     setform();
 }
 
@@ -800,8 +787,6 @@ void TSubsampleLogForm::p82398Click()
 
 void TSubsampleLogForm::bankChanged()
 {
-    if (formloading)
-        return;
     changed();
 }
 
@@ -818,7 +803,8 @@ void TSubsampleLogForm::btSaveReadingsClick()
         return;
     const bool ok = saveform(clonemode);
     if (ok) {
-        datachanged = false;
+        setModified(false);
+        m_importWaiting = false;
         clonemode = cedit;
         // Saving ends an import; the medians and averages follow the readings just stored.
         try {
@@ -827,12 +813,12 @@ void TSubsampleLogForm::btSaveReadingsClick()
             // The log is stored; only showing it again failed. The grid keeps the readings as they were
             // stored, with their keys, and nothing is offered for saving.
             const QString why = brix::exceptionText(std::current_exception());
-            const bool wasLoading = formloading;
-            formloading = true;
-            dxt1->clear_table();
-            for (const SubsampleReading& r : std::as_const(m_stored))
-                dxt1->appendReading(r);
-            formloading = wasLoading;
+            {
+                const Loading showing(*this);
+                dxt1->clear_table();
+                for (const SubsampleReading& r : std::as_const(m_stored))
+                    dxt1->appendReading(r);
+            }
             MessageBox::warning(this, QStringLiteral("The log was saved, but it could not be read back to show it:\n%1\n"
                                                      "Close the log and open it again to see it as stored.")
                                           .arg(why));
@@ -1028,45 +1014,24 @@ qlonglong TSubsampleLogForm::update_qw_sample_record(const Connection& db, const
     return newId;
 }
 
-void TSubsampleLogForm::btCancelxClick()
+void TSubsampleLogForm::cancelEdit()
 {
     if (clonemode == cclone) {
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
+        EditWindow::cancelEdit();
         return;
     }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    loadform(qw_sample_id, clonemode);
-    setform();
-}
-
-void TSubsampleLogForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void TSubsampleLogForm::reject()
-{
-    brix::guardHandler([&] {
-        if (!datachanged) {
-            btCloseClick();
-            return;
+    brix::guardHandler([this] {
+        if (confirmDiscard()) {
+            loadform(qw_sample_id, clonemode);
+            setform();
         }
-        if (clonemode != cclone && !MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-            return;
-        datachanged = false;
-        closeok = true;
-        done(QDialog::Rejected);
     });
 }
 
 bool TSubsampleLogForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != ui->subsamplegrid || e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, e);
+        return EditWindow::eventFilter(watched, e);
     const auto* key = static_cast<QKeyEvent*>(e);
     const bool forwards = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
     const bool backwards = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
@@ -1083,23 +1048,13 @@ bool TSubsampleLogForm::eventFilter(QObject* watched, QEvent* e)
     return true;
 }
 
-void TSubsampleLogForm::closeEvent(QCloseEvent* e)
-{
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
-}
-
 void TSubsampleLogForm::done(int r)
 {
-    if (!m_closing) {
-        m_closing = true;
+    if (!m_closed) {
+        m_closed = true;
         formClose();
     }
-    QDialog::done(r);
+    EditWindow::done(r);
 }
 
 void TSubsampleLogForm::formClose()

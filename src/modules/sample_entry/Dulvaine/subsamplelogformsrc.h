@@ -9,8 +9,8 @@
 
 #include "common/qwtypes.h"
 #include "platform/db/database.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QString>
 
@@ -42,7 +42,7 @@ struct LogKind {
     static const LogKind& crossSectionLog();
 };
 
-class TSubsampleLogForm : public QDialog {
+class TSubsampleLogForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -63,12 +63,11 @@ public:
     // Wide enough for every column of the grid, within the screen.
     QSize sizeHint() const override;
 
-public slots:
-    void reject() override;  // Escape and the close box: changes pending are let go only after a question
-    void done(int r) override;
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Outside an import Cancel reads the stored log again and leaves the window open.
+    void cancelEdit() override;
+    // However the window goes, the statistics follow the stored readings and the coding choice is kept.
+    void done(int r) override;
     // Tab walks the grid's cells and leaves it after the last one (Shift+Tab before the first).
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -92,8 +91,6 @@ private:
     void formClose();
 
     void btSaveReadingsClick();
-    void btCancelxClick();
-    void btCloseClick();
     void btnewitemClick();
     void deleteRow(int row);
     void headerClicked(int column);
@@ -114,10 +111,9 @@ private:
     TSubsampleReadings* dxt1;
     QHash<QString, QLineEdit*> m_hidden;
 
-    bool formloading = false;
-    bool datachanged = false;
-    bool closeok = false;
-    bool m_closing = false;
+    bool m_closed = false;
+    // An import of a sample without a log waits for Save without being an edit of the user's.
+    bool m_importWaiting = false;
     int qw_sample_id = 0;
     QString medium_cd;
     clonemodetype clonemode = cedit;
