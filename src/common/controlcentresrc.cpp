@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 QList<int> ListFilter::statuses() const
@@ -51,7 +53,29 @@ QString ListFilter::stationPattern() const
 
 namespace {
 
-void showGroups(const FilterPanelWidgets& w)
+template <typename T>
+T* named(QWidget* owner, const char* name)
+{
+    T* w = owner->findChild<T*>(QLatin1String(name));
+    if (!w)
+        throw std::logic_error(std::string("the filter panel has no ") + name);
+    return w;
+}
+
+// A date field: an edit of its own, or one inside a field with a calendar button.
+QLineEdit* dateEdit(QWidget* owner, const char* name)
+{
+    QWidget* field = named<QWidget>(owner, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    if (auto* edit = field->findChild<QLineEdit*>())
+        return edit;
+    throw std::logic_error(std::string("the date field has no edit: ") + name);
+}
+
+}  // namespace
+
+void FilterPanel::showGroups(const Widgets& w)
 {
     w.statusGroup->setVisible(w.statusOn->isChecked());
     w.dateGroup->setVisible(w.dateOn->isChecked());
@@ -60,9 +84,19 @@ void showGroups(const FilterPanelWidgets& w)
         w.station->setFocus();
 }
 
-}  // namespace
-
-FilterPanel::FilterPanel(const FilterPanelWidgets& widgets, QWidget* owner, std::function<void()> apply) : m_w(widgets)
+FilterPanel::FilterPanel(QWidget* owner, std::function<void()> apply)
+    : m_w{named<QWidget>(owner, "filterPanel"),
+          named<QCheckBox>(owner, "cbMeasStatus"),
+          named<QWidget>(owner, "GBMeasStatus"),
+          {named<QCheckBox>(owner, "cbNEW"), named<QCheckBox>(owner, "CBUpdated"), named<QCheckBox>(owner, "CBProcessed"),
+           named<QCheckBox>(owner, "CbError"), named<QCheckBox>(owner, "CBGENBATCH"), named<QCheckBox>(owner, "CBEMAIL")},
+          named<QCheckBox>(owner, "cbDateRange"),
+          named<QWidget>(owner, "GBDateRange"),
+          dateEdit(owner, "esbegindate"),
+          dateEdit(owner, "esEndDate"),
+          named<QCheckBox>(owner, "cbStationSearch"),
+          named<QWidget>(owner, "GBStationSearch"),
+          named<QLineEdit>(owner, "edStationSearch")}
 {
     auto run = [apply] { brix::guardHandler(apply); };
     for (QCheckBox* box : m_w.statusBoxes)

@@ -48,32 +48,33 @@ struct ListFilter {
     QString stationPattern() const;
 };
 
-// The panel's widgets, as each control centre's form names them.
-struct FilterPanelWidgets {
-    QWidget* panel = nullptr;
-    QCheckBox* statusOn = nullptr;
-    QWidget* statusGroup = nullptr;
-    // new, updated, uploaded, upload errors, batch files, e-mailed
-    std::array<QCheckBox*, 6> statusBoxes{};
-    QCheckBox* dateOn = nullptr;
-    QWidget* dateGroup = nullptr;
-    QLineEdit* beginDate = nullptr;
-    QLineEdit* endDate = nullptr;
-    QCheckBox* stationOn = nullptr;
-    QWidget* stationGroup = nullptr;
-    QLineEdit* station = nullptr;
-};
-
 // Shows each group while its box is ticked and runs `apply` on every change of the panel. The panel
-// keeps the width it needs with every group open, so opening one never widens the window.
+// keeps the width it needs with every group open, so opening one never widens the window. Its widgets
+// are found in `owner` by the names both control centres give them (filterPanel, cbMeasStatus, ...).
 class FilterPanel {
 public:
-    FilterPanel(const FilterPanelWidgets& widgets, QWidget* owner, std::function<void()> apply);
+    FilterPanel(QWidget* owner, std::function<void()> apply);
 
     ListFilter filter() const;
 
 private:
-    FilterPanelWidgets m_w;
+    struct Widgets {
+        QWidget* panel;
+        QCheckBox* statusOn;
+        QWidget* statusGroup;
+        // new, updated, uploaded, upload errors, batch files, e-mailed
+        std::array<QCheckBox*, 6> statusBoxes;
+        QCheckBox* dateOn;
+        QWidget* dateGroup;
+        QLineEdit* beginDate;
+        QLineEdit* endDate;
+        QCheckBox* stationOn;
+        QWidget* stationGroup;
+        QLineEdit* station;
+    };
+    static void showGroups(const Widgets& w);
+
+    Widgets m_w;
 };
 
 // A list grid of a control centre: no row numbers, rows of one fixed height (a list of many thousand rows

@@ -145,12 +145,7 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, apply);
     for (QTimeEdit* time : {ui->esbegintime, ui->esendtime})
         connect(time, &QTimeEdit::timeChanged, this, apply);
-    m_panel = std::make_unique<FilterPanel>(
-        FilterPanelWidgets{ui->filterPanel, ui->cbMeasStatus, ui->GBMeasStatus,
-                           {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL},
-                           ui->cbDateRange, ui->GBDateRange, ui->esbegindate->lineEdit(), ui->esEndDate->lineEdit(),
-                           ui->cbStationSearch, ui->GBStationSearch, ui->edStationSearch},
-        this, apply);
+    m_panel = std::make_unique<FilterPanel>(this, apply);
     ui->btHarvBatchOut->hide();
 
     ApplySampleFilter();

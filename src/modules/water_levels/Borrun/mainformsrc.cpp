@@ -54,12 +54,7 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     // A date is marked before the list is read under it.
     for (QLineEdit* date : {ui->esbegindate, ui->esEndDate})
         connect(date, &QLineEdit::textChanged, this, [this, date] { markDate(date); });
-    m_panel = std::make_unique<FilterPanel>(
-        FilterPanelWidgets{ui->filterPanel, ui->cbMeasStatus, ui->GBMeasStatus,
-                           {ui->cbNEW, ui->CBUpdated, ui->CBProcessed, ui->CbError, ui->CBGENBATCH, ui->CBEMAIL},
-                           ui->cbDateRange, ui->GBDateRange, ui->esbegindate, ui->esEndDate,
-                           ui->cbStationSearch, ui->GBStationSearch, ui->edStationSearch},
-        this, [this] { ApplyLevelFilter(); });
+    m_panel = std::make_unique<FilterPanel>(this, [this] { ApplyLevelFilter(); });
 
     ApplyLevelFilter();
     grid->setFocus();
