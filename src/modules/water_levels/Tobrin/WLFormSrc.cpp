@@ -55,6 +55,16 @@ QString readingTime(const WLReading& r)
     return r.DTW_TIME ? time_to_str(*r.DTW_TIME) : QString();
 }
 
+// Calls `entry` of a picker library with the sheet hidden; 0 (nothing chosen) when the library lacks it.
+template <typename Fn, typename... A>
+int callPicker(QWidget* sheet, const QString& library, const QString& failure, const char* entry, A&&... args)
+{
+    const brix::ui::HideWhileModal hidden(sheet);
+    const brix::Library lib(library, failure);
+    const auto fn = lib.entry<Fn>(entry);
+    return fn ? fn(std::forward<A>(args)...) : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -485,15 +495,7 @@ void TWLForm::record2form()
     }
     m_readings->reset();
     ui->c402->setText(w.c402);
-    const int inUse = m_dm.dxt1.inUse();
-    if (inUse >= 0) {
-        const WLReading& r = m_dm.dxt1.at(inUse);
-        if (r.DTW_TIME)
-            ui->C709->setText(time_to_str(*r.DTW_TIME));
-        ui->C241->setText(r.DTW_FRM_MP.trimmed());
-        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
-        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
-    }
+    showReadingInUse(false);
     ui->C858->setText(w.C858);
     ui->C267->setPlainText(trimtrailing(w.C267));
     calculateOK = wasOK;
@@ -576,6 +578,23 @@ void TWLForm::clearsiteitems()
     clearlevelitems();
 }
 
+void TWLForm::showReadingInUse(bool clearWithout)
+{
+    const Loading loading(*this);
+    const int inUse = m_dm.dxt1.inUse();
+    if (inUse >= 0) {
+        const WLReading& r = m_dm.dxt1.at(inUse);
+        if (r.DTW_TIME)
+            ui->C709->setText(time_to_str(*r.DTW_TIME));
+        ui->C241->setText(r.DTW_FRM_MP.trimmed());
+        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
+        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+    } else if (clearWithout) {
+        for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
+            e->clear();
+    }
+}
+
 void TWLForm::refreshform()
 {
     if (isLoading())
@@ -585,21 +604,7 @@ void TWLForm::refreshform()
     ui->btSaveReadings->setDefault(isModified());
     ui->btClose->setDefault(!isModified());
 
-    {
-        const Loading loading(*this);
-        const int inUse = m_dm.dxt1.inUse();
-        if (inUse >= 0) {
-            const WLReading& r = m_dm.dxt1.at(inUse);
-            if (r.DTW_TIME)
-                ui->C709->setText(time_to_str(*r.DTW_TIME));
-            ui->C241->setText(r.DTW_FRM_MP.trimmed());
-            ui->C242->setText(r.DTW_FRM_MSL.trimmed());
-            ui->C237->setText(r.DTW_FRM_LSD.trimmed());
-        } else {
-            for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
-                e->clear();
-        }
-    }
+    showReadingInUse(true);
 
     const QString status = m_dm.GETHARVPARAMVAL(QStringLiteral("238"), ui->C238->text());
     if (noLevelStatus(status))
@@ -745,15 +750,8 @@ bool TWLForm::eventFilter(QObject* o, QEvent* e)
 void TWLForm::codeSearch(ButtonEdit* field, const QString& caption, const QString& item)
 {
     QString code = item;
-    int result = 0;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        const brix::Library lib(kPrendal, kPrendalFailure);
-        const auto fn = lib.entry<Harv_parametersearch_full_t>("Harv_parametersearch_full");
-        if (!fn)
-            return;
-        result = fn(caption, field->text(), code);
-    }
+    const int result = callPicker<Harv_parametersearch_full_t>(this, kPrendal, kPrendalFailure, "Harv_parametersearch_full",
+                                                               caption, field->text(), code);
     if (result != 0)
         field->setText(code);
 }
@@ -761,15 +759,9 @@ void TWLForm::codeSearch(ButtonEdit* field, const QString& caption, const QStrin
 void TWLForm::siteStatusSearch()
 {
     QString label = QStringLiteral("238");
-    int result = 0;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        const brix::Library lib(kPrendal, kPrendalFailure);
-        const auto fn = lib.entry<Harv_parametersearch_full_t>("Harv_parametersearch_full");
-        if (!fn)
-            return;
-        result = fn(QStringLiteral("Site Status for Water-Level (C238)"), ui->C238->text(), label);
-    }
+    const int result = callPicker<Harv_parametersearch_full_t>(this, kPrendal, kPrendalFailure, "Harv_parametersearch_full",
+                                                               QStringLiteral("Site Status for Water-Level (C238)"),
+                                                               ui->C238->text(), label);
     if (result == 0)
         return;
     const QString code = m_dm.GETHARVPARAMVAL(QStringLiteral("238"), label);
@@ -795,15 +787,8 @@ void TWLForm::siteStatusSearch()
 void TWLForm::agencySearch()
 {
     QString agency = ui->C247->text().trimmed();
-    int result = 0;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        const brix::Library lib(kPrendal, kPrendalFailure);
-        const auto fn = lib.entry<agencysearch_full_t>("agencysearch_full");
-        if (!fn)
-            return;
-        result = fn(QStringLiteral("Agency Code"), agency);
-    }
+    const int result = callPicker<agencysearch_full_t>(this, kPrendal, kPrendalFailure, "agencysearch_full",
+                                                       QStringLiteral("Agency Code"), agency);
     if (result != 0)
         ui->C247->setText(agency.trimmed());
 }
@@ -811,15 +796,8 @@ void TWLForm::agencySearch()
 void TWLForm::timeDatumSearch()
 {
     QString code;
-    int result = 0;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        const brix::Library lib(kPrendal, kPrendalFailure);
-        const auto fn = lib.entry<samp_cd_srch_full_t>("samp_cd_srch_full");
-        if (!fn)
-            return;
-        result = fn(QStringLiteral("tz_cd"), code);
-    }
+    const int result =
+        callPicker<samp_cd_srch_full_t>(this, kPrendal, kPrendalFailure, "samp_cd_srch_full", QStringLiteral("tz_cd"), code);
     if (result == 0)
         return;
     QString name;
@@ -830,16 +808,10 @@ void TWLForm::timeDatumSearch()
 void TWLForm::siteChoice()
 {
     int key = site_id;
-    int result = 0;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        const brix::Library lib(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load sitesrch DLL"));
-        const auto fn = lib.entry<sitesearch_full_t>("sitesearch_full");
-        if (!fn)
-            return;
-        QString first, station = ui->C1->text();
-        result = fn(first, station, &key);
-    }
+    QString first, station = ui->C1->text();
+    const int result = callPicker<sitesearch_full_t>(this, QStringLiteral("Zandrick.dll"),
+                                                     QStringLiteral("Unable to Load sitesrch DLL"), "sitesearch_full",
+                                                     first, station, &key);
     if (result == 0)
         return;
     site_id = key;

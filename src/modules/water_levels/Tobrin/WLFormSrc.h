@@ -70,6 +70,8 @@ public:
     bool calculateOK = false;
 
     void refreshform();
+    // The time and depths of the reading in use; `clearWithout`: emptied when none is in use.
+    void showReadingInUse(bool clearWithout);
     void form2record();
     void record2form();
     void clearlevelitems();
