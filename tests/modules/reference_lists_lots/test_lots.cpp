@@ -742,7 +742,7 @@ private slots:
     }
 
     // Escape leaves an unchanged form at once; after an edit it asks "Cancel Changes?" (No the default):
-    // No keeps the edit, Yes leaves without storing it. The title says whether a lot is added or edited.
+    // No keeps the edit, Yes leaves without storing it.
     void escapeAsksOnlyAfterAnEdit_data()
     {
         QTest::addColumn<bool>("editing");
@@ -751,7 +751,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("result");
-        const QString edit = QStringLiteral("EDIT CONDUCTANCE STANDARD  LOT NUMBER");
+        // A stored lot keeps the family form's caption, "ADD ...", as the earlier Windows release showed it.
+        const QString edit = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
         const QString add = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
         QTest::newRow("editing, nothing changed") << true << "" << int(QMessageBox::Yes) << edit << 0 << -1;
         QTest::newRow("editing, changed, No keeps the edit") << true << "x" << int(QMessageBox::No) << edit << 2 << -1;

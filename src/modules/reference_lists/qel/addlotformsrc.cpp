@@ -72,7 +72,7 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
     ui->setupUi(this);
     m_edit.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
     setObjectName(QLatin1String(family.formClass));
-    setWindowTitle(formCaption(family, false));
+    setWindowTitle(QLatin1String(family.caption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     ui->lbl_lotnum_ty_nm->setText(QLatin1String(family.typeLabel));
@@ -295,7 +295,6 @@ void Taddlotform::setbuttons()
     if (m_edit.isLoading())
         return;
     m_edit.showPanels();
-    setWindowTitle(formCaption(m_family, formmode == editItem));
     markFields();
 }
 

@@ -49,14 +49,6 @@ const LotFamily* lotFamilies(int* count)
     return kFamilies;
 }
 
-QString formCaption(const LotFamily& family, bool editing)
-{
-    QString caption = QLatin1String(family.caption);
-    if (editing && caption.startsWith(QLatin1String("ADD ")))
-        caption.replace(0, 3, QStringLiteral("EDIT"));
-    return caption;
-}
-
 const LotFamily* findLotFamily(const QString& code)
 {
     const QString wanted = code.trimmed();

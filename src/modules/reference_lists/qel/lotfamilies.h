@@ -55,8 +55,6 @@ const LotFamily* lotFamilies(int* count);
 // The family with `code` (trimmed, any case); nullptr when there is none.
 const LotFamily* findLotFamily(const QString& code);
 
-// The caption of a family's form: "ADD ..." for a new lot, "EDIT ..." for a stored one.
-QString formCaption(const LotFamily& family, bool editing);
 
 // The laboratory's web host of the quality-assurance pages.
 QString zellWebHost();
