@@ -143,6 +143,27 @@ const QHash<QString, FormCase>& cases()
                   [](Driver& d, QDialog* dlg) { d.setField(dlg, "wt_fld_va1", QStringLiteral("8.0")); },
                   [](Driver& d, QDialog* dlg) { return d.field(dlg, "wt_fld_va1"); }, QStringLiteral("8.0")});
 
+        c.insert(QStringLiteral("turbidity"),
+                 {QStringLiteral("Tturcalform"),
+                  [](const Connection& db) {
+                      db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus) VALUES (1, 3)"));
+                      const int sample = int(db.lastInsertId());
+                      const Params p{{QStringLiteral("id"), sample}};
+                      db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, "
+                                             "fld_va) VALUES (:id, 'turfldparm1', '63676', 'TS213', '')"),
+                              p);
+                      db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, qw_samp_loc_cd, "
+                                             "tur_meas_time) VALUES (:id, 'turfldparm1', 'spt', '1899-12-30 00:00:00')"),
+                              p);
+                      return sample;
+                  },
+                  [](int key, Driver&) {
+                      return call<qw_parm_entry_type>(QStringLiteral("Gildarn.dll"), "do_qw_tur_parm", key,
+                                                      QStringLiteral("tur"), QStringLiteral("turfldparm1"));
+                  },
+                  [](Driver& d, QDialog* dlg) { d.setField(dlg, "tur_fld_va1", QStringLiteral("4.2")); },
+                  [](Driver& d, QDialog* dlg) { return d.field(dlg, "tur_fld_va1"); }, QStringLiteral("4.2")});
+
         c.insert(QStringLiteral("pH"),
                  {QStringLiteral("Tqw_phform"),
                   [](const Connection& db) {
@@ -360,6 +381,9 @@ const QHash<QString, FormCase>& cases()
     return all;
 }
 
+// Writes the disk allows before it refuses; the last leaves room for every save.
+const QList<int> kWrites{0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
+
 // What one run of a form saw.
 struct Run {
     QStringList atSave, afterSave, afterRetry;
@@ -489,7 +513,7 @@ private slots:
         QStringList forms = cases().keys();
         forms.sort();
         for (const QString& form : forms)
-            for (int writes : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89})
+            for (int writes : kWrites)
                 QTest::addRow("%s, %d writes", qPrintable(form), writes) << form << writes;
     }
     // Before a save's first write, in its middle, at its commit, in what a form reads back after it, and
@@ -518,6 +542,8 @@ private slots:
         for (const brix::ui::MessageRecord& m : seen.saveMessages)
             errors += m.kind == brix::ui::MsgKind::Error ? 1 : 0;
         QVERIFY2(!said.contains(QStringLiteral("database or disk is full")), qPrintable(said));
+        if (writes == kWrites.last())
+            QVERIFY2(seen.afterSave != seen.atSave, qPrintable(QStringLiteral("still not stored: ") + said));
         if (seen.afterSave == seen.atSave) {
             // Nothing stored: one error that says so, the edit still there and offered for saving, and a
             // save with room again goes through without a word of failure.
