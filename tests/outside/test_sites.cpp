@@ -366,6 +366,49 @@ private slots:
                  QStringLiteral("Bear Creek"));
     }
 
+    // An Add left untouched, whichever way, stores nothing and leaves the search and its list as they were.
+    void leavingAnUntouchedAdd_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Cancel", "Escape", "close box"})
+            QTest::newRow(how) << how;
+    }
+    void leavingAnUntouchedAdd()
+    {
+        QFETCH(QString, how);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        addSite(db, "USGS", "0100", "Bear Creek");
+        addSite(db, "USGS", "0200", "Lone Pine Well");
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QString searchAfter;
+        QStringList rowsAfter;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                if (how == QLatin1String("Cancel"))
+                    d.click(edit, "btCancel");
+                else if (how == QLatin1String("Escape"))
+                    QTest::keyClick(edit, Qt::Key_Escape);
+                else
+                    edit->close();
+            });
+            d.click(search, "btAdd");
+            searchAfter = d.find<QLineEdit>(search, "search_tx")->text();
+            rowsAfter = d.rows(search);
+            d.click(search, "btCancel");
+        });
+        int siteId = 0;
+        QString s1 = QStringLiteral("creek"), s2;
+        QCOMPARE(searchSites(s1, s2, &siteId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(searchAfter, QStringLiteral("creek"));
+        QCOMPARE(rowsAfter, QStringList{"*0100"});
+        QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 2);
+    }
+
     // A site that samples or water levels use stays; one nothing uses goes, with its defaults.
     void deleteOnlyUnusedSites()
     {

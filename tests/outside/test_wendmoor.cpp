@@ -179,6 +179,33 @@ private slots:
         QVERIFY(comments(db, sample).isEmpty());
     }
 
+    // With nothing typed every way out leaves at once, and the caller hears that nothing was saved.
+    void leavingUntouchedSavesNothing_data() { leavingAsksBeforeDroppingChanges_data(); }
+    void leavingUntouchedSavesNothing()
+    {
+        QFETCH(QString, how);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = newSample(db, 1);
+        addComment(db, sample, QStringLiteral("stored"));
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        bool closed = false;
+        whenModal([&](QDialog* dlg) {
+            if (how == QLatin1String("Cancel"))
+                click(dlg, "btCancel");
+            else if (how == QLatin1String("Escape"))
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                dlg->close();
+            closed = !dlg->isVisible();
+        });
+        QCOMPARE(callEditor(sample), 0);
+        QVERIFY(closed);
+        QVERIFY(boxes.messages.isEmpty());
+        QCOMPARE(comments(db, sample), QStringList{"stored"});
+    }
+
     void failedSaveWritesNothingAndKeepsTheWork()
     {
         brixtest::TempProgram program;
