@@ -60,7 +60,7 @@ bool store_sample_rows(QWidget* form, const QString& what, int qw_sample_id,
         tx.commit();
         return true;
     } catch (const brix::db::DbError& e) {
-        qCWarning(brix::log::modules) << what << "not saved:" << e.message();
+        qCWarning(brix::log::modules) << qUtf8Printable(what + QStringLiteral(" not saved:")) << e.message();
         brix::ui::MessageBox::error(form, QStringLiteral("The %1 could not be saved:\n%2\n\nYour entries are kept; "
                                                          "save again or cancel them.")
                                               .arg(what, e.message()));
