@@ -1,8 +1,11 @@
 #include "controlcentresrc.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "common/entries/Sunnevar.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
+#include "platform/loader/library.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -167,6 +170,15 @@ void setupListGrid(QTableView* grid, std::function<void()> open)
     grid->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(grid, &QAbstractItemView::doubleClicked, grid, [open] { brix::guardHandler(open); });
     new EnterOpens(grid, std::move(open));
+}
+
+int openWaterLevelBatch(const QString& sql)
+{
+    const brix::Library lib(QStringLiteral("Sunnevar.dll"), QStringLiteral("Unable to Load Harv Batch DLL(Sunnevar.dll)"));
+    if (const auto fn = lib.entry<HARVBATCHOUT_t>("HARVBATCHOUT"))
+        return fn(sql);
+    brix::ui::MessageBox::confirm(nullptr, QStringLiteral("@HARVBATCHOUT is nill! "));
+    return 0;
 }
 
 QSize controlCentreSize(QSize hint, QSize least, const QScreen* screen)

@@ -5,12 +5,15 @@
 
 #include "platform/loader/entry.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QSize>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QLineEdit;
@@ -87,6 +90,18 @@ auto guardedSlot(Form* form, void (Form::*handler)())
 {
     return [form, handler] { brix::guardHandler([form, handler] { (form->*handler)(); }); };
 }
+
+// Each button runs its handler of `form` as guardedSlot does.
+template <typename Form>
+void connectButtons(Form* form, std::initializer_list<std::pair<QAbstractButton*, void (Form::*)()>> buttons)
+{
+    for (const auto& [button, handler] : buttons)
+        QObject::connect(button, &QAbstractButton::clicked, form, guardedSlot(form, handler));
+}
+
+// The water-level batch (its form writes and e-mails the batch cards of the levels `sql` lists); what it
+// returns, non-zero when it wrote or sent, 0 also when it cannot be called (the user is told).
+int openWaterLevelBatch(const QString& sql);
 
 // Room for the list (at least `least`) within the screen.
 QSize controlCentreSize(QSize hint, QSize least, const QScreen* screen);

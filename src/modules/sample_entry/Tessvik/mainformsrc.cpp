@@ -12,7 +12,6 @@
 #include "common/entries/Harrodel.h"
 #include "common/entries/Merrowick.h"
 #include "common/entries/Quandel.h"
-#include "common/entries/Sunnevar.h"
 #include "common/entries/Varnholt.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -127,17 +126,16 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
     ui->listSplitter->setStretchFactor(0, 4);
     ui->listSplitter->setStretchFactor(1, 1);
 
-    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
-    connect(ui->btNew, &QPushButton::clicked, this, guarded(&Tmainform::btNewClick));
-    connect(ui->btEdit, &QPushButton::clicked, this, guarded(&Tmainform::btEditClick));
-    connect(ui->btDelete, &QPushButton::clicked, this, guarded(&Tmainform::btDeleteClick));
-    connect(ui->btDataPump, &QPushButton::clicked, this, guarded(&Tmainform::btDataPumpClick));
-    connect(ui->btHarvBatchOut, &QPushButton::clicked, this, guarded(&Tmainform::btHarvBatchOutClick));
-    connect(ui->btFNSprint, &QPushButton::clicked, this, guarded(&Tmainform::btFNSprintClick));
-    connect(ui->BtASRprint, &QPushButton::clicked, this, guarded(&Tmainform::BtASRprintClick));
-    connect(ui->WLSPrint, &QPushButton::clicked, this, guarded(&Tmainform::WLSPrintClick));
-    connect(ui->btPrintALL, &QPushButton::clicked, this, guarded(&Tmainform::btPrintALLClick));
-    connect(ui->btEditASR, &QPushButton::clicked, this, guarded(&Tmainform::btEditASRClick));
+    connectButtons(this, {{ui->btNew, &Tmainform::btNewClick},
+                          {ui->btEdit, &Tmainform::btEditClick},
+                          {ui->btDelete, &Tmainform::btDeleteClick},
+                          {ui->btDataPump, &Tmainform::btDataPumpClick},
+                          {ui->btHarvBatchOut, &Tmainform::btHarvBatchOutClick},
+                          {ui->btFNSprint, &Tmainform::btFNSprintClick},
+                          {ui->BtASRprint, &Tmainform::BtASRprintClick},
+                          {ui->WLSPrint, &Tmainform::WLSPrintClick},
+                          {ui->btPrintALL, &Tmainform::btPrintALLClick},
+                          {ui->btEditASR, &Tmainform::btEditASRClick}});
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 
     const auto apply = [this] { brix::guardHandler([this] { ApplySampleFilter(); }); };
@@ -388,13 +386,7 @@ void Tmainform::btHarvBatchOutClick()
 {
     const QString sql = harvBatchListSql(m_dm->db(), m_dm->listSql());
     int result = 0;
-    hiddenCall([&] {
-        Library lib(QStringLiteral("Sunnevar.dll"), QStringLiteral("Unable to Load Harv Batch DLL(Sunnevar.dll)"));
-        if (auto fn = lib.entry<HARVBATCHOUT_t>("HARVBATCHOUT"))
-            result = fn(sql);
-        else
-            MessageBox::confirm(nullptr, QStringLiteral("@HARVBATCHOUT is nill! "));
-    });
+    hiddenCall([&] { result = openWaterLevelBatch(sql); });
     if (result != 0)
         ApplySampleFilter();
 }

@@ -6,7 +6,6 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/entries/Rinshaw.h"
-#include "common/entries/Sunnevar.h"
 #include "common/entries/Tobrin.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -43,12 +42,11 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     setupListGrid(grid, [this] { btEditItemClick(); });
     grid->installEventFilter(this);
 
-    const auto guarded = [this](void (Tmainform::*handler)()) { return guardedSlot(this, handler); };
-    connect(ui->BtNewItem, &QPushButton::clicked, this, guarded(&Tmainform::BtNewItemClick));
-    connect(ui->btEditItem, &QPushButton::clicked, this, guarded(&Tmainform::btEditItemClick));
-    connect(ui->btDelete, &QPushButton::clicked, this, guarded(&Tmainform::btDeleteClick));
-    connect(ui->btHARVBatch, &QPushButton::clicked, this, guarded(&Tmainform::btHARVBatchClick));
-    connect(ui->btFNSprint, &QPushButton::clicked, this, guarded(&Tmainform::btFNSprintClick));
+    connectButtons(this, {{ui->BtNewItem, &Tmainform::BtNewItemClick},
+                          {ui->btEditItem, &Tmainform::btEditItemClick},
+                          {ui->btDelete, &Tmainform::btDeleteClick},
+                          {ui->btHARVBatch, &Tmainform::btHARVBatchClick},
+                          {ui->btFNSprint, &Tmainform::btFNSprintClick}});
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 
     // A date is marked before the list is read under it.
@@ -255,11 +253,7 @@ void Tmainform::btHARVBatchClick()
     int result = 0;
     {
         brix::ui::HideWhileModal hide(this);
-        Library lib(QStringLiteral("Sunnevar.dll"), QStringLiteral("Unable to Load Harv Batch DLL(Sunnevar.dll)"));
-        if (auto fn = lib.entry<HARVBATCHOUT_t>("HARVBATCHOUT"))
-            result = fn(sql);
-        else
-            MessageBox::confirm(nullptr, QStringLiteral("@HARVBATCHOUT is nill! "));
+        result = openWaterLevelBatch(sql);
     }
     // The transfer statuses the batch changed show at once.
     if (result != 0)
