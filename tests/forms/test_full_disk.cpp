@@ -547,8 +547,6 @@ private slots:
         if (seen.afterSave == seen.atSave) {
             // Nothing stored: one error that says so, the edit still there and offered for saving, and a
             // save with room again goes through without a word of failure.
-            QEXPECT_FAIL("header, 21 writes", "the header checks the sample again after a failed save and shows the "
-                         "failed read of the check in a second box", Continue);
             QVERIFY2(errors == 1, qPrintable(said));
             QVERIFY2(saysFailure(said), qPrintable(said));
             QVERIFY(seen.pendingAfterSave);

@@ -740,10 +740,9 @@ private slots:
         QCOMPARE(seen.statusAfter.value(3), QStringLiteral("Not entered"));
         QVERIFY(seen.listBack);
         QCOMPARE(seen.formOpened, ambrith);
-        // The pH form opens changed here: the value typed in the list has no readings behind it, so the
-        // final value it works out differs from the stored one, and leaving asks first.
-        QCOMPARE(boxes.texts(), ambrith ? QStringList{QStringLiteral("Cancel Changes?")}
-                                        : QStringList{QStringLiteral("Unable to Load library Ambrith")});
+        // The pH form works out a final value of its own here (the value typed in the list has no readings
+        // behind it); that is no edit of the user's, so leaving it asks nothing and stores nothing.
+        QCOMPARE(boxes.texts(), ambrith ? QStringList{} : QStringList{QStringLiteral("Unable to Load library Ambrith")});
         const RowSet stored = db.select(
             QStringLiteral("SELECT * FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc = 'gwphfldparm1'"),
             {{QStringLiteral("id"), id}});

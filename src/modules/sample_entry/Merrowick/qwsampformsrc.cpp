@@ -497,7 +497,10 @@ void Tqw_samp_form::btSaveReadingsClick()
     checkform();
     const bool ok = saveform(clonemode);
     setModified(!ok || m_endNotStored);
-    checkform();
+    // After a failed save the check from before it still holds, and checking again would read from the
+    // disk that just failed and show a second box for one failure.
+    if (ok)
+        checkform();
     setform();
 }
 
