@@ -26,10 +26,10 @@ QColor fieldColor(bool error)
 }  // namespace
 
 TEditProbeForm::TEditProbeForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TEditProbeForm>())
+    : EditWindow(parent), ui(std::make_unique<Ui::TEditProbeForm>())
 {
     ui->setupUi(this);
-    m_edit.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
+    m_panels.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->parm_cd->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Search parameters and methods (F4)"));
     // The search button takes no focus: F4 in the parameter box opens the search from the keyboard.
@@ -42,8 +42,8 @@ TEditProbeForm::TEditProbeForm(QWidget* parent)
     connect(ui->meth_cd, &QLineEdit::textChanged, this, &TEditProbeForm::fieldChanged);
     connect(ui->parm_cd, &brix::ui::ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { parmSearchClick(); }); });
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClicked(); }); });
+    setCloseButton(ui->btClose);
 }
 
 TEditProbeForm::~TEditProbeForm() = default;
@@ -53,7 +53,6 @@ void TEditProbeForm::addProbe()
     m_mode = AddnewProbe;
     m_probe_id = 0;
     loadform();
-    m_edit.startNew();
     setbuttons();
     ui->probe_nm->setFocus();
 }
@@ -79,7 +78,7 @@ void TEditProbeForm::clearform()
 void TEditProbeForm::loadform()
 {
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         clearform();
         const auto probe = m_db.select(
             QStringLiteral("SELECT probe_id, probe_nm, parm_cd, meth_cd, probe_start_dt, probe_end_dt, favorite, UpDateTag "
@@ -91,21 +90,21 @@ void TEditProbeForm::loadform()
             ui->meth_cd->setText(probe.text(0, QStringLiteral("meth_cd")).trimmed());
         }
     }
-    m_edit.stored();
+    setModified(false);
     setbuttons();
 }
 
 void TEditProbeForm::setbuttons()
 {
-    if (m_edit.isLoading())
+    if (isLoading())
         return;
     ui->parm_cd->setEnabled(true);
-    m_edit.showPanels();
+    m_panels.show(datachanged());
     if (!ui->parm_cd->text().trimmed().isEmpty()) {
         ui->meth_cd->setEnabled(true);
     } else {
         // No parameter, no method.
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         ui->parm_nm->clear();
         ui->meth_cd->clear();
         ui->meth_nm->clear();
@@ -147,8 +146,10 @@ bool TEditProbeForm::lookUpNames()
 
 void TEditProbeForm::fieldChanged()
 {
-    if (m_edit.userChanged())
-        setbuttons();
+    if (isLoading())
+        return;
+    setModified();
+    setbuttons();
 }
 
 void TEditProbeForm::parmSearchClick()
@@ -170,11 +171,11 @@ void TEditProbeForm::parmSearchClick()
     if (result != -1)
         return;
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         ui->parm_cd->setText(m_sparm_cd.trimmed());
         ui->meth_cd->setText(m_smeth_cd.trimmed());
     }
-    m_edit.userChanged();
+    setModified();
     setbuttons();
 }
 
@@ -232,7 +233,7 @@ bool TEditProbeForm::saveform()
     }
     m_probe_id = id;
     m_mode = EditExistProbe;
-    m_edit.stored();
+    setModified(false);
     setbuttons();
     return true;
 }
@@ -244,14 +245,13 @@ void TEditProbeForm::btSaveReadingsClick()
     saveform();
 }
 
-void TEditProbeForm::btCancelClick()
+void TEditProbeForm::cancelEdit()
 {
     if (m_mode == AddnewProbe) {
-        if (m_edit.mayLeave(this))
-            QDialog::reject();
+        EditWindow::cancelEdit();
         return;
     }
-    if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+    if (confirmDiscard()) {
         loadform();
         setbuttons();
     }
@@ -259,6 +259,9 @@ void TEditProbeForm::btCancelClick()
 
 void TEditProbeForm::reject()
 {
-    if (m_edit.mayLeave(this))
-        QDialog::reject();
+    if (!isClosing() && !isModified()) {
+        closeWindow(QDialog::Rejected);
+        return;
+    }
+    EditWindow::reject();
 }

@@ -6,8 +6,7 @@
 #include "editstatesrc.h"
 
 #include "platform/db/database.h"
-
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -17,7 +16,7 @@ class TEditProbeForm;
 
 enum TProbeEditmode { AddnewProbe = 0, EditExistProbe = 1 };
 
-class TEditProbeForm : public QDialog {
+class TEditProbeForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -29,7 +28,8 @@ public:
 
     int probe_id() const { return m_probe_id; }
     TProbeEditmode ProbeEditmode() const { return m_mode; }
-    bool datachanged() const { return m_edit.changed(); }
+    // Not stored: entries typed, or a new probe not saved yet.
+    bool datachanged() const { return isModified() || m_mode == AddnewProbe; }
 
     void loadform();
     // One transaction. False, the reason shown and the entries kept as typed, when nothing was saved.
@@ -39,13 +39,14 @@ public:
     bool checkprobe();
     void setbuttons();
 
-public slots:
-    // Escape and the close box: entries typed and not saved are given up only when the user says so.
+protected:
+    // Cancel of a stored probe puts back what is stored and stays open.
+    void cancelEdit() override;
+    // Escape and the close box with nothing pending leave as Cancel does: the list keeps its place.
     void reject() override;
 
 private:
     void btSaveReadingsClick();
-    void btCancelClick();
     void parmSearchClick();
     void fieldChanged();
     // Shows the names of the codes; false when a parameter code is typed that the parameter list lacks.
@@ -53,7 +54,7 @@ private:
 
     std::unique_ptr<Ui::TEditProbeForm> ui;
     brix::db::Connection m_db;
-    reflists::EditState m_edit;
+    reflists::EditPanels m_panels;
     QString m_sparm_cd;
     QString m_smeth_cd;
     TProbeEditmode m_mode = AddnewProbe;
