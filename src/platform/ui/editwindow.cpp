@@ -48,23 +48,30 @@ void EditWindow::closeWindow(int result)
     done(result);
 }
 
-void EditWindow::leave()
+bool EditWindow::giveUp()
+{
+    if (discardChanges())
+        return true;
+    setModified();
+    return false;
+}
+
+void EditWindow::leave(int cleanResult)
 {
     if (m_closing)
         return;
     if (!m_modified) {
-        closeWindow(QDialog::Accepted);
+        closeWindow(cleanResult);
         return;
     }
-    if (!confirmDiscard())
+    if (!confirmDiscard() || !giveUp())
         return;
-    discardChanges();
     closeWindow(QDialog::Rejected);
 }
 
 void EditWindow::closeClicked()
 {
-    leave();
+    leave(QDialog::Accepted);
 }
 
 void EditWindow::cancelClicked()
@@ -79,8 +86,8 @@ void EditWindow::cancelEdit()
     const bool pending = m_modified;
     if (!confirmDiscard())
         return;
-    if (pending)
-        discardChanges();
+    if (pending && !giveUp())
+        return;
     closeWindow(QDialog::Rejected);
 }
 
@@ -90,7 +97,10 @@ void EditWindow::reject()
         QDialog::reject();
         return;
     }
-    leave();
+    if (m_escapeCancels && m_modified)
+        cancelClicked();
+    else
+        leave(m_leaveResult);
 }
 
 void EditWindow::closeEvent(QCloseEvent* event)

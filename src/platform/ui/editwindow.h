@@ -49,6 +49,12 @@ public:
     // True once the window is on its way out (a save that finishes later must not reopen questions).
     bool isClosing() const { return m_closing; }
 
+    // For a form whose Cancel reverts and stays open: with entries pending, Escape and the close box do
+    // what Cancel does instead of asking and closing.
+    void setEscapeCancels(bool on) { m_escapeCancels = on; }
+    // What Escape and the close box give the caller with nothing pending (CLOSE gives Accepted).
+    void setLeaveResult(int result) { m_leaveResult = result; }
+
 signals:
     void modifiedChanged(bool modified);
 
@@ -63,19 +69,25 @@ protected:
     // the window closes. A form whose Cancel only reverts to what is stored overrides it.
     virtual void cancelEdit();
     // Undoes what the edit left behind outside the form (rows written for it before Save); called once
-    // the user agreed to give the entries up and before the window closes.
-    virtual void discardChanges() {}
+    // the user agreed to give the entries up and before the window closes. False (the form has said why)
+    // keeps the window open with the entries still pending.
+    virtual bool discardChanges() { return true; }
 
     // Escape, and the close box through closeEvent: with entries pending, "Cancel Changes?"; Yes gives
-    // them up and closes rejected; with nothing pending the window closes as CLOSE does.
+    // them up and closes rejected (or Cancel's work, see setEscapeCancels); with nothing pending the
+    // window closes with the leave result.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Every way out but Cancel: closes at once with nothing pending, else asks first.
-    void leave();
+    // Every way out but Cancel: closes at once with nothing pending (giving `cleanResult`), else asks first.
+    void leave(int cleanResult);
+    // After the user let the entries go: false, with them pending again, when their traces could not be undone.
+    bool giveUp();
 
     bool m_modified = false;
+    bool m_escapeCancels = false;
+    int m_leaveResult = QDialog::Accepted;
     bool m_closing = false;
     bool m_asking = false;
     int m_loading = 0;

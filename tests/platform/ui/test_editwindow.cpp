@@ -1,5 +1,6 @@
 // The close guard every edit window shares: each way out with nothing pending, with an edit kept (No)
-// and with an edit given up (Yes).
+// and with an edit given up (Yes); then the same ways out for a form whose Cancel reverts, one that leaves
+// rejected, and one that cannot undo what its edit left behind.
 
 #include "platform/ui/editwindow.h"
 #include "platform/ui/messagebox.h"
@@ -34,10 +35,42 @@ public:
     QPushButton* closeButton;
     QPushButton* cancel;
     int discarded = 0;
+    bool discardWorks = true;
+    bool cancelReverts = false;
+    int reverted = 0;
 
 protected:
-    void discardChanges() override { ++discarded; }
+    bool discardChanges() override
+    {
+        ++discarded;
+        return discardWorks;
+    }
+    void cancelEdit() override
+    {
+        if (!cancelReverts) {
+            EditWindow::cancelEdit();
+            return;
+        }
+        if (confirmDiscard()) {
+            ++reverted;
+            load(QStringLiteral("stored"));
+        }
+    }
 };
+
+void leaveBy(Form& form, const QString& way)
+{
+    if (way == QLatin1String("CLOSE"))
+        form.closeButton->click();
+    else if (way == QLatin1String("Cancel"))
+        form.cancel->click();
+    else if (way == QLatin1String("Escape"))
+        QTest::keyClick(form.edit, Qt::Key_Escape);
+    else
+        form.close();
+}
+
+const QStringList ways{"CLOSE", "Cancel", "Escape", "close box"};
 
 }  // namespace
 
@@ -55,7 +88,6 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<int>("result");
-        const QStringList ways{"CLOSE", "Cancel", "Escape", "close box"};
         for (const QString& way : ways) {
             const int cleanResult = way == QLatin1String("Cancel") ? QDialog::Rejected : QDialog::Accepted;
             QTest::addRow("%s, nothing typed", qPrintable(way)) << way << false << false << 0 << true << cleanResult;
@@ -85,14 +117,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (typed)
             QTest::keyClicks(form.edit, QStringLiteral("x"));
-        if (way == QLatin1String("CLOSE"))
-            form.closeButton->click();
-        else if (way == QLatin1String("Cancel"))
-            form.cancel->click();
-        else if (way == QLatin1String("Escape"))
-            QTest::keyClick(form.edit, Qt::Key_Escape);
-        else
-            form.close();
+        leaveBy(form, way);
         QCOMPARE(asked.size(), questions);
         if (questions) {
             QCOMPARE(asked.first().text, QStringLiteral("Cancel Changes?"));
@@ -103,6 +128,127 @@ private slots:
         QCOMPARE(form.discarded, answerYes ? 1 : 0);
         QCOMPARE(form.isModified(), typed && !answerYes);
         QCOMPARE(form.edit->text(), typed ? QStringLiteral("storedx") : QStringLiteral("stored"));
+    }
+
+    // A form whose Cancel reverts and stays open, leaving rejected where it has no CLOSE to confirm with:
+    // Escape and the close box do what Cancel does while entries are pending, and give the leave result
+    // when nothing is.
+    void escapeCancels_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("reverted");
+        for (const QString& way : ways) {
+            const bool cancelsEdit = way != QLatin1String("CLOSE");
+            // Cancel reverts even with nothing pending; Escape and the close box then just leave.
+            const bool leaves = way != QLatin1String("Cancel");
+            const int cleanResult = way == QLatin1String("CLOSE") ? QDialog::Accepted : QDialog::Rejected;
+            QTest::addRow("%s, nothing typed", qPrintable(way))
+                << way << false << false << leaves << (leaves ? cleanResult : -1) << (leaves ? 0 : 1);
+            QTest::addRow("%s, edit kept", qPrintable(way)) << way << true << false << false << -1 << 0;
+            QTest::addRow("%s, edit given up", qPrintable(way))
+                << way << true << true << !cancelsEdit << (cancelsEdit ? -1 : int(QDialog::Rejected))
+                << (cancelsEdit ? 1 : 0);
+        }
+    }
+    void escapeCancels()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, typed);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, closed);
+        QFETCH(int, result);
+        QFETCH(int, reverted);
+        int questions = 0;
+        MessageBox::setAnswerer([&](const brix::ui::MessageRecord&) {
+            ++questions;
+            return answerYes ? QMessageBox::Yes : QMessageBox::No;
+        });
+        Form form;
+        form.cancelReverts = true;
+        form.setEscapeCancels(true);
+        form.setLeaveResult(QDialog::Rejected);
+        form.load(QStringLiteral("stored"));
+        int finished = -1;
+        connect(&form, &QDialog::finished, &form, [&](int r) { finished = r; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (typed)
+            QTest::keyClicks(form.edit, QStringLiteral("x"));
+        leaveBy(form, way);
+        QCOMPARE(questions, typed ? 1 : 0);
+        QCOMPARE(!form.isVisible(), closed);
+        QCOMPARE(finished, result);
+        QCOMPARE(form.reverted, reverted);
+        QCOMPARE(form.edit->text(), typed && !reverted ? QStringLiteral("storedx") : QStringLiteral("stored"));
+        QCOMPARE(form.isModified(), typed && !answerYes);
+    }
+
+    // The leave result alone: Escape and the close box give it with nothing pending; CLOSE stays accepted
+    // and Cancel rejected.
+    void leaveResult_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("result");
+        QTest::newRow("CLOSE") << QStringLiteral("CLOSE") << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << QStringLiteral("Cancel") << int(QDialog::Rejected);
+        QTest::newRow("Escape") << QStringLiteral("Escape") << int(QDialog::Rejected);
+        QTest::newRow("close box") << QStringLiteral("close box") << int(QDialog::Rejected);
+    }
+    void leaveResult()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, result);
+        Form form;
+        form.setLeaveResult(QDialog::Rejected);
+        int finished = -1;
+        connect(&form, &QDialog::finished, &form, [&](int r) { finished = r; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        leaveBy(form, way);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(finished, result);
+    }
+
+    // What the edit left behind could not be undone: every way out keeps the window open with the entries
+    // still pending, so the next try asks again.
+    void discardFails_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString& way : ways)
+            QTest::newRow(qPrintable(way)) << way;
+    }
+    void discardFails()
+    {
+        QFETCH(QString, way);
+        int questions = 0;
+        MessageBox::setAnswerer([&](const brix::ui::MessageRecord&) {
+            ++questions;
+            return QMessageBox::Yes;
+        });
+        Form form;
+        form.discardWorks = false;
+        int finished = -1;
+        connect(&form, &QDialog::finished, &form, [&](int r) { finished = r; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClicks(form.edit, QStringLiteral("x"));
+        leaveBy(form, way);
+        QCOMPARE(questions, 1);
+        QCOMPARE(form.discarded, 1);
+        QVERIFY(form.isVisible());
+        QCOMPARE(finished, -1);
+        QVERIFY(form.isModified());
+        QCOMPARE(form.edit->text(), QStringLiteral("x"));
+
+        form.discardWorks = true;
+        leaveBy(form, way);
+        QCOMPARE(questions, 2);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(finished, int(QDialog::Rejected));
     }
 };
 
