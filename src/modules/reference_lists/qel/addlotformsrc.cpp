@@ -67,10 +67,10 @@ QString blankToEmpty(const RowSet& rows, const QString& column)
 }  // namespace
 
 Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::Taddlotform>()), m_family(family)
+    : EditWindow(parent), ui(std::make_unique<Ui::Taddlotform>()), m_family(family)
 {
     ui->setupUi(this);
-    m_edit.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
+    m_panels.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
     setObjectName(QLatin1String(family.formClass));
     setWindowTitle(QLatin1String(family.caption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -101,15 +101,15 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
                            static_cast<QWidget*>(ui->lotnum_exp_dt)})
         connectField(field);
     connect(ui->btSave, &QPushButton::clicked, this, &Taddlotform::btSaveClick);
-    connect(ui->btcancel, &QPushButton::clicked, this, &Taddlotform::btcancelClick);
-    connect(ui->btClose, &QPushButton::clicked, this, &Taddlotform::btCloseClick);
+    setCancelButton(ui->btcancel);
+    setCloseButton(ui->btClose);
 
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         fillTypeList();
         clearlot();
     }
-    m_edit.stored();
+    setModified(false);
     setbuttons();
     ui->lotnum_ty_nm->setFocus();
 }
@@ -190,7 +190,7 @@ void Taddlotform::clearlot()
 void Taddlotform::addLotItem()
 {
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         formmode = newItem;
         clearlot();
     }
@@ -205,7 +205,7 @@ void Taddlotform::editLotItem(int index)
 void Taddlotform::loadlot(int index)
 {
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         clearlot();
         lotnum_index_va = index;
         RowSet rows;
@@ -244,15 +244,15 @@ void Taddlotform::loadlot(int index)
         formmode = editItem;
         m_requiredChecked = false;
     }
-    m_edit.stored();
+    setModified(false);
     setbuttons();
 }
 
 void Taddlotform::lotnum_ty_nmChange()
 {
-    if (m_edit.isLoading())
+    if (isLoading())
         return;
-    m_edit.userChanged();
+    setModified();
     load_type_defaults();
     setbuttons();
 }
@@ -286,15 +286,17 @@ void Taddlotform::load_type_defaults()
 
 void Taddlotform::formchange()
 {
-    if (m_edit.userChanged())
-        setbuttons();
+    if (isLoading())
+        return;
+    setModified();
+    setbuttons();
 }
 
 void Taddlotform::setbuttons()
 {
-    if (m_edit.isLoading())
+    if (isLoading())
         return;
-    m_edit.showPanels();
+    m_panels.show(isModified());
     markFields();
 }
 
@@ -416,7 +418,7 @@ bool Taddlotform::savelot()
         return false;
     }
     formmode = editItem;
-    m_edit.stored();
+    setModified(false);
     setbuttons();
     return true;
 }
@@ -431,21 +433,14 @@ void Taddlotform::btSaveClick()
     savelot();
 }
 
-void Taddlotform::btcancelClick()
+void Taddlotform::cancelEdit()
 {
     if (formmode == newItem) {
-        if (m_edit.mayLeave(this))
-            QDialog::reject();
+        EditWindow::cancelEdit();
         return;
     }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-        return;
-    loadlot(lotnum_index_va);
-}
-
-void Taddlotform::btCloseClick()
-{
-    accept();
+    if (confirmDiscard())
+        loadlot(lotnum_index_va);
 }
 
 bool Taddlotform::standardValueFits() const
@@ -455,14 +450,14 @@ bool Taddlotform::standardValueFits() const
 
 void Taddlotform::reject()
 {
-    if (!m_edit.mayLeave(this))
+    if (isClosing()) {
+        EditWindow::reject();
         return;
+    }
     // What is given up is only what was typed since the last save: a lot already stored is returned as
     // CLOSE returns it, so that the list can stand on it.
-    if (formmode == editItem)
-        btCloseClick();
-    else
-        QDialog::reject();
+    if (confirmDiscard())
+        closeWindow(formmode == editItem ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace qel

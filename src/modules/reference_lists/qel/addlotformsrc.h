@@ -5,7 +5,7 @@
 #include "editstatesrc.h"
 #include "lotfamilies.h"
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class Taddlotform;
 
 namespace qel {
 
-class Taddlotform : public QDialog {
+class Taddlotform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -30,14 +30,15 @@ public:
     int lotIndex() const { return lotnum_index_va; }
     FormMode mode() const { return formmode; }
 
-    // Escape and the title bar: a form with entries typed and not saved asks "Cancel Changes?" first; a
-    // stored lot then closes as CLOSE does, a new one as Cancel does. Nothing is saved either way.
+protected:
+    // Cancel of a stored lot puts back what is stored and stays open.
+    void cancelEdit() override;
+    // Escape and the title bar: once nothing is pending (or the user gave it up), a stored lot closes as
+    // CLOSE does, a new one as Cancel does. Nothing is saved either way.
     void reject() override;
 
 private slots:
     void btSaveClick();
-    void btcancelClick();
-    void btCloseClick();
     void lotnum_ty_nmChange();
 
 private:
@@ -60,7 +61,7 @@ private:
 
     std::unique_ptr<Ui::Taddlotform> ui;
     const LotFamily& m_family;
-    reflists::EditState m_edit;
+    reflists::EditPanels m_panels;
     FormMode formmode = newItem;
     QString lotnum_ty_cd;
     int lotnum_index_va = 0;
