@@ -22,6 +22,8 @@ TCalCommentsForm::TCalCommentsForm(const brix::db::Connection& db, int qw_sample
     connect(ui->btDelete, &QPushButton::clicked, this, &TCalCommentsForm::btDeleteClick);
     connect(ui->btSave, &QPushButton::clicked, this, &TCalCommentsForm::btSaveClick);
     setCancelButton(ui->btCancel);
+    // There is no CLOSE: leaving by Escape or the close box is Cancel, and the caller hears nothing was saved.
+    setLeaveResult(QDialog::Rejected);
     connect(ui->cm_list, &QListWidget::currentRowChanged, this, &TCalCommentsForm::showRow);
     connect(ui->cm_tx, &QPlainTextEdit::textChanged, this, &TCalCommentsForm::textChanged);
     loadform();
@@ -154,9 +156,4 @@ void TCalCommentsForm::btSaveClick()
 {
     if (saveform())
         closeWindow(QDialog::Accepted);
-}
-
-void TCalCommentsForm::reject()
-{
-    cancelClicked();
 }

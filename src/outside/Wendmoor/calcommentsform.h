@@ -26,10 +26,6 @@ public slots:
     void btDeleteClick();
     void btSaveClick();
 
-protected:
-    // There is no CLOSE: Escape and the close box are Cancel, and the caller hears that nothing was saved.
-    void reject() override;
-
 private:
     struct Row {
         qint64 rowid = 0;  // 0: not stored yet
