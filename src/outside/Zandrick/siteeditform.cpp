@@ -41,6 +41,8 @@ Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget
     ui->agency_cd->lineEdit()->setMaxLength(5);
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveClick(); }); });
     setCancelButton(ui->btCancel);
+    // There is no CLOSE: leaving by Escape or the close box is Cancel, and the caller hears nothing was saved.
+    setLeaveResult(QDialog::Rejected);
     loadAgencies();
     if (m_siteId)
         loadSite();
@@ -69,11 +71,6 @@ QStringList Tsiteeditform::entries() const
     for (const auto& [column, field] : m_defaults)
         e << field->text();
     return e;
-}
-
-void Tsiteeditform::reject()
-{
-    cancelClicked();
 }
 
 void Tsiteeditform::loadAgencies()

@@ -23,10 +23,6 @@ public:
     // The key of the site as saved (the new key after an add).
     int siteId() const { return m_siteId; }
 
-protected:
-    // There is no CLOSE: Escape and the close box are Cancel, and the caller hears that nothing was saved.
-    void reject() override;
-
 private slots:
     void btSaveClick();
 
