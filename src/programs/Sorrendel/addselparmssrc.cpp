@@ -67,6 +67,8 @@ TaddSelParmsForm::TaddSelParmsForm(QWidget* parent)
     connect(ui->btSaveReadings, &QPushButton::clicked, this, &TaddSelParmsForm::btSaveReadingsClick);
     setCancelButton(ui->btCancel);
     setCloseButton(ui->btClose);
+    // Escape and the close box with nothing pending leave as well, but only CLOSE confirms the parameter.
+    setLeaveResult(QDialog::Rejected);
     connect(this, &EditWindow::modifiedChanged, this, &TaddSelParmsForm::showButtons);
 
     m_db = open_local_db();
@@ -329,12 +331,4 @@ void TaddSelParmsForm::cancelEdit()
     }
     if (confirmDiscard())
         loadParm(m_code);
-}
-
-void TaddSelParmsForm::reject()
-{
-    if (isModified() || isClosing())
-        EditWindow::reject();
-    else
-        closeWindow(QDialog::Rejected);
 }

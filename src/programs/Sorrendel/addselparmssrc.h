@@ -42,8 +42,6 @@ public slots:
 protected:
     // Cancel of a new parameter leaves the dialog; of a stored one it puts the stored values back.
     void cancelEdit() override;
-    // Escape and the close box with nothing pending leave as well, but only CLOSE confirms the parameter.
-    void reject() override;
 
 private:
     void loadParm(const QString& parm_cd);
