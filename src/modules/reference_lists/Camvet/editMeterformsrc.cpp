@@ -27,10 +27,10 @@ const QString kSensorRows = QStringLiteral(
 }  // namespace
 
 TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TEditMeterProbeForm>())
+    : EditWindow(parent), ui(std::make_unique<Ui::TEditMeterProbeForm>())
 {
     ui->setupUi(this);
-    m_edit.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
+    m_panels.setPanels(ui->editBtnPanel, ui->btSaveReadings, ui->CloseBtnPanel, ui->btClose);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_db = open_local_db();
 
@@ -39,10 +39,10 @@ TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent)
     connect(ui->meter_cm_tx, &QPlainTextEdit::textChanged, this, &TEditMeterProbeForm::fieldChanged);
     connect(ui->sensorGrid, &QTreeWidget::currentItemChanged, this, &TEditMeterProbeForm::setbuttons);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
-    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelClick(); }); });
+    connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClicked(); }); });
     connect(ui->btNEWsensor, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btNEWsensorClick(); }); });
     connect(ui->btdeletesensor, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btdeletesensorClick(); }); });
-    connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
+    setCloseButton(ui->btClose);
 }
 
 TEditMeterProbeForm::~TEditMeterProbeForm() = default;
@@ -52,7 +52,6 @@ void TEditMeterProbeForm::addMeter()
     m_mode = AddnewMeter;
     m_meter_id = 0;
     loadform();
-    m_edit.startNew();
     setbuttons();
     ui->meter_ser_no->setFocus();
 }
@@ -77,7 +76,7 @@ void TEditMeterProbeForm::clearform()
 void TEditMeterProbeForm::loadform()
 {
     {
-        const reflists::EditState::Loading loading(m_edit);
+        const Loading loading(*this);
         clearform();
         const Params key{{QStringLiteral("meter_id"), m_meter_id}};
         const auto meter = m_db.select(QStringLiteral("SELECT meter_id, meter_ser_no, meter_nm, meter_mfg_nm, "
@@ -94,7 +93,7 @@ void TEditMeterProbeForm::loadform()
             QStringLiteral("SELECT meter_cm_tx FROM lu_meter_cm WHERE meter_id = :meter_id ORDER BY rowid LIMIT 1"), key);
         ui->meter_cm_tx->setPlainText(comment.isEmpty() ? QString() : comment.text(0, QStringLiteral("meter_cm_tx")).trimmed());
     }
-    m_edit.stored();
+    setModified(false);
     setbuttons();
 }
 
@@ -117,9 +116,9 @@ void TEditMeterProbeForm::loadSensors()
 
 void TEditMeterProbeForm::setbuttons()
 {
-    if (m_edit.isLoading())
+    if (isLoading())
         return;
-    m_edit.showPanels();
+    m_panels.show(datachanged());
     const bool existing = m_mode == EditExistMeter;
     ui->btSaveReadings->setText(existing ? QStringLiteral("&Save") : QStringLiteral("&Add Meter"));
     ui->btNEWsensor->setEnabled(existing);
@@ -128,8 +127,10 @@ void TEditMeterProbeForm::setbuttons()
 
 void TEditMeterProbeForm::fieldChanged()
 {
-    if (m_edit.userChanged())
-        setbuttons();
+    if (isLoading())
+        return;
+    setModified();
+    setbuttons();
 }
 
 bool TEditMeterProbeForm::checkform()
@@ -183,7 +184,7 @@ bool TEditMeterProbeForm::saveform()
     if (wasNew)
         reloadform();
     m_mode = EditExistMeter;
-    m_edit.stored();
+    setModified(false);
     setbuttons();
     return true;
 }
@@ -200,23 +201,16 @@ void TEditMeterProbeForm::btSaveReadingsClick()
     saveform();
 }
 
-void TEditMeterProbeForm::btCancelClick()
+void TEditMeterProbeForm::cancelEdit()
 {
     if (m_mode == AddnewMeter) {
-        if (m_edit.mayLeave(this))
-            QDialog::reject();
+        EditWindow::cancelEdit();
         return;
     }
-    if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
+    if (confirmDiscard()) {
         reloadform();
         setbuttons();
     }
-}
-
-void TEditMeterProbeForm::reject()
-{
-    if (m_edit.mayLeave(this))
-        QDialog::reject();
 }
 
 // The probe list writes nothing; the link is made here. Entries being typed stay as they are.

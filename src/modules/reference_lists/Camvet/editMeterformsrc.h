@@ -5,8 +5,7 @@
 #include "editstatesrc.h"
 
 #include "platform/db/database.h"
-
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -16,7 +15,7 @@ class TEditMeterProbeForm;
 
 enum TMeterEditmode { AddnewMeter = 0, EditExistMeter = 1 };
 
-class TEditMeterProbeForm : public QDialog {
+class TEditMeterProbeForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -29,7 +28,8 @@ public:
     int meter_id() const { return m_meter_id; }
     int probe_id() const { return m_probe_id; }
     TMeterEditmode MeterEditmode() const { return m_mode; }
-    bool datachanged() const { return m_edit.changed(); }
+    // Not stored: entries typed, or a new meter not saved yet.
+    bool datachanged() const { return isModified() || m_mode == AddnewMeter; }
 
     void loadform();
     // One transaction for the meter row and its comment. False, the reason shown and the entries kept
@@ -40,13 +40,12 @@ public:
     void setbuttons();
     void reloadform();
 
-public slots:
-    // Escape and the close box: entries typed and not saved are given up only when the user says so.
-    void reject() override;
+protected:
+    // Cancel of a stored meter puts back what is stored and stays open.
+    void cancelEdit() override;
 
 private:
     void btSaveReadingsClick();
-    void btCancelClick();
     void btNEWsensorClick();
     void btdeletesensorClick();
     void fieldChanged();
@@ -54,7 +53,7 @@ private:
 
     std::unique_ptr<Ui::TEditMeterProbeForm> ui;
     brix::db::Connection m_db;
-    reflists::EditState m_edit;
+    reflists::EditPanels m_panels;
     TMeterEditmode m_mode = AddnewMeter;
     int m_meter_id = 0;
     int m_probe_id = 0;

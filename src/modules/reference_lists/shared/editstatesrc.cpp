@@ -1,7 +1,5 @@
 #include "editstatesrc.h"
 
-#include "platform/ui/messagebox.h"
-
 #include <QPushButton>
 
 namespace reflists {
@@ -28,46 +26,6 @@ void EditPanels::show(bool changed)
         m_save->setDefault(changed);
     if (m_close)
         m_close->setDefault(!changed);
-}
-
-void EditState::setPanels(QWidget* editPanel, QPushButton* save, QWidget* closePanel, QPushButton* close)
-{
-    m_panels.setPanels(editPanel, save, closePanel, close);
-    showPanels();
-}
-
-void EditState::stored()
-{
-    m_changed = false;
-    m_edited = false;
-    showPanels();
-}
-
-void EditState::startNew()
-{
-    m_changed = true;
-    m_edited = false;
-    showPanels();
-}
-
-bool EditState::userChanged()
-{
-    if (isLoading())
-        return false;
-    m_changed = true;
-    m_edited = true;
-    showPanels();
-    return true;
-}
-
-void EditState::showPanels()
-{
-    m_panels.show(m_changed);
-}
-
-bool EditState::mayLeave(QWidget* form) const
-{
-    return !m_edited || brix::ui::MessageBox::question(form, QStringLiteral("Cancel Changes?"));
 }
 
 }  // namespace reflists
