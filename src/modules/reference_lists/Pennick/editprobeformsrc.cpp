@@ -44,6 +44,8 @@ TEditProbeForm::TEditProbeForm(QWidget* parent)
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
     connect(ui->btCancel, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClicked(); }); });
     setCloseButton(ui->btClose);
+    // Escape and the close box with nothing pending leave as Cancel does: the list keeps its place.
+    setLeaveResult(QDialog::Rejected);
 }
 
 TEditProbeForm::~TEditProbeForm() = default;
@@ -255,13 +257,4 @@ void TEditProbeForm::cancelEdit()
         loadform();
         setbuttons();
     }
-}
-
-void TEditProbeForm::reject()
-{
-    if (!isClosing() && !isModified()) {
-        closeWindow(QDialog::Rejected);
-        return;
-    }
-    EditWindow::reject();
 }

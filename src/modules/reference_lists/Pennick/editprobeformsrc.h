@@ -42,8 +42,6 @@ public:
 protected:
     // Cancel of a stored probe puts back what is stored and stays open.
     void cancelEdit() override;
-    // Escape and the close box with nothing pending leave as Cancel does: the list keeps its place.
-    void reject() override;
 
 private:
     void btSaveReadingsClick();
