@@ -12,9 +12,12 @@
 #include "support/brixtest.h"
 #include "support/windowfit.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
 
 using brix::db::Connection;
 using brix::ui::ButtonEdit;
@@ -95,6 +98,23 @@ int call(const char* entry, A... args)
     const brix::Library lib(QStringLiteral("Tobrin.dll"), QStringLiteral("Unable to Load Tobrin DLL"));
     const auto fn = lib.entry<Fn>(entry);
     return fn ? fn(args...) : 1234;
+}
+
+// Overwrites the middle of the first page of `table` in the database file, as a failing disk garbles a
+// sector, and lets the handle forget its copy of that page; returns the bytes that were there. With
+// `heal`, writes them back.
+QByteArray garble(const Connection& db, const QString& table, const QByteArray& heal = QByteArray())
+{
+    const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :t"), {{"t", table}}).toLongLong();
+    QFile f(db.path());
+    if (page < 2 || !f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * 1024 + 300))
+        return QByteArray();
+    const QByteArray was = f.read(200);
+    f.seek((page - 1) * 1024 + 300);
+    f.write(heal.isEmpty() ? QByteArray(200, '\x5a') : heal);
+    f.close();
+    sqlite3_db_release_memory(db.raw());
+    return was;
 }
 
 int status(const Connection& db, int key)
@@ -300,6 +320,110 @@ private slots:
         QCOMPARE(shownId, fieldId);
         QCOMPARE(got, result);
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(FieldID) FROM gw_level")).toString(), QStringLiteral("DW-1"));
+    }
+
+    // Cancel's "Cancel Changes?" answered Yes puts the stored level back; when it cannot be read (a page
+    // of its readings damaged on the disk, or the level removed meanwhile) the sheet says so and keeps
+    // what it shows, readings included, still changed: Escape asks again, and a save once the disk reads
+    // again stores the level with its readings.
+    void failedRevertKeepsTheSheet_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("why");
+        QTest::addRow("readings damaged") << true << "database disk image is malformed";
+        QTest::addRow("level removed") << false << "The water level is no longer in the database.";
+    }
+    void failedRevertKeepsTheSheet()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, why);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList before, after;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.set(sheet, "FieldId", "DW-2");
+            before << d.grid(sheet) << d.text(sheet, "FieldId") << d.text(sheet, "C237");
+            QByteArray healed;
+            if (damaged && (healed = garble(db, QStringLiteral("gw_level_levels"))).isEmpty())
+                d.problems << "the readings' page not found";
+            else if (!damaged)
+                db.exec(QStringLiteral("DELETE FROM gw_level WHERE WLSAMPLEINDEX = :k"), {{"k", key}});
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(sheet, "btcancel");
+            after << d.grid(sheet) << d.text(sheet, "FieldId") << d.text(sheet, "C237");
+            after << (d.shown(sheet, "editBtnPanel") ? "changed" : "clean");
+            boxes.setAnswer(QMessageBox::No);
+            QTest::keyClick(sheet, Qt::Key_Escape);
+            after << (sheet->isVisible() ? "open" : "closed");
+            if (damaged) {
+                garble(db, QStringLiteral("gw_level_levels"), healed);
+                boxes.setAnswer(QMessageBox::Ok);
+                d.click(sheet, "btSaveReadings");
+            }
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(before.first(), QStringLiteral("09:00 8.25 6.75 *"));
+        QCOMPARE(after, (before + QStringList{"changed", "open"}));
+        const QStringList texts = boxes.texts();
+        QCOMPARE(texts.value(0), QStringLiteral("Cancel Changes?"));
+        QVERIFY2(texts.value(1).startsWith("The stored water level could not be read. Nothing on the sheet was "
+                                           "changed; your entries are kept.\n\n"),
+                 qPrintable(texts.value(1)));
+        QVERIFY2(texts.value(1).contains(why), qPrintable(texts.value(1)));
+        QCOMPARE(texts.value(2), QStringLiteral("Cancel Changes?"));
+        if (!damaged)
+            return;
+        QCOMPARE(texts.mid(3), (QStringList{"Level saved to database!"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT FieldID FROM gw_level")).toString(), QStringLiteral("DW-2"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DTW_HOLD || '/' || DTW_CUT FROM gw_level_levels WHERE WLSAMPLEINDEX = :k"),
+                           {{"k", key}})
+                     .toString(),
+                 QStringLiteral("10.5/2.25"));
+    }
+
+    // A site chosen while the sites cannot be read (their page damaged on the disk) says so and leaves the
+    // level on the site it shows: a save once the disk reads again stores that site.
+    void failedSiteReadKeepsTheSite()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = addSite(db);
+        const int key = addLevel(db, site, "2024-05-06 09:00:00");
+        db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, gw_fg) VALUES ('USGS', '0600', "
+                               "'Shallow Well', -1)"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList shown;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            QByteArray healed;
+            d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+                d.type(search, "search_tx", QStringLiteral("0600"));
+                healed = garble(db, QStringLiteral("sitefile"));
+                d.click(search, "btSelect");
+            });
+            if (auto* c1 = d.find<ButtonEdit>(sheet, "C1"))
+                c1->button(0)->click();
+            shown << d.text(sheet, "C1") << d.text(sheet, "SiteName");
+            garble(db, QStringLiteral("sitefile"), healed);
+            d.set(sheet, "FieldId", "DW-2");
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, (QStringList{"(USGS) 0500", "Deep Well"}));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().first().contains("malformed"), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Level saved to database!"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT site_id FROM gw_level")).toInt(), site);
     }
 
     // On a stored level: a hold from the number pad of its cell is computed at once; ticking a reading shows its time and depths, deleting the reading in use empties

@@ -35,6 +35,8 @@
 #include <QRegularExpression>
 #include <QPushButton>
 
+#include <utility>
+
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
 
@@ -410,16 +412,39 @@ void TWLForm::setPanelVisible(QWidget* panel, bool visible)
 // ---------------------------------------------------------------------------------------------------
 // Load, show, read back
 
+bool TWLForm::readStoredLevel(int n)
+{
+    // The level is read into an empty record and readings, and those shown are put back unless the whole
+    // level was read: a read that fails halfway must not leave the sheet over a half-empty record, which
+    // a save would then store without its readings.
+    THARVBASECLASS shown;
+    WLReadingsTable shownReadings;
+    std::swap(shown, m_dm.WaterLevel);
+    std::swap(shownReadings, m_dm.dxt1);
+    const auto putBack = [&] {
+        std::swap(shown, m_dm.WaterLevel);
+        std::swap(shownReadings, m_dm.dxt1);
+    };
+    bool read = false;
+    try {
+        read = m_dm.levelExists(n) && m_dm.LoadHARV(n);
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (!read)
+        putBack();
+    return read;
+}
+
 bool TWLForm::editWL(int n)
 {
-    WLSAMPLEINDEX = n;
-    if (!m_dm.levelExists(n))
+    if (!readStoredLevel(n))
         return false;
+    WLSAMPLEINDEX = n;
     calculateOK = false;
     {
         const Loading loading(*this);
-        m_dm.WaterLevel.ClearRec();
-        m_dm.LoadHARV(n);
         calculateOK = true;
         try {
             m_dm.calculate_wellinfo();
@@ -814,8 +839,10 @@ void TWLForm::siteChoice()
                                                      first, station, &key);
     if (result == 0)
         return;
+    // The level takes the chosen site only once the site was read: a read that fails leaves it on the
+    // site the sheet shows.
+    const brix::db::RowSet site = m_dm.siteQuery(key);
     site_id = key;
-    const brix::db::RowSet site = m_dm.siteQuery(site_id);
     if (site.isEmpty()) {
         clearsiteitems();
         return;
@@ -963,7 +990,21 @@ void TWLForm::cancelEdit()
             return;
         }
         if (formsavemode == wlEdit && confirmDiscard()) {
-            editWL(WLSAMPLEINDEX);
+            QString why = QStringLiteral("The water level is no longer in the database.");
+            bool read = false;
+            try {
+                read = editWL(WLSAMPLEINDEX);
+            } catch (const brix::db::DbError& e) {
+                qCWarning(brix::log::modules) << "stored water level not read back:" << e.message();
+                why = e.message();
+            }
+            if (!read) {
+                // The entries were not given up: the sheet still holds them and asks before they go.
+                setModified();
+                MessageBox::error(this, QStringLiteral("The stored water level could not be read. Nothing on the sheet "
+                                                       "was changed; your entries are kept.\n\n")
+                                            + why);
+            }
             refreshform();
         }
     });

@@ -58,7 +58,8 @@ public:
     TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent = nullptr);
     ~TWLForm() override;
 
-    // Loads level n for editing; false when it does not exist.
+    // Loads level n for editing; false when it does not exist, DbError when it cannot be read (the sheet
+    // as it was either way).
     bool editWL(int n);
     // Locks the sheet, then editWL.
     bool viewWL(int n);
@@ -114,6 +115,9 @@ private:
     void lockView();
     void setPanelVisible(QWidget* panel, bool visible);
     void writeDefaults();
+    // Level n into the data module's record and readings; false (nothing changed) when it does not
+    // exist, DbError (nothing changed) when it cannot be read.
+    bool readStoredLevel(int n);
 
     std::unique_ptr<Ui::TWLForm> ui;
     THARVBaseDM& m_dm;
