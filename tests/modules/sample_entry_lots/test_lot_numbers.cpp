@@ -395,6 +395,46 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_lots")).toInt(), 0);
     }
 
+    // A lot chosen and not saved: "Cancel Changes?" answered Yes, Escape puts back what is stored and
+    // keeps the form open, the close box closes it; nothing is stored either way.
+    void leavingWithChanges_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void leavingWithChanges()
+    {
+        QFETCH(bool, escape);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        bool open = false, reverted = false;
+        d.when(QStringLiteral("TlotNumForm"), [&](QDialog* dlg) {
+            chooseLot(d, QStringLiteral("Nitric acid one"));
+            pressButton(d, dlg, "acidlotparm0");
+            if (escape)
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                dlg->close();
+            open = dlg->isVisible();
+            reverted = d.field(dlg, "acidlotparm0").isEmpty() && d.shown(dlg, "CloseBtnPanel");
+            if (open)
+                d.click(dlg, "btClose");
+        });
+        QCOMPARE(callLots(f.sample), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(open, escape);
+        if (escape)
+            QVERIFY(reverted);
+        QVERIFY(fieldParameters(db, f.sample).isEmpty());
+        QVERIFY(lotRows(db, f.sample).isEmpty());
+    }
+
     // From the surface-water header: "Lot Numbers" opens the lots of the stored sample, and a lot saved
     // there is shown when the form is opened again.
     void fromTheHeader()

@@ -55,7 +55,7 @@ QVariant textOrNull(const QString& text)
 // ---------------------------------------------------------------------------------------------------
 // Creation
 
-TlotNumForm::TlotNumForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TlotNumForm>())
+TlotNumForm::TlotNumForm(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::TlotNumForm>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -117,9 +117,10 @@ TlotNumForm::TlotNumForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
     const auto guarded = [this](void (TlotNumForm::*handler)()) {
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TlotNumForm::btCloseClick));
+    setCloseButton(ui->btClose);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TlotNumForm::btSaveReadingsClick));
-    connect(ui->btCancel, &QPushButton::clicked, this, guarded(&TlotNumForm::btCancelClick));
+    setCancelButton(ui->btCancel);
+    setEscapeCancels(true);
     connect(clone, &QAction::triggered, this, guarded(&TlotNumForm::CLONE1Click));
 }
 
@@ -168,7 +169,7 @@ void TlotNumForm::clear_lot_form()
 
 void TlotNumForm::loadform(int id, int source)
 {
-    formloading = true;
+    std::optional<Loading> loading(std::in_place, *this);
     clear_lot_form();
     qw_sample_id = id;
     clone_qw_sample_id = source;
@@ -275,8 +276,9 @@ void TlotNumForm::loadform(int id, int source)
     }
 
     clonemode = importing ? cclone : cedit;
-    formloading = false;
-    datachanged = clonemode != cedit;
+    loading.reset();
+    // Lots taken over from another sample are not stored until saved.
+    setModified(clonemode != cedit);
     paint_lot_fields(clonemode);
     show_lot_panels();
 }
@@ -305,12 +307,13 @@ void TlotNumForm::paint_lot_fields(clonemodetype mode)
 
 void TlotNumForm::show_lot_panels()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    ui->CloseBtnPanel->setVisible(!datachanged);
-    ui->editBtnPanel->setVisible(datachanged);
-    ui->btSaveReadings->setDefault(datachanged);
-    ui->btClose->setDefault(!datachanged);
+    const bool changed = isModified();
+    ui->CloseBtnPanel->setVisible(!changed);
+    ui->editBtnPanel->setVisible(changed);
+    ui->btSaveReadings->setDefault(changed);
+    ui->btClose->setDefault(!changed);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -365,7 +368,7 @@ void TlotNumForm::lotButtonClick(const LotField& lot)
     if (lot.other)
         lot.label->setText(description);
     // A lot without the text shown (no national id) is a change all the same.
-    datachanged = true;
+    setModified();
     show_lot_panels();
 }
 
@@ -378,15 +381,15 @@ void TlotNumForm::volPCPropertiesButtonClick()
 
 void TlotNumForm::fieldChanged()
 {
-    if (formloading)
+    if (isLoading())
         return;
-    datachanged = true;
+    setModified();
     show_lot_panels();
 }
 
 void TlotNumForm::fieldExit(ButtonEdit* f)
 {
-    if (formloading)
+    if (isLoading())
         return;
     // Leaving a field confirms an imported (orange) value.
     if (f->tag() & tagflags::Optional)
@@ -394,7 +397,7 @@ void TlotNumForm::fieldExit(ButtonEdit* f)
     else if (f->tag() & tagflags::Required)
         f->setColor(winColor(colors::LightYellow));
     if (clonemode == cclone) {
-        datachanged = true;
+        setModified();
         show_lot_panels();
     }
 }
@@ -406,7 +409,7 @@ void TlotNumForm::fieldDelete(const LotField& lot)
     if (row < 0)
         return;
     m1.removeAt(row);
-    datachanged = true;
+    setModified();
     show_lot_panels();
 }
 
@@ -436,7 +439,7 @@ bool TlotNumForm::eventFilter(QObject* watched, QEvent* e)
 
 void TlotNumForm::btSaveReadingsClick()
 {
-    datachanged = !save_lot_form(clonemode);
+    setModified(!save_lot_form(clonemode));
     show_lot_panels();
 }
 
@@ -516,53 +519,33 @@ bool TlotNumForm::save_lot_form(clonemodetype mode)
     return true;
 }
 
-void TlotNumForm::btCancelClick()
+void TlotNumForm::cancelEdit()
 {
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    const bool importing = clonemode == cclone;
+    if (!confirmDiscard())
         return;
-    datachanged = false;
-    if (clonemode == cclone) {
+    if (importing) {
         // Nothing of the other sample has been taken over.
-        m_closing = true;
-        done(QDialog::Rejected);
+        closeWindow(QDialog::Rejected);
         return;
     }
-    loadform(qw_sample_id, use_qw_sample_id);
-    show_lot_panels();
-}
-
-void TlotNumForm::btCloseClick()
-{
-    m_closing = true;
-    done(QDialog::Accepted);
-}
-
-void TlotNumForm::reject()
-{
+    // Escape reaches here without a guard of its own.
     brix::guardHandler([&] {
-        if (datachanged)
-            btCancelClick();
-        else
-            btCloseClick();
+        loadform(qw_sample_id, use_qw_sample_id);
+        show_lot_panels();
     });
 }
 
 void TlotNumForm::closeEvent(QCloseEvent* e)
 {
-    if (m_closing || !datachanged) {
-        m_closing = true;
-        QDialog::closeEvent(e);
+    if (isClosing() || !isModified()) {
+        EditWindow::closeEvent(e);
         return;
     }
     // The close box leaves without saving, once the user agrees to let the changes go.
     e->ignore();
-    brix::guardHandler([&] {
-        if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
-            datachanged = false;
-            m_closing = true;
-            done(QDialog::Rejected);
-        }
-    });
+    if (confirmDiscard())
+        closeWindow(QDialog::Rejected);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 // parameter map places on the form also as field parameters at their locations.
 
 #include "common/qwtypes.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -28,7 +28,7 @@ struct LotRow {
         lotnum_yarb_id_no, Zell_ID, lotnum_lb_nm, lotnum_desc;
 };
 
-class TlotNumForm : public QDialog {
+class TlotNumForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -45,10 +45,10 @@ public:
     // The lots the form holds, in the order they were loaded or chosen.
     const QList<LotRow>& lots() const { return m1; }
 
-public slots:
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
-
 protected:
+    // Cancel: an import is let go and the form closes; changes to the sample's own lots are put back.
+    void cancelEdit() override;
+    // Escape does Cancel's work; the close box with changes pending leaves once the user lets them go.
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -63,9 +63,7 @@ private:
         QString designLabel;
     };
 
-    void btCloseClick();
     void btSaveReadingsClick();
-    void btCancelClick();
     void CLONE1Click();
     void lotButtonClick(const LotField& lot);
     void volPCPropertiesButtonClick();
@@ -87,9 +85,6 @@ private:
     QHash<QString, QString> m_parmCd;  // the parameter code of a lot-parameter location (lower case)
 
     clonemodetype clonemode = cedit;
-    bool formloading = false;
-    bool datachanged = false;
-    bool m_closing = false;
     int qw_sample_id = 0;
     int clone_qw_sample_id = 0;
     int use_qw_sample_id = 0;
