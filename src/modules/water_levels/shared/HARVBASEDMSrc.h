@@ -47,7 +47,9 @@ public:
     // The site-inventory codes, read once.
     const HarvCodeTable& codes();
 
-    // Loads level `n` with its site and readings; false when no row has that key (nothing changed).
+    // Loads level `n` with its site and readings; false when no row has that key. The record and the
+    // readings are emptied before the read, so a caller that must keep what it shows on a failure keeps
+    // a copy of its own and puts it back.
     bool LoadHARV(int n);
     // WLNewRecord: adds a row and returns its key in `WLindex`; WLEditRecord: writes over row `WLindex`,
     // false when it is gone (nothing written). The readings replace the stored ones under that key.
