@@ -441,8 +441,17 @@ private slots:
     }
 
     // "Cancel Changes?" answered No keeps the entry and the form changed; Yes brings back what is stored.
+    // Escape and the close box do the same as Cancel.
+    void cancelChanges_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("close box") << "close box";
+    }
     void cancelChanges()
     {
+        QFETCH(QString, way);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
@@ -451,13 +460,22 @@ private slots:
         Driver d;
         QStringList seen;
         d.when(QStringLiteral("TTobrinForm"), [&](QDialog* dlg) {
+            const auto leave = [&] {
+                if (way == QLatin1String("Cancel"))
+                    d.click(dlg, "btCancel");
+                else if (way == QLatin1String("Escape"))
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                else
+                    dlg->close();
+            };
             d.setField(dlg, "va_frwl", QStringLiteral("4"));
-            d.click(dlg, "btCancel");
+            leave();
             seen << d.field(dlg, "va_frwl") << (d.shown(dlg, "editBtnPanel") ? "changed" : "clean");
             boxes.setAnswer(QMessageBox::Yes);
-            d.click(dlg, "btCancel");
+            leave();
             seen << d.field(dlg, "va_frwl") << (d.shown(dlg, "editBtnPanel") ? "changed" : "clean");
-            d.click(dlg, "btClose");
+            if (dlg->isVisible())
+                d.click(dlg, "btClose");
         });
         callWaterLevel(f.sample, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));

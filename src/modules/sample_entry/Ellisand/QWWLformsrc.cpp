@@ -20,9 +20,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
-#include <QCloseEvent>
 #include <QPalette>
 #include <QPushButton>
+
+#include <optional>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -48,7 +49,7 @@ QVariant keyOrNull(const QString& text)
 
 }  // namespace
 
-TTobrinForm::TTobrinForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTobrinForm>())
+TTobrinForm::TTobrinForm(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::TTobrinForm>())
 {
     ui->setupUi(this);
     // The form ends through CLOSE or Cancel only: no close box.
@@ -99,8 +100,9 @@ TTobrinForm::TTobrinForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
     };
     connect(ui->btSaveReadings, &QPushButton::clicked, this, guarded(&TTobrinForm::btSaveReadingsClick));
-    connect(ui->btCancel, &QPushButton::clicked, this, guarded(&TTobrinForm::btCancelClick));
-    connect(ui->btClose, &QPushButton::clicked, this, guarded(&TTobrinForm::btCloseClick));
+    setCancelButton(ui->btCancel);
+    setCloseButton(ui->btClose);
+    setEscapeCancels(true);
     connect(ui->btClearWL, &QPushButton::clicked, this, guarded(&TTobrinForm::btClearWLClick));
     connect(ui->btPurgeLog, &QPushButton::clicked, this, guarded(&TTobrinForm::btPurgeLogClick));
     connect(ui->va_tobrin, &ButtonEdit::buttonClicked, this, guarded(&TTobrinForm::va_tobrinPropertiesButtonClick));
@@ -131,7 +133,7 @@ QString TTobrinForm::numPurgesText() const
 
 bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
 {
-    formloading = true;
+    std::optional<Loading> loading(std::in_place, *this);
     clonemode = mode_in;
     for (ButtonEdit* f : findChildren<ButtonEdit*>())
         if (!qobject_cast<brix::ui::StatusButton*>(f) && f != ui->parm_fam_cd_tobrin && f != ui->parm_fam_cd_wlparm2)
@@ -142,10 +144,8 @@ bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
     const Params id{{QStringLiteral("qw_sample_id"), qw_sample_id}};
     const RowSet sample =
         db.select(QStringLiteral("SELECT qw_sample.* FROM qw_sample WHERE qw_sample.qw_sample_id = :qw_sample_id"), id);
-    if (sample.isEmpty()) {
-        formloading = false;
+    if (sample.isEmpty())
         return false;
-    }
 
     const RowSet gw =
         clonemode == cclone
@@ -161,7 +161,6 @@ bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         WLPurgeClass2form();
         if (clonemode != cclone)
             loadSampleDepth();
-        datachanged = true;
     } else {
         formmode = editform;
         const auto col = [&](const char* name) { return gw.text(0, QLatin1String(name)); };
@@ -190,18 +189,17 @@ bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         read_fldparm_by_key(&rows, qw_sample_id, QStringLiteral("pmppr"), parm, meth, rmk, valq, value, cm, unit);
         ui->va_pmppr->setText(value);
         loadSampleDepth();
-        datachanged = false;
     }
-    useredited = false;
-    formloading = false;
+    loading.reset();
+    m_unsaved = gw.isEmpty();
+    setModified(false);
     setform();
     return true;
 }
 
 void TTobrinForm::WLPurgeClass2form()
 {
-    const bool wasLoading = formloading;
-    formloading = true;
+    const Loading loading(*this);
     ui->C16->setText(WLPurge.C16);
     ui->C28->setText(WLPurge.C28);
     ui->C79->setText(WLPurge.C79);
@@ -222,7 +220,6 @@ void TTobrinForm::WLPurgeClass2form()
     }
     ui->casing_volume->setText(WLPurge.Calculate_CasingVol());
     recalculate();
-    formloading = wasLoading;
 }
 
 void TTobrinForm::loadSampleDepth()
@@ -279,10 +276,7 @@ void TTobrinForm::diameterFactorChanged()
 
 void TTobrinForm::markChanged()
 {
-    if (!formloading) {
-        datachanged = true;
-        useredited = true;
-    }
+    setModified();
     setform();
 }
 
@@ -302,8 +296,9 @@ void TTobrinForm::showRowStatus(ButtonEdit* value, ButtonEdit* parm, QwStatusBut
 
 void TTobrinForm::setform()
 {
-    if (formloading)
+    if (isLoading())
         return;
+    const bool datachanged = isModified() || m_unsaved;
     showRowStatus(ui->va_tobrin, ui->parm_tobrin, ui->bt_tobrin);
     showRowStatus(ui->va_wlparm2, ui->parm_wlparm2, ui->bt_wlparm2);
     ui->CloseBtnPanel->setVisible(!datachanged);
@@ -318,13 +313,13 @@ void TTobrinForm::setform()
 
 void TTobrinForm::showLevel(int index)
 {
-    formloading = true;
-    WLPurge.LoadHARVClass(index);
-    WLPurgeClass2form();
-    formloading = false;
+    {
+        const Loading loading(*this);
+        WLPurge.LoadHARVClass(index);
+        WLPurgeClass2form();
+    }
     recalculate();
-    datachanged = true;
-    useredited = true;
+    setModified();
     setform();
 }
 
@@ -358,8 +353,7 @@ void TTobrinForm::va_smdptPropertiesButtonClick()
     const brix::ui::HideWhileModal hidden(this);
     if (do_qw_parm(qw_sample_id, QStringLiteral("smdpt"), QStringLiteral("wlparm2"), true)) {
         loadSampleDepth();
-        datachanged = true;
-        useredited = true;
+        setModified();
         setform();
     }
 }
@@ -393,11 +387,10 @@ void TTobrinForm::btClearWLClick()
 
 void TTobrinForm::btSaveReadingsClick()
 {
-    const bool ok = saveform(clonemode);
-    datachanged = !ok;
-    if (ok) {
+    if (saveform(clonemode)) {
         formmode = editform;
-        useredited = false;
+        m_unsaved = false;
+        setModified(false);
     }
     setform();
 }
@@ -459,54 +452,20 @@ bool TTobrinForm::saveform(clonemodetype /*mode*/)
     return true;
 }
 
-void TTobrinForm::closeWith(int result)
-{
-    datachanged = false;
-    closeok = true;
-    done(result);
-}
-
-void TTobrinForm::btCancelClick()
+void TTobrinForm::cancelEdit()
 {
     // A form that opened without a row of its own (or empty, to be filled anew) has nothing to go back
     // to: left untouched it closes at once; with entries made it asks first, and Yes lets them go.
     const bool nothingStored = clonemode == cclone || formmode == addform;
-    if (nothingStored && !useredited) {
-        closeWith(QDialog::Rejected);
-        return;
-    }
-    if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+    if (!confirmDiscard())
         return;
     if (nothingStored) {
-        closeWith(QDialog::Rejected);
+        closeWindow(QDialog::Rejected);
         return;
     }
-    loadform(qw_sample_id, clonemode);
-    setform();
-}
-
-void TTobrinForm::btCloseClick()
-{
-    closeok = true;
-    done(QDialog::Accepted);
-}
-
-void TTobrinForm::reject()
-{
+    // Escape and the close box reach here without a guard of their own.
     brix::guardHandler([&] {
-        if (datachanged)
-            btCancelClick();
-        else
-            btCloseClick();
+        loadform(qw_sample_id, clonemode);
+        setform();
     });
-}
-
-void TTobrinForm::closeEvent(QCloseEvent* e)
-{
-    if (closeok) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    e->ignore();
-    reject();
 }

@@ -7,8 +7,8 @@
 #include "qwWellPurgeClassSrc.h"
 
 #include "common/qwtypes.h"
+#include "platform/ui/editwindow.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
@@ -21,7 +21,7 @@ namespace brix::ui {
 class ButtonEdit;
 }
 
-class TTobrinForm : public QDialog {
+class TTobrinForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -37,11 +37,10 @@ public:
     // The calculator of the level the sample uses.
     TWellPurgeClass WLPurge;
 
-public slots:
-    void reject() override;  // Escape: Cancel while changed, else CLOSE
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Cancel, and Escape or the close box with entries made: a form with nothing stored of its own
+    // closes, one with a stored row shows it again.
+    void cancelEdit() override;
 
 private:
     enum FormMode { editform, addform };
@@ -52,8 +51,6 @@ private:
     void setform();
 
     void btSaveReadingsClick();
-    void btCancelClick();
-    void btCloseClick();
     void btClearWLClick();
     void btPurgeLogClick();
     void va_tobrinPropertiesButtonClick();
@@ -69,16 +66,12 @@ private:
     void loadSampleDepth();
     void showRowStatus(brix::ui::ButtonEdit* value, brix::ui::ButtonEdit* parm, QwStatusButton* status);
     QString numPurgesText() const;
-    void closeWith(int result);
 
     std::unique_ptr<Ui::TTobrinForm> ui;
-    bool closeok = false;
     clonemodetype clonemode = cedit;
     FormMode formmode = editform;
-    bool formloading = false;
-    bool datachanged = false;
-    // The user changed something since the form was loaded: only then does leaving a form that opened
-    // changed (no row yet, clone mode) ask before the entries go.
-    bool useredited = false;
+    // Opened without a row of its own (or empty, in clone mode): not stored although nothing was typed
+    // yet, so Save shows; leaving asks only once the user has changed something.
+    bool m_unsaved = false;
     int qw_sample_id = 0;
 };
