@@ -36,12 +36,12 @@ QString cut(const QString& text, int width)
 
 // Keeps the form's `formloading` set while the form writes its own boxes, so that no change handler
 // takes those writes for the user's.
-class Loading {
+class FormLoading {
 public:
-    explicit Loading(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~Loading() { m_flag = m_was; }
-    Loading(const Loading&) = delete;
-    Loading& operator=(const Loading&) = delete;
+    explicit FormLoading(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~FormLoading() { m_flag = m_was; }
+    FormLoading(const FormLoading&) = delete;
+    FormLoading& operator=(const FormLoading&) = delete;
 
 private:
     bool& m_flag;
@@ -241,7 +241,7 @@ void Tqw_doform::loadResult(const RowSet& row, bool cloning)
 void Tqw_doform::afterLoad(bool cloning)
 {
     Q_UNUSED(cloning);
-    const Loading loading(formloading);
+    const FormLoading loading(formloading);
     // Without a stored result, or while cloning, the sample block shows no computed values until one of
     // its three boxes changes.
     showSampleComputation(m_loadSaturation, m_loadFactor);
@@ -270,7 +270,7 @@ void Tqw_doform::cal_wt_vaPropertiesChange()
         saturation.clear();
     }
     {
-        const Loading loading(formloading);
+        const FormLoading loading(formloading);
         cal->cal_dotbl_va->setText(saturation);
         cal->cal_cf_va->setText(factor);
     }
@@ -288,7 +288,7 @@ void Tqw_doform::wt_vaPropertiesChange()
         saturation.clear();
     }
     {
-        const Loading loading(formloading);
+        const FormLoading loading(formloading);
         showSampleComputation(saturation, factor);
     }
     fld_vaPropertiesChange();

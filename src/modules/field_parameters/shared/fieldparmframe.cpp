@@ -80,7 +80,7 @@ void paintCombo(QComboBox* combo, const QColor& c)
 }  // namespace
 
 FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
-    : QDialog(parent), m_family(family), ui(std::make_unique<Ui::FieldParmFrame>())
+    : EditWindow(parent), m_family(family), ui(std::make_unique<Ui::FieldParmFrame>())
 {
     ui->setupUi(this);
     setWindowTitle(m_family.caption.isEmpty() ? QStringLiteral("Field Parameter") : m_family.caption);
@@ -199,7 +199,9 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
             [this] { brix::guardHandler([this] { subsample_vaPropertiesButtonClick(); }); });
     connect(ctl.btSaveReadings, &QPushButton::clicked, this,
             [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });
-    connect(ctl.btCancelx, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCancelxClick(); }); });
+    connect(ctl.btCancelx, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { cancelClicked(); }); });
+    // Escape and the close box give the caller what Cancel gives, also with nothing pending.
+    setLeaveResult(QDialog::Rejected);
     connect(ctl.btClose, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btCloseClick(); }); });
     connect(ctl.bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
 }
@@ -415,6 +417,7 @@ void FieldParmFrame::setform()
     // Every change of state ends here; one outside a load is the user's.
     if (datachanged && !m_inLoadform)
         m_edited = true;
+    setModified(datachanged && m_edited);
 }
 
 // ---- load -----------------------------------------------------------------------------------------
@@ -1005,13 +1008,6 @@ void FieldParmFrame::btSaveReadingsClick()
 
 // ---- leaving --------------------------------------------------------------------------------------
 
-void FieldParmFrame::closeWith(int result)
-{
-    m_closing = true;
-    done(result);
-    m_closing = false;
-}
-
 void FieldParmFrame::btCloseClick()
 {
     QString refusal;
@@ -1042,31 +1038,20 @@ void FieldParmFrame::btCloseClick()
             return;
         }
     }
-    closeWith(QDialog::Accepted);
+    closeWindow(QDialog::Accepted);
 }
 
-void FieldParmFrame::btCancelxClick()
+void FieldParmFrame::cancelEdit()
 {
     if (!cancelAsks()) {
-        closeWith(QDialog::Rejected);
+        closeWindow(QDialog::Rejected);
         return;
     }
+    // A stored result is read back only once the user agrees, whether the user or the load left it unsaved.
     if (MessageBox::question(this, QStringLiteral("Cancel Changes?"))) {
         loadform(qw_sample_id, clone_qw_sample_id, parm_form_loc);
         setform();
     }
-}
-
-bool FieldParmFrame::confirmLeave()
-{
-    return !datachanged || !m_edited || MessageBox::question(this, QStringLiteral("Cancel Changes?"));
-}
-
-void FieldParmFrame::reject()
-{
-    // Escape and the close box: a changed form asks first; nothing is saved either way.
-    if (m_closing || confirmLeave())
-        QDialog::reject();
 }
 
 void FieldParmFrame::orderTabsByPosition()

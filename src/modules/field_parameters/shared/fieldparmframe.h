@@ -12,12 +12,12 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/editwindow.h"
 #include "platform/ui/modalrun.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
@@ -100,7 +100,7 @@ struct FrameControls {
     QPushButton* btClose = nullptr;
 };
 
-class FieldParmFrame : public QDialog {
+class FieldParmFrame : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -228,14 +228,14 @@ protected:
     void qw_samp_loc_infoPropertiesChange();
     void subsample_vaPropertiesButtonClick();
     void btSaveReadingsClick();
-    void btCancelxClick();
     void btCloseClick();
     void bt_ca_cmlClick();
 
     void setDataChanged(bool changed) { datachanged = changed; }
     bool cloning() const { return qw_sample_id != clone_qw_sample_id; }
 
-    void reject() override;
+    // Cancel: a new location or a clone closes at once; a stored result asks, then shows what is stored.
+    void cancelEdit() override;
     void showEvent(QShowEvent* e) override;
 
     // The form's state, named as the system names it.
@@ -264,18 +264,16 @@ private:
     void buildReadings();
     void orderTabsByPosition();
     void fillOrigins();
-    bool confirmLeave();
-    void closeWith(int result);
     QString originName(const QString& code) const;
     bool writeDetailRow(const brix::db::Connection& db);
     void writeResultRow(const brix::db::Connection& db);
 
     FieldParmFamily m_family;
     std::unique_ptr<Ui::FieldParmFrame> ui;
-    bool m_closing = false;
     bool m_tabsOrdered = false;
     // The user changed something since the form was loaded or saved; what the load itself leaves
-    // unsaved (a new location, a clone) is no edit of the user's, and leaving it asks nothing.
+    // unsaved (a new location, a clone) is no edit of the user's, and leaving it asks nothing. The
+    // window's changed state is this and datachanged together.
     bool m_edited = false;
     bool m_inLoadform = false;
 };
