@@ -51,7 +51,8 @@ QList<SchemaStep> schema_steps()
 {
     QList<SchemaStep> steps;
     const QDir dir(QStringLiteral(":/brix/schema"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    // No name filter: QDir would compile one into a regular expression on every start.
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         if (!isStepFileName(name))
             continue;
         SchemaStep s;
