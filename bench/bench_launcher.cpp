@@ -1,87 +1,91 @@
-// How long the launcher takes from process start until it shows with the database connected, against a
-// bare Qt window of nine buttons started the same way; and what a first and a cached keyed connection cost.
+// How long the launcher takes from process start until it shows with the database connected, and how
+// much memory it holds at its peak, against a bare Qt window of nine buttons; and what a first and a
+// cached keyed connection cost.
 //
-//   build/benchbin/bench_launcher [runs]     runs the measurements and prints them (runs: 11 unless given)
-//   (it starts itself again with --launcher or --bare for each start measured, alternating the two)
+//   build/benchbin/bench_launcher [runs]     runs the measurements and prints them (runs: 21 unless given)
+//
+// Both are whole processes of their own: bench_launcher_start links what brix7 links and starts as its
+// main() does; bench_launcher_bare links Qt Widgets alone. They are started alternately, so that a burst
+// of load on the machine falls on both alike; time is process start to shown, memory the peak resident
+// set of the whole process as the system accounts it.
 
-#include "brix7mainformsrc.h"
+#include "benchlaunchready.h"
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 #include "platform/process.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
+#include <cerrno>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+struct Start {
+    double ms = -1;      // process start to shown
+    double peakMiB = -1; // peak resident set of the whole process
+    bool ok = false;
+};
 
-void printReady(bool ok)
+Start startOnce(const QByteArray& program, const QByteArrayList& args)
 {
-    std::printf("%lld %d\n", static_cast<long long>(monotonicNs()), ok ? 1 : 0);
-}
+    Start s;
+    int out[2];
+    if (pipe(out) != 0)
+        return s;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    // Qt's offscreen platform says what it cannot do on every start: not ours to show.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(program.constData())};
+    for (const QByteArray& a : args)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
 
-// Child: the launcher in the given program folder; prints the monotonic time once it is shown with its
-// database connected.
-int launcherChild(int argc, char** argv, const QString& folder)
-{
-    // As main() does.
-    brix::setProgramFilePathForTesting(folder + QStringLiteral("/brix7"));
-    TBrix7MainForm::startEarly();
-    QApplication app(argc, argv);
-    TBrix7MainForm form;
-    form.show();
-    QElapsedTimer limit;
-    limit.start();
-    while (!form.startupFinished() && limit.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QApplication::processEvents();
-    const bool ok = form.localDBconnected() && form.isVisible();
-    printReady(ok);
-    return ok ? 0 : 1;
-}
-
-// Child: the yardstick, a bare window of nine buttons, shown the same way.
-int bareChild(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    for (int i = 0; i < 9; ++i)
-        layout->addWidget(new QPushButton(QStringLiteral("BUTTON %1").arg(i + 1)));
-    window.show();
-    QApplication::processEvents();
-    printReady(window.isVisible());
-    return 0;
-}
-
-double startOnce(const QString& self, const QStringList& args, bool* ok)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    const qint64 t0 = monotonicNs();
-    p.start(self, args);
-    p.waitForFinished(30000);
-    const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
-    *ok = p.exitCode() == 0 && out.size() == 2 && out.at(1) == "1";
-    return out.size() == 2 ? (out.at(0).toLongLong() - t0) / 1e6 : -1;
+    const long long t0 = benchlaunch::monotonicNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buf, sizeof buf)) != 0;) {
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(out[0]);
+    if (spawned != 0)
+        return s;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const QList<QByteArray> fields = QByteArray::fromStdString(text).trimmed().split(' ');
+    if (fields.size() != 2)
+        return s;
+    s.ms = (fields.at(0).toLongLong() - t0) / 1e6;
+    s.peakMiB = usage.ru_maxrss / 1024.0;  // KiB
+    s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.at(1) == "1";
+    return s;
 }
 
 double median(std::vector<double> v)
@@ -94,37 +98,41 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--launcher")
-        return launcherChild(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 2 && QByteArray(argv[1]) == "--bare")
-        return bareChild(argc, argv);
-
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString self = QCoreApplication::applicationFilePath();
-    const int runs = std::max(3, argc > 1 ? QByteArray(argv[1]).toInt() : 11);
+    const int runs = std::max(3, argc > 1 ? QByteArray(argv[1]).toInt() : 21);
+    const QString here = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QByteArray launcherProgram = QFile::encodeName(here + QStringLiteral("bench_launcher_start"));
+    const QByteArray bareProgram = QFile::encodeName(here + QStringLiteral("bench_launcher_bare"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir dir;
-    const QStringList launcher{QStringLiteral("--launcher"), dir.path()};
-    bool ok = false;
-    const double first = startOnce(self, launcher, &ok);
-    out << "launcher ready, first start (makes the default database): " << first << " ms"
-        << (ok ? "" : " (NOT CONNECTED)") << "\n";
+    const QByteArrayList launcher{QFile::encodeName(dir.path())};
+    const Start first = startOnce(launcherProgram, launcher);
+    out << "launcher ready, first start (makes the default database): " << first.ms << " ms"
+        << (first.ok ? "" : " (NOT CONNECTED)") << "\n";
+    startOnce(bareProgram, {});  // the yardstick's warm-up
 
-    // Alternated, so that a burst of load on the machine falls on both alike.
-    std::vector<double> starts, bare;
+    std::vector<double> startMs, startMiB, bareMs, bareMiB;
     for (int i = 0; i < runs; ++i) {
-        starts.push_back(startOnce(self, launcher, &ok));
-        if (!ok)
+        const Start l = startOnce(launcherProgram, launcher);
+        if (!l.ok)
             out << "  run " << i << ": launcher NOT CONNECTED\n";
-        bare.push_back(startOnce(self, {QStringLiteral("--bare")}, &ok));
-        if (!ok)
+        const Start b = startOnce(bareProgram, {});
+        if (!b.ok)
             out << "  run " << i << ": bare window NOT SHOWN\n";
+        startMs.push_back(l.ms);
+        startMiB.push_back(l.peakMiB);
+        bareMs.push_back(b.ms);
+        bareMiB.push_back(b.peakMiB);
     }
-    const double launcherMs = median(starts), bareMs = median(bare);
-    out << "launcher ready, existing database, median of " << runs << ": " << launcherMs << " ms\n";
-    out << "bare Qt window of nine buttons, median of " << runs << ": " << bareMs << " ms\n";
-    out << "ratio launcher / bare window: " << launcherMs / bareMs << " (goal < 1.5)\n";
+    const double lMs = median(startMs), lMiB = median(startMiB), bMs = median(bareMs), bMiB = median(bareMiB);
+    out << "launcher ready, existing database, median of " << runs << ": " << lMs << " ms, peak memory " << lMiB
+        << " MiB\n";
+    out << "bare Qt window of nine buttons (Qt Widgets only), median of " << runs << ": " << bMs
+        << " ms, peak memory " << bMiB << " MiB\n";
+    out << "launcher / bare window: time " << lMs / bMs << " (goal 1.3), peak memory " << lMiB / bMiB
+        << " (goal 1.2)\n";
 
     brix::setProgramFilePathForTesting(dir.path() + QStringLiteral("/brix7"));
     brix::db::closeAllConnections();

@@ -73,6 +73,23 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM updates_log")).toInt(), steps.size());
     }
 
+    // Each step's text is read only when it is applied; its log row still says which step it was.
+    void theLogNamesEachStepByItsFirstComment()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const auto log = program.db().select(QStringLiteral("SELECT version, Comments FROM updates_log ORDER BY version"));
+        const QList<SchemaStep> steps = schema_steps();
+        QCOMPARE(log.count(), steps.size());
+        for (int i = 0; i < steps.size(); ++i) {
+            QFile f(qEnvironmentVariable("BRIX_SOURCE_DIR") + QStringLiteral("/schema/") + steps.at(i).name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString first = QString::fromUtf8(f.readLine()).trimmed();
+            QCOMPARE(log.text(i, QStringLiteral("version")), schema_version_text(steps.at(i).number));
+            QCOMPARE(log.text(i, QStringLiteral("Comments")), first.mid(2).trimmed());
+        }
+    }
+
     // A failing step leaves the database at the step before it, whole.
     void aFailingStepChangesNothing()
     {

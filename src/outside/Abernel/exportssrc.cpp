@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 BRIX_ENTRY int update_db()
 {
     return brix::guardEntry(0, [] {
@@ -37,3 +39,5 @@ BRIX_ENTRY int update_db()
         return 0;
     });
 }
+
+static_assert(std::is_same_v<decltype(&update_db), update_db_t>);

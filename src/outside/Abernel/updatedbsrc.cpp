@@ -6,30 +6,59 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using brix::db::Connection;
 using brix::db::DbError;
 using brix::db::Transaction;
 
+namespace {
+
+// "NNN_topic.sql": three digits, an underscore, letters, digits and underscores.
+bool isStepFileName(const QString& name)
+{
+    static const QLatin1String suffix(".sql");
+    if (name.size() <= 4 + suffix.size() || !name.endsWith(suffix) || name.at(3) != QLatin1Char('_'))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (name.at(i) < QLatin1Char('0') || name.at(i) > QLatin1Char('9'))
+            return false;
+    for (int i = 4; i < name.size() - suffix.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+// The step with its text and comment, read from its file when it does not carry them.
+SchemaStep withText(const SchemaStep& step)
+{
+    if (!step.sql.isEmpty() || step.file.isEmpty())
+        return step;
+    SchemaStep s = step;
+    QFile f(s.file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("The schema step %1 cannot be read.").arg(s.name));
+    s.sql = QString::fromUtf8(f.readAll());
+    const QString first = s.sql.section(QLatin1Char('\n'), 0, 0).trimmed();
+    s.comment = first.startsWith(QLatin1String("--")) ? first.mid(2).trimmed() : s.name;
+    return s;
+}
+
+}  // namespace
+
 QList<SchemaStep> schema_steps()
 {
     QList<SchemaStep> steps;
     const QDir dir(QStringLiteral(":/brix/schema"));
-    static const QRegularExpression re(QStringLiteral("^(\\d{3})_[A-Za-z0-9_]+\\.sql$"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        const auto m = re.match(name);
-        if (!m.hasMatch())
-            continue;
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
+    // No name filter: QDir would compile one into a regular expression on every start.
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!isStepFileName(name))
             continue;
         SchemaStep s;
-        s.number = m.captured(1).toInt();
+        s.number = QStringView(name).left(3).toInt();
         s.name = name;
-        s.sql = QString::fromUtf8(f.readAll());
-        const QString first = s.sql.section(QLatin1Char('\n'), 0, 0).trimmed();
-        s.comment = first.startsWith(QLatin1String("--")) ? first.mid(2).trimmed() : name;
+        s.file = dir.filePath(name);
         steps << s;
     }
     return steps;
@@ -80,9 +109,10 @@ UpgradeResult upgrade_database(const QString& path, const QString& password, boo
                             .arg(known);
             return r;
         }
-        for (const SchemaStep& s : steps) {
-            if (s.number <= r.toVersion)
+        for (const SchemaStep& listed : steps) {
+            if (listed.number <= r.toVersion)
                 continue;
+            const SchemaStep s = withText(listed);
             Transaction t(db);
             // Read again inside the transaction: another program may have upgraded meanwhile.
             const int current = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();

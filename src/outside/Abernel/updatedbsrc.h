@@ -10,9 +10,11 @@ struct SchemaStep {
     QString name;     // file name, "001_foundation.sql"
     QString comment;  // the file's first comment line
     QString sql;
+    QString file;     // where sql and comment are read from when they are empty
 };
 
-// The steps built into this library, in order.
+// The steps built into this library, in order. Only their numbers and names: a database that is up to
+// date needs no step's text, so each text is read when its step is applied (a start-up reads none).
 QList<SchemaStep> schema_steps();
 
 struct UpgradeResult {

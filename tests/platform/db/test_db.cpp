@@ -52,9 +52,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("password");
-        QTest::newRow("original form") << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/brix7_db.accdb;Jet OLEDB:Engine Type=5;"
-                                          "Jet OLEDB:Database Password=\"se;cret\";"
-                                       << "/data/brix7_db.accdb" << "se;cret";
+        QTest::newRow("earlier release's form") << "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/brix7_db.accdb;Jet OLEDB:Engine Type=5;"
+                                                   "Jet OLEDB:Database Password=\"se;cret\";"
+                                                << "/data/brix7_db.accdb" << "se;cret";
         QTest::newRow("doubled quote") << "Data Source=/a b/x.db;Jet OLEDB:Database Password=\"say \"\"hi\"\"\";"
                                        << "/a b/x.db" << "say \"hi\"";
         QTest::newRow("quoted path with ;") << "data source=\"/odd;dir/x.db\";JET OLEDB:DATABASE PASSWORD='p'"

@@ -86,7 +86,7 @@ struct ProgramFolder {
         const QString copy = dir.filePath(QStringLiteral("test_brix7"));
         ok = (::link(self.constData(), QFile::encodeName(copy).constData()) == 0
               || QFile::copy(QCoreApplication::applicationFilePath(), copy))
-             && QFile::link(bin + QStringLiteral("libbrixplatform.so"), dir.filePath(QStringLiteral("libbrixplatform.so")))
+             && QFile::link(bin + QStringLiteral("libbrixcore.so"), dir.filePath(QStringLiteral("libbrixcore.so")))
              && QFile::link(bin + QStringLiteral("Abernel.so"), dir.filePath(QStringLiteral("Abernel.so")));
     }
     bool linkAs(const QString& target, const QString& library)

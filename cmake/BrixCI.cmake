@@ -1,0 +1,69 @@
+# The CI build (BRIX_CI_BUILD): every target built once, from a clean clone, on two cores. Most of the time
+# of a translation unit goes into Qt's headers, so
+#   - the sources of a library or program are compiled in batches (a unity build), each batch reading
+#     the headers once;
+#   - the tests, one source each, reuse Qt's headers precompiled once (the compiler refuses a precompiled
+#     header that does not fit a unit: -Winvalid-pch, an error under BRIX_WERROR). Libraries gain
+#     nothing from one here: their batches read the headers once already, and loading the header costs
+#     their small moc units more than it saves.
+
+# A batch is one translation unit: two sources of a target that give a file-local name (anonymous
+# namespace, static) two meanings cannot share one. Such a source is compiled on its own, listed below by
+# the target that compiles it; a new clash shows in CI as a redefinition inside a Unity/unity_N_cxx.cxx.
+set(BRIX_UNITY_ALONE
+  brixcommon src/common/qwcommonutilitiessrc.cpp
+  labreq_shared src/modules/lab_requests/shared/ticklistsrc.cpp
+  Camvet src/modules/reference_lists/Camvet/editMeterformsrc.cpp
+  Brackwen src/modules/sample_entry/Brackwen/swsampcondformsrc.cpp
+  Tobrin src/modules/water_levels/Tobrin/WLchecksrc.cpp
+  sorrendel_app src/programs/Sorrendel/srchyarbparamssrc.cpp
+  brixtest tests/support/pgpeer.cpp)
+# Targets whose sources clash so often (each picker numbers its own columns) that none is batched.
+set(BRIX_UNITY_OFF Prendal)
+
+# Every test includes <QtTest>, which brings the whole of QtCore, and most the common widgets.
+set(BRIX_PCH_TEST_HEADERS
+  <QtTest> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QDialog> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMainWindow> <QMessageBox> <QPushButton> <QScreen> <QStandardItemModel> <QTableView> <QWidget>)
+# QtTest's headers test these two, which Qt's CMake sets to each test's own folders; one header for every
+# test needs them alike. They only serve QFINDTESTDATA, which no test uses. A test's own code is compiled
+# with less optimisation: it ships nowhere, and -O2 spends seconds on every test's long functions.
+set(BRIX_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -O1)
+
+if(BRIX_CI_BUILD)
+  file(WRITE ${CMAKE_BINARY_DIR}/brixpch/holder.cpp "int main() { return 0; }\n")
+  add_executable(brixpch_test ${CMAKE_BINARY_DIR}/brixpch/holder.cpp)
+  set_target_properties(brixpch_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/brixpch
+    AUTOMOC OFF AUTOUIC OFF UNITY_BUILD OFF)
+  target_link_libraries(brixpch_test PRIVATE Qt6::Widgets Qt6::Test)
+  target_compile_options(brixpch_test PRIVATE ${BRIX_PCH_TEST_OPTIONS})
+  target_precompile_headers(brixpch_test PRIVATE ${BRIX_PCH_TEST_HEADERS})
+endif()
+
+# A test's own precompiled headers (from brix_add_test). Its moc unit stays without: a test's classes are
+# moc'ed into its source, the unit is empty, and loading the header would be all its cost.
+function(brix_ci_test_headers target)
+  if(BRIX_CI_BUILD)
+    target_compile_options(${target} PRIVATE ${BRIX_PCH_TEST_OPTIONS})
+    target_precompile_headers(${target} REUSE_FROM brixpch_test)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
+# The batches' exceptions. Call once, after every target is defined.
+function(brix_ci_finish)
+  set(pairs ${BRIX_UNITY_ALONE})
+  while(pairs)
+    list(POP_FRONT pairs target source)
+    if(TARGET ${target})
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endwhile()
+  foreach(target ${BRIX_UNITY_OFF})
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+endfunction()
