@@ -779,7 +779,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         brixtest::onModal(family ? QStringLiteral("Tparmfamilysrch") : QStringLiteral("TsrchYarbParams"), [&](QWidget* w) {
             auto guard = closeAfterwards(w);
-            QCOMPARE(QApplication::focusWidget(), child(w, family ? QStringLiteral("parm_fam_cd_desc") : QStringLiteral("parm_cd_srch")));
+            // On a busy machine the window becomes active a moment after it is shown.
+            QTRY_COMPARE(QApplication::focusWidget(), child(w, family ? QStringLiteral("parm_fam_cd_desc") : QStringLiteral("parm_cd_srch")));
             auto* grid = w->findChild<QTableView*>();
             QCOMPARE(grid->currentIndex().row(), 0);
             auto* search = child<QLineEdit>(w, family ? QStringLiteral("parm_fam_cd_desc") : QStringLiteral("parm_ds_srch"));
