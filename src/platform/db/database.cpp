@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/pagecipher.h"
 #include "platform/db/passwordcipher.h"
 #include "platform/db/unicodecase.h"
 
@@ -269,6 +270,7 @@ QByteArray rawKey(const QString& path, const QByteArray& password)
 
 sqlite3* openKeyed(const QString& path, const QString& password, bool create)
 {
+    usePageCipher();
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);

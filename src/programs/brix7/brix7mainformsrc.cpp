@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QPalette>
 #include <QThread>
 
 using brix::Library;
@@ -110,7 +111,12 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
     // programs run beside the launcher and would open under it, their clicks landing on its buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowContextHelpButtonHint);
-    ui->btLotNumbers->setStyleSheet(QStringLiteral("QPushButton:disabled { color: white; background: silver; }"));
+    // White on silver when disabled. A palette, not a style sheet: one style sheet sets up Qt's whole
+    // style-sheet machinery at start-up, a third of a megabyte for one colour pair.
+    QPalette lotColours = ui->btLotNumbers->palette();
+    lotColours.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::white);
+    lotColours.setColor(QPalette::Disabled, QPalette::Button, QColor(192, 192, 192));
+    ui->btLotNumbers->setPalette(lotColours);
 
     brix::ui::DbPathPanel* panel = ui->dbPanel;
     panel->setLampCaptions(QStringLiteral("DB Connected"), QStringLiteral("DB Disconnected"),

@@ -221,6 +221,44 @@ private slots:
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
     }
 
+    // Pages are ciphered by our own code, not the library's: files written by the stock tool (the
+    // library's own cipher code) are read and extended here, and the tool reads every page back.
+    void stockToolFilesBothWays()
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+        if (tool.isEmpty())
+            QSKIP("sqlcipher command-line tool not installed");
+        const QByteArray keying = "PRAGMA key = 'pw-2'; PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000; "
+                                  "PRAGMA cipher_use_hmac = ON;";
+        const auto runTool = [&](const QByteArray& sql) {
+            QProcess p;
+            p.start(tool, {path(QStringLiteral("stock.db"))});
+            p.write(keying + sql + '\n');
+            p.closeWriteChannel();
+            if (!p.waitForFinished(20000))
+                return QByteArray("(tool hung)");
+            return p.readAllStandardOutput().trimmed() + p.readAllStandardError().trimmed();
+        };
+        // 400 rows of 300 bytes: a few hundred pages, and a tree of more than one level.
+        QCOMPARE(runTool("CREATE TABLE s (id INTEGER PRIMARY KEY, txt TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                         "INSERT INTO s SELECT i, printf('%0300d', i) FROM n; SELECT count(*) FROM s;"),
+                 QByteArray("400"));
+
+        Connection c = Connection::openFile(path(QStringLiteral("stock.db")), QStringLiteral("pw-2"));
+        QCOMPARE(c.scalar(QStringLiteral("PRAGMA cipher_provider")).toString(), QStringLiteral("nettle"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT sum(id) FROM s WHERE txt = printf('%0300d', id)")).toLongLong(),
+                 80200LL);
+        c.exec(QStringLiteral("UPDATE s SET txt = upper(txt) || 'x' WHERE id % 3 = 0"));
+        c.execScript(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 401 UNION ALL SELECT i + 1 FROM n WHERE i < 800) "
+                                    "INSERT INTO s SELECT i, printf('%0300d', i) FROM n;"));
+        closeAllConnections();
+
+        QCOMPARE(runTool("PRAGMA integrity_check; SELECT count(*), sum(txt LIKE '%x') FROM s;"),
+                 QByteArray("ok\n800|133"));
+        QCOMPARE(runTool("PRAGMA cipher_provider;"), QByteArray("openssl"));
+    }
+
     void transactions()
     {
         Connection c = makeDb(QStringLiteral("tx.db"));
