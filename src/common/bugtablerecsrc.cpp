@@ -125,6 +125,34 @@ QVariant joinDateTime(const QString& date, const QString& time)
     return iso.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(iso);
 }
 
+namespace bugcells {
+
+// The first two cells of a plate or tray row: its volume, then its dilution. A row of the older layout
+// has no dilution: its second cell is the first count (into `firstCount`), the row reads as "1:1", and
+// the cells after it move one column on. Returns the column the row's reading goes on from.
+template <class Row>
+int volumeOrDilution(Row& r, int col, const QString& c, QString& firstCount, int countWidth)
+{
+    if (col == 0) {
+        r.vol = fit(c, bugwidth::vol);
+        return col;
+    }
+    const QString t = bugTrim(c);
+    const int i = dilutionIndex(t);
+    if (i >= 0) {
+        r.dilution = t;
+        r.dilutionIndex = i;
+    } else if (!c.isEmpty()) {
+        firstCount = fit(c, countWidth);
+        r.dilution = kOneToOne;
+        r.dilutionIndex = 0;
+        return col + 1;
+    }
+    return col;
+}
+
+}  // namespace bugcells
+
 }  // namespace
 
 const std::array<QString, 6>& bugDilutions()
@@ -350,25 +378,9 @@ void TbugtableRecClass::unpackBugtable(TBugParamType type, const QString& tables
         // Columns: volume, dilution, count, recount, percent difference (written, never read back).
         readPacked(tablest, kPlateRows, 4, true, [this](int row, int col, const QString& c) {
             TbugPlateRow& r = bugtable[row];
+            if (col < 2)
+                return bugcells::volumeOrDilution(r, col, c, r.count, bugwidth::count);
             switch (col) {
-            case 0:
-                r.vol = fit(c, bugwidth::vol);
-                break;
-            case 1: {
-                const QString t = bugTrim(c);
-                const int i = dilutionIndex(t);
-                if (i >= 0) {
-                    r.dilution = t;
-                    r.dilutionIndex = i;
-                } else if (!c.isEmpty()) {
-                    // A row of the older layout without a dilution: volume, count, recount, difference.
-                    r.count = fit(c, bugwidth::count);
-                    r.dilution = kOneToOne;
-                    r.dilutionIndex = 0;
-                    return col + 1;
-                }
-                break;
-            }
             case 2:
                 r.count = fit(c, bugwidth::count);
                 break;
@@ -388,24 +400,9 @@ void TbugtableRecClass::unpackBugtable(TBugParamType type, const QString& tables
     // Columns: volume, dilution, large, small, recount large, recount small, interval ratio (last).
     readPacked(tablest, kTrayRows, 6, true, [this](int row, int col, const QString& c) {
         TbugTrayRow& r = ColialertTable[row];
+        if (col < 2)
+            return bugcells::volumeOrDilution(r, col, c, r.countLarge, bugwidth::well);
         switch (col) {
-        case 0:
-            r.vol = fit(c, bugwidth::vol);
-            break;
-        case 1: {
-            const QString t = bugTrim(c);
-            const int i = dilutionIndex(t);
-            if (i >= 0) {
-                r.dilution = t;
-                r.dilutionIndex = i;
-            } else if (!c.isEmpty()) {
-                r.countLarge = fit(c, bugwidth::well);
-                r.dilution = kOneToOne;
-                r.dilutionIndex = 0;
-                return col + 1;
-            }
-            break;
-        }
         case 2:
             r.countLarge = fit(c, bugwidth::well);
             break;
