@@ -71,6 +71,23 @@ QList<LogColumn> familyColumns()
                          QStringLiteral("Turbidity  Parameter/method"))};
 }
 
+// The columns both logs open with: the median/average tick, the reading sample's upload status, the time.
+QList<LogColumn> leadColumns()
+{
+    return {{QStringLiteral("use_calc_fg"), QStringLiteral("USE IN MEDIAN/ AVG CALC"), LogColumn::Check},
+            {QStringLiteral("yarb_er_stat_cd"), QStringLiteral("Yarb STATUS"), LogColumn::Status},
+            {QStringLiteral("subsamp_time"), QStringLiteral("TIME"), LogColumn::Time, QStringLiteral("time")}};
+}
+
+// The readings columns both logs write after their own: the families, then the spare values.
+QStringList sharedValueColumns()
+{
+    return {QStringLiteral("ph_va"),     QStringLiteral("wt_va"),     QStringLiteral("sc_va"),
+            QStringLiteral("do_va"),     QStringLiteral("tur_va"),    QStringLiteral("chl_va"),
+            QStringLiteral("bp_va"),     QStringLiteral("othr_1_va"), QStringLiteral("othr_2_va"),
+            QStringLiteral("othr_3_va"), QStringLiteral("othr_4_va"), QStringLiteral("othr_5_va")};
+}
+
 // The family a value column belongs to ("ph_va" -> "ph"); empty for other columns.
 QString familyOf(const QString& field)
 {
@@ -111,23 +128,18 @@ const LogKind& LogKind::wellPurge()
         l.readingType = 4;
         l.uploadCaption = QStringLiteral("Load Well Purge Values into Yarb");
         l.defaultMedium = QStringLiteral("WGQ");
-        l.columns = {{QStringLiteral("use_calc_fg"), QStringLiteral("USE IN MEDIAN/ AVG CALC"), LogColumn::Check},
-                     {QStringLiteral("yarb_er_stat_cd"), QStringLiteral("Yarb STATUS"), LogColumn::Status},
-                     {QStringLiteral("subsamp_time"), QStringLiteral("TIME"), LogColumn::Time, QStringLiteral("time")},
-                     {QStringLiteral("wlblwmp_va"), QStringLiteral("water Level blw MP ft"), LogColumn::Number},
-                     {QStringLiteral("wl_draw_down_va"), QStringLiteral("Draw Down ft (72040)"), LogColumn::Number},
-                     {QStringLiteral("inst_flow_rate_va"), QStringLiteral("Flow rate, inst. (00059)"), LogColumn::Number},
-                     {QStringLiteral("wellyield_va"), QStringLiteral("Well yield when Sampling CFS"), LogColumn::Number}};
+        l.columns = leadColumns();
+        l.columns += {{QStringLiteral("wlblwmp_va"), QStringLiteral("water Level blw MP ft"), LogColumn::Number},
+                      {QStringLiteral("wl_draw_down_va"), QStringLiteral("Draw Down ft (72040)"), LogColumn::Number},
+                      {QStringLiteral("inst_flow_rate_va"), QStringLiteral("Flow rate, inst. (00059)"), LogColumn::Number},
+                      {QStringLiteral("wellyield_va"), QStringLiteral("Well yield when Sampling CFS"), LogColumn::Number}};
         l.columns += familyColumns();
         l.columns += {{QStringLiteral("qwsubsamp_comment_tx"), QStringLiteral("Remarks"), LogColumn::Text,
                        QStringLiteral("Comment"), 300},
                       {QStringLiteral("btDelpurge"), QString(), LogColumn::Delete, QStringLiteral("Delete the reading")}};
-        l.valueColumns = {QStringLiteral("wlblwmp_va"), QStringLiteral("wl_draw_down_va"), QStringLiteral("wellyield_va"),
-                          QStringLiteral("inst_flow_rate_va"), QStringLiteral("ph_va"), QStringLiteral("wt_va"),
-                          QStringLiteral("sc_va"), QStringLiteral("do_va"), QStringLiteral("tur_va"),
-                          QStringLiteral("chl_va"), QStringLiteral("bp_va"), QStringLiteral("othr_1_va"),
-                          QStringLiteral("othr_2_va"), QStringLiteral("othr_3_va"), QStringLiteral("othr_4_va"),
-                          QStringLiteral("othr_5_va")};
+        l.valueColumns = QStringList{QStringLiteral("wlblwmp_va"), QStringLiteral("wl_draw_down_va"),
+                                     QStringLiteral("wellyield_va"), QStringLiteral("inst_flow_rate_va")}
+                         + sharedValueColumns();
         l.remarkColumn = QStringLiteral("Gwsamplingpointdesc");
         l.listsReadingsWithoutSample = false;
         l.crossSection = false;
@@ -146,22 +158,16 @@ const LogKind& LogKind::crossSectionLog()
         l.readingType = 3;
         l.uploadCaption = QStringLiteral("Load Cross Section Values into Yarb");
         l.defaultMedium = QStringLiteral("WSQ");
-        l.columns = {{QStringLiteral("use_calc_fg"), QStringLiteral("USE IN MEDIAN/ AVG CALC"), LogColumn::Check},
-                     {QStringLiteral("yarb_er_stat_cd"), QStringLiteral("Yarb STATUS"), LogColumn::Status},
-                     {QStringLiteral("subsamp_time"), QStringLiteral("TIME"), LogColumn::Time, QStringLiteral("time")},
-                     {QStringLiteral("station_va"), QStringLiteral("STATION"), LogColumn::Number},
-                     {QStringLiteral("othr_1_va"), QStringLiteral("ft From R Bank (72103)"), LogColumn::Number},
-                     {QStringLiteral("othr_2_va"), QStringLiteral("TOTAL DEPTH () "), LogColumn::Number,
-                      QStringLiteral("Sample Depth")},
-                     {QStringLiteral("othr_3_va"), QStringLiteral("SAMPLING DEPTH () "), LogColumn::Number,
-                      QStringLiteral("Sample Depth")}};
+        l.columns = leadColumns();
+        l.columns += {{QStringLiteral("station_va"), QStringLiteral("STATION"), LogColumn::Number},
+                      {QStringLiteral("othr_1_va"), QStringLiteral("ft From R Bank (72103)"), LogColumn::Number},
+                      {QStringLiteral("othr_2_va"), QStringLiteral("TOTAL DEPTH () "), LogColumn::Number,
+                       QStringLiteral("Sample Depth")},
+                      {QStringLiteral("othr_3_va"), QStringLiteral("SAMPLING DEPTH () "), LogColumn::Number,
+                       QStringLiteral("Sample Depth")}};
         l.columns += familyColumns();
         l.columns += {{QStringLiteral("btDelete"), QString(), LogColumn::Delete, QStringLiteral("Delete Section")}};
-        l.valueColumns = {QStringLiteral("station_va"), QStringLiteral("ph_va"), QStringLiteral("wt_va"),
-                          QStringLiteral("sc_va"), QStringLiteral("do_va"), QStringLiteral("tur_va"),
-                          QStringLiteral("chl_va"), QStringLiteral("bp_va"), QStringLiteral("othr_1_va"),
-                          QStringLiteral("othr_2_va"), QStringLiteral("othr_3_va"), QStringLiteral("othr_4_va"),
-                          QStringLiteral("othr_5_va")};
+        l.valueColumns = QStringList{QStringLiteral("station_va")} + sharedValueColumns();
         l.listsReadingsWithoutSample = true;
         l.crossSection = true;
         return l;
