@@ -34,18 +34,6 @@ fieldparm::FieldParmFamily phFamily()
     return f;
 }
 
-bool isMedianCode(const QString& code)
-{
-    const QString c = code.trimmed().toLower();
-    return c == QLatin1String("wpmdn") || c == QLatin1String("xsmdn");
-}
-
-bool isAverageCode(const QString& code)
-{
-    const QString c = code.trimmed().toLower();
-    return c == QLatin1String("wpavg") || c == QLatin1String("xsavg");
-}
-
 // The day of a stored date-time text; 0 for an empty text or one that is no date.
 double storedDay(const QString& text)
 {
@@ -257,19 +245,7 @@ void Tqw_phform::lotnum_info_1PropertiesButtonClick(int n)
         return;
     ph_std_type& std = stds[size_t(n - 1)];
     const BufferRow& r = rows[size_t(n - 1)];
-    const bool wasLoading = formloading;
-    // Shown again, loading state restored and the panels set also when a step fails.
-    struct Restore {
-        Tqw_phform* form;
-        bool loading;
-        ~Restore()
-        {
-            form->formloading = loading;
-            form->setform();
-        }
-    } restore{this, wasLoading};
-    formloading = true;
-    whileHidden([&] {
+    whileChoosingLot([&] {
         bool known = false;
         int index = std.lotnum_index_va.trimmed().toInt(&known);
         if (!known)

@@ -231,13 +231,7 @@ void Tturcalform::lotnum_info_1PropertiesButtonClick(ButtonEdit* edit)
     int index = turcal::lot_index_in(s);
     bool chosen = false;
     {
-        const bool wasLoading = formloading;
-        formloading = true;
-        struct Restore {
-            bool& flag;
-            bool value;
-            ~Restore() { flag = value; }
-        } restore{formloading, wasLoading};
+        const LoadingScope loading(*this);
         whileHidden([&] { chosen = select_lot(family().lotFamily, index); });
         if (chosen) {
             s.lotnum_index_va = QString::number(index);

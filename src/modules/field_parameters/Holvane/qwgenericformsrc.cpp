@@ -411,20 +411,7 @@ void Tqw_scform::lotnum_info_1PropertiesButtonClick(int n)
         return;
     holvane::cond_std_type& s = stds[n - 1];
 
-    // Shown again, formloading restored and setform run also when the lot list fails.
-    const bool wasLoading = formloading;
-    formloading = true;
-    struct Finally {
-        Tqw_scform* f;
-        bool loading;
-        ~Finally()
-        {
-            f->formloading = loading;
-            f->setform();
-        }
-    } finally{this, wasLoading};
-
-    whileHidden([&] {
+    whileChoosingLot([&] {
         bool ok = false;
         int index = s.lotnum_index_va.trimmed().toInt(&ok);
         if (!ok)

@@ -34,20 +34,6 @@ QString cut(const QString& text, int width)
     return text.trimmed().left(width);
 }
 
-// Keeps the form's `formloading` set while the form writes its own boxes, so that no change handler
-// takes those writes for the user's.
-class FormLoading {
-public:
-    explicit FormLoading(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~FormLoading() { m_flag = m_was; }
-    FormLoading(const FormLoading&) = delete;
-    FormLoading& operator=(const FormLoading&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
-
 }  // namespace
 
 Tqw_doform::Tqw_doform(QWidget* parent)
@@ -241,7 +227,7 @@ void Tqw_doform::loadResult(const RowSet& row, bool cloning)
 void Tqw_doform::afterLoad(bool cloning)
 {
     Q_UNUSED(cloning);
-    const FormLoading loading(formloading);
+    const LoadingScope loading(*this);
     // Without a stored result, or while cloning, the sample block shows no computed values until one of
     // its three boxes changes.
     showSampleComputation(m_loadSaturation, m_loadFactor);
@@ -270,7 +256,7 @@ void Tqw_doform::cal_wt_vaPropertiesChange()
         saturation.clear();
     }
     {
-        const FormLoading loading(formloading);
+        const LoadingScope loading(*this);
         cal->cal_dotbl_va->setText(saturation);
         cal->cal_cf_va->setText(factor);
     }
@@ -288,7 +274,7 @@ void Tqw_doform::wt_vaPropertiesChange()
         saturation.clear();
     }
     {
-        const FormLoading loading(formloading);
+        const LoadingScope loading(*this);
         showSampleComputation(saturation, factor);
     }
     fld_vaPropertiesChange();

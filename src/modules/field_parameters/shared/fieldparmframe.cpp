@@ -42,18 +42,6 @@ namespace {
 const QString kNoOriginMessage =
     QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option.");
 
-bool isMedianCode(const QString& code)
-{
-    const QString c = code.trimmed().toLower();
-    return c == QLatin1String("wpmdn") || c == QLatin1String("xsmdn");
-}
-
-bool isAverageCode(const QString& code)
-{
-    const QString c = code.trimmed().toLower();
-    return c == QLatin1String("wpavg") || c == QLatin1String("xsavg");
-}
-
 // A meter id as the detail tables keep it: a whole number, or nothing.
 QVariant meterIdValue(const QString& text)
 {
@@ -263,20 +251,17 @@ void FieldParmFrame::placeFinalValueControl(QWidget* control)
 
 void FieldParmFrame::watchChange(QWidget* w)
 {
-    auto handler = [this] { brix::guardHandler([this] { fld_vaPropertiesChange(); }); };
-    if (auto* e = qobject_cast<ButtonEdit*>(w))
-        connect(e, &ButtonEdit::textChanged, this, handler);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        connect(c, &QComboBox::currentTextChanged, this, handler);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
-        connect(b, &QAbstractButton::toggled, this, handler);
-    else if (auto* l = qobject_cast<QLineEdit*>(w))
-        connect(l, &QLineEdit::textChanged, this, handler);
+    watchEdits(w, &FieldParmFrame::fld_vaPropertiesChange);
 }
 
 void FieldParmFrame::watchReading(QWidget* w)
 {
-    auto handler = [this] { brix::guardHandler([this] { readingPropertiesChange(); }); };
+    watchEdits(w, &FieldParmFrame::readingPropertiesChange);
+}
+
+void FieldParmFrame::watchEdits(QWidget* w, void (FieldParmFrame::*step)())
+{
+    auto handler = [this, step] { brix::guardHandler([this, step] { (this->*step)(); }); };
     if (auto* e = qobject_cast<ButtonEdit*>(w))
         connect(e, &ButtonEdit::textChanged, this, handler);
     else if (auto* c = qobject_cast<QComboBox*>(w))
@@ -340,6 +325,28 @@ void FieldParmFrame::whileHidden(const std::function<void()>& call)
     call();
 }
 
+void FieldParmFrame::whileChoosingLot(const std::function<void()>& call)
+{
+    struct Finally {
+        FieldParmFrame* form;
+        ~Finally() { form->setform(); }
+    } finally{this};
+    const LoadingScope loading(*this);
+    whileHidden(call);
+}
+
+bool FieldParmFrame::isMedianCode(const QString& code)
+{
+    const QString c = code.trimmed().toLower();
+    return c == QLatin1String("wpmdn") || c == QLatin1String("xsmdn");
+}
+
+bool FieldParmFrame::isAverageCode(const QString& code)
+{
+    const QString c = code.trimmed().toLower();
+    return c == QLatin1String("wpavg") || c == QLatin1String("xsavg");
+}
+
 QString FieldParmFrame::subsampleListText(const QStringList& values)
 {
     if (values.isEmpty())
@@ -366,13 +373,7 @@ QString FieldParmFrame::finalValue() const
 
 void FieldParmFrame::setform()
 {
-    const bool wasLoading = formloading;
-    formloading = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{formloading, wasLoading};
+    const LoadingScope loading(*this);
 
     beforeSetform();
 

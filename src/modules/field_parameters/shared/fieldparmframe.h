@@ -209,6 +209,30 @@ protected:
     void hideRow(QWidget* control);
     // Runs `call` with the form hidden (shown again afterwards, also on failure, when it was shown).
     void whileHidden(const std::function<void()>& call);
+    // A standard's lot choice: `call` runs with the form hidden and formloading held; afterwards, also
+    // when it fails, formloading is what it was and setform shows the panels again.
+    void whileChoosingLot(const std::function<void()>& call);
+
+    // Holds formloading while the form writes its own boxes, so that no change handler takes those
+    // writes for the user's; what it was comes back at the end of the scope, also on failure.
+    class LoadingScope {
+    public:
+        explicit LoadingScope(FieldParmFrame& form) : m_flag(form.formloading), m_was(form.formloading)
+        {
+            m_flag = true;
+        }
+        ~LoadingScope() { m_flag = m_was; }
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_was;
+    };
+
+    // The location codes whose final value is the subsample log's median or its average.
+    static bool isMedianCode(const QString& code);
+    static bool isAverageCode(const QString& code);
 
     // The median (>= 2 values), single value or nothing of the readings that are numbers, in order;
     // writes lbrdng and subsample_points, returns the final value text.
@@ -261,6 +285,8 @@ protected:
     FrameControls ctl;
 
 private:
+    // A change of `w` (as watchChange lists them) runs `step`.
+    void watchEdits(QWidget* w, void (FieldParmFrame::*step)());
     void buildReadings();
     void orderTabsByPosition();
     void fillOrigins();
