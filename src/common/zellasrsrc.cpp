@@ -241,11 +241,17 @@ bool saveLists(const Tzellasr& r, int asrIndex)
            && r.SaveASRLabCodeListtoTable(QStringLiteral("ZELLASR_LABCODE"), asrIndex);
 }
 
-// Inserts a request row with the given key column and its lists, all in one transaction.
+// Inserts a request row with the given key column and its lists, all in one transaction. When the
+// database ends the transaction by itself (a full disk) inside a caller's transaction, that one is gone
+// too: TransactionLost carries the reason to the caller, who tells the user; on its own the call
+// returns false.
 bool addRequest(const Tzellasr& r, const QString& keyColumn, const QVariant& key, bool shipping, int* newIndex)
 {
+    Connection db;
+    bool callersTransaction = false;
     try {
-        const Connection db = open_local_db();
+        db = open_local_db();
+        callersTransaction = db.inTransaction();
         Params p = headerParams(r, shipping);
         p.insert(keyColumn, key);
         QStringList names, holders;
@@ -262,7 +268,14 @@ bool addRequest(const Tzellasr& r, const QString& keyColumn, const QVariant& key
         if (newIndex)
             *newIndex = index;
         return true;
+    } catch (const brix::db::TransactionLost&) {
+        if (callersTransaction)
+            throw;
+        qCWarning(brix::log::common()) << "lab request not stored:" << brix::log::currentExceptionText();
+        return false;
     } catch (const brix::db::DbError& e) {
+        if (callersTransaction && db.isOpen() && !db.inTransaction())
+            throw brix::db::TransactionLost(e.message(), e.code());
         qCWarning(brix::log::common()) << "lab request not stored:" << e.message();
         return false;
     }

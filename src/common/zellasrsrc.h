@@ -114,7 +114,8 @@ public:
     // when all of it was stored; false (nothing changed) when there is no such row or a write failed.
     bool UpdateDbRec(int ASRINDEX) const;
     // Stores the record as a new request of the sample, header and lists in one transaction. True when
-    // all of it was stored; the new ASRIndex then goes to *newIndex. False: nothing stored.
+    // all of it was stored; the new ASRIndex then goes to *newIndex. False: nothing stored. Inside a
+    // caller's transaction that the database ended (a full disk), brix::db::TransactionLost says why.
     bool AddDbRec(const QString& qw_sample_id, int* newIndex = nullptr) const;
     // The same for a request of the template with that name (compared as passed); the template request
     // has no shipping texts, chain of custody or sample set. False when no template has the name.

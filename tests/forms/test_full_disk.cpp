@@ -1,19 +1,22 @@
 // The save of every edit form on a disk that fills up after a given number of writes: each form is
 // opened through its entry on stored rows, edited and saved while the disk refuses writes from the
 // N-th on. The database then holds either nothing of the edit or all of it, the user reads one true
-// message (never "saved" after a failure), the edit stays on screen, and a save once there is room
-// again stores exactly what a save on a healthy disk stores.
+// message (never "saved" after a failure, and a failure says the disk is full), the edit stays on
+// screen, and a save once there is room again stores exactly what a save on a healthy disk stores.
 
 #include "modules/alkalinity_carrowby/alkdriver.h"
 #include "modules/sample_entry_header/sampledriver.h"
 
 #include "common/conndbsrc.h"
+#include "common/entries/Adderlin.h"
 #include "common/entries/Brackwen.h"
 #include "common/entries/Carrowby.h"
 #include "common/entries/Dulvaine.h"
 #include "common/entries/Ellisand.h"
 #include "common/entries/Fenwarra.h"
+#include "common/entries/Lomberd.h"
 #include "common/entries/Merrowick.h"
+#include "common/entries/Ostrelle.h"
 #include "common/entries/Quandel.h"
 #include "common/entries/Tobrin.h"
 #include "common/entries/Wystrel.h"
@@ -350,6 +353,44 @@ const QHash<QString, FormCase>& cases()
                   },
                   [](Driver&, QDialog* dlg) { return editText(dlg, "Description"); }, QStringLiteral("Field blank")});
 
+        // The coding of a surface-water sample: its sampler.
+        c.insert(QStringLiteral("sample coding"),
+                 {QStringLiteral("Tswqw_code_form"),
+                  [](const Connection& db) {
+                      const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+                      return sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 3,
+                                                   sampletest::mapId(db, QStringLiteral("SW DEFAULT")));
+                  },
+                  [](int key, Driver&) {
+                      return call<do_swqwcodingform_t>(QStringLiteral("Ostrelle.dll"), "do_swqwcodingform", key, cedit);
+                  },
+                  [](Driver& d, QDialog* dlg) { d.setField(dlg, "sw_sampler_info", QStringLiteral("Pump 7")); },
+                  [](Driver& d, QDialog* dlg) { return d.field(dlg, "sw_sampler_info"); }, QStringLiteral("Pump 7")});
+
+        // The lot numbers of a surface-water sample: the volume of the preservative.
+        c.insert(QStringLiteral("lot numbers"),
+                 {QStringLiteral("TlotNumForm"),
+                  [](const Connection& db) {
+                      const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+                      return sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 3,
+                                                   sampletest::mapId(db, QStringLiteral("SW DEFAULT")));
+                  },
+                  [](int key, Driver&) { return call<do_lotnumberform_t>(QStringLiteral("Lomberd.dll"), "do_lotnumberform", key); },
+                  [](Driver& d, QDialog* dlg) { d.setField(dlg, "volPC", QStringLiteral("250")); },
+                  [](Driver& d, QDialog* dlg) { return d.field(dlg, "volPC"); }, QStringLiteral("250")});
+
+        // The cross section of a surface-water sample: its right bank.
+        c.insert(QStringLiteral("cross section"),
+                 {QStringLiteral("TswXsectForm"),
+                  [](const Connection& db) {
+                      const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+                      return sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 3,
+                                                   sampletest::mapId(db, QStringLiteral("SW DEFAULT")));
+                  },
+                  [](int key, Driver&) { return call<do_swqwxsect_t>(QStringLiteral("Adderlin.dll"), "do_swqwxsect", key, cedit); },
+                  [](Driver& d, QDialog* dlg) { d.setField(dlg, "rightbank_va", QStringLiteral("12.5")); },
+                  [](Driver& d, QDialog* dlg) { return d.field(dlg, "rightbank_va"); }, QStringLiteral("12.5")});
+
         // The water-level sheet of a stored level.
         c.insert(QStringLiteral("water level"),
                  {QStringLiteral("TWLForm"),
@@ -549,6 +590,7 @@ private slots:
             // save with room again goes through without a word of failure.
             QVERIFY2(errors == 1, qPrintable(said));
             QVERIFY2(saysFailure(said), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("The disk is full")), qPrintable(QStringLiteral("no reason given: ") + said));
             QVERIFY(seen.pendingAfterSave);
             QCOMPARE(seen.shownAfterSave, c.edited);
             QVERIFY2(!seen.pendingAfterRetry, qPrintable(texts(seen.retryMessages)));

@@ -427,12 +427,20 @@ bool TTobrinForm::saveform(clonemodetype /*mode*/)
         FldparmDataset rows(QStringLiteral("SELECT * FROM qw_sample_fldparm WHERE qw_sample_fldparm.qw_sample_id = "
                                            ":qw_sample_id"),
                             {{QStringLiteral("qw_sample_id"), qw_sample_id}}, db);
-        if (!write_fldparm_by_key(&rows, qw_sample_id, QStringLiteral("frwl"), QStringLiteral("00059"), QString(),
-                                  QString(), QString(), ui->va_frwl->text().trimmed(), QString()))
-            throw DbError(QStringLiteral("The flow rate could not be written."));
-        if (!write_fldparm_by_key(&rows, qw_sample_id, QStringLiteral("pmppr"), QStringLiteral("72004"), QString(),
-                                  QString(), QString(), ui->va_pmppr->text().trimmed(), QString()))
-            throw DbError(QStringLiteral("The pump period could not be written."));
+        // The writer keeps its error to itself; when the disk refused it, the step is lost and the next
+        // statement says so in the database's own words, which are the ones to show.
+        const auto written = [&db](bool ok, const QString& what) {
+            if (ok)
+                return;
+            db.scalar(QStringLiteral("SELECT 1"));
+            throw DbError(what);
+        };
+        written(write_fldparm_by_key(&rows, qw_sample_id, QStringLiteral("frwl"), QStringLiteral("00059"), QString(),
+                                     QString(), QString(), ui->va_frwl->text().trimmed(), QString()),
+                QStringLiteral("The flow rate could not be written."));
+        written(write_fldparm_by_key(&rows, qw_sample_id, QStringLiteral("pmppr"), QStringLiteral("72004"), QString(),
+                                     QString(), QString(), ui->va_pmppr->text().trimmed(), QString()),
+                QStringLiteral("The pump period could not be written."));
 
         QString location;
         if (get_parm_form_loc(qw_sample_id, QStringLiteral("tobrin"), location)) {
