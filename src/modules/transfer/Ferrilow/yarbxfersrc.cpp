@@ -41,22 +41,28 @@ bool is_report_name(QString& name)
     return name.contains(QLatin1String("pomvist"), Qt::CaseSensitive);
 }
 
-void XferContext::show(const QString& text) const
+namespace yarbxfer {
+
+// The box over the window in front, on the GUI thread when a job runs.
+void boxOnGui(brix::ui::JobContext* job, brix::ui::MsgKind kind, const QString& text)
 {
-    auto box = [&] { brix::ui::MessageBox::error(QApplication::activeModalWidget(), text); };
+    auto box = [&] { brix::ui::MessageBox::show(QApplication::activeModalWidget(), kind, text); };
     if (job)
         job->onGui(box);
     else
         box();
 }
 
+}  // namespace yarbxfer
+
+void XferContext::show(const QString& text) const
+{
+    yarbxfer::boxOnGui(job, brix::ui::MsgKind::Error, text);
+}
+
 void XferContext::warn(const QString& text) const
 {
-    auto box = [&] { brix::ui::MessageBox::warning(QApplication::activeModalWidget(), text); };
-    if (job)
-        job->onGui(box);
-    else
-        box();
+    yarbxfer::boxOnGui(job, brix::ui::MsgKind::Warning, text);
 }
 
 void XferContext::step(const QString& text) const
