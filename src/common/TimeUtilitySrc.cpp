@@ -137,3 +137,13 @@ bool check_time_str(const QString& text, double* out)
         *out = timeOfDay(time);
     return true;
 }
+
+std::optional<double> stored_date_time(const QVariant& v)
+{
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double t = brix::text::isoToTDateTime(text, &ok);
+    return ok ? std::optional<double>(t) : std::nullopt;
+}

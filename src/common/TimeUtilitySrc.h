@@ -7,6 +7,9 @@
 // Conversions cut, never round: to the day, to the minute, or to the second.
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 // "mm/dd/yyyy hh:nn": the day of `date` and the time of day of `time`. Empty when either cannot be
 // converted (not finite, outside the years 1 to 9999).
@@ -30,3 +33,6 @@ bool check_date_str(const QString& text, double* out);
 // "H:MM" or "H:MM:SS", hours 0-23, or hours 1-12 followed by AM or PM (any case). *out is the time of
 // day on day 0. False for an empty or invalid text, *out then untouched.
 bool check_time_str(const QString& text, double* out);
+
+// A date-time column as stored (ISO text): its value, or none for NULL, an empty or an unreadable text.
+std::optional<double> stored_date_time(const QVariant& v);

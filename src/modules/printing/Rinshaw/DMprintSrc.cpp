@@ -8,20 +8,6 @@
 
 namespace notesheet {
 
-namespace {
-
-std::optional<double> storedTime(const QVariant& v)
-{
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double t = brix::text::isoToTDateTime(text, &ok);
-    return ok ? std::optional<double>(t) : std::nullopt;
-}
-
-}  // namespace
-
 ReadingLabels fillreadings(const QList<ReadingRow>& rows, const QString& levelType)
 {
     ReadingLabels out;
@@ -91,7 +77,7 @@ QList<ReadingRow> Tdmprint::readingRows(int wlsampleindex) const
         for (int r = 0; r < rs.count(); ++r) {
             ReadingRow row;
             row.wl_sequ_num = rs.value(r, QStringLiteral("wl_sequ_num")).toInt();
-            row.DTW_TIME = storedTime(rs.value(r, QStringLiteral("DTW_TIME")));
+            row.DTW_TIME = stored_date_time(rs.value(r, QStringLiteral("DTW_TIME")));
             row.use = rs.value(r, QStringLiteral("Use")).toInt() != 0;
             row.hold = rs.text(r, QStringLiteral("DTW_HOLD"));
             row.cut = rs.text(r, QStringLiteral("DTW_CUT"));
@@ -122,7 +108,7 @@ std::optional<NoteSheet> Tdmprint::load(int wlsampleindex) const
     s.FieldID = col("FieldID");
     s.C323 = col("C323");
     s.C16 = col("C16");
-    if (const std::optional<double> when = storedTime(rs.value(0, QStringLiteral("well_lvl_dt")))) {
+    if (const std::optional<double> when = stored_date_time(rs.value(0, QStringLiteral("well_lvl_dt")))) {
         s.date = date_to_str(*when);
         s.time = time_to_str(*when);
     }

@@ -21,17 +21,6 @@ QVariant textOrNull(const QString& s)
     return s.isNull() ? QVariant(QString()) : QVariant(s);
 }
 
-// The stored date-time of a reading or level, or none for an empty or unreadable text.
-std::optional<double> storedTime(const QVariant& v)
-{
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double t = brix::text::isoToTDateTime(text, &ok);
-    return ok ? std::optional<double>(t) : std::nullopt;
-}
-
 QVariant timeToStored(const std::optional<double>& t)
 {
     if (!t)
@@ -162,7 +151,7 @@ bool THARVBaseDM::LoadHARV(int n)
             + site.text(0, QStringLiteral("site_no")).trimmed();
     }
     w.C246 = col("C246");
-    const std::optional<double> when = storedTime(rs.value(0, QStringLiteral("well_lvl_dt")));
+    const std::optional<double> when = stored_date_time(rs.value(0, QStringLiteral("well_lvl_dt")));
     w.C709 = when ? time_to_str(*when) : QString();
     w.C235 = when ? date_to_str(*when) : QString();
     QString tzName;
@@ -200,7 +189,7 @@ void THARVBaseDM::Levels2tmp(int n)
         reading.WLSAMPLEINDEX = rs.value(r, QStringLiteral("WLSAMPLEINDEX")).toInt();
         reading.wl_sequ_num = r + 1;
         reading.use = rs.value(r, QStringLiteral("Use")).toInt() != 0;
-        reading.DTW_TIME = storedTime(rs.value(r, QStringLiteral("DTW_TIME")));
+        reading.DTW_TIME = stored_date_time(rs.value(r, QStringLiteral("DTW_TIME")));
         reading.DTW_HOLD = rs.text(r, QStringLiteral("DTW_HOLD")).left(10);
         reading.DTW_CUT = rs.text(r, QStringLiteral("DTW_CUT")).left(10);
         reading.DTW_FRM_MP = rs.text(r, QStringLiteral("DTW_FRM_MP")).left(10);
