@@ -235,27 +235,29 @@ bool CheckColumnDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
     const Qt::ItemFlags f = model->flags(index);
     if (!(f & Qt::ItemIsUserCheckable) || !(f & Qt::ItemIsEnabled))
         return false;
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;  // each click of it already ticked on its release
+    if (!isCellPress(event, option))
+        return false;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return true;
+}
+
+bool isCellPress(const QEvent* event, const QStyleOptionViewItem& option)
+{
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
-        const auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
-            return false;
-        break;
+        const auto* me = static_cast<const QMouseEvent*>(event);
+        return me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
     }
-    case QEvent::MouseButtonDblClick:
-        return true;  // each click of it already ticked on its release
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Space && key != Qt::Key_Select)
-            return false;
-        break;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Select;
     }
     default:
         return false;
     }
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    return true;
 }
 
 void attachCheckColumn(QTableView* view, CheckColumnModel* model)

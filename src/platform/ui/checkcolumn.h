@@ -98,6 +98,10 @@ public:
                      const QModelIndex& index) override;
 };
 
+// True when `event` presses a cell as a button is pressed: the left button released inside the cell's
+// rectangle, or the space bar (or Select) on it. For delegates that act on a cell of their own drawing.
+bool isCellPress(const QEvent* event, const QStyleOptionViewItem& option);
+
 // Shows `model` in `view` with the check-column delegate on its check column.
 void attachCheckColumn(QTableView* view, CheckColumnModel* model);
 

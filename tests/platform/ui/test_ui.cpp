@@ -14,8 +14,10 @@
 #include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -23,6 +25,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
@@ -389,6 +393,45 @@ private slots:
         int pos = 0;
         QCOMPARE(int(v.validate(typed, pos)), state);
         QCOMPARE(typed, shown);
+    }
+
+    // What presses a cell drawn as a button or a box: a left click released inside it, or the space bar.
+    void cellPress_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("press");
+        const QPoint inside(15, 12), outside(150, 12);
+        const int release = QEvent::MouseButtonRelease, keyPress = QEvent::KeyPress;
+        QTest::newRow("left release inside") << release << int(Qt::LeftButton) << 0 << inside << true;
+        QTest::newRow("left release outside") << release << int(Qt::LeftButton) << 0 << outside << false;
+        QTest::newRow("right release inside") << release << int(Qt::RightButton) << 0 << inside << false;
+        QTest::newRow("left press inside") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << 0 << inside << false;
+        QTest::newRow("double click inside") << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton) << 0 << inside
+                                             << false;
+        QTest::newRow("space") << keyPress << 0 << int(Qt::Key_Space) << QPoint() << true;
+        QTest::newRow("select") << keyPress << 0 << int(Qt::Key_Select) << QPoint() << true;
+        QTest::newRow("enter") << keyPress << 0 << int(Qt::Key_Return) << QPoint() << false;
+        QTest::newRow("space released") << int(QEvent::KeyRelease) << 0 << int(Qt::Key_Space) << QPoint() << false;
+    }
+    void cellPress()
+    {
+        QFETCH(int, type);
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(QPoint, at);
+        QFETCH(bool, press);
+        QStyleOptionViewItem option;
+        option.rect = QRect(10, 5, 40, 20);
+        std::unique_ptr<QEvent> event;
+        if (key)
+            event = std::make_unique<QKeyEvent>(QEvent::Type(type), key, Qt::NoModifier);
+        else
+            event = std::make_unique<QMouseEvent>(QEvent::Type(type), QPointF(at), QPointF(at), Qt::MouseButton(button),
+                                                  Qt::MouseButton(button), Qt::NoModifier);
+        QCOMPARE(brix::ui::isCellPress(event.get(), option), press);
     }
 };
 

@@ -4,12 +4,11 @@
 #include "common/statusInfoSrc.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/checkcolumn.h"
 #include "platform/ui/colors.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTextOption>
@@ -355,22 +354,8 @@ QSize DeleteCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 bool DeleteCellDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease: {
-        const auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
-            return false;
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Space && key != Qt::Key_Select)
-            return false;
-        break;
-    }
-    default:
+    if (!brix::ui::isCellPress(event, option))
         return false;
-    }
     // The row goes after the event has been handled, not while the view still works on it.
     const int row = index.row();
     QTimer::singleShot(0, this, [this, row] { m_remove(row); });
