@@ -651,20 +651,7 @@ bool TSubsampleLogForm::get_mtr_parm(const QString& parm_fam_cd)
     const QString fam = parm_fam_cd.trimmed();
     if (!kFamilies.contains(fam))
         return false;
-    QString parm = code(fam + QStringLiteral("_parm_cd")).trimmed();
-    QString meth = code(fam + QStringLiteral("_meth_cd")).trimmed();
-    std::optional<int> r;
-    {
-        const brix::ui::HideWhileModal hidden(this);
-        r = callEntry<load_param_t>(QStringLiteral("Prendal.dll"), QStringLiteral("Unable to Load Prendal DLL"),
-                                    "load_param", fam, parm, meth, QString());
-    }
-    if (!r || *r == 0)
-        return false;
-    setCode(fam + QStringLiteral("_parm_cd"), parm.trimmed());
-    setCode(fam + QStringLiteral("_meth_cd"), meth.trimmed());
-    changed();
-    return true;
+    return pick_parm(fam, fam);
 }
 
 bool TSubsampleLogForm::get_othr_parm(const QString& othr_loc)
@@ -672,9 +659,13 @@ bool TSubsampleLogForm::get_othr_parm(const QString& othr_loc)
     const QString loc = othr_loc.trimmed();
     if (!edit(loc + QStringLiteral("_parm_fam_cd")))
         return false;
-    const QString fam = code(loc + QStringLiteral("_parm_fam_cd")).trimmed();
-    QString parm = code(loc + QStringLiteral("_parm_cd")).trimmed();
-    QString meth = code(loc + QStringLiteral("_meth_cd")).trimmed();
+    return pick_parm(loc, code(loc + QStringLiteral("_parm_fam_cd")).trimmed());
+}
+
+bool TSubsampleLogForm::pick_parm(const QString& prefix, const QString& fam)
+{
+    QString parm = code(prefix + QStringLiteral("_parm_cd")).trimmed();
+    QString meth = code(prefix + QStringLiteral("_meth_cd")).trimmed();
     std::optional<int> r;
     {
         const brix::ui::HideWhileModal hidden(this);
@@ -683,8 +674,8 @@ bool TSubsampleLogForm::get_othr_parm(const QString& othr_loc)
     }
     if (!r || *r == 0)
         return false;
-    setCode(loc + QStringLiteral("_parm_cd"), parm.trimmed());
-    setCode(loc + QStringLiteral("_meth_cd"), meth.trimmed());
+    setCode(prefix + QStringLiteral("_parm_cd"), parm.trimmed());
+    setCode(prefix + QStringLiteral("_meth_cd"), meth.trimmed());
     changed();
     return true;
 }

@@ -72,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The parameter picker for the codes <prefix>_parm_cd and <prefix>_meth_cd, within family `fam`;
+    // a confirmed pair is stored in those codes and the log is changed. True when a pair was chosen.
+    bool pick_parm(const QString& prefix, const QString& fam);
     void clearform();
     void clear_table();
     brix::db::RowSet read_table(const brix::db::Connection& db) const;
