@@ -31,6 +31,7 @@ fieldparm::FieldParmFamily phFamily()
     f.readingCount = 5;
     f.checkDateColumn = QStringLiteral("last_nist_chk_dt");
     f.lotFamily = QStringLiteral("PH_BUF");
+    f.keepsAverage = false;  // the pH form keeps no average
     return f;
 }
 
@@ -219,22 +220,6 @@ bool Tqw_phform::check_standards()
         flagged = flagged || c.flagged;
     }
     return flagged;
-}
-
-void Tqw_phform::set_final_value()
-{
-    ctl.subsample_va->setText(QString());
-    if (!isMedianCode(qw_samp_loc_cd) && !isAverageCode(qw_samp_loc_cd)) {
-        setFinalValue(finalFromReadings(ctl.readings));
-        return;
-    }
-    readSubsample();
-    // An average code (only in rows stored by other means) takes the meter and codes of the subsample
-    // but leaves the result and its caption alone: the pH form keeps no average.
-    if (isMedianCode(qw_samp_loc_cd)) {
-        setFinalValue(median_va);
-        ctl.lbrdng->setText(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
-    }
 }
 
 // ---- lots -----------------------------------------------------------------------------------------

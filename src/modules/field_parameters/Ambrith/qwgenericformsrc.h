@@ -46,7 +46,6 @@ protected:
     void loadFamilyRows(const brix::db::Connection& db, bool cloning) override;
     void afterLoad(bool cloning) override;
     void beforeSetform() override;
-    void set_final_value() override;
     bool saveFamilyRows(const brix::db::Connection& db) override;
     bool savePostRows(const brix::db::Connection& db) override;
 

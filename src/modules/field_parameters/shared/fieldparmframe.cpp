@@ -669,7 +669,7 @@ void FieldParmFrame::set_final_value()
     if (isMedianCode(qw_samp_loc_cd)) {
         setFinalValue(median_va);
         ctl.lbrdng->setText(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
-    } else {
+    } else if (m_family.keepsAverage) {
         setFinalValue(avg_va);
         ctl.lbrdng->setText(QStringLiteral("Average of ") + subsample_points + QStringLiteral(" pts"));
     }

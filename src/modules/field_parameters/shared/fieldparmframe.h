@@ -51,6 +51,9 @@ struct FieldParmFamily {
     bool hasValq = true;           // value qualifier box
     bool hasUnits = true;          // lb_ru
     bool closeStoresFinalValue = true;  // CLOSE writes a changed final value into qw_sample_fldparm
+    // An average location code (met only in rows stored by other means) shows the subsample's average;
+    // false: it takes the meter and codes of the subsample and leaves the result and its caption alone.
+    bool keepsAverage = true;
 };
 
 enum class SampleMode { swqw, gwqw, lkqw };
