@@ -127,6 +127,18 @@ bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, cons
     return true;
 }
 
+// openSftp, then the upload folder and its ARCHIVE made where they are missing (both may exist from
+// earlier runs).
+bool openUploadFolder(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& server,
+                      const QString& user, const QString& password, int connectTimeout, int idleTimeout, QString& folder)
+{
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+        return false;
+    sftp.makeDirectory(folder);
+    sftp.makeDirectory(folder + QStringLiteral("/ARCHIVE"));
+    return true;
+}
+
 QString dateTimeText(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
 
 }  // namespace
@@ -137,11 +149,8 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     SshConnection conn;
     SftpClient sftp(conn);
     QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
         return 0;
-    // Both may exist from earlier runs.
-    sftp.makeDirectory(folder);
-    sftp.makeDirectory(folder + QStringLiteral("/ARCHIVE"));
     const QString lock = folder + QLatin1Char('/') + kUploadLockName;
     if (sftp.makeDirectory(lock))
         return 1;
@@ -206,11 +215,8 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
     SshConnection conn;
     SftpClient sftp(conn);
     QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
         return 0;
-    // Both may exist from earlier runs.
-    sftp.makeDirectory(folder);
-    sftp.makeDirectory(folder + QStringLiteral("/ARCHIVE"));
 
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
