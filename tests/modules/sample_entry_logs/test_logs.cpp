@@ -31,6 +31,29 @@ int openLog(bool crossSection, int id, clonemodetype mode = cedit)
     return fn ? fn(id, mode) : 1234;
 }
 
+// The database a test starts from: the site "0100" Bear Creek with one sample of `type` on it (1 surface
+// water, 2 ground water), started 2024-05-06 09:30; WithSubsample gives the sample its (empty)
+// qw_subsample row, as of a log saved before.
+struct LogDb {
+    enum Subsample { NoSubsample, WithSubsample };
+    brixtest::TempProgram program;
+    Connection db;
+    int site = 0;
+    int parent = 0;
+
+    bool open(int type, Subsample subsample = NoSubsample, int status = 1)
+    {
+        if (!program.makeDatabase())
+            return false;
+        db = program.db();
+        site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        parent = sampletest::addSample(db, type, site, QStringLiteral("2024-05-06 09:30:00"), status);
+        if (subsample == WithSubsample)
+            db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        return true;
+    }
+};
+
 // The grid of a log, its columns found by their captions as the user reads them.
 struct Grid {
     QTableView* view = nullptr;
@@ -198,12 +221,11 @@ private slots:
     // and medians take the ticked readings only; the parent's transfer status stays as it was.
     void purgeReadings()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        LogDb fx;
+        QVERIFY(fx.open(2, LogDb::NoSubsample, 5));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         sampletest::addSample(db, 2, other, QStringLiteral("2024-05-07 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -225,7 +247,7 @@ private slots:
         const QStringList starts = {"2024-05-06 08:05:00", "2024-05-06 10:45:00", "2024-05-06 11:05:00"};
         for (int r = 0; r < readings.count(); ++r) {
             QCOMPARE(readings.value(r, "qw_samp_ty_cd").toInt(), 4);
-            QCOMPARE(readings.value(r, "site_id").toInt(), site);
+            QCOMPARE(readings.value(r, "site_id").toInt(), fx.site);
             QCOMPARE(readings.text(r, "sample_start_dt"), starts.at(r));
         }
         QCOMPARE(readings.text(0, "wlblwmp_va"), QStringLiteral("12.5"));
@@ -255,11 +277,10 @@ private slots:
     // header stays and its averages and medians are emptied.
     void deleteAll()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(2));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         d.when(QStringLiteral("TTobrinPurgeForm"), [&d](QDialog* dlg) {
@@ -295,11 +316,10 @@ private slots:
     // Closing keeps the choice in the settings file.
     void uploadWithDefaultCoding()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(2));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList coding;
@@ -337,7 +357,7 @@ private slots:
         QCOMPARE(readings.text(0, "samp_type_cd"), QStringLiteral("B"));
         QCOMPARE(readings.value(0, "sample_upload").toInt(), -1);
         QCOMPARE(readings.value(0, "yarb_er_stat_cd").toInt(), int(MSComplete));
-        const brix::IniFile ini(program.iniPath());
+        const brix::IniFile ini(fx.program.iniPath());
         QCOMPARE(ini.readString(QStringLiteral("GWWellPurgeDefault"), QStringLiteral("upload_yarb_fg")), QStringLiteral("Y"));
         QCOMPARE(ini.readString(QStringLiteral("GWWellPurgeDefault"), QStringLiteral("default_yarb_coding_ds")),
                  QStringLiteral("Default Yarb Coding (recommended)"));
@@ -347,12 +367,10 @@ private slots:
     // coding, not the readings; the log stays changed, and the next Save goes through.
     void failedSaveStoresNothing()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         bool changedAfterFailure = false;
@@ -390,11 +408,10 @@ private slots:
     // meter but marks the log changed all the same; Yes clears the meter and the codes.
     void meterAndItsCodes()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(2));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, wt_parm_cd, wt_meth_cd) VALUES (:id, '00010', 'THM02')"),
                 {{QStringLiteral("id"), parent}});
         db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'YSI', 'ProDSS')"));
@@ -468,12 +485,10 @@ private slots:
         QFETCH(QString, parmColumn);
         QFETCH(QString, methColumn);
         QFETCH(QString, method);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, crossSection ? 1 : 2, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QString shown;
@@ -504,12 +519,10 @@ private slots:
     // and is stored with the next Save.
     void valueFromNumberPad()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QString shown;
@@ -551,12 +564,10 @@ private slots:
     // goes to another control and nothing shifts a column.
     void newRowTakesTypedReadings()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList typed;
@@ -599,12 +610,10 @@ private slots:
     // "Cancel Changes?" answered No keeps the new row and the changed state; Yes reads the stored log again.
     void cancelAsksFirst()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         int rowsAfterNo = -1, rowsAfterYes = -1;
@@ -645,11 +654,10 @@ private slots:
     {
         QFETCH(bool, escape);
         QFETCH(bool, changed);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(1));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         QString bankAfterNo;
@@ -691,11 +699,10 @@ private slots:
         QFETCH(QString, bank);
         QFETCH(QString, caption);
         QFETCH(QString, code);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(1));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         BankSeen seen;
@@ -722,12 +729,10 @@ private slots:
     // the reading without a sample until a time is entered, and then gives it one.
     void stationWithoutReadingSample()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, station_va, ph_va, use_calc_fg) "
                                "VALUES (1, 12, '7.2', -1)"));
         brixtest::MessageRecorder boxes;
@@ -776,12 +781,10 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QString shown;
@@ -834,11 +837,10 @@ private slots:
     // a cell each; a station is saved before the next NEW (the first Save makes the log).
     void newStationAfterStation()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        LogDb fx;
+        QVERIFY(fx.open(1));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
         QList<QStringList> typedRows;
@@ -883,12 +885,10 @@ private slots:
     // its last one, and comes back round; Shift+Tab likewise the other way.
     void tabCrossesTheLog()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int parent = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
-        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id) VALUES (:id)"), {{QStringLiteral("id"), parent}});
+        LogDb fx;
+        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const int parent = fx.parent;
         db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, station_va, use_calc_fg) VALUES (1, 12, -1)"));
         brixtest::MessageRecorder boxes;
         Driver d;
