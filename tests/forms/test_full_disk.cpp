@@ -3,6 +3,10 @@
 // N-th on. The database then holds either nothing of the edit or all of it, the user reads one true
 // message (never "saved" after a failure, and a failure says the disk is full), the edit stays on
 // screen, and a save once there is room again stores exactly what a save on a healthy disk stores.
+//
+// The same saves are also cut short as by kill -9 at each change they make to a file, the save run in
+// a child process (this program started again with KILL_* in its environment): the database it leaves
+// opens, is whole, and holds nothing of the edit or all of it.
 
 #include "modules/alkalinity_carrowby/alkdriver.h"
 #include "modules/sample_entry_header/sampledriver.h"
@@ -25,13 +29,21 @@
 #include "support/brixtest.h"
 #include "support/failvfs.h"
 
+#include "platform/process.h"
+
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -447,6 +459,26 @@ QString difference(const QStringList& actual, const QStringList& expected)
     return out.join(QLatin1Char('\n'));
 }
 
+// Cuts of a save that is killed before every change: how many, unless every change is asked for.
+constexpr int kCuts = 8;
+
+// The changes (1-based) to kill a save at, from its change log: the first and the last of every run of
+// alike changes, then more spread evenly over the save until there are `budget`.
+QList<int> cutsOf(const QByteArray& log, int budget)
+{
+    const int n = int(log.size() / 2);
+    const auto kind = [&log](int i) { return log.mid(2 * (i - 1), 2); };
+    QList<int> cuts;
+    for (int i = 1; i <= n; ++i)
+        if (i == 1 || i == n || kind(i) != kind(i - 1) || kind(i) != kind(i + 1))
+            cuts << i;
+    for (int k = 1; k < budget && cuts.size() < qMin(budget, n); ++k)
+        if (!cuts.contains(1 + k * (n - 1) / (budget - 1)))
+            cuts << 1 + k * (n - 1) / (budget - 1);
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
 QString texts(const QList<brix::ui::MessageRecord>& messages)
 {
     QStringList out;
@@ -529,6 +561,51 @@ class TestFullDisk : public QObject {
         return seen;
     }
 
+    // One child saving the form, killed at change `at` (none for 0), and what it left checked against
+    // the healthy save: "killed", or the change log of a save that came through; empty after a failure.
+    QByteArray cutAt(const FormCase& c, const QString& form, int at)
+    {
+        const Run& healthy = m_healthy[form];
+        brixtest::TempProgram program;
+        const int key = prepare(program, c);
+        brix::db::closeAllConnections();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KILL_FORM"), form);
+        env.insert(QStringLiteral("KILL_KEY"), QString::number(key));
+        env.insert(QStringLiteral("KILL_AT"), QString::number(at));
+        env.insert(QStringLiteral("KILL_PROGRAM"), program.folder());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const QString where = QStringLiteral("cut at change %1: ").arg(at);
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            QTest::qFail(qPrintable(where + QStringLiteral("the child hangs")), __FILE__, __LINE__);
+            return {};
+        }
+        const bool killed = child.exitStatus() == QProcess::CrashExit;
+        if (!killed && child.exitCode() != 0) {
+            QTest::qFail(qPrintable(where + QString::fromLocal8Bit(child.readAllStandardError())), __FILE__, __LINE__);
+            return {};
+        }
+        const Connection db = program.db();
+        const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        const QStringList left = everything(db);
+        QString fault;
+        if (check != QStringLiteral("ok"))
+            fault = QStringLiteral("the database is damaged: ") + check;
+        else if (!killed && left != healthy.afterSave)
+            fault = QStringLiteral("the save came through, not as on a healthy disk:\n") + difference(left, healthy.afterSave);
+        else if (left != healthy.atSave && left != healthy.afterSave)
+            fault = QStringLiteral("neither nothing nor all stored:\n") + difference(left, healthy.atSave);
+        if (!fault.isEmpty()) {
+            QTest::qFail(qPrintable(where + fault), __FILE__, __LINE__);
+            return {};
+        }
+        return killed ? QByteArrayLiteral("killed") : child.readAllStandardOutput().trimmed();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -605,7 +682,87 @@ private slots:
         }
         QVERIFY2(seen.afterRetry == healthy.afterRetry, qPrintable(difference(seen.afterRetry, healthy.afterRetry)));
     }
+
+    void killedAtEachChange_data()
+    {
+        QTest::addColumn<QString>("form");
+        QStringList forms = cases().keys();
+        forms.sort();
+        for (const QString& form : forms)
+            QTest::addRow("%s", qPrintable(form)) << form;
+    }
+    // The save killed before one of its changes to a file: the database then opens, is whole, and holds
+    // nothing of the edit or all of it. A save that is let through first tells which changes it makes;
+    // it is cut at the first and the last of every run of alike changes (the journal written, the
+    // database written, the journal deleted) and at more spread between them, or, with KILL_EVERY set
+    // in the environment, at every one.
+    void killedAtEachChange()
+    {
+        QFETCH(QString, form);
+        const FormCase& c = cases()[form];
+        if (!m_healthy.contains(form)) {
+            const Run healthy = run(c, nullptr, 0);
+            QVERIFY2(healthy.problems.isEmpty(), qPrintable(healthy.problems.join("; ")));
+            m_healthy.insert(form, healthy);
+        }
+        const Run& healthy = m_healthy[form];
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray log = cutAt(c, form, 0);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!log.isEmpty(), "the save changes no file");
+        const QList<int> cuts = cutsOf(log, qEnvironmentVariableIsSet("KILL_EVERY") ? int(log.size() / 2) : kCuts);
+        for (int at : cuts) {
+            const QByteArray seen = cutAt(c, form, at);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(seen == "killed", qPrintable(QStringLiteral("not killed at change %1 of %2").arg(at).arg(QString::fromLatin1(log))));
+        }
+        qInfo("%d of %lld changes cut in %lld ms: %s", int(cuts.size()), log.size() / 2, clock.elapsed(), log.constData());
+    }
 };
 
-QTEST_MAIN(TestFullDisk)
+// The child of killedAtEachChange: opens the form on the rows its parent stored in the program folder,
+// edits it, and saves it on a disk that kills this process at the save's KILL_AT-th change (none for
+// 0). A save that comes through ends the process at once (CLOSE may store more) after printing the
+// log of the changes it made.
+static int killedChild()
+{
+    const QString form = qEnvironmentVariable("KILL_FORM");
+    if (!cases().contains(form)) {
+        std::fprintf(stderr, "no form %s\n", qPrintable(form));
+        return 2;
+    }
+    const FormCase& c = cases()[form];
+    brix::setProgramFilePathForTesting(qEnvironmentVariable("KILL_PROGRAM") + QStringLiteral("brix7"));
+    brixtest::FailingDisk disk;
+    brixtest::MessageRecorder boxes;
+    Driver d;
+    d.when(c.form, [&](QDialog* dlg) {
+        c.edit(d, dlg);
+        const int before = disk.changes();
+        if (const int at = qEnvironmentVariableIntValue("KILL_AT"); at > 0)
+            disk.killAtChangeAfter(at - 1);
+        d.click(dlg, c.save);
+        disk.heal();
+        std::printf("%s\n", disk.changeLog().mid(2 * before).constData());
+        std::fflush(stdout);
+        ::_exit(0);
+    });
+    c.open(qEnvironmentVariableIntValue("KILL_KEY"), d);
+    std::fprintf(stderr, "the save never ran: %s\n", qPrintable(d.problems.join(QStringLiteral("; "))));
+    return 3;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KILL_FORM"))
+        return killedChild();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestFullDisk tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "test_full_disk.moc"

@@ -7,13 +7,14 @@
 
 #include <mutex>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace brixtest {
 
 namespace {
 
-enum class Mode { Off, Space, Calls };
+enum class Mode { Off, Space, Calls, Kill };
 
 struct DiskState {
     std::mutex mutex;
@@ -21,6 +22,8 @@ struct DiskState {
     qint64 freeBytes = 0;
     int callsLeft = 0;
     int failed = 0;
+    int changes = 0;
+    QByteArray log;
 };
 
 DiskState& state()
@@ -35,6 +38,7 @@ sqlite3_vfs* g_real = nullptr;  // the file layer we forward to
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
+    char letter;  // of the change log
 };
 
 constexpr int shimHeader()
@@ -55,6 +59,38 @@ sqlite3_int64 sizeOf(sqlite3_file* real)
     return size;
 }
 
+// Counts a change to a file; in the kill mode, the one that may not happen ends the process first.
+void change(char what, char file)
+{
+    DiskState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.mode == Mode::Kill && s.callsLeft-- <= 0)
+        std::raise(SIGKILL);
+    ++s.changes;
+    s.log.append(what).append(file);
+}
+
+// The letter of the change log for a file opened with `flags`, or named `name`.
+char fileLetter(int flags)
+{
+    if (flags & SQLITE_OPEN_MAIN_DB)
+        return 'D';
+    if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+        return 'J';
+    if (flags & SQLITE_OPEN_WAL)
+        return 'W';
+    return 'T';
+}
+char fileLetter(const char* name)
+{
+    const QByteArray n(name ? name : "");
+    if (n.endsWith("-journal"))
+        return 'J';
+    if (n.endsWith("-wal"))
+        return 'W';
+    return 'T';
+}
+
 // Takes the space a change of `growth` bytes needs; false when the disk refuses it.
 bool take(qint64 growth)
 {
@@ -62,6 +98,7 @@ bool take(qint64 growth)
     std::lock_guard<std::mutex> lock(s.mutex);
     switch (s.mode) {
     case Mode::Off:
+    case Mode::Kill:
         return true;
     case Mode::Space:
         if (growth > s.freeBytes) {
@@ -102,6 +139,7 @@ int xRead(sqlite3_file* f, void* buf, int amt, sqlite3_int64 off)
 int xWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off)
 {
     sqlite3_file* r = inner(f);
+    change('w', reinterpret_cast<ShimFile*>(f)->letter);
     const qint64 growth = qMax<qint64>(0, off + amt - sizeOf(r));
     if (!take(growth))
         return SQLITE_FULL;
@@ -113,6 +151,7 @@ int xWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off)
 int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
     sqlite3_file* r = inner(f);
+    change('t', reinterpret_cast<ShimFile*>(f)->letter);
     const qint64 before = sizeOf(r);
     if (size > before && !take(size - before))
         return SQLITE_FULL;
@@ -203,6 +242,7 @@ int vOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     shim->base.pMethods = nullptr;
     shim->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + shimHeader());
     shim->real->pMethods = nullptr;
+    shim->letter = fileLetter(flags);
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
     if (shim->real->pMethods)
         shim->base.pMethods = &g_methods;
@@ -210,6 +250,7 @@ int vOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
 }
 int vDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
+    change('d', fileLetter(name));
     struct stat st {};
     const qint64 size = ::stat(name, &st) == 0 ? qint64(st.st_size) : 0;
     const int rc = g_real->xDelete(g_real, name, syncDir);
@@ -315,6 +356,8 @@ FailingDisk::FailingDisk()
     std::lock_guard<std::mutex> lock(s.mutex);
     s.mode = Mode::Off;
     s.failed = 0;
+    s.changes = 0;
+    s.log.clear();
 }
 
 FailingDisk::~FailingDisk()
@@ -341,6 +384,14 @@ void FailingDisk::failWriteCallsAfter(int calls)
     s.callsLeft = calls;
 }
 
+void FailingDisk::killAtChangeAfter(int changes)
+{
+    DiskState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.mode = Mode::Kill;
+    s.callsLeft = changes;
+}
+
 void FailingDisk::heal()
 {
     DiskState& s = state();
@@ -353,6 +404,20 @@ int FailingDisk::failedWrites() const
     DiskState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.failed;
+}
+
+int FailingDisk::changes() const
+{
+    DiskState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.changes;
+}
+
+QByteArray FailingDisk::changeLog() const
+{
+    DiskState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.log;
 }
 
 }  // namespace brixtest

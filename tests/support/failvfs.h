@@ -7,7 +7,7 @@
 // handles (brix::db::closeAllConnections()), so a test must not keep a Connection from before. One
 // FailingDisk at a time per process.
 
-#include <QtGlobal>
+#include <QByteArray>
 
 namespace brixtest {
 
@@ -22,11 +22,20 @@ public:
     void failWritesAfter(qint64 bytes);
     // The next `calls` writes succeed, every write after them fails, whatever its size.
     void failWriteCallsAfter(int calls);
+    // The next `changes` changes to a file go through, and at the one after them the process dies at
+    // once, as under kill -9: no destructor, no rollback, nothing flushed. A change is a write, a
+    // truncation or a deletion of a file (deleting the rollback journal is the commit).
+    void killAtChangeAfter(int changes);
     // Writes succeed again.
     void heal();
 
     // Writes refused since construction.
     int failedWrites() const;
+    // Changes made to files since construction, in every mode.
+    int changes() const;
+    // The same changes in order, two letters each: what was done (w write, t truncation, d deletion) and
+    // to which file (D the database, J its rollback journal, W its write-ahead log, T any other).
+    QByteArray changeLog() const;
 
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
