@@ -207,6 +207,18 @@ void lakeStep(QDialog* dlg, Driver& d, const Connection& db, int& rowsWithoutSit
     d.click(dlg, "btSave");
 }
 
+// A ground-water sample of the "GW DEFAULT" map at the site, status 3, with the water temperature `reading`
+// stored at its first field location.
+int gwSampleWithTemperature(const Connection& db, int site, const QString& reading)
+{
+    const int map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
+    const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 3, map);
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) "
+                           "VALUES (:id, 'gwwtfldparm1', '00010', :va)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("va"), reading}});
+    return id;
+}
+
 }  // namespace
 
 class TestHeader : public QObject {
@@ -714,11 +726,7 @@ private slots:
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
         const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
-        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 3, map);
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) "
-                               "VALUES (:id, 'gwwtfldparm1', '00010', '11.5')"),
-                {{QStringLiteral("id"), id}});
+        const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         const bool ambrith = !brix::resolveLibraryFile(QStringLiteral("Ambrith")).isEmpty();
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -763,11 +771,7 @@ private slots:
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
         const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
-        const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 3, map);
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) "
-                               "VALUES (:id, 'gwwtfldparm1', '00010', '11,5')"),
-                {{QStringLiteral("id"), id}});
+        const int id = gwSampleWithTemperature(db, site, QStringLiteral("11,5"));
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList statusBefore, statusAfter;
