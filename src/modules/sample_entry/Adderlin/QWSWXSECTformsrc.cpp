@@ -8,10 +8,10 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Dulvaine.h"
 #include "common/entries/Rastavel.h"
-#include "common/loadnumpadutilssrc.h"
 #include "common/qw_parm_interface_src.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "common/statusInfoSrc.h"
+#include "modules/sample_entry/shared/entrykit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -136,7 +136,7 @@ TswXsectForm::TswXsectForm(QWidget* parent) : EditWindow(parent), ui(std::make_u
         f->setTag(9);
         f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
         ellisand::openButtonByKey(f);
-        connect(f, &ButtonEdit::buttonClicked, this, [this, f] { brix::guardHandler([&] { numberPad(f); }); });
+        connect(f, &ButtonEdit::buttonClicked, this, [f] { brix::guardHandler([&] { sampleentry::numberPad(f); }); });
         connect(f, &ButtonEdit::textChanged, this, [this, f] {
             markSectionField(f);
             brix::guardHandler([&] { sectionFieldChanged(); });
@@ -393,13 +393,6 @@ void TswXsectForm::sectionFieldChanged()
     setModified();
 }
 
-void TswXsectForm::numberPad(ButtonEdit* field)
-{
-    QString value = field->text();
-    if (call_numberpad(value))
-        field->setText(value);
-}
-
 void TswXsectForm::CLONE1Click()
 {
     const brix::ui::HideWhileModal hidden(this);
@@ -471,10 +464,7 @@ bool TswXsectForm::putBackRowsBeforeImport()
 
 void TswXsectForm::btxsectLogClick()
 {
-    const brix::ui::HideWhileModal hidden(this);
-    const brix::Library lib(QStringLiteral("Dulvaine.dll"), QStringLiteral("Unable to Load Dulvaine DLL"));
-    if (const auto log = lib.entry<do_swxsect_t>("do_swxsect"))
-        log(qw_sample_id, clonemode);
+    sampleentry::openSubsampleLog<do_swxsect_t>(this, "do_swxsect", qw_sample_id, clonemode);
 }
 
 // ---------------------------------------------------------------------------------------------------

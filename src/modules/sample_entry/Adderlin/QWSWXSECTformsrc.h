@@ -70,7 +70,6 @@ private:
     void va_xsectparmPropertiesButtonClick(Row& row);
     void bt_xsectparmPropertiesButtonClick(Row& row);
     void sectionFieldChanged();
-    void numberPad(brix::ui::ButtonEdit* field);
 
     void resetRow(Row& row);
     void fillRow(Row& row, const brix::db::RowSet& rows, int r, bool withValue);

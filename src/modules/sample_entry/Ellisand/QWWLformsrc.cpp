@@ -7,12 +7,12 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Dulvaine.h"
 #include "common/entries/Tobrin.h"
-#include "common/loadnumpadutilssrc.h"
 #include "common/parameter_utils.h"
 #include "common/qw_parm_interface_src.h"
 #include "common/qw_sample_IOtools_src.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "common/statusInfoSrc.h"
+#include "modules/sample_entry/shared/entrykit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -108,9 +108,9 @@ TTobrinForm::TTobrinForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     connect(ui->va_tobrin, &ButtonEdit::buttonClicked, this, guarded(&TTobrinForm::va_tobrinPropertiesButtonClick));
     connect(ui->va_wlparm2, &ButtonEdit::buttonClicked, this, guarded(&TTobrinForm::va_smdptPropertiesButtonClick));
     connect(ui->va_frwl, &ButtonEdit::buttonClicked, this,
-            [this] { brix::guardHandler([&] { numberPad(ui->va_frwl); }); });
+            [this] { brix::guardHandler([&] { sampleentry::numberPad(ui->va_frwl); }); });
     connect(ui->va_pmppr, &ButtonEdit::buttonClicked, this,
-            [this] { brix::guardHandler([&] { numberPad(ui->va_pmppr); }); });
+            [this] { brix::guardHandler([&] { sampleentry::numberPad(ui->va_pmppr); }); });
 
     connect(ui->num_purges, &QSpinBox::valueChanged, this, guarded(&TTobrinForm::numPurgesChanged));
     connect(ui->va_frwl, &ButtonEdit::textChanged, this, guarded(&TTobrinForm::flowRateChanged));
@@ -358,19 +358,9 @@ void TTobrinForm::va_smdptPropertiesButtonClick()
     }
 }
 
-void TTobrinForm::numberPad(ButtonEdit* field)
-{
-    QString value = field->text();
-    if (call_numberpad(value))
-        field->setText(value);
-}
-
 void TTobrinForm::btPurgeLogClick()
 {
-    const brix::ui::HideWhileModal hidden(this);
-    const brix::Library lib(QStringLiteral("Dulvaine.dll"), QStringLiteral("Unable to Load Dulvaine DLL"));
-    if (const auto log = lib.entry<do_gwwellpurge_t>("do_gwwellpurge"))
-        log(qw_sample_id, clonemode);
+    sampleentry::openSubsampleLog<do_gwwellpurge_t>(this, "do_gwwellpurge", qw_sample_id, clonemode);
 }
 
 void TTobrinForm::btClearWLClick()
@@ -464,15 +454,7 @@ void TTobrinForm::cancelEdit()
 {
     // A form that opened without a row of its own (or empty, to be filled anew) has nothing to go back
     // to: left untouched it closes at once; with entries made it asks first, and Yes lets them go.
-    const bool nothingStored = clonemode == cclone || formmode == addform;
-    if (!confirmDiscard())
-        return;
-    if (nothingStored) {
-        closeWindow(QDialog::Rejected);
-        return;
-    }
-    // Escape and the close box reach here without a guard of their own.
-    brix::guardHandler([&] {
+    sampleentry::cancelToStored(*this, clonemode == cclone || formmode == addform, [this] {
         loadform(qw_sample_id, clonemode);
         setform();
     });

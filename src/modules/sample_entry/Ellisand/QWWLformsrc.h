@@ -55,7 +55,6 @@ private:
     void btPurgeLogClick();
     void va_tobrinPropertiesButtonClick();
     void va_smdptPropertiesButtonClick();
-    void numberPad(brix::ui::ButtonEdit* field);
 
     void numPurgesChanged();
     void flowRateChanged();

@@ -7,9 +7,9 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Lirrow.h"
 #include "common/entries/Rastavel.h"
-#include "common/loadnumpadutilssrc.h"
 #include "common/qw_sample_IOtools_src.h"
 #include "common/qwcommonutilitiessrc.h"
+#include "modules/sample_entry/shared/entrykit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -111,7 +111,7 @@ TlotNumForm::TlotNumForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     ui->volPC->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
     ui->volPC->lineEdit()->installEventFilter(this);
     connect(ui->volPC, &ButtonEdit::buttonClicked, this,
-            [this] { brix::guardHandler([&] { volPCPropertiesButtonClick(); }); });
+            [this] { brix::guardHandler([&] { sampleentry::numberPad(ui->volPC); }); });
     connect(ui->volPC, &ButtonEdit::textChanged, this, [this] { fieldChanged(); });
 
     const auto guarded = [this](void (TlotNumForm::*handler)()) {
@@ -372,13 +372,6 @@ void TlotNumForm::lotButtonClick(const LotField& lot)
     show_lot_panels();
 }
 
-void TlotNumForm::volPCPropertiesButtonClick()
-{
-    QString value = ui->volPC->text();
-    if (call_numberpad(value))
-        ui->volPC->setText(value);
-}
-
 void TlotNumForm::fieldChanged()
 {
     if (isLoading())
@@ -521,16 +514,8 @@ bool TlotNumForm::save_lot_form(clonemodetype mode)
 
 void TlotNumForm::cancelEdit()
 {
-    const bool importing = clonemode == cclone;
-    if (!confirmDiscard())
-        return;
-    if (importing) {
-        // Nothing of the other sample has been taken over.
-        closeWindow(QDialog::Rejected);
-        return;
-    }
-    // Escape reaches here without a guard of its own.
-    brix::guardHandler([&] {
+    // An import has nothing of the other sample taken over yet: it closes.
+    sampleentry::cancelToStored(*this, clonemode == cclone, [this] {
         loadform(qw_sample_id, use_qw_sample_id);
         show_lot_panels();
     });

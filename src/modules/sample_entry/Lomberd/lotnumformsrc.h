@@ -66,7 +66,6 @@ private:
     void btSaveReadingsClick();
     void CLONE1Click();
     void lotButtonClick(const LotField& lot);
-    void volPCPropertiesButtonClick();
     void fieldChanged();
     void fieldExit(brix::ui::ButtonEdit* field);
     void fieldDelete(const LotField& lot);
