@@ -8,6 +8,7 @@
 #include "brix7mainformsrc.h"
 #include "platform/process.h"
 #include "platform/singleinstance.h"
+#include "platform/ui/appstyle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BRIX 7"));
     QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+    brix::ui::useAppStyle();
     if (!instance.acquired()) {
         benchlaunch::printReady(false);
         return 1;

@@ -2,6 +2,7 @@
 
 #include "platform/loader/entry.h"
 #include "platform/singleinstance.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BRIX 7"));
     QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+    brix::ui::useAppStyle();
 
     if (!instance.acquired()) {
         brix::ui::MessageBox::information(nullptr,

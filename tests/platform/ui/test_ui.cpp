@@ -1,6 +1,7 @@
 // Shared widgets and the message-box facade.
 
 #include "platform/singleinstance.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +40,28 @@ class TestUi : public QObject {
     Q_OBJECT
 
 private slots:
+    // First, while no image has been read in this process: a window with a menu bar, as the launcher
+    // opens, reads no image file under the application's style, so no image-format plug-in is loaded;
+    // the bar's overflow arrow is still there, at both sizes.
+    void menuBarLoadsNoImagePlugin()
+    {
+        const auto imagePluginsLoaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+        };
+        QVERIFY(!imagePluginsLoaded());
+        brix::ui::useAppStyle();
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!imagePluginsLoaded());
+        const QIcon arrow = window.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
+        QCOMPARE(arrow.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        QVERIFY(arrow.pixmap(16).toImage().pixelColor(8, 8).alpha() > 0);  // the first chevron's point
+        QVERIFY(!window.style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).isNull());
+    }
+
     void messageBoxesAreAnsweredAndRecorded()
     {
         brixtest::MessageRecorder boxes(QMessageBox::No);
