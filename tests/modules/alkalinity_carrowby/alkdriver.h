@@ -4,8 +4,11 @@
 
 #include "modules/sample_entry_header/sampledriver.h"
 
+#include "common/entries/Carrowby.h"
 #include "platform/db/database.h"
+#include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
+#include "support/brixtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +41,49 @@ inline int addPhMeter(const Connection& db)
     db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (:m, :p)"),
             {{QStringLiteral("m"), meter}, {QStringLiteral("p"), db.lastInsertId()}});
     return meter;
+}
+
+// A stored alkalinity calibration of `sample`: the meter row and two buffers.
+inline void storeCalibration(const Connection& db, int sample, int meter)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, meter_nm, "
+                           "last_nist_chk_dt) VALUES (:id, 'alkphcal', :m, 'PH-77', 'Orion', '2026-03-02 00:00:00')"),
+            {{QStringLiteral("id"), sample}, {QStringLiteral("m"), meter}});
+    for (int n = 1; n <= 2; ++n)
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
+                               "mtr_rdng_va) VALUES (:id, 'alkphcal', :n, '7.00', '7.0' || :n)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("n"), n}});
+}
+
+// The database a test starts from: one ground-water sample (groundWaterSample); WithMeter adds the pH
+// meter, Calibrated also the sample's stored calibration with it.
+struct AlkDb {
+    enum Meter { NoMeter, WithMeter, Calibrated };
+    brixtest::TempProgram program;
+    Connection db;
+    int meter = 0;
+    int sample = 0;
+
+    bool open(Meter m = NoMeter)
+    {
+        if (!program.makeDatabase())
+            return false;
+        db = program.db();
+        if (m != NoMeter)
+            meter = addPhMeter(db);
+        sample = groundWaterSample(db);
+        if (m == Calibrated)
+            storeCalibration(db, sample, meter);
+        return true;
+    }
+};
+
+// The alkalinity form of `sample` opened for editing, as the field-readings list opens it.
+inline int callEdit(int sample)
+{
+    const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
+    const auto entry = lib.entry<do_qw_alk_parm_t>("do_qw_alk_parm");
+    return entry ? entry(sample, QStringLiteral("alk"), kAlkLoc) : 1234;
 }
 
 // The text a field of the form shows, whatever kind of field it is.

@@ -21,13 +21,6 @@ using sampletest::Driver;
 
 namespace {
 
-int callEdit(int sample)
-{
-    const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
-    const auto entry = lib.entry<do_qw_alk_parm_t>("do_qw_alk_parm");
-    return entry ? entry(sample, QStringLiteral("alk"), kAlkLoc) : 1234;
-}
-
 int callClone(int sample, int source)
 {
     const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
@@ -44,18 +37,6 @@ QPair<QString, QString> expectedSpecies()
     calc_speciation_advanced(QStringLiteral("8.3"), QStringLiteral("500"), QStringLiteral("25"), *alk, carb, bcarb, carbRmk,
                              bcarbRmk);
     return {bcarb, carb};
-}
-
-// A stored alkalinity calibration of `sample`: the meter row and two buffers.
-void storeCalibration(const Connection& db, int sample, int meter)
-{
-    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, meter_nm, "
-                           "last_nist_chk_dt) VALUES (:id, 'alkphcal', :m, 'PH-77', 'Orion', '2026-03-02 00:00:00')"),
-            {{QStringLiteral("id"), sample}, {QStringLiteral("m"), meter}});
-    for (int n = 1; n <= 2; ++n)
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
-                               "mtr_rdng_va) VALUES (:id, 'alkphcal', :n, '7.00', '7.0' || :n)"),
-                {{QStringLiteral("id"), sample}, {QStringLiteral("n"), n}});
 }
 
 }  // namespace
@@ -76,10 +57,10 @@ private slots:
     void openFromDispatcher()
     {
         QFETCH(QString, family);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QString caption, codes;
@@ -104,10 +85,10 @@ private slots:
     // The form fits a 1366x768 screen and can be shrunk to it, Save and Cancel within reach.
     void fitsTheLaptopScreen()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList unfit;
@@ -124,10 +105,10 @@ private slots:
     // opened again with everything as it was saved.
     void fromFieldReadingsList()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         // A result stored before without a location gives way to the located one.
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
                                "VALUES (:id, '', '39086', 'TT061', '12')"),
@@ -207,10 +188,10 @@ private slots:
     // The second titration marked used moves the summary to it; the burette reads the titrant in mL.
     void secondTitrationReported()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList seen;
@@ -252,12 +233,10 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int meter = addPhMeter(db);
-        const int source = groundWaterSample(db);
-        storeCalibration(db, source, meter);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int source = fx.sample;
         const int target = groundWaterSample(db);
         const QStringList before = everything(db, target);
         brixtest::MessageRecorder boxes;
@@ -286,10 +265,10 @@ private slots:
     // alkalinity row, no status change; the user is told and the entries stay.
     void failedSaveStoresNothing()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         db.exec(QStringLiteral("CREATE TRIGGER refuse_titration BEFORE INSERT ON qw_sample_fldparm_alk_t "
                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QStringList before = everything(db, sample);
@@ -369,12 +348,10 @@ private slots:
     // are marked as cloned; the source keeps its rows.
     void cloneTakesCalibration()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int meter = addPhMeter(db);
-        const int source = groundWaterSample(db);
-        storeCalibration(db, source, meter);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int source = fx.sample;
         const int target = groundWaterSample(db);
         const QStringList sourceBefore = everything(db, source);
         brixtest::MessageRecorder boxes;
@@ -402,16 +379,16 @@ private slots:
         QCOMPARE(rows(db, QStringLiteral("SELECT fld_mtr_id, meter_ser_no, meter_model_no, meter_nm, last_nist_chk_dt "
                                          "FROM qw_sample_fldparm_alk WHERE qw_sample_id = :id"),
                       target),
-                 (QStringList{QStringLiteral("%1|PH-77|A211|Orion|2026-03-02 00:00:00").arg(meter)}));
+                 (QStringList{QStringLiteral("%1|PH-77|A211|Orion|2026-03-02 00:00:00").arg(fx.meter)}));
     }
 
     // Enter saves; "Cancel Changes?" answered No keeps the edit; Yes in edit mode restores what is stored.
     void cancelChanges()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList seen;
@@ -442,11 +419,10 @@ private slots:
     // alkalinity form.
     void calibrationWindow()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        addPhMeter(db);
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::WithMeter));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes;
         Driver d;
         QString error, meterAfter;
@@ -495,12 +471,10 @@ private slots:
     // keeps the edit); Escape with an edit asks, and Yes leaves without storing it.
     void calibrationCancelAndEscape()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int meter = addPhMeter(db);
-        const int sample = groundWaterSample(db);
-        storeCalibration(db, sample, meter);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         QStringList seen;
@@ -543,12 +517,10 @@ private slots:
     // where an earlier save left one.
     void calibrationErrorComputed()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int meter = addPhMeter(db);
-        const int sample = groundWaterSample(db);
-        storeCalibration(db, sample, meter);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         db.exec(QStringLiteral("UPDATE qw_sample_fldparm_ph_rdngs SET mtr_rdng_va = '', error_pct_va = '0.50' "
                                "WHERE qw_sample_id = :id AND TableLoc = 1"),
                 {{QStringLiteral("id"), sample}});
@@ -580,10 +552,10 @@ private slots:
     // two end points.
     void storedSimpleMassBalance()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
                 {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
@@ -624,12 +596,10 @@ private slots:
     // only when it has a national id.
     void lotsFromTheLotList()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int meter = addPhMeter(db);
-        const int sample = groundWaterSample(db);
-        storeCalibration(db, sample, meter);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         const auto addLot = [&](const char* fam, const char* std, const char* serial, const char* yarb, const char* parm) {
             db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_std_va, lotnum_ser_no, lotnum_yarb_id_no, "
                                    "parm_cd, meth_cd, lotnum_exp_dt) VALUES (:fam, :std, :ser, :yarb, :parm, 'LOTNM', "

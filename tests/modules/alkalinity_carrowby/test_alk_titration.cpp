@@ -24,13 +24,6 @@ using sampletest::Driver;
 
 namespace {
 
-int callEdit(int sample)
-{
-    const brix::Library lib(QStringLiteral("Carrowby.dll"), QStringLiteral("Unable to Load Carrowby"));
-    const auto entry = lib.entry<do_qw_alk_parm_t>("do_qw_alk_parm");
-    return entry ? entry(sample, QStringLiteral("alk"), kAlkLoc) : 1234;
-}
-
 // Plays the user in the inflection-point window: keys go to the cell open for typing.
 class TitrationWindow {
 public:
@@ -113,10 +106,10 @@ class TestAlkTitration : public QObject {
 private slots:
     void typedTitrationRecomputedAndSaved()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList shown;
@@ -207,10 +200,10 @@ private slots:
     // titration are left empty, so a Gran titration has no carbonate end point.
     void granTitration()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int sample = groundWaterSample(db);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QString volumeIn, endPoint;
