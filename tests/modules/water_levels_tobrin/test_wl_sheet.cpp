@@ -92,6 +92,25 @@ int addLevel(const Connection& db, int site, const QString& when, int status = 5
     return key;
 }
 
+// The database a test starts from: the well of addSite and, at `level`, one stored level of addLevel on it.
+struct LevelDb {
+    brixtest::TempProgram program;
+    Connection db;
+    int site = 0;
+    int key = 0;
+
+    bool open(const char* level = "2024-05-06 09:00:00")
+    {
+        if (!program.makeDatabase())
+            return false;
+        db = program.db();
+        site = addSite(db);
+        if (level)
+            key = addLevel(db, site, QString::fromLatin1(level));
+        return true;
+    }
+};
+
 template <typename Fn, typename... A>
 int call(const char* entry, A... args)
 {
@@ -132,10 +151,9 @@ private slots:
     // two readings, the second in use; the save stores it as new, a second save leaves it new.
     void newLevel()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        addSite(db);
+        LevelDb fx;
+        QVERIFY(fx.open(nullptr));
+        const Connection db = fx.db;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList site, readings, afterSave;
@@ -176,8 +194,8 @@ private slots:
         QVERIFY(cleanAfterSave);
         QCOMPARE(boxes.texts(), (QStringList{"Level saved to database!", "Level saved to database!"}));
         // The agency and ready-for-web values become the next new level's defaults.
-        QVERIFY(program.readIni().contains("C247=USGS"));
-        QVERIFY(program.readIni().contains("C858=Ready for web"));
+        QVERIFY(fx.program.readIni().contains("C247=USGS"));
+        QVERIFY(fx.program.readIni().contains("C858=Ready for web"));
 
         const auto rows = db.select(QStringLiteral("SELECT WLSAMPLEINDEX, ProcessStatus, FieldID, well_lvl_dt, C243, C237, "
                                                    "QWWLParamCode, QwWLMethodCode FROM gw_level"));
@@ -216,10 +234,10 @@ private slots:
     // updated (2). A key that is not there shows nothing.
     void editLevel()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList loaded;
@@ -282,10 +300,10 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QString, fieldId);
         QFETCH(int, result);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList asked;
@@ -337,10 +355,10 @@ private slots:
     {
         QFETCH(bool, damaged);
         QFETCH(QString, why);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList before, after;
@@ -392,11 +410,11 @@ private slots:
     // level on the site it shows: a save once the disk reads again stores that site.
     void failedSiteReadKeepsTheSite()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = addSite(db);
-        const int key = addLevel(db, site, "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int site = fx.site;
+        const int key = fx.key;
         db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, gw_fg) VALUES ('USGS', '0600', "
                                "'Shallow Well', -1)"));
         brixtest::MessageRecorder boxes;
@@ -432,10 +450,10 @@ private slots:
     // level.
     void readingsAndRemarks()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         for (const char* t : {"2024-05-06 09:10:00", "2024-05-06 09:20:00"})
             db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
                                    "VALUES (:k, :t, 0, '12', '1')"),
@@ -501,10 +519,10 @@ private slots:
     // character; nothing is stored and the level keeps its status.
     void unfitTextRefused()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         brixtest::MessageRecorder boxes;
         Driver d;
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
@@ -534,10 +552,10 @@ private slots:
     // A view: locked, no reading can be taken, nothing is stored.
     void viewLevel()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int key = addLevel(db, addSite(db), "2024-05-06 09:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
         Driver d;
         QStringList seen;
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
@@ -557,11 +575,11 @@ private slots:
     // wide enough for its columns, buttons and title.
     void fitsTheLaptopScreen()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = addSite(db);
-        const int key = addLevel(db, site, "2024-05-06 08:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int site = fx.site;
+        const int key = fx.key;
         const int gw = sampletest::addSample(db, 2, site, "2024-05-06 09:30:00");
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -585,11 +603,11 @@ private slots:
     // current one, Cancel -1; a sample without a start date says so and writes nothing.
     void selectForSample()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = addSite(db);
-        const int morning = addLevel(db, site, "2024-05-06 08:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int site = fx.site;
+        const int morning = fx.key;
         const int afternoon = addLevel(db, site, "2024-05-06 14:00:00");
         addLevel(db, site, "2024-05-06 00:00:00");
         addLevel(db, site, "2024-05-07 00:00:00");
@@ -645,11 +663,11 @@ private slots:
     // the list, with a level it opens the level in the editor; the form shows the chosen level.
     void fromSampleWaterLevelForm()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = addSite(db);
-        const int key = addLevel(db, site, "2024-05-06 08:00:00");
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int site = fx.site;
+        const int key = fx.key;
         const int sample = sampletest::addSample(db, 2, site, "2024-05-06 09:30:00", 1,
                                                  sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
         brixtest::MessageRecorder boxes;
