@@ -89,6 +89,41 @@ QStringList sampleRequests(const Connection& db, int sample)
     return out;
 }
 
+// The database a test starts from; WithSample: the site "0100" Bear Creek with one surface-water sample
+// on it, started 2024-05-06 09:30.
+struct RequestDb {
+    enum Sample { NoSample, WithSample };
+    brixtest::TempProgram program;
+    Connection db;
+    int sample = 0;
+
+    bool open(Sample s = NoSample)
+    {
+        if (!program.makeDatabase())
+            return false;
+        db = program.db();
+        if (s == WithSample)
+            sample = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek")),
+                                           QStringLiteral("2024-05-06 09:30:00"));
+        return true;
+    }
+
+    // A lab request of `ofSample` with `columns` stored; returns its index.
+    int addRequest(const brix::db::Params& columns, int ofSample = 1) const
+    {
+        QStringList names{QStringLiteral("qw_sample_id")}, values{QStringLiteral(":qw_sample_id")};
+        for (auto c = columns.cbegin(); c != columns.cend(); ++c) {
+            names << c.key();
+            values << QLatin1Char(':') + c.key();
+        }
+        brix::db::Params bound = columns;
+        bound.insert(QStringLiteral("qw_sample_id"), ofSample);
+        const QString sep = QStringLiteral(", ");
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (%1) VALUES (%2)").arg(names.join(sep), values.join(sep)), bound);
+        return int(db.lastInsertId());
+    }
+};
+
 QStringList column(QDialog* dlg, const char* view, int col)
 {
     QStringList out;
@@ -278,12 +313,12 @@ private slots:
     // coloured controls.
     void editorShowsTheCheck()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ProjectAccount, ShipContact, ShipContactPhone) VALUES (1, 'x', 'ABC', 'a@b', '5', '123456789012345', 'Kim', '5')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"},
+                                       {"ShipContactPhone", "5"}});
         brixtest::MessageRecorder boxes;
         Driver d;
         int shown = -1;
@@ -322,12 +357,11 @@ private slots:
     {
         QFETCH(QString, account);
         QFETCH(bool, red);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ShipContact, ShipContactPhone) VALUES (1, 'x', 'ABC', 'a@b', '5', 'Kim', '5')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ShipContact", "Kim"}, {"ShipContactPhone", "5"}});
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :a, 'Lee')"),
                 {{QStringLiteral("a"), account}});
         const QString errorColour = QColor(brix::ui::winColor(brix::ui::colors::Red)).name();
@@ -370,12 +404,12 @@ private slots:
         QFETCH(QString, picker);
         QFETCH(QString, value);
         QFETCH(QString, refusal);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ProjectAccount, ProjectName) VALUES (1, 'x', 'ABC', 'a@b', '5', '123456789012345', 'Rivers')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"},
+                                       {"ProjectName", "Rivers"}});
         db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.org', '555')"),
                 {{QStringLiteral("v"), value}});
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :v, 'Lee')"),
@@ -434,11 +468,10 @@ private slots:
     void enterAndAltLettersReachTheShownButtons()
     {
         QFETCH(bool, changed);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'before')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "before"}});
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList withoutAltLetter;
@@ -481,11 +514,10 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(bool, changed);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        RequestDb fx;
+        QVERIFY(fx.open(RequestDb::WithSample));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         QCOMPARE(import_count(db, sample, addTemplate(db, QStringLiteral("River run"))), 2);
         const int asr = db.scalar(QStringLiteral("SELECT min(ASRIndex) FROM LU_ZELLASR WHERE qw_sample_id = :s"), {{"s", sample}}).toInt();
         brixtest::MessageRecorder boxes;
@@ -512,19 +544,17 @@ private slots:
     // says in a warning which check failed, the sample's coding, not the request.
     void listStatusNamesTheCheckThatFailed()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        RequestDb fx;
+        QVERIFY(fx.open(RequestDb::WithSample));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         db.exec(QStringLiteral("UPDATE qw_sample SET anl_stat_cd = 'A', samp_type_cd = '9', hyd_event_cd = '9', hyd_cond_cd = 'A' "
                                "WHERE qw_sample_id = :s"),
                 {{"s", sample}});
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ProjectAccount, ShipContact, ShipContactPhone, ShipDate) VALUES (:s, 'Nutrients', 'ABC', 'a@b', '5', "
-                               "'123456789012345', 'Kim', '5', '2024-05-01 00:00:00')"),
-                {{"s", sample}});
-        const int asr = int(db.lastInsertId());
+        const int asr = fx.addRequest({{"Description", "Nutrients"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"},
+                                       {"ShipContactPhone", "5"}, {"ShipDate", "2024-05-01 00:00:00"}},
+                                      sample);
         brixtest::MessageRecorder boxes;
         Driver d;
         int editorStatus = -1, listStatus = -1;
@@ -568,9 +598,9 @@ private slots:
     void newRequestSavedThenClosedByTheCloseBox()
     {
         QFETCH(bool, save);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
         brixtest::MessageRecorder boxes;
         Driver d;
         bool closeShownAfterSave = false;
@@ -596,11 +626,10 @@ private slots:
     // Save stores it. Leaving after a save says the request was saved.
     void failedSaveIsShownAndKeepsTheForm()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'before')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "before"}});
         db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', '2')"), {{"a", asr}});
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON LU_ZELLASR BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
         brixtest::MessageRecorder boxes;
@@ -632,9 +661,9 @@ private slots:
     // request goes with its lists.
     void templates()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
         const int river = addTemplate(db, QStringLiteral("River run"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -673,9 +702,9 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(int, requests);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
         const int river = addTemplate(db, QStringLiteral("River run"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -703,11 +732,10 @@ private slots:
     // is shown in every row and the statuses are checked again.
     void sampleListDeleteAndShipDate()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        RequestDb fx;
+        QVERIFY(fx.open(RequestDb::WithSample));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         const int templ = addTemplate(db, QStringLiteral("River run"));
         QCOMPARE(import_count(db, sample, templ), 2);
         db.exec(QStringLiteral("UPDATE LU_ZELLASR SET ShipContact = 'Kim', ShipContactPhone = '555' WHERE qw_sample_id = :s"), {{"s", sample}});
@@ -756,13 +784,12 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, library);
         QFETCH(QString, message);
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        QVERIFY(program.installTestLibraries({}));
-        QFile::remove(program.file(library + QStringLiteral(".so")));
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'x')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        QVERIFY(fx.program.installTestLibraries({}));
+        QFile::remove(fx.program.file(library + QStringLiteral(".so")));
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}});
         brixtest::MessageRecorder boxes;
         Driver d;
         bool shownAgain = false, unchanged = false;
@@ -786,11 +813,10 @@ private slots:
     // the A and D buttons mark the current lab code. Each change asks for a Save, which stores it.
     void countsAndMarks()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'x')"));
-        const int asr = int(db.lastInsertId());
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}});
         db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', NULL)"), {{"a", asr}});
         db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, '1234', NULL)"), {{"a", asr}});
         brixtest::MessageRecorder boxes;
@@ -834,11 +860,10 @@ private slots:
     // with lists of its own; one is edited; the control centre lists all four with their status.
     void fromTheSampleHeaderToTheControlCentre()
     {
-        brixtest::TempProgram program;
-        QVERIFY(program.makeDatabase());
-        const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sample = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        RequestDb fx;
+        QVERIFY(fx.open(RequestDb::WithSample));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
         addTemplate(db, QStringLiteral("River run"));
         brixtest::MessageRecorder boxes;
         Driver d;
