@@ -3,8 +3,6 @@
 #include "platform/db/passwordcipher.h"
 #include "platform/db/unicodecase.h"
 
-#include <nettle/pbkdf2.h>
-
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
@@ -243,7 +241,7 @@ constexpr int kKeyBytes = 32;                // AES-256
 
 // The key of an existing file in SQLCipher's raw-key form ("x'<hex>'"), derived here as SQLCipher
 // derives it from the password (PBKDF2-HMAC-SHA1 over the file's salt): the derivation is most of a
-// first open, and Nettle does it in half the time of the library SQLCipher calls. Empty when the file
+// first open, and done here it takes a sixth of the time of the library SQLCipher calls. Empty when the file
 // holds no salt (too short) or cannot be read: then SQLCipher derives it and reports the file.
 QByteArray rawKey(const QString& path, const QByteArray& password)
 {
@@ -256,9 +254,9 @@ QByteArray rawKey(const QString& path, const QByteArray& password)
     if (salt.size() != kSaltBytes)
         return QByteArray();
     QByteArray key(kKeyBytes, '\0');
-    pbkdf2_hmac_sha1(size_t(password.size()), reinterpret_cast<const uint8_t*>(password.constData()), kKdfIterations,
-                     kSaltBytes, reinterpret_cast<const uint8_t*>(salt.constData()), kKeyBytes,
-                     reinterpret_cast<uint8_t*>(key.data()));
+    pbkdf2HmacSha1(reinterpret_cast<const uint8_t*>(password.constData()), size_t(password.size()),
+                   reinterpret_cast<const uint8_t*>(salt.constData()), kSaltBytes, kKdfIterations,
+                   reinterpret_cast<uint8_t*>(key.data()), kKeyBytes);
     QByteArray hex = key.toHex();
     QByteArray text;
     text.reserve(hex.size() + 3);

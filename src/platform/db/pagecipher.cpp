@@ -3,7 +3,8 @@
 #include <nettle/aes.h>
 #include <nettle/cbc.h>
 #include <nettle/hmac.h>
-#include <nettle/pbkdf2.h>
+#include <nettle/macros.h>
+#include <nettle/sha1.h>
 #include <nettle/version.h>
 
 #include <sqlcipher/sqlite3.h>
@@ -106,7 +107,7 @@ int pbkdf2Sha1(void*, const unsigned char* pass, int passSize, unsigned char* sa
 {
     if (passSize < 0 || saltSize < 0 || iterations < 1 || keySize < 1)
         return SQLITE_ERROR;
-    pbkdf2_hmac_sha1(size_t(passSize), pass, unsigned(iterations), size_t(saltSize), salt, size_t(keySize), key);
+    pbkdf2HmacSha1(pass, size_t(passSize), salt, size_t(saltSize), unsigned(iterations), key, size_t(keySize));
     return SQLITE_OK;
 }
 
@@ -186,6 +187,50 @@ const char* providerVersion(void*)
 }
 
 }  // namespace
+
+void pbkdf2HmacSha1(const uint8_t* password, size_t passwordSize, const uint8_t* salt, size_t saltSize,
+                    unsigned iterations, uint8_t* key, size_t keySize)
+{
+    hmac_sha1_ctx keyed;
+    hmac_sha1_set_key(&keyed, passwordSize, password);
+    // From the second iteration on, HMAC hashes a 20-byte digest after its 64-byte key block: one block
+    // of the digest, its end mark and the length of 84 bytes in bits.
+    uint8_t block[SHA1_BLOCK_SIZE] = {};
+    block[SHA1_DIGEST_SIZE] = 0x80;
+    WRITE_UINT64(block + SHA1_BLOCK_SIZE - 8, uint64_t(SHA1_BLOCK_SIZE + SHA1_DIGEST_SIZE) * 8);
+    for (uint32_t index = 1; keySize > 0; ++index) {
+        uint8_t sum[SHA1_DIGEST_SIZE];
+        hmac_sha1_ctx first = keyed;
+        uint8_t count[4];
+        WRITE_UINT32(count, index);
+        hmac_sha1_update(&first, saltSize, salt);
+        hmac_sha1_update(&first, sizeof count, count);
+        hmac_sha1_digest(&first, SHA1_DIGEST_SIZE, block);
+        std::memcpy(sum, block, sizeof sum);
+        for (unsigned i = 1; i < iterations; ++i) {
+            uint32_t state[5];
+            std::memcpy(state, keyed.inner.state, sizeof state);
+            nettle_sha1_compress(state, block);
+            for (int w = 0; w < 5; ++w)
+                WRITE_UINT32(block + 4 * w, state[w]);
+            std::memcpy(state, keyed.outer.state, sizeof state);
+            nettle_sha1_compress(state, block);
+            for (int w = 0; w < 5; ++w) {
+                WRITE_UINT32(block + 4 * w, state[w]);
+                for (int b = 0; b < 4; ++b)
+                    sum[4 * w + b] ^= block[4 * w + b];
+            }
+        }
+        const size_t part = keySize < sizeof sum ? keySize : sizeof sum;
+        std::memcpy(key, sum, part);
+        key += part;
+        keySize -= part;
+        std::memset(sum, 0, sizeof sum);
+        std::memset(&first, 0, sizeof first);
+    }
+    std::memset(block, 0, sizeof block);
+    std::memset(&keyed, 0, sizeof keyed);
+}
 
 void usePageCipher()
 {

@@ -1,6 +1,7 @@
 // The database layer on real SQLCipher files.
 
 #include "platform/db/database.h"
+#include "platform/db/pagecipher.h"
 #include "platform/db/passwordcipher.h"
 #include "support/failvfs.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <nettle/pbkdf2.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
@@ -219,6 +221,47 @@ private slots:
         QFile f(path(QStringLiteral("pinned.db")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    }
+
+    // The key derivation against the published PBKDF2-HMAC-SHA1 vectors (RFC 6070), among them a key of
+    // more than one digest, a password longer than a hash block and the iteration count of our files.
+    void keyDerivation_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("1 iteration") << QByteArray("password") << QByteArray("salt") << 1
+                                     << QByteArray::fromHex("0c60c80f961f0e71f3a9b524af6012062fe037a6");
+        QTest::newRow("2 iterations") << QByteArray("password") << QByteArray("salt") << 2
+                                      << QByteArray::fromHex("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+        QTest::newRow("4096 iterations") << QByteArray("password") << QByteArray("salt") << 4096
+                                         << QByteArray::fromHex("4b007901b765489abead49d926f721d065a429c1");
+        QTest::newRow("25-byte key") << QByteArray("passwordPASSWORDpassword")
+                                     << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+                                     << QByteArray::fromHex("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+        QTest::newRow("zero byte inside") << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096
+                                          << QByteArray::fromHex("56fa6aa75548099dcc37d7f03425e0c3");
+        QTest::newRow("long password, our count") << QByteArray(100, 'p') << QByteArray(16, '\x5a') << 64000
+                                                  << QByteArray();  // checked against Nettle's generic routine
+    }
+
+    void keyDerivation()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, iterations);
+        QFETCH(QByteArray, key);
+        const auto bytes = [](const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); };
+        if (key.isEmpty()) {
+            key.resize(32);
+            pbkdf2_hmac_sha1(size_t(password.size()), bytes(password), unsigned(iterations), size_t(salt.size()),
+                             bytes(salt), size_t(key.size()), reinterpret_cast<uint8_t*>(key.data()));
+        }
+        QByteArray derived(key.size(), '\0');
+        pbkdf2HmacSha1(bytes(password), size_t(password.size()), bytes(salt), size_t(salt.size()), unsigned(iterations),
+                       reinterpret_cast<uint8_t*>(derived.data()), size_t(derived.size()));
+        QCOMPARE(derived.toHex(), key.toHex());
     }
 
     // Pages are ciphered by our own code, not the library's: files written by the stock tool (the

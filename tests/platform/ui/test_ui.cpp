@@ -58,7 +58,8 @@ private slots:
         QVERIFY(!imagePluginsLoaded());
         const QIcon arrow = window.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
         QCOMPARE(arrow.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
-        QVERIFY(arrow.pixmap(16).toImage().pixelColor(8, 8).alpha() > 0);  // the first chevron's point
+        QVERIFY(arrow.pixmap(16).toImage().pixelColor(8, 8).alpha() > 0);  // the point of the first chevron
+        QCOMPARE(arrow.pixmap(16).toImage().pixelColor(1, 1).alpha(), 0);
         QVERIFY(!window.style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).isNull());
     }
 
