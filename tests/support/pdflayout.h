@@ -1,6 +1,6 @@
 #pragma once
-// Reading printed forms back: a PDF's text as `pdftotext -layout` sets it (pages split at form feeds), and
-// the value printed in the box under a caption, found by the caption's column.
+// Reading printed forms back: a PDF's text as `pdftotext -layout` sets it (pages split at form feeds), its
+// page count, and the value printed in the box under a caption, found by the caption's column.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,17 +9,46 @@
 
 namespace brixtest {
 
+// A PDF's text as `pdftotext -layout` sets it: of one page (1-based), or of all with 0;
+// "<pdftotext failed>" when the tool fails.
+inline QString pdfText(const QString& pdf, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The pages' text; one element holding "<pdftotext failed>" when the tool fails.
 inline QStringList pdfLayoutPages(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return {QStringLiteral("<pdftotext failed>")};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// What `pdfinfo` says of a PDF; empty when the tool fails.
+inline QString pdfInfo(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// How many pages a PDF has; -1 when pdfinfo cannot tell.
+inline int pdfPageCount(const QString& pdf)
+{
+    static const QRegularExpression pagesRe(QStringLiteral("Pages:\\s+(\\d+)"));
+    const QRegularExpressionMatch m = pagesRe.match(pdfInfo(pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The text set under `caption` in a form. The caption (its blanks matching any run of blanks) starts a

@@ -12,7 +12,6 @@
 #include "support/pdflayout.h"
 
 #include <QDialog>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,15 +32,6 @@ ReadingRow row(int seq, const QString& time, bool use, const QString& mp, const 
     r.frmLsd = lsd;
     r.frmMsl = msl;
     return r;
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -205,7 +195,7 @@ void TestNoteSheet::sheetText()
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     QString error;
     QVERIFY2(brix::report::writePdf(doc, pdf, &error), qPrintable(error));
-    const QString text = pdfText(pdf);
+    const QString text = brixtest::pdfText(pdf);
     const QStringList lines = text.split(QLatin1Char('\n'));
     const auto lineWith = [&](const QString& part) {
         for (const QString& l : lines)

@@ -5,6 +5,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/pdflayout.h"
 #include "support/smallvolume.h"
 
 #include <QCheckBox>
@@ -14,31 +15,15 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
 using brix::db::Connection;
 
+using brixtest::pdfPageCount;
+using brixtest::pdfText;
+
 namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(20000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 const QString kQuestion = QStringLiteral("You have selected 2 records to print.  Print Selected Records?");
 
@@ -160,7 +145,7 @@ void TestPrintAllPdf::printAllThroughTheDialogWritesThePdf()
     QVERIFY2(gw >= 0 && sw > gw, qPrintable(text.left(3000)));
     QVERIFY2(text.contains(QStringLiteral("SAMPLING INFORMATION")), qPrintable(text.left(3000)));
     QVERIFY2(text.contains(QStringLiteral("PAPERLESS LOAD REPORT")), qPrintable(text.right(3000)));
-    QVERIFY(pdfPages(path) >= 3);
+    QVERIFY(pdfPageCount(path) >= 3);
 }
 
 void TestPrintAllPdf::aPdfThatCannotBeWrittenIsNotReportedAsDone()

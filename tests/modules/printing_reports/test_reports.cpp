@@ -9,42 +9,20 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/pdflayout.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QtTest>
 
 using brix::db::Connection;
 using namespace brix::report;
 
+using brixtest::pdfInfo;
+using brixtest::pdfPageCount;
+using brixtest::pdfText;
+
 namespace {
-
-QString pdfText(const QString& path, int page = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << path << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(pdfInfo(path));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // Where BRIX_KEEP_PDF names a folder, the PDFs are kept there to be looked at.
 QString pdfPath(const QTemporaryDir& dir, const QString& name)
@@ -159,7 +137,7 @@ void TestPrintingReports::labRequestsOnePagePerPrintableRequest()
     Document doc = TQUIBSRFORM::newDocument();
     QCOMPARE(TQUIBSRFORM::layout(doc, pages), 2);
     QVERIFY(writePdf(doc, path));
-    QCOMPARE(pdfPages(path), 2);
+    QCOMPARE(pdfPageCount(path), 2);
     QVERIFY(pdfInfo(path).contains(QStringLiteral("612 x 792 pts")));
     const QString p1 = pdfText(path, 1);
     const QString p2 = pdfText(path, 2);
@@ -199,7 +177,7 @@ void TestPrintingReports::transactionReportPrintsStoredTextsInOrder()
     QTemporaryDir dir;
     const QString path = pdfPath(dir, QStringLiteral("pomvist.pdf"));
     QVERIFY(writePdf(doc, path));
-    QCOMPARE(pdfPages(path), 1);
+    QCOMPARE(pdfPageCount(path), 1);
     QVERIFY(pdfInfo(path).contains(QStringLiteral("792 x 612 pts")));  // landscape
     const QString text = pdfText(path);
     const int first = text.indexOf(QStringLiteral("LOAD REPORT FIRST"));
@@ -217,7 +195,7 @@ void TestPrintingReports::transactionReportPrintsStoredTextsInOrder()
     TPomvistprtform::prepare(doc, dm, sampleB);
     db.exec(QStringLiteral("DELETE FROM qw_sample_yarbpomvist WHERE qw_sample_id = :q"), {{QStringLiteral("q"), sampleB}});
     QVERIFY(writePdf(doc, path));
-    QVERIFY(pdfPages(path) >= 3);
+    QVERIFY(pdfPageCount(path) >= 3);
     const QString all = pdfText(path);
     QVERIFY(all.contains(QStringLiteral("LINE 0001")) && all.contains(QStringLiteral("LINE 0120")));
     QVERIFY(!pdfText(path, 1).contains(QStringLiteral("LINE 0001")));

@@ -9,6 +9,7 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/pdflayout.h"
 
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -349,13 +350,7 @@ QStringList TestSheetData::pdfPages(const Document& doc, const QString& name)
     QString error;
     if (!brix::report::writePdf(doc, path, &error))
         return {error};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return brixtest::pdfLayoutPages(path);
 }
 
 void TestSheetData::groundWaterSheetPdf()

@@ -1,39 +1,14 @@
 // The report engine: page breaks, flowing text, and what a PDF holds when read back as text.
 #include "platform/report/report.h"
+#include "support/pdflayout.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brix::report;
 
-namespace {
-
-// The text pdftotext reads from one page (1-based) of a PDF, layout kept.
-QString pdfText(const QString& path, int page = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << path << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(20000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-}  // namespace
+using brixtest::pdfPageCount;
+using brixtest::pdfText;
 
 class TestReport : public QObject {
     Q_OBJECT
@@ -103,7 +78,7 @@ void TestReport::pdfHoldsTextsGlyphsAndPageSize()
     doc.text(QRectF(0, 0, 100, 6), QStringLiteral("SECOND PAGE"), Font{Face::Mono, 9});
     QString error;
     QVERIFY2(writePdf(doc, path, &error), qPrintable(error));
-    QCOMPARE(pdfPages(path), 2);
+    QCOMPARE(pdfPageCount(path), 2);
     const QString p1 = pdfText(path, 1);
     QVERIFY2(p1.contains(QStringLiteral("Grüße µS/cm °C")), qPrintable(p1));
     QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("\u2612\\s+USED"))), qPrintable(p1));
@@ -111,10 +86,7 @@ void TestReport::pdfHoldsTextsGlyphsAndPageSize()
     QVERIFY(!p1.contains(QStringLiteral("SECOND PAGE")));
     QVERIFY(pdfText(path, 2).contains(QStringLiteral("SECOND PAGE")));
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    info.waitForFinished(20000);
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("792 x 612 pts")));
+    QVERIFY(brixtest::pdfInfo(path).contains(QStringLiteral("792 x 612 pts")));
 
     // The unwritable path is reported, not taken for success.
     QVERIFY(!writePdf(doc, dir.filePath(QStringLiteral("no/such/folder/r.pdf")), &error));
