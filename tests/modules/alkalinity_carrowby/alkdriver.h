@@ -19,6 +19,7 @@ namespace alktest {
 
 using brix::db::Connection;
 using brix::db::Params;
+using sampletest::addPhMeter;
 
 inline const QString kAlkLoc = QStringLiteral("gwalkfldparm1");
 inline const QString kBcarbLoc = QStringLiteral("gwbcarbfldparm1");
@@ -30,17 +31,6 @@ inline int groundWaterSample(const Connection& db, int status = 3)
     const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Zandrick Spring Well"));
     return sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), status,
                                  sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
-}
-
-// A pH meter with its probe.
-inline int addPhMeter(const Connection& db)
-{
-    db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('PH-77', 'A211', 'Orion')"));
-    const int meter = int(db.lastInsertId());
-    db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PH001')"));
-    db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (:m, :p)"),
-            {{QStringLiteral("m"), meter}, {QStringLiteral("p"), db.lastInsertId()}});
-    return meter;
 }
 
 // A stored alkalinity calibration of `sample`: the meter row and two buffers.

@@ -22,6 +22,7 @@
 
 using brix::db::Connection;
 using brix::db::RowSet;
+using sampletest::addPhMeter;
 using sampletest::Driver;
 
 namespace {
@@ -40,17 +41,6 @@ Sample groundWaterBasics(const Connection& db)
     s.site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Zandrick Spring Well"));
     s.map = sampletest::mapId(db, QStringLiteral("GW DEFAULT"));
     return s;
-}
-
-// A pH meter: its probe gives the parameter and method.
-int addPhMeter(const Connection& db)
-{
-    db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('PH-77', 'A211', 'Orion')"));
-    const int meter = int(db.lastInsertId());
-    db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PH001')"));
-    db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (:m, :p)"),
-            {{QStringLiteral("m"), meter}, {QStringLiteral("p"), db.lastInsertId()}});
-    return meter;
 }
 
 int addBufferLot(const Connection& db, const QString& std, const QString& serial, const QString& yarb,

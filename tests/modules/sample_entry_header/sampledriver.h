@@ -46,6 +46,17 @@ inline int mapId(const Connection& db, const QString& name)
         .toInt();
 }
 
+// A pH meter "PH-77" (Orion, model A211) with its probe, which gives the parameter 00400 and method PH001.
+inline int addPhMeter(const Connection& db)
+{
+    db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('PH-77', 'A211', 'Orion')"));
+    const int meter = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PH001')"));
+    db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (:m, :p)"),
+            {{QStringLiteral("m"), meter}, {QStringLiteral("p"), db.lastInsertId()}});
+    return meter;
+}
+
 // Calls a header entry (SWQWFORM, GWQWFORM, EskelinFORM) of `library`; 1234 when the entry is missing.
 template <typename Fn>
 int callHeader(const QString& library, const char* entry, int* id, const QString& mode)
