@@ -23,16 +23,23 @@ public:
     // Marks the entries changed (or stored); ignored while the form loads.
     void setModified(bool modified = true);
 
-    // Holds the form's own filling of its fields out of the change state; nests.
+    // Holds the form's own filling of its fields out of the change state, until end() or the end of its
+    // scope; nests.
     class Loading {
     public:
-        explicit Loading(EditWindow& window) : m_window(window) { ++m_window.m_loading; }
-        ~Loading() { --m_window.m_loading; }
+        explicit Loading(EditWindow& window) : m_window(&window) { ++m_window->m_loading; }
+        ~Loading() { end(); }
         Loading(const Loading&) = delete;
         Loading& operator=(const Loading&) = delete;
+        void end()
+        {
+            if (m_window)
+                --m_window->m_loading;
+            m_window = nullptr;
+        }
 
     private:
-        EditWindow& m_window;
+        EditWindow* m_window;
     };
     bool isLoading() const { return m_loading > 0; }
 

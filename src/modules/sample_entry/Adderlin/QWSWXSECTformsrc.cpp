@@ -193,8 +193,7 @@ bool TswXsectForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
     const RowSet section = db.select(
         QStringLiteral("SELECT qw_sample_sw.* FROM qw_sample_sw WHERE qw_sample_sw.qw_sample_id = :qw_sample_id"), id);
 
-    std::optional<Loading> loading;
-    loading.emplace(*this);
+    Loading loading(*this);
     clonemode = mode_in;
     if (clonemode == cclone)
         clone_qw_sample_id = qw_sample_id_in;
@@ -237,7 +236,7 @@ bool TswXsectForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
             f->setText(QString());
     }
     paintform();
-    loading.reset();
+    loading.end();
     // A new sample waits for Save from the start; an import waits for it too, but is no edit until the
     // user makes one.
     setModified(clonemode == cadd);

@@ -363,8 +363,7 @@ void TSubsampleLogForm::clear_table()
 
 void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
 {
-    std::optional<Loading> loading;
-    loading.emplace(*this);
+    Loading loading(*this);
     qw_sample_id = qw_sample_id_in;
     try {
         update_subsample_medians(qw_sample_id);
@@ -387,7 +386,7 @@ void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         if (!head.isEmpty())
             readings = read_table(db);
     } catch (...) {
-        loading.reset();
+        loading.end();
         setform();
         throw;
     }
@@ -427,7 +426,7 @@ void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         }
         load_table(readings);
     }
-    loading.reset();
+    loading.end();
     // A sample without a log opens waiting for Save: as an edit of the user's when it is the sample's
     // own log, while an import is let go without a question until the user changes it.
     m_importWaiting = head.isEmpty() && clonemode == cclone;

@@ -133,7 +133,7 @@ QString TTobrinForm::numPurgesText() const
 
 bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
 {
-    std::optional<Loading> loading(std::in_place, *this);
+    Loading loading(*this);
     clonemode = mode_in;
     for (ButtonEdit* f : findChildren<ButtonEdit*>())
         if (!qobject_cast<brix::ui::StatusButton*>(f) && f != ui->parm_fam_cd_tobrin && f != ui->parm_fam_cd_wlparm2)
@@ -190,7 +190,7 @@ bool TTobrinForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
         ui->va_pmppr->setText(value);
         loadSampleDepth();
     }
-    loading.reset();
+    loading.end();
     m_unsaved = gw.isEmpty();
     setModified(false);
     setform();

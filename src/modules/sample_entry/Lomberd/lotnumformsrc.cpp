@@ -169,7 +169,7 @@ void TlotNumForm::clear_lot_form()
 
 void TlotNumForm::loadform(int id, int source)
 {
-    std::optional<Loading> loading(std::in_place, *this);
+    Loading loading(*this);
     clear_lot_form();
     qw_sample_id = id;
     clone_qw_sample_id = source;
@@ -276,7 +276,7 @@ void TlotNumForm::loadform(int id, int source)
     }
 
     clonemode = importing ? cclone : cedit;
-    loading.reset();
+    loading.end();
     // Lots taken over from another sample are not stored until saved.
     setModified(clonemode != cedit);
     paint_lot_fields(clonemode);

@@ -610,8 +610,7 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
     ProcessStatus = status;
     // The fields show what was stored, in the fixed forms ("7:05" as "07:05", a start without time at
     // 00:00).
-    std::optional<Loading> showing;
-    showing.emplace(*this);
+    Loading showing(*this);
     if (ui->sample_start_dt->date(&day)) {
         ui->sample_start_dt->setDate(day);
         if (startAtMidnight)
@@ -624,7 +623,7 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
         if (ui->sample_end_dt_time->time(&time))
             ui->sample_end_dt_time->setTime(time);
     }
-    showing.reset();
+    showing.end();
     if (m_endNotStored) {
         ui->sample_end_dt_time->setColor(winColor(colors::Red));
         MessageBox::warning(this, QStringLiteral("The End Date was not saved: it needs an end time.\n"
