@@ -34,6 +34,24 @@ QString field(const QString& line, int n, int width)
     return get_packed_field(line, n).left(width);
 }
 
+// Called from a catch block of a store. A step the database ended by itself (a full disk) inside a
+// caller's transaction has lost that one too: TransactionLost carries the reason on to the caller, who
+// tells the user. A store on its own logs the failure and returns false.
+bool storeFailed(const Connection& db, bool callersTransaction, const QString& what)
+{
+    try {
+        throw;
+    } catch (const brix::db::TransactionLost&) {
+        if (callersTransaction)
+            throw;
+    } catch (const brix::db::DbError& e) {
+        if (callersTransaction && db.isOpen() && !db.inTransaction())
+            throw brix::db::TransactionLost(e.message(), e.code());
+    }
+    qCWarning(brix::log::common()) << what << "not stored:" << brix::log::currentExceptionText();
+    return false;
+}
+
 // Replaces the rows of one request in a list table. `columns` are the item columns after ASRIndex;
 // `items` the used slots' trimmed fields. The old rows go and the new ones come in one transaction;
 // an item that cannot be stored is left out and the others are kept. When the database ends the
@@ -82,17 +100,8 @@ bool replaceListRows(const QString& tablename, int asrIndex, const QStringList& 
         }
         tr.commit();
         return all;
-    } catch (const brix::db::TransactionLost&) {
-        if (callersTransaction)
-            throw;
-        qCWarning(brix::log::common()) << "list" << tablename << "of lab request" << asrIndex
-                                       << "not stored:" << brix::log::currentExceptionText();
-        return false;
-    } catch (const brix::db::DbError& e) {
-        if (callersTransaction && db.isOpen() && !db.inTransaction())
-            throw brix::db::TransactionLost(e.message(), e.code());
-        qCWarning(brix::log::common()) << "list" << tablename << "of lab request" << asrIndex << "not stored:" << e.message();
-        return false;
+    } catch (...) {
+        return storeFailed(db, callersTransaction, QStringLiteral("list %1 of lab request %2").arg(tablename).arg(asrIndex));
     }
 }
 
@@ -268,16 +277,8 @@ bool addRequest(const Tzellasr& r, const QString& keyColumn, const QVariant& key
         if (newIndex)
             *newIndex = index;
         return true;
-    } catch (const brix::db::TransactionLost&) {
-        if (callersTransaction)
-            throw;
-        qCWarning(brix::log::common()) << "lab request not stored:" << brix::log::currentExceptionText();
-        return false;
-    } catch (const brix::db::DbError& e) {
-        if (callersTransaction && db.isOpen() && !db.inTransaction())
-            throw brix::db::TransactionLost(e.message(), e.code());
-        qCWarning(brix::log::common()) << "lab request not stored:" << e.message();
-        return false;
+    } catch (...) {
+        return storeFailed(db, callersTransaction, QStringLiteral("lab request"));
     }
 }
 
@@ -395,8 +396,11 @@ bool Tzellasr::LoadDBRec(int ASRINDEX)
 
 bool Tzellasr::UpdateDbRec(int ASRINDEX) const
 {
+    Connection db;
+    bool callersTransaction = false;
     try {
-        const Connection db = open_local_db();
+        db = open_local_db();
+        callersTransaction = db.inTransaction();
         Params p = headerParams(*this, true);
         QStringList sets;
         for (auto it = p.cbegin(); it != p.cend(); ++it)
@@ -409,9 +413,8 @@ bool Tzellasr::UpdateDbRec(int ASRINDEX) const
             return false;
         tr.commit();
         return true;
-    } catch (const brix::db::DbError& e) {
-        qCWarning(brix::log::common()) << "lab request" << ASRINDEX << "not updated:" << e.message();
-        return false;
+    } catch (...) {
+        return storeFailed(db, callersTransaction, QStringLiteral("update of lab request %1").arg(ASRINDEX));
     }
 }
 

@@ -112,6 +112,8 @@ public:
     bool LoadDBRec(int ASRINDEX);
     // Writes the header into the existing row and replaces its list rows, in one transaction: true only
     // when all of it was stored; false (nothing changed) when there is no such row or a write failed.
+    // Inside a caller's transaction that the database ended (a full disk), brix::db::TransactionLost
+    // says why, as for AddDbRec.
     bool UpdateDbRec(int ASRINDEX) const;
     // Stores the record as a new request of the sample, header and lists in one transaction. True when
     // all of it was stored; the new ASRIndex then goes to *newIndex. False: nothing stored. Inside a

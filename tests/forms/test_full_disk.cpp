@@ -39,6 +39,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -53,24 +55,50 @@ using sampletest::Driver;
 namespace {
 
 // Every row of every table, one text a row, the key of each table first. Date-times of today are the
-// time of a save and differ between two runs: they read as "<today>".
-QStringList everything(const Connection& db)
+// time of a save and differ between two runs: they read as "<today>". Read straight from the handle in
+// one read transaction: a case takes this picture several times, and the cells' text is all it needs.
+QByteArrayList everything(const Connection& db)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QStringList out;
+    const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    QByteArrayList out;
+    brix::db::Transaction reading(db);
     const RowSet tables = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     for (int t = 0; t < tables.count(); ++t) {
-        const QString table = tables.text(t, QStringLiteral("name"));
-        const RowSet rows = db.select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
-        for (int r = 0; r < rows.count(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < rows.columns().size(); ++c) {
-                const QString v = rows.value(r, c).toString();
-                cells << (v.startsWith(today) ? QStringLiteral("<today>") : v);
-            }
-            out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+        const QByteArray table = tables.text(t, QStringLiteral("name")).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db.raw(), "SELECT * FROM \"" + table + "\" ORDER BY 1", -1, &st, nullptr) != SQLITE_OK) {
+            out << table + ": not read: " + sqlite3_errmsg(db.raw());
+            continue;
         }
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QByteArray row = table + ':';
+            for (int c = 0; c < columns; ++c) {
+                if (c)
+                    row += '|';
+                // Numbers written here: the database's own text of a number costs more than the rest.
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_INTEGER:
+                    row += QByteArray::number(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row += QByteArray::number(sqlite3_column_double(st, c), 'g', 17);
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    const QByteArray v = QByteArray::fromRawData(text, sqlite3_column_bytes(st, c));
+                    row += v.startsWith(today) ? QByteArrayLiteral("<today>") : v;
+                }
+                }
+            }
+            out << row;
+        }
+        if (sqlite3_finalize(st) != SQLITE_OK)
+            out << table + ": not read in full: " + sqlite3_errmsg(db.raw());
     }
+    reading.commit();
     return out;
 }
 
@@ -299,7 +327,8 @@ const QHash<QString, FormCase>& cases()
                   [](Driver&, QDialog* dlg) { return editText(dlg, "lot_num"); }, QStringLiteral("NEW"), "editBtnPanel",
                   "btsave"});
 
-        // The well-purge log on a stored reading: its remark changed (the statistics stay as they are).
+        // The well-purge log on a stored reading: its pH changed, and with it the median and the average the
+        // log keeps of the readings.
         c.insert(QStringLiteral("purge log"),
                  {QStringLiteral("TTobrinPurgeForm"),
                   [](const Connection& db) {
@@ -316,11 +345,11 @@ const QHash<QString, FormCase>& cases()
                   },
                   [](int key, Driver&) { return call<do_gwwellpurge_t>(QStringLiteral("Dulvaine.dll"), "do_gwwellpurge", key, cedit); },
                   [](Driver&, QDialog* dlg) {
-                      const QModelIndex cell = logCell(dlg, 0, QStringLiteral("Remarks"));
-                      const_cast<QAbstractItemModel*>(cell.model())->setData(cell, QStringLiteral("after"), Qt::EditRole);
+                      const QModelIndex cell = logCell(dlg, 0, QStringLiteral("pH"));
+                      const_cast<QAbstractItemModel*>(cell.model())->setData(cell, QStringLiteral("7.4"), Qt::EditRole);
                   },
-                  [](Driver&, QDialog* dlg) { return logCell(dlg, 0, QStringLiteral("Remarks")).data().toString(); },
-                  QStringLiteral("after")});
+                  [](Driver&, QDialog* dlg) { return logCell(dlg, 0, QStringLiteral("pH")).data().toString(); },
+                  QStringLiteral("7.4")});
 
         // The water level with a ground-water sample, on a stored level.
         c.insert(QStringLiteral("water level of a sample"),
@@ -364,6 +393,60 @@ const QHash<QString, FormCase>& cases()
                                              "VALUES (0, 'FCA', '2')"));
                   },
                   [](Driver&, QDialog* dlg) { return editText(dlg, "Description"); }, QStringLiteral("Field blank")});
+
+        // A stored lab request opened and changed: its description and one more lab code.
+        c.insert(QStringLiteral("lab request, stored"),
+                 {QStringLiteral("TZellAsrForm"),
+                  [](const Connection& db) {
+                      db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus) VALUES (1, 3)"));
+                      db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (:s, 'Metals')"),
+                              {{QStringLiteral("s"), db.lastInsertId()}});
+                      const Params asr{{QStringLiteral("asr"), db.lastInsertId()}};
+                      db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched, Description) "
+                                             "VALUES (:asr, '2750', 'nutrients')"),
+                              asr);
+                      db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel, Description) "
+                                             "VALUES (:asr, '1234', 'A', 'x')"),
+                              asr);
+                      db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) "
+                                             "VALUES (:asr, 'FCA', '2')"),
+                              asr);
+                      return asr.value(QStringLiteral("asr")).toInt();
+                  },
+                  [](int key, Driver&) { return call<EditASR_t>(QStringLiteral("Quandel.dll"), "EditASR", key); },
+                  [](Driver& d, QDialog* dlg) {
+                      d.type(dlg, "Description", QStringLiteral("Metals, filtered"));
+                      open_local_db().exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE_tmp (ASRIndex, labcode, adddel, "
+                                                          "description) SELECT ASRIndex, '5678', 'D', 'y' FROM LU_ZELLASR"));
+                  },
+                  [](Driver&, QDialog* dlg) { return editText(dlg, "Description"); }, QStringLiteral("Metals, filtered")});
+
+        // A new lab request of a template, added by the template manager, filled in and left with CLOSE,
+        // which adds it as it stands.
+        c.insert(QStringLiteral("lab request of a template"),
+                 {QStringLiteral("TTemplateZellAsrForm"),
+                  [](const Connection& db) {
+                      db.exec(QStringLiteral("INSERT INTO LU_ZELLASR_TEMPLATEID (TEMPLATEID) VALUES ('Spring run')"));
+                      return int(db.lastInsertId());
+                  },
+                  [](int key, Driver& d) {
+                      d.when(QStringLiteral("TviewTemplateASRForm"), [&d](QDialog* templates) {
+                          d.click(templates, "btAddAsrToTemplate");
+                          d.click(templates, "btClose");
+                      });
+                      int id = key;
+                      return call<manage_asr_template_t>(QStringLiteral("Quandel.dll"), "manage_asr_template", &id);
+                  },
+                  [](Driver& d, QDialog* dlg) {
+                      d.type(dlg, "Description", QStringLiteral("Field blank"));
+                      const Connection db = open_local_db();
+                      db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED_tmp (ASRIndex, lab_sched, Description) "
+                                             "VALUES (0, '2750', 'nutrients')"));
+                      db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER_tmp (ASRIndex, container, bcount) "
+                                             "VALUES (0, 'FCA', '2')"));
+                  },
+                  [](Driver&, QDialog* dlg) { return editText(dlg, "Description"); }, QStringLiteral("Field blank"),
+                  "editBtnPanel", "btClose"});
 
         // The coding of a surface-water sample: its sampler.
         c.insert(QStringLiteral("sample coding"),
@@ -439,7 +522,7 @@ const QList<int> kWrites{0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
 
 // What one run of a form saw.
 struct Run {
-    QStringList atSave, afterSave, afterRetry;
+    QByteArrayList atSave, afterSave, afterRetry;
     QList<brix::ui::MessageRecord> saveMessages, retryMessages;
     QString shownAfterSave;
     bool pendingAfterSave = false, pendingAfterRetry = false, openTransaction = false;
@@ -447,16 +530,17 @@ struct Run {
 };
 
 // The rows only one of two states holds, for a failure's text.
-QString difference(const QStringList& actual, const QStringList& expected)
+QString difference(const QByteArrayList& actual, const QByteArrayList& expected)
 {
-    QStringList out;
-    for (const QString& row : actual)
-        if (!expected.contains(row))
-            out << QStringLiteral("+ ") + row;
-    for (const QString& row : expected)
-        if (!actual.contains(row))
-            out << QStringLiteral("- ") + row;
-    return out.join(QLatin1Char('\n'));
+    const QSet<QByteArray> was(expected.cbegin(), expected.cend()), is(actual.cbegin(), actual.cend());
+    QByteArrayList out;
+    for (const QByteArray& row : actual)
+        if (!was.contains(row))
+            out << "+ " + row;
+    for (const QByteArray& row : expected)
+        if (!is.contains(row))
+            out << "- " + row;
+    return QString::fromUtf8(out.join('\n'));
 }
 
 // Cuts of a save that is killed before every change: how many, unless every change is asked for.
@@ -591,7 +675,7 @@ class TestFullDisk : public QObject {
         }
         const Connection db = program.db();
         const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        const QStringList left = everything(db);
+        const QByteArrayList left = everything(db);
         QString fault;
         if (check != QStringLiteral("ok"))
             fault = QStringLiteral("the database is damaged: ") + check;
@@ -675,12 +759,14 @@ private slots:
                 QVERIFY2(m.kind != brix::ui::MsgKind::Error && !saysFailure(m.text), qPrintable(m.text));
         } else {
             // Everything stored: no word of a failure, nothing left to save, the edit still shown.
-            QVERIFY2(seen.afterSave == healthy.afterSave, qPrintable(difference(seen.afterSave, healthy.afterSave)));
+            if (seen.afterSave != healthy.afterSave)
+                QFAIL(qPrintable(difference(seen.afterSave, healthy.afterSave)));
             QVERIFY2(!saysFailure(said), qPrintable(said));
             QVERIFY(!seen.pendingAfterSave);
             QCOMPARE(seen.shownAfterSave, c.edited);
         }
-        QVERIFY2(seen.afterRetry == healthy.afterRetry, qPrintable(difference(seen.afterRetry, healthy.afterRetry)));
+        if (seen.afterRetry != healthy.afterRetry)
+            QFAIL(qPrintable(difference(seen.afterRetry, healthy.afterRetry)));
     }
 
     void killedAtEachChange_data()

@@ -27,7 +27,6 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
 using brix::db::Connection;
 using brix::ui::ButtonEdit;
@@ -277,13 +276,14 @@ bool TZellAsrForm::saveform()
     fill_record();
     bool stored = false;
     QString why;
-    if (ASRIndex == 0) {
-        // The new request and its working rows, moved under its index, are one step: a request stored
-        // without them would be taken for stored, and the next Save would find no rows under its index
-        // and store it with empty lists.
-        try {
-            const Connection db = open_local_db();
-            brix::db::Transaction tr(db);
+    // A save is one step: a new request with its working rows moved under its index (a request stored
+    // without them would be taken for stored, and the next Save would find no rows under its index and
+    // store it with empty lists), or a stored request's header with its lists. A step the database ends
+    // by itself comes back here with its reason, which the user reads once.
+    try {
+        const Connection db = open_local_db();
+        brix::db::Transaction tr(db);
+        if (ASRIndex == 0) {
             int index = 0;
             stored = m_template ? m_record->AddTemplateDbRec(m_owner, &index) : m_record->AddDbRec(m_owner, &index);
             if (stored) {
@@ -291,12 +291,14 @@ bool TZellAsrForm::saveform()
                 tr.commit();
                 ASRIndex = index;
             }
-        } catch (const brix::db::DbError& e) {
-            stored = false;
-            why = e.message();
+        } else {
+            stored = m_record->UpdateDbRec(ASRIndex);
+            if (stored)
+                tr.commit();
         }
-    } else {
-        stored = m_record->UpdateDbRec(ASRIndex);
+    } catch (const brix::db::DbError& e) {
+        stored = false;
+        why = e.message();
     }
     if (!stored) {
         MessageBox::error(this, QStringLiteral("The lab request could not be saved. Your changes are still in the form.") +
@@ -372,14 +374,24 @@ void TZellAsrForm::cancelEdit()
 
 void TZellAsrForm::btCloseClick()
 {
-    const QScopedValueRollback<bool> adding(m_closeAddsRequest, m_template);
+    if (m_template && ASRIndex == 0) {
+        // CLOSE adds a template's new request as it stands, as the template editor always did: stored
+        // here, as Save stores it, so that a failure keeps the form open with the reason shown.
+        if (!saveform()) {
+            setModified();
+            setform();
+            return;
+        }
+        closeWindow(QDialog::Accepted);
+        return;
+    }
     closeClicked();
 }
 
 void TZellAsrForm::done(int)
 {
     // A request saved while the form was open is stored whichever way the form is left.
-    EditWindow::done(m_formsaved || m_closeAddsRequest ? QDialog::Accepted : QDialog::Rejected);
+    EditWindow::done(m_formsaved ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool TZellAsrForm::eventFilter(QObject* watched, QEvent* event)

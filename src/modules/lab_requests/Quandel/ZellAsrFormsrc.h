@@ -67,7 +67,6 @@ private:
     bool m_template;
     QString m_owner;
     bool m_formsaved = false;
-    bool m_closeAddsRequest = false;
     QString UserCode, DistContactEmail, DistContactphone;
     QString ProjectAccount, ProjectName, ProjectChief;
     QString ZELLProposalNumber, ZELLContactName, ZELLContactEmail;

@@ -112,14 +112,8 @@ int add_template_asr(QWidget* parent, const QString& template_name)
     form.open_lists();
     form.setform();
     brix::ui::centreOver(&form, parent);
-    if (brix::ui::runModal(form) != QDialog::Accepted || form.ASRIndex != 0)
-        return -1;
-    // CLOSE without a Save still adds the request as it stands, as the template editor always did.
-    form.fill_record();
-    if (!record.AddTemplateDbRec(template_name.trimmed())) {
-        MessageBox::error(parent, QStringLiteral("The lab request could not be added to the template."));
-        return 0;
-    }
+    // The editor stores the request itself, on Save or on CLOSE, and says why when it cannot.
+    brix::ui::runModal(form);
     return -1;
 }
 

@@ -19,7 +19,8 @@ int import_asr_from_template(QWidget* parent, int qw_sample_id);
 int add_asr_template_name(const QString& name, int* template_id);
 // Deletes a template that holds no request; tells the user when it still holds some. -1 when deleted.
 int delete_asr_template(QWidget* parent, int template_id);
-// The template request editor on a new request of the named template. -1, or 0 when it could not be stored.
+// The template request editor on a new request of the named template, which stores it on Save or CLOSE
+// (and, when it cannot, says why and stays open). Returns -1.
 int add_template_asr(QWidget* parent, const QString& template_name);
 // The template request editor on a stored template request. Returns -1.
 int edit_template_asr(QWidget* parent, int ASRIndex);

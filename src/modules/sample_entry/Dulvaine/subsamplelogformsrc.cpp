@@ -361,13 +361,15 @@ void TSubsampleLogForm::clear_table()
     dxt1->clear_table();
 }
 
-void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
+void TSubsampleLogForm::loadform(int qw_sample_id_in, clonemodetype mode_in, bool updateStatistics)
 {
     Loading loading(*this);
     qw_sample_id = qw_sample_id_in;
     try {
-        update_subsample_medians(qw_sample_id);
-        update_subsample_averages(qw_sample_id);
+        if (updateStatistics) {
+            update_subsample_medians(qw_sample_id);
+            update_subsample_averages(qw_sample_id);
+        }
     } catch (const std::exception&) {
         // The stored readings still show; the statistics are worked out again on close.
         qCWarning(brix::log::modules()) << "subsample statistics of sample" << qw_sample_id
@@ -802,9 +804,9 @@ void TSubsampleLogForm::btSaveReadingsClick()
         setModified(false);
         m_importWaiting = false;
         clonemode = cedit;
-        // Saving ends an import; the medians and averages follow the readings just stored.
+        // Saving ends an import; the log shows what it stored, statistics included.
         try {
-            loadform(qw_sample_id, cedit);
+            loadform(qw_sample_id, cedit, false);
         } catch (...) {
             // The log is stored; only showing it again failed. The grid keeps the readings as they were
             // stored, with their keys, and nothing is offered for saving.
@@ -885,6 +887,10 @@ bool TSubsampleLogForm::saveform(clonemodetype /*mode*/)
         QList<SubsampleReading> stored = save_table(db, subsampleId);
         sync_subsample_samples(qw_sample_id);
         sync_subsample_upload_flag(int(subsampleId));
+        // The medians and averages of the readings belong to the same step: stored after it, a stop in
+        // between would leave new readings beside the old statistics.
+        update_subsample_medians(qw_sample_id);
+        update_subsample_averages(qw_sample_id);
         t.commit();
         m_stored = std::move(stored);
     } catch (...) {

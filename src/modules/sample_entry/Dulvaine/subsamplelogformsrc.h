@@ -49,9 +49,10 @@ public:
     TSubsampleLogForm(const LogKind& kind, QWidget* parent = nullptr);
     ~TSubsampleLogForm() override;
 
-    // Opens the log of the parent sample: the averages and medians are brought up to date first, then
-    // the header and the readings are read. A sample without a log opens changed, with the grid empty.
-    void loadform(int qw_sample_id_in, clonemodetype mode_in);
+    // Opens the log of the parent sample: the averages and medians are brought up to date first (unless
+    // a save has just stored them), then the header and the readings are read. A sample without a log
+    // opens changed, with the grid empty.
+    void loadform(int qw_sample_id_in, clonemodetype mode_in, bool updateStatistics = true);
     // The column buttons: the parameter and method of a family (ph, wt, sc, do, tur) or of another
     // column (othr_2, othr_3) from the parameter picker. True when a pair was chosen.
     bool get_mtr_parm(const QString& parm_fam_cd);
