@@ -1,9 +1,13 @@
 #include "platform/singleinstance.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace brix {
@@ -17,12 +21,22 @@ SingleInstance::SingleInstance(const QString& name, const QString& lockFolder)
         folder = QDir::tempPath();
     QDir().mkpath(folder);
     m_path = QDir(folder).filePath(QStringLiteral("%1-%2.lock").arg(name).arg(::getuid()));
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // A live copy's lock never ages out; one left by a crashed copy is taken over, its process being gone.
-    m_lock->setStaleLockTime(0);
-    m_acquired = m_lock->tryLock(0);
+    // The kernel's lock on the open file, not the file's being there: it goes with the process, also when
+    // the process crashes, so a copy that broke off never keeps the next one out, and nothing need be
+    // written or synced to the disk on the way in.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return;
+    int rc;
+    while ((rc = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    m_acquired = rc == 0;
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 }  // namespace brix

@@ -4,10 +4,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace brix {
 
 class SingleInstance {
@@ -15,13 +11,15 @@ public:
     // `name` identifies the program ("brix7"); the lock lives in the user's runtime folder.
     explicit SingleInstance(const QString& name, const QString& lockFolder = QString());
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
     // True when this process holds the lock (no other copy runs).
     bool acquired() const { return m_acquired; }
     QString lockPath() const { return m_path; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
     bool m_acquired = false;
 };
 

@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -365,6 +366,27 @@ private slots:
         QVERIFY(!second.acquired());
         brix::SingleInstance other(QStringLiteral("Sorrendel"), dir.path());
         QVERIFY(other.acquired());
+    }
+
+    // A copy that is killed (or crashes) lets go of its lock with its process: the next start runs.
+    void singleInstanceAfterACrash()
+    {
+        QTemporaryDir dir;
+        const QString path = brix::SingleInstance(QStringLiteral("brix7"), dir.path()).lockPath();
+        QProcess holder;
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import fcntl, sys, time\n"
+                                                           "f = open(sys.argv[1], 'a')\n"
+                                                           "fcntl.flock(f, fcntl.LOCK_EX)\n"
+                                                           "print('held', flush=True)\n"
+                                                           "time.sleep(60)\n"),
+                      path});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
+        QVERIFY(!brix::SingleInstance(QStringLiteral("brix7"), dir.path()).acquired());
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(brix::SingleInstance(QStringLiteral("brix7"), dir.path()).acquired());
     }
 
     // A list keeps the user's row through a reload, also when rows come and go around it.
