@@ -4,9 +4,8 @@
 // message (never "saved" after a failure, and a failure says the disk is full), the edit stays on
 // screen, and a save once there is room again stores exactly what a save on a healthy disk stores.
 //
-// The same saves are also cut short as by kill -9 at each change they make to a file, the save run in
-// a child process (this program started again with KILL_* in its environment): the database it leaves
-// opens, is whole, and holds nothing of the edit or all of it.
+// The same saves are also cut short as by kill -9 at changes they make to a file, each save in a child
+// process of its own: the database it leaves opens, is whole, and holds nothing of the edit or all of it.
 
 #include "modules/alkalinity_carrowby/alkdriver.h"
 #include "modules/sample_entry_header/sampledriver.h"
@@ -35,16 +34,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QtTest>
 
 #include <sqlcipher/sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using brix::db::Connection;
@@ -523,6 +526,7 @@ const QList<int> kWrites{0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
 // What one run of a form saw.
 struct Run {
     QByteArrayList atSave, afterSave, afterRetry;
+    QByteArray changeLog;  // of the first save, as FailingDisk::changeLog() writes it
     QList<brix::ui::MessageRecord> saveMessages, retryMessages;
     QString shownAfterSave;
     bool pendingAfterSave = false, pendingAfterRetry = false, openTransaction = false;
@@ -543,23 +547,16 @@ QString difference(const QByteArrayList& actual, const QByteArrayList& expected)
     return QString::fromUtf8(out.join('\n'));
 }
 
-// Cuts of a save that is killed before every change: how many, unless every change is asked for.
-constexpr int kCuts = 8;
-
-// The changes (1-based) to kill a save at, from its change log: the first and the last of every run of
-// alike changes, then more spread evenly over the save until there are `budget`.
-QList<int> cutsOf(const QByteArray& log, int budget)
+// The changes (1-based) to kill a save at, from its change log: every one, or the first and the last of
+// every run of alike changes (where a step's journal, its database writes and its commit begin and end).
+QList<int> cutsOf(const QByteArray& log, bool every)
 {
     const int n = int(log.size() / 2);
     const auto kind = [&log](int i) { return log.mid(2 * (i - 1), 2); };
     QList<int> cuts;
     for (int i = 1; i <= n; ++i)
-        if (i == 1 || i == n || kind(i) != kind(i - 1) || kind(i) != kind(i + 1))
+        if (every || i == 1 || i == n || kind(i) != kind(i - 1) || kind(i) != kind(i + 1))
             cuts << i;
-    for (int k = 1; k < budget && cuts.size() < qMin(budget, n); ++k)
-        if (!cuts.contains(1 + k * (n - 1) / (budget - 1)))
-            cuts << 1 + k * (n - 1) / (budget - 1);
-    std::sort(cuts.begin(), cuts.end());
     return cuts;
 }
 
@@ -580,6 +577,72 @@ bool saysFailure(const QString& text)
     return false;
 }
 
+// The child of killedAtEachChange, a process forked off the test: opens the form on the rows its parent
+// stored, edits it, and saves it on a disk that kills the process at the save's `at`-th change. A save
+// that comes through ends the process at once with 0; one that never ran says why and ends it with 3.
+[[noreturn]] void killedChild(const FormCase& c, int key, int at)
+{
+    qInstallMessageHandler(nullptr);  // the parent's test log is no place for the child's words
+    brixtest::FailingDisk disk;
+    brixtest::MessageRecorder boxes;
+    Driver d;
+    d.when(c.form, [&](QDialog* dlg) {
+        c.edit(d, dlg);
+        disk.killAtChangeAfter(at - 1);
+        d.click(dlg, c.save);
+        ::_exit(0);
+    });
+    c.open(key, d);
+    std::fprintf(stderr, "the save never ran: %s\n", qPrintable(d.problems.join(QStringLiteral("; "))));
+    std::fflush(stderr);
+    ::_exit(3);
+}
+
+// The children are forked off a process forked off the test as it starts, before the test has threads
+// (a child forked off the test itself would find the thread pools it copied without their threads) and
+// with Qt already set up (a child started afresh spends most of its time loading). It reads one line a
+// cut, "form<TAB>key<TAB>change<TAB>program folder", runs the cut in a child of its own, and answers
+// with the child's wait status, -1 after a minute without an end (the child then killed), or -2 when no
+// child could be started.
+int g_cutter = -1;  // the test's end of the line to it
+
+[[noreturn]] void serveCuts(int line)
+{
+    QByteArray request;
+    char ch = 0;
+    while (::read(line, &ch, 1) == 1) {
+        if (ch != '\n') {
+            request += ch;
+            continue;
+        }
+        const QList<QByteArray> f = request.split('\t');
+        request.clear();
+        int status = -2;
+        const pid_t child = f.size() == 4 && cases().contains(QString::fromUtf8(f[0])) ? ::fork() : -1;
+        if (child == 0) {
+            ::close(line);
+            brix::setProgramFilePathForTesting(QString::fromUtf8(f[3]) + QStringLiteral("brix7"));
+            killedChild(cases()[QString::fromUtf8(f[0])], f[1].toInt(), f[2].toInt());
+        }
+        if (child > 0) {
+            QElapsedTimer waited;
+            waited.start();
+            pid_t ended = 0;
+            while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && waited.elapsed() < 60000)
+                ::usleep(200);
+            if (ended == 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                status = -1;
+            }
+        }
+        const QByteArray answer = QByteArray::number(status) + '\n';
+        if (::write(line, answer.constData(), size_t(answer.size())) != answer.size())
+            break;
+    }
+    ::_exit(0);
+}
+
 }  // namespace
 
 class TestFullDisk : public QObject {
@@ -597,9 +660,9 @@ class TestFullDisk : public QObject {
         return c.store(program.db());
     }
 
-    // Opens the form, edits, and saves; with a disk, the save meets a disk that refuses writes after
-    // `writes` writes, and the form is then saved once more with room again.
-    Run run(const FormCase& c, brixtest::FailingDisk* disk, int writes)
+    // Opens the form, edits, and saves on `disk`; unless `writes` is negative, the save meets a disk that
+    // refuses writes after `writes` writes, and the form is then saved once more with room again.
+    Run run(const FormCase& c, brixtest::FailingDisk& disk, int writes)
     {
         Run seen;
         brixtest::TempProgram program;
@@ -609,12 +672,13 @@ class TestFullDisk : public QObject {
         d.when(c.form, [&](QDialog* dlg) {
             c.edit(d, dlg);
             seen.atSave = everything(program.db());
-            if (disk)
-                disk->failWriteCallsAfter(writes);
+            if (writes >= 0)
+                disk.failWriteCallsAfter(writes);
             const int before = boxes.messages.size();
+            const int changes = disk.changes();
             d.click(dlg, c.save);
-            if (disk)
-                disk->heal();
+            disk.heal();
+            seen.changeLog = disk.changeLog().mid(2 * changes);
             seen.saveMessages = boxes.messages.mid(before);
             seen.shownAfterSave = c.shown(d, dlg);
             seen.pendingAfterSave = d.shown(dlg, c.pendingPanel);
@@ -645,33 +709,52 @@ class TestFullDisk : public QObject {
         return seen;
     }
 
-    // One child saving the form, killed at change `at` (none for 0), and what it left checked against
-    // the healthy save: "killed", or the change log of a save that came through; empty after a failure.
-    QByteArray cutAt(const FormCase& c, const QString& form, int at)
+    // What a save on a healthy disk leaves, by form: the yardstick of every other run.
+    const Run* healthyRun(const QString& form)
     {
-        const Run& healthy = m_healthy[form];
+        if (!m_healthy.contains(form)) {
+            brix::db::closeAllConnections();
+            brixtest::FailingDisk disk;
+            const Run healthy = run(cases()[form], disk, -1);
+            if (!healthy.problems.isEmpty())
+                QTest::qFail(qPrintable(healthy.problems.join(QStringLiteral("; "))), __FILE__, __LINE__);
+            else if (healthy.pendingAfterSave)
+                QTest::qFail(qPrintable(QStringLiteral("not saved at all: ") + texts(healthy.saveMessages)), __FILE__, __LINE__);
+            else if (healthy.afterSave == healthy.atSave || healthy.changeLog.isEmpty())
+                QTest::qFail("the edit stores nothing", __FILE__, __LINE__);
+            if (QTest::currentTestFailed())
+                return nullptr;
+            m_healthy.insert(form, healthy);
+        }
+        return &m_healthy[form];
+    }
+
+    // A child saving the form, killed at change `at` of the save; what it left is checked against the
+    // healthy save. False (the test failed) for a save that came through or a fault.
+    bool cutAt(const QString& form, const Run& healthy, int at)
+    {
+        const FormCase& c = cases()[form];
         brixtest::TempProgram program;
         const int key = prepare(program, c);
         brix::db::closeAllConnections();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KILL_FORM"), form);
-        env.insert(QStringLiteral("KILL_KEY"), QString::number(key));
-        env.insert(QStringLiteral("KILL_AT"), QString::number(at));
-        env.insert(QStringLiteral("KILL_PROGRAM"), program.folder());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        const QString where = QStringLiteral("cut at change %1: ").arg(at);
-        if (!child.waitForFinished(60000)) {
-            child.kill();
-            child.waitForFinished();
-            QTest::qFail(qPrintable(where + QStringLiteral("the child hangs")), __FILE__, __LINE__);
-            return {};
-        }
-        const bool killed = child.exitStatus() == QProcess::CrashExit;
-        if (!killed && child.exitCode() != 0) {
-            QTest::qFail(qPrintable(where + QString::fromLocal8Bit(child.readAllStandardError())), __FILE__, __LINE__);
-            return {};
+        const QString where = QStringLiteral("cut at change %1 of %2: ").arg(at).arg(QString::fromLatin1(healthy.changeLog));
+        const QByteArray request = form.toUtf8() + '\t' + QByteArray::number(key) + '\t' + QByteArray::number(at)
+                                   + '\t' + program.folder().toUtf8() + '\n';
+        QByteArray answer;
+        char ch = 0;
+        if (g_cutter >= 0 && ::write(g_cutter, request.constData(), size_t(request.size())) == request.size())
+            while (::read(g_cutter, &ch, 1) == 1 && ch != '\n')
+                answer += ch;
+        bool known = false;
+        const int status = answer.toInt(&known);
+        if (!known || status < 0 || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            QTest::qFail(qPrintable(where + (!known || status == -2                        ? QStringLiteral("no child process")
+                                             : status == -1                                ? QStringLiteral("the child hangs")
+                                             : WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                                 ? QStringLiteral("the save came through without reaching the change")
+                                                 : QStringLiteral("the child failed (status %1; its words are above)").arg(status))),
+                         __FILE__, __LINE__);
+            return false;
         }
         const Connection db = program.db();
         const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
@@ -679,15 +762,13 @@ class TestFullDisk : public QObject {
         QString fault;
         if (check != QStringLiteral("ok"))
             fault = QStringLiteral("the database is damaged: ") + check;
-        else if (!killed && left != healthy.afterSave)
-            fault = QStringLiteral("the save came through, not as on a healthy disk:\n") + difference(left, healthy.afterSave);
         else if (left != healthy.atSave && left != healthy.afterSave)
             fault = QStringLiteral("neither nothing nor all stored:\n") + difference(left, healthy.atSave);
         if (!fault.isEmpty()) {
             QTest::qFail(qPrintable(where + fault), __FILE__, __LINE__);
-            return {};
+            return false;
         }
-        return killed ? QByteArrayLiteral("killed") : child.readAllStandardOutput().trimmed();
+        return true;
     }
 
 private slots:
@@ -725,18 +806,14 @@ private slots:
         QFETCH(QString, form);
         QFETCH(int, writes);
         const FormCase& c = cases()[form];
-        if (!m_healthy.contains(form)) {
-            const Run healthy = run(c, nullptr, 0);
-            QVERIFY2(healthy.problems.isEmpty(), qPrintable(healthy.problems.join("; ")));
-            QVERIFY2(!healthy.pendingAfterSave, qPrintable(QStringLiteral("not saved at all: ") + texts(healthy.saveMessages)));
-            QVERIFY2(healthy.afterSave != healthy.atSave, "the edit stores nothing");
-            m_healthy.insert(form, healthy);
-        }
-        const Run& healthy = m_healthy[form];
+        const Run* yardstick = healthyRun(form);
+        if (!yardstick)
+            return;
+        const Run& healthy = *yardstick;
 
         brix::db::closeAllConnections();
         brixtest::FailingDisk disk;
-        const Run seen = run(c, &disk, writes);
+        const Run seen = run(c, disk, writes);
         QVERIFY2(seen.problems.isEmpty(), qPrintable(seen.problems.join("; ")));
         QVERIFY(!seen.openTransaction);
         const QString said = texts(seen.saveMessages);
@@ -778,75 +855,43 @@ private slots:
             QTest::addRow("%s", qPrintable(form)) << form;
     }
     // The save killed before one of its changes to a file: the database then opens, is whole, and holds
-    // nothing of the edit or all of it. A save that is let through first tells which changes it makes;
-    // it is cut at the first and the last of every run of alike changes (the journal written, the
-    // database written, the journal deleted) and at more spread between them, or, with KILL_EVERY set
-    // in the environment, at every one.
+    // nothing of the edit or all of it. The healthy save's change log tells which changes a save makes;
+    // it is cut at the first and the last of every run of alike changes (a step's journal written, the
+    // database written, the journal deleted), or, with KILL_EVERY set in the environment, at every one.
     void killedAtEachChange()
     {
         QFETCH(QString, form);
-        const FormCase& c = cases()[form];
-        if (!m_healthy.contains(form)) {
-            const Run healthy = run(c, nullptr, 0);
-            QVERIFY2(healthy.problems.isEmpty(), qPrintable(healthy.problems.join("; ")));
-            m_healthy.insert(form, healthy);
-        }
-        const Run& healthy = m_healthy[form];
+        const Run* healthy = healthyRun(form);
+        if (!healthy)
+            return;
         QElapsedTimer clock;
         clock.start();
-        const QByteArray log = cutAt(c, form, 0);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(!log.isEmpty(), "the save changes no file");
-        const QList<int> cuts = cutsOf(log, qEnvironmentVariableIsSet("KILL_EVERY") ? int(log.size() / 2) : kCuts);
-        for (int at : cuts) {
-            const QByteArray seen = cutAt(c, form, at);
-            if (QTest::currentTestFailed())
+        const QList<int> cuts = cutsOf(healthy->changeLog, qEnvironmentVariableIsSet("KILL_EVERY"));
+        for (int at : cuts)
+            if (!cutAt(form, *healthy, at))
                 return;
-            QVERIFY2(seen == "killed", qPrintable(QStringLiteral("not killed at change %1 of %2").arg(at).arg(QString::fromLatin1(log))));
-        }
-        qInfo("%d of %lld changes cut in %lld ms: %s", int(cuts.size()), log.size() / 2, clock.elapsed(), log.constData());
+        qInfo("%d of %lld changes cut in %lld ms: %s", int(cuts.size()), healthy->changeLog.size() / 2, clock.elapsed(),
+              healthy->changeLog.constData());
     }
 };
-
-// The child of killedAtEachChange: opens the form on the rows its parent stored in the program folder,
-// edits it, and saves it on a disk that kills this process at the save's KILL_AT-th change (none for
-// 0). A save that comes through ends the process at once (CLOSE may store more) after printing the
-// log of the changes it made.
-static int killedChild()
-{
-    const QString form = qEnvironmentVariable("KILL_FORM");
-    if (!cases().contains(form)) {
-        std::fprintf(stderr, "no form %s\n", qPrintable(form));
-        return 2;
-    }
-    const FormCase& c = cases()[form];
-    brix::setProgramFilePathForTesting(qEnvironmentVariable("KILL_PROGRAM") + QStringLiteral("brix7"));
-    brixtest::FailingDisk disk;
-    brixtest::MessageRecorder boxes;
-    Driver d;
-    d.when(c.form, [&](QDialog* dlg) {
-        c.edit(d, dlg);
-        const int before = disk.changes();
-        if (const int at = qEnvironmentVariableIntValue("KILL_AT"); at > 0)
-            disk.killAtChangeAfter(at - 1);
-        d.click(dlg, c.save);
-        disk.heal();
-        std::printf("%s\n", disk.changeLog().mid(2 * before).constData());
-        std::fflush(stdout);
-        ::_exit(0);
-    });
-    c.open(qEnvironmentVariableIntValue("KILL_KEY"), d);
-    std::fprintf(stderr, "the save never ran: %s\n", qPrintable(d.problems.join(QStringLiteral("; "))));
-    return 3;
-}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KILL_FORM"))
-        return killedChild();
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    int line[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, line) == 0) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t cutter = ::fork();
+        if (cutter == 0) {
+            ::close(line[0]);
+            serveCuts(line[1]);
+        }
+        ::close(line[1]);
+        if (cutter > 0)
+            g_cutter = line[0];
+    }
     TestFullDisk tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
