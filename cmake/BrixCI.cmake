@@ -1,7 +1,9 @@
 # The CI build (BRIX_CI_BUILD): every target built once, from a clean clone, on two cores. Most of the time
 # of a translation unit goes into Qt's headers, so
 #   - the sources of a library or program are compiled in batches (a unity build), each batch reading
-#     the headers once;
+#     the headers once; every source ends by including the moc output of its own header
+#     (#include "moc_<name>.cpp"), so that it is compiled in the batch too: CMake keeps its moc unit out
+#     of the batches, where it read Qt's headers once more for every target;
 #   - the tests, one source each, reuse Qt's headers precompiled once (the compiler refuses a precompiled
 #     header that does not fit a unit: -Winvalid-pch, an error under BRIX_WERROR). Libraries gain
 #     nothing from one here: their batches read the headers once already, and loading the header costs

@@ -88,3 +88,5 @@ TVkThreadedSplashscreen* current_splash()
 {
     return g_splash;
 }
+
+#include "moc_SplashScreenU.cpp"

@@ -159,3 +159,5 @@ void TVkThreadedSplashscreen::keepPainted()
     // through now. User input waits, so no handler of the caller runs in the middle of its work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+#include "moc_VkThreadedSplashscreenU.cpp"

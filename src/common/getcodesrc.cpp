@@ -121,3 +121,5 @@ void get_codes(const QString& ql_name, QString& codes)
         brix::reportException(std::current_exception());
     }
 }
+
+#include "moc_getcodesrc.cpp"

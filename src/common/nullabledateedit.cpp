@@ -118,3 +118,5 @@ bool NullableDateEdit::isTextValid() const
     double unused = 0;
     return isBlank() || date(&unused);
 }
+
+#include "moc_nullabledateedit.cpp"

@@ -44,3 +44,5 @@ void TPickdateform::cxButton1Click()
 {
     reject();
 }
+
+#include "moc_pickdateform.cpp"

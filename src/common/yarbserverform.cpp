@@ -113,3 +113,5 @@ void Tyarbserverform::FormClose()
         }
     }
 }
+
+#include "moc_yarbserverform.cpp"

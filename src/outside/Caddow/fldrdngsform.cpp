@@ -240,3 +240,5 @@ void Tfldvalueform::btSaveClick()
     }
     closeWindow(QDialog::Accepted);
 }
+
+#include "moc_fldrdngsform.cpp"

@@ -57,3 +57,5 @@ void Tparmtemplateform::btOKClick()
     m_chosen = m_maps->key(row).toInt();
     accept();
 }
+
+#include "moc_parmtemplateform.cpp"

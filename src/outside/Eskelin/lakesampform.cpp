@@ -176,3 +176,5 @@ void Tlakesampform::btSaveClick()
     m_saved = true;
     closeWindow(QDialog::Accepted);
 }
+
+#include "moc_lakesampform.cpp"

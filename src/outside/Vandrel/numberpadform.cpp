@@ -175,3 +175,5 @@ void TNumberPadForm::keyPressEvent(QKeyEvent* e)
     else
         QDialog::keyPressEvent(e);  // Escape cancels
 }
+
+#include "moc_numberpadform.cpp"

@@ -71,3 +71,5 @@ void TPickTimeForm::place()
     }
     move(p);
 }
+
+#include "moc_picktimeform.cpp"

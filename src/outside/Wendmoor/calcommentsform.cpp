@@ -157,3 +157,5 @@ void TCalCommentsForm::btSaveClick()
     if (saveform())
         closeWindow(QDialog::Accepted);
 }
+
+#include "moc_calcommentsform.cpp"

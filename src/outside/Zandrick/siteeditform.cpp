@@ -228,3 +228,5 @@ void Tsiteeditform::btSaveClick()
     }
     closeWindow(QDialog::Accepted);
 }
+
+#include "moc_siteeditform.cpp"

@@ -174,3 +174,5 @@ void Tsitesearchform::btDeleteClick()
     const int next = row + 1 < m_sites->rowCount() ? row + 1 : row - 1;
     fillList(m_sites->key(next).toInt());
 }
+
+#include "moc_sitesearchform.cpp"

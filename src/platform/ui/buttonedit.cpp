@@ -166,3 +166,5 @@ QColor ButtonEdit::color() const
 }
 
 }  // namespace brix::ui
+
+#include "moc_buttonedit.cpp"

@@ -267,3 +267,5 @@ void attachCheckColumn(QTableView* view, CheckColumnModel* model)
 }
 
 }  // namespace brix::ui
+
+#include "moc_checkcolumn.cpp"

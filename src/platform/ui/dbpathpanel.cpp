@@ -242,3 +242,5 @@ void DbPathPanel::showLamp(Lamp lamp, const QString& error)
 }
 
 }  // namespace brix::ui
+
+#include "moc_dbpathpanel.cpp"

@@ -114,3 +114,5 @@ void EditWindow::closeEvent(QCloseEvent* event)
 }
 
 }  // namespace brix::ui
+
+#include "moc_editwindow.cpp"

@@ -138,3 +138,5 @@ bool StatusButton::eventFilter(QObject* watched, QEvent* e)
 }
 
 }  // namespace brix::ui
+
+#include "moc_statusbutton.cpp"

@@ -259,3 +259,5 @@ void Tmainform::btImportClick()
     MessageBox::information(this, QStringLiteral("BRIX 6 configuration transfered!"));
     close();
 }
+
+#include "moc_mainformsrc.cpp"

@@ -332,3 +332,5 @@ void TaddSelParmsForm::cancelEdit()
     if (confirmDiscard())
         loadParm(m_code);
 }
+
+#include "moc_addselparmssrc.cpp"

@@ -268,3 +268,5 @@ void Tlistselparmform::bt_showparminfoClick(int row)
         MessageBox::error(this, brix::exceptionText(std::current_exception()));
     }
 }
+
+#include "moc_listselparmsrc.cpp"

@@ -47,3 +47,5 @@ int pick_parm_family(QWidget* parent, const brix::db::Connection& db, QString& p
     Tparmfamilysrch form(db, parent);
     return sorrendel::runPick(form, parent, parm_fam_cd);
 }
+
+#include "moc_parmfamilysrchsrc.cpp"

@@ -188,3 +188,5 @@ int runPick(PickForm& form, QWidget* parent, QString& code)
 }
 
 }  // namespace sorrendel
+
+#include "moc_sorrendelutils.cpp"

@@ -47,3 +47,5 @@ int pick_yarb_parm(QWidget* parent, const brix::db::Connection& db, QString& par
     TsrchYarbParams form(db, parent);
     return sorrendel::runPick(form, parent, parm_cd);
 }
+
+#include "moc_srchyarbparamssrc.cpp"

@@ -220,3 +220,5 @@ void TForm3::cxButton1Click()
     MessageBox::information(this, QStringLiteral("database empty!"));
     close();
 }
+
+#include "moc_vastmereformsrc.cpp"

@@ -76,3 +76,5 @@ void Taboutform::Label5Click()
 {
     open_url(ui->Label5->text().trimmed());
 }
+
+#include "moc_aboutformsrc.cpp"

@@ -208,3 +208,5 @@ bool TBackupForm::backup()
     MessageBox::information(this, QStringLiteral("Backup sucessfully created at : ") + kCrLf + targetFile);
     return true;
 }
+
+#include "moc_backupformsrc.cpp"

@@ -390,3 +390,5 @@ void TBrix7MainForm::PerformQuarterlyUpdate1Click()
     callModule({"Osmire.dll", "Unable to Load  Osmire.dll", "@sync_quarterlyupdate is nill! "},
                [](const Library& lib) { return callEntry<sync_quarterlyupdate_t>(lib, "sync_quarterlyupdate"); });
 }
+
+#include "moc_brix7mainformsrc.cpp"

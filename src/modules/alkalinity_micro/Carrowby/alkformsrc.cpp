@@ -1008,3 +1008,5 @@ void TAlkForm::timeClick(ButtonEdit* edit)
     if (call_picktime(QCursor::pos(), value))
         edit->setText(time_to_str(value));
 }
+
+#include "moc_alkformsrc.cpp"

@@ -380,3 +380,5 @@ int open_ph_calibration(int qw_sample_id, QWidget* parent)
     show_alk_window(form, parent);
     return -1;
 }
+
+#include "moc_phcalformsrc.cpp"

@@ -1035,3 +1035,5 @@ void Tbugsform::writeFinalValue()
         MessageBox::error(this, QStringLiteral("The final value could not be stored:\n") + e.message());
     }
 }
+
+#include "moc_bugsrc.cpp"

@@ -100,3 +100,5 @@ void TIETitrationform::finishTable()
     m_pHStart = m_sgalk.isEmpty() ? QString() : m_sgalk.first().value(0);
     m_pHend = m_sgalk.isEmpty() ? QString() : m_sgalk.last().value(0);
 }
+
+#include "moc_IEtitrationsrc.cpp"

@@ -276,3 +276,5 @@ void Tgrantitrationform::tableImported()
 {
     setTrackBar(qMax(0, m_dxt1->rowCount() - 1), -1);
 }
+
+#include "moc_ulvestonsrc.cpp"

@@ -393,3 +393,5 @@ void TManageMbEntryform::reject()
 }
 
 }  // namespace wystrel
+
+#include "moc_managembentryformsrc.cpp"

@@ -16,3 +16,5 @@ void MbDateEdit::markValidity()
 }
 
 }  // namespace wystrel
+
+#include "moc_mbdateeditsrc.cpp"

@@ -221,3 +221,5 @@ bool TselectMbLotsform::runModal(int* index)
 }
 
 }  // namespace wystrel
+
+#include "moc_selectmblotsformsrc.cpp"

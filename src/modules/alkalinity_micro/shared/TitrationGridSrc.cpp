@@ -423,3 +423,5 @@ void TitrationGrid::deleteRowAsked(int r)
 }
 
 }  // namespace titration
+
+#include "moc_TitrationGridSrc.cpp"

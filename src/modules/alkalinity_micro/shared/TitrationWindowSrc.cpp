@@ -134,3 +134,5 @@ void TitrationWindow::importClick()
 }
 
 }  // namespace titration
+
+#include "moc_TitrationWindowSrc.cpp"

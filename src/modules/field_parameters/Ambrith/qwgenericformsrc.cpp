@@ -321,3 +321,5 @@ bool Tqw_phform::savePostRows(const Connection& db)
     }
     return true;
 }
+
+#include "moc_qwgenericformsrc.cpp"

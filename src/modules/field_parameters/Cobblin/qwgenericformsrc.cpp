@@ -19,3 +19,5 @@ Tqw_wtform::Tqw_wtform(QWidget* parent) : FieldParmFrame(waterTemperature(), par
 {
     setObjectName(QStringLiteral("Tqw_wtform"));
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -248,3 +248,5 @@ void Tturcalform::lotnum_info_1PropertiesButtonClick(ButtonEdit* edit)
         datachanged = true;
     setform();
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -446,3 +446,5 @@ void Tqw_scform::lotnum_info_1PropertiesButtonClick(int n)
         datachanged = true;
     });
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -312,3 +312,5 @@ void Tqw_doform::detailColumns(Params& columns)
         code.clear();
     columns.insert(kDriftField, code);
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -52,3 +52,5 @@ void TqwGenform::show_parm_info()
         ctl.lb_ru->setText(unit.trimmed());
     }
 }
+
+#include "moc_qwgenericformsrc.cpp"

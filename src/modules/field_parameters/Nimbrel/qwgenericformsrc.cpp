@@ -31,3 +31,5 @@ void Tqw_bpform::loadDetail(const brix::db::RowSet& row, bool cloning)
     if (cloning && !row.isEmpty() && row.columnIndex(QStringLiteral("qw_samp_loc_cd")) >= 0)
         qw_samp_loc_cd = row.text(0, QStringLiteral("qw_samp_loc_cd")).trimmed();
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -130,3 +130,5 @@ QString Tqw_slsnfform::finalValue() const
 {
     return fld_va->currentText();
 }
+
+#include "moc_qwgenericformsrc.cpp"

@@ -43,3 +43,5 @@ void FieldDateEdit::markValidity()
 }
 
 }  // namespace fieldparm
+
+#include "moc_fielddateedit.cpp"

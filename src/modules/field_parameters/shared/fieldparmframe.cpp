@@ -1155,3 +1155,5 @@ int runFieldParmForm(FieldParmFrame& form, int qw_sample_id, int clone_qw_sample
 }
 
 }  // namespace fieldparm
+
+#include "moc_fieldparmframe.cpp"

@@ -284,3 +284,5 @@ void Tgettemplatenameform::okClick()
     }
     accept();
 }
+
+#include "moc_TemplateASRsrc.cpp"

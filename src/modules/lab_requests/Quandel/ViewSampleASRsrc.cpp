@@ -261,3 +261,5 @@ QString TViewSampleASRForm::findings() const
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+#include "moc_ViewSampleASRsrc.cpp"

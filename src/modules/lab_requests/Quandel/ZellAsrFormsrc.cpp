@@ -567,3 +567,5 @@ void TZellAsrForm::stepCount(int by)
     setModified();
     setform();
 }
+
+#include "moc_ZellAsrFormsrc.cpp"

@@ -86,3 +86,5 @@ QVariant AsrRowsModel::headerData(int section, Qt::Orientation orientation, int 
         return m_columns.at(section).second;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+#include "moc_asrrowsmodel.cpp"

@@ -84,3 +84,5 @@ void TImportAsrForm::btImportASRClick()
         brix::ui::MessageBox::error(this, QStringLiteral("%1 of the template's ASRs could not be copied into the sample.").arg(failed));
     showLists();
 }
+
+#include "moc_importasrformsrc.cpp"

@@ -205,3 +205,5 @@ int runHeaderPicker(const PickListSpec& spec, QString& first, QString& second, Q
 }
 
 }  // namespace labreq
+
+#include "moc_headerpicklistsrc.cpp"

@@ -252,3 +252,5 @@ void editFromList(const EntryWindowSpec& spec, PickListGrid& grid, QWidget* pare
 }
 
 }  // namespace labreq
+
+#include "moc_picklistentrysrc.cpp"

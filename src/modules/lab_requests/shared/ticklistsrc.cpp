@@ -213,3 +213,5 @@ int runTickPicker(const TickListSpec& spec, int asrindex)
 }
 
 }  // namespace labreq
+
+#include "moc_ticklistsrc.cpp"

@@ -245,3 +245,5 @@ void TEditMeterProbeForm::btdeletesensorClick()
     }
     loadSensors();
 }
+
+#include "moc_editMeterformsrc.cpp"

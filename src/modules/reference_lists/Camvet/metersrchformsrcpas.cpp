@@ -313,3 +313,5 @@ void TMeterSrchform::reject()
     else
         QDialog::reject();
 }
+
+#include "moc_metersrchformsrcpas.cpp"

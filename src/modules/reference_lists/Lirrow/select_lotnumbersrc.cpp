@@ -310,3 +310,5 @@ bool Tselectlotsform::runModal(int* index)
         *index = m_chosenIndex;
     return true;
 }
+
+#include "moc_select_lotnumbersrc.cpp"

@@ -66,3 +66,5 @@ bool select_lot_family(QString* code, QWidget* parent)
     const brix::ui::HideWhileModal hide(parent);
     return chooser.choose(code);
 }
+
+#include "moc_seltype_formsrc.cpp"

@@ -199,3 +199,5 @@ void Tselectprobeform::btEditClick()
     if (const int probe = probe_id())
         openEditor(probe);
 }
+
+#include "moc_displayprobeformsrc.cpp"

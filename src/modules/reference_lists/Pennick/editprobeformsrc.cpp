@@ -258,3 +258,5 @@ void TEditProbeForm::cancelEdit()
         setbuttons();
     }
 }
+
+#include "moc_editprobeformsrc.cpp"

@@ -120,3 +120,5 @@ void Tharvcodesrch::done(int r)
     prendal::writeSearchSettings(kSection, {ui->CBShowFavorite->isChecked(), ui->PageControl1->currentIndex()});
     QDialog::done(r);
 }
+
+#include "moc_HARVparamcodesrchsrc.cpp"

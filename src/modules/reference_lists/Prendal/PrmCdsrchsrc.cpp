@@ -75,3 +75,5 @@ void Tfxdparmsrchform::storeChoice(int row)
     m_st_fxd_va = m_model->value(row, colCode).toString().trimmed();
     m_st_fxd_nm = m_model->value(row, colName).toString().trimmed();
 }
+
+#include "moc_PrmCdsrchsrc.cpp"

@@ -96,3 +96,5 @@ void Tagencycodesrch::cancelClick()
     filterStep();
     reject();
 }
+
+#include "moc_agencycodesrchsrc.cpp"

@@ -165,3 +165,5 @@ void CodeSearchDialog::done(int r)
 }
 
 }  // namespace prendal
+
+#include "moc_codesearchsrc.cpp"

@@ -202,3 +202,5 @@ void Tgetfieldparamform::btSelectClick()
     m_meth_cd = methRow < 0 ? QString() : m_qmeth->value(methRow, mCode).toString().trimmed();
     accept();
 }
+
+#include "moc_getfieldparamformsrc.cpp"

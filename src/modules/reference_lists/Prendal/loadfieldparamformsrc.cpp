@@ -107,3 +107,5 @@ void Tloadparamsform::cbReportingUnitsChange()
     reopen();
     goToText(colUnits, unit);
 }
+
+#include "moc_loadfieldparamformsrc.cpp"

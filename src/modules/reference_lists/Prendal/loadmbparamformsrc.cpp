@@ -93,3 +93,5 @@ void TloadMBparamsform::favoritesStep()
     if (had)
         goToPair(parm, meth);
 }
+
+#include "moc_loadmbparamformsrc.cpp"

@@ -89,3 +89,5 @@ void PairPickerDialog::selectClick()
 }
 
 }  // namespace prendal
+
+#include "moc_pairpickersrc.cpp"

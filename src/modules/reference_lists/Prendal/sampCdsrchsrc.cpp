@@ -88,3 +88,5 @@ void Tsamcdsrchform::storeChoice(int row)
 {
     m_out_va = m_model->value(row, colCode).toString().trimmed();
 }
+
+#include "moc_sampCdsrchsrc.cpp"

@@ -461,3 +461,5 @@ void Taddlotform::reject()
 }
 
 }  // namespace qel
+
+#include "moc_addlotformsrc.cpp"

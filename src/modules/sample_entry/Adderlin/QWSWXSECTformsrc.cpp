@@ -548,3 +548,5 @@ void TswXsectForm::reject()
     else
         EditWindow::reject();
 }
+
+#include "moc_QWSWXSECTformsrc.cpp"

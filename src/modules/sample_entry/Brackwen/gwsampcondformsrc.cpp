@@ -100,3 +100,5 @@ bool TgwSampCondForm::saveform()
         sampcond::storeSampleRow(db, QStringLiteral("qw_sample_gw"), qw_sample_id, gw);
     });
 }
+
+#include "moc_gwsampcondformsrc.cpp"

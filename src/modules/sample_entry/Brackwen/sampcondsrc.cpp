@@ -171,3 +171,5 @@ void limitWidth(brix::ui::ButtonEdit* field, int maxLength)
 }
 
 }  // namespace sampcond
+
+#include "moc_sampcondsrc.cpp"

@@ -360,3 +360,5 @@ void TswSampCondForm::saved()
     // An import ends with the save: the form shows its own sample as stored.
     loadform(qw_sample_id, cedit);
 }
+
+#include "moc_swsampcondformsrc.cpp"

@@ -402,3 +402,5 @@ QSize WrappingHeader::sectionSizeFromContents(int logicalIndex) const
     const QRect bounds = fm.boundingRect(QRect(0, 0, width - 6, 1000), int(Qt::AlignCenter | Qt::TextWordWrap), text);
     return QSize(width, qMax(bounds.height(), fm.height() * 3) + 8);
 }
+
+#include "moc_subsamplegridsrc.cpp"

@@ -1081,3 +1081,5 @@ void TSubsampleLogForm::formClose()
         }
     }
 }
+
+#include "moc_subsamplelogformsrc.cpp"

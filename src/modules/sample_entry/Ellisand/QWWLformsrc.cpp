@@ -459,3 +459,5 @@ void TTobrinForm::cancelEdit()
         setform();
     });
 }
+
+#include "moc_QWWLformsrc.cpp"

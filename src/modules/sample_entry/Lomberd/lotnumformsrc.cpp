@@ -550,3 +550,5 @@ void TlotNumForm::CLONE1Click()
         return;
     loadform(qw_sample_id, chosen);
 }
+
+#include "moc_lotnumformsrc.cpp"

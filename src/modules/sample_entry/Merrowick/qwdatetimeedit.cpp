@@ -160,3 +160,5 @@ void QwTimeEdit::setButtonsVisible(bool visible)
 }
 
 }  // namespace qwsamp
+
+#include "moc_qwdatetimeedit.cpp"

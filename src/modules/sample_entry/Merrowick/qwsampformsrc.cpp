@@ -838,3 +838,5 @@ void Tqw_samp_form::btFieldRdngsClick()
     callEntry<swqwfldparm_t>(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"),
                              m_kind.fieldReadingsEntry, sampleId(), clonemode);
 }
+
+#include "moc_qwsampformsrc.cpp"

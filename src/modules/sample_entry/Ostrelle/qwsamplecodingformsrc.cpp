@@ -796,3 +796,5 @@ void TqwCodingForm::CLONE1Click()
         return;
     loadform(chosen, cclone);
 }
+
+#include "moc_qwsamplecodingformsrc.cpp"

@@ -165,3 +165,5 @@ void Tclonectrlform::applyclonefilter()
     }
     brix::ui::goToFirstRow(ui->cxGrid1);
 }
+
+#include "moc_conefromformsrc.cpp"

@@ -50,3 +50,5 @@ void DateField::pickDate()
     setText(date_to_str(brix::text::toTDateTime(QDateTime(picker.date(), QTime(0, 0)))));
     emit picked();
 }
+
+#include "moc_datefieldsrc.cpp"

@@ -418,3 +418,5 @@ void Tdmmain::loadAsrs(int qw_sample_id)
                                                "WHERE qw_sample_id = :qw_sample_id ORDER BY ASRIndex DESC"),
                                 {{QStringLiteral("qw_sample_id"), qw_sample_id}}));
 }
+
+#include "moc_dmmainsrc.cpp"

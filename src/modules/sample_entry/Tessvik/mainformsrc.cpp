@@ -441,3 +441,5 @@ void Tmainform::btEditASRClick()
     });
     postRefresh(key);
 }
+
+#include "moc_mainformsrc.cpp"

@@ -40,3 +40,5 @@ bool choose_new_sample_kind(QWidget* parent, QString& kind)
         return false;
     }
 }
+
+#include "moc_meastypeformsrc.cpp"

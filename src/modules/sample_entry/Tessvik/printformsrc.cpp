@@ -433,3 +433,5 @@ void printASR(QWidget* parent, int qw_sample_id)
     if (CheckSampleASRs(parent, qw_sample_id))
         callPelmora<printasr_t>("printasr", qw_sample_id);
 }
+
+#include "moc_printformsrc.cpp"

@@ -75,3 +75,5 @@ void Tloginbox::FormClose()
 }
 
 void Tloginbox::BitBtn1Click() { accept(); }
+
+#include "moc_loginboxformsrc.cpp"

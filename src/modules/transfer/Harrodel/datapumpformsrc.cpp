@@ -411,3 +411,5 @@ void Tdatapumpform::outfilepathPropertiesButtonClick()
     if (const auto folder = batchfiles::chooseFolder(QStringLiteral("YARBPUMPPATH"), ui->outfilepath->text()))
         ui->outfilepath->setText(*folder);
 }
+
+#include "moc_datapumpformsrc.cpp"

@@ -176,3 +176,5 @@ void TSolvaneSynchForm::closeEvent(QCloseEvent* e)
     }
     QDialog::closeEvent(e);
 }
+
+#include "moc_solvanesynchformsrc.cpp"

@@ -142,3 +142,5 @@ void TYarbConnForm::cancelEdit()
         readSettings();
     }
 }
+
+#include "moc_yarbconnformsrc.cpp"

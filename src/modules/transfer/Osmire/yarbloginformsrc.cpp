@@ -39,3 +39,5 @@ void TYarbLoginForm::accept()
     }
     QDialog::accept();
 }
+
+#include "moc_yarbloginformsrc.cpp"

@@ -186,3 +186,5 @@ bool Tdmmain::deletewaterlevel(int level, QString& message) const
     tx.commit();
     return true;
 }
+
+#include "moc_dmmainsrc.cpp"

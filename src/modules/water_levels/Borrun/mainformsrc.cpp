@@ -269,3 +269,5 @@ void Tmainform::btFNSprintClick()
     if (auto fn = lib.entry<PrintGWLNS_t>("PrintGWLNS"))
         fn(n);
 }
+
+#include "moc_mainformsrc.cpp"

@@ -276,3 +276,5 @@ void Tharvbatchform::outfilepathButtonClick()
     if (const auto folder = batchfiles::chooseFolder(QStringLiteral("WLBATCHPATH"), ui->outfilepath->text()))
         ui->outfilepath->setText(*folder);
 }
+
+#include "moc_harvwelllevelbatchformsrc.cpp"

@@ -1017,3 +1017,5 @@ void TWLForm::reject()
     else
         EditWindow::reject();
 }
+
+#include "moc_WLFormSrc.cpp"

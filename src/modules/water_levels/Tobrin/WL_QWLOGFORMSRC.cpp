@@ -151,3 +151,5 @@ void TWL_QWLOGFORM::editLevel(int row)
     requery();
     brix::ui::goToRow(ui->cxGrid1, [this, key](int r) { return m_model->item(r, EditButton)->data(kKeyRole).toInt() == key; });
 }
+
+#include "moc_WL_QWLOGFORMSRC.cpp"

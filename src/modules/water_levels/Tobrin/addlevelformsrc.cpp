@@ -93,3 +93,5 @@ bool TaddLevelform::addwaterlevel(const QString& mpnt_height_va, const QString& 
     taken->DTW_FRM_MSL = ui->DTW_FRM_MSL->text();
     return true;
 }
+
+#include "moc_addlevelformsrc.cpp"

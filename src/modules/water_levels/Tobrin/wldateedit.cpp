@@ -60,3 +60,5 @@ void WLDateEdit::markValidity()
                                  : QStringLiteral("QLineEdit { background: %1; }")
                                        .arg(QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170).name()));
 }
+
+#include "moc_wldateedit.cpp"
