@@ -8,7 +8,6 @@
 #include "brix7mainformsrc.h"
 #include "platform/process.h"
 #include "platform/singleinstance.h"
-#include "platform/ui/appstyle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,9 +22,7 @@ int main(int argc, char** argv)
     if (instance.acquired())
         TBrix7MainForm::startEarly();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("BRIX 7"));
-    QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
-    brix::ui::useAppStyle();
+    TBrix7MainForm::setUpApplication();
     if (!instance.acquired()) {
         benchlaunch::printReady(false);
         return 1;

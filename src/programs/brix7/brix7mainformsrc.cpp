@@ -18,12 +18,14 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QPalette>
@@ -93,6 +95,13 @@ void TBrix7MainForm::startEarly()
 {
     if (!earlyStartup())
         earlyStartup() = std::make_unique<Startup>();
+}
+
+void TBrix7MainForm::setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("BRIX 7"));
+    QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+    brix::ui::useAppStyle();
 }
 
 TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TBrix7MainForm>())

@@ -31,6 +31,8 @@ public:
     // window exist, so that it runs beside all of their making; the next form made adopts it. A form
     // made without it starts its own.
     static void startEarly();
+    // The application object's names and style, once it is made: before the window.
+    static void setUpApplication();
 
     bool localDBconnected() const;
     bool formchanged() const;

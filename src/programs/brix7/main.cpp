@@ -2,7 +2,6 @@
 
 #include "platform/loader/entry.h"
 #include "platform/singleinstance.h"
-#include "platform/ui/appstyle.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -14,9 +13,7 @@ int main(int argc, char** argv)
     if (instance.acquired())
         TBrix7MainForm::startEarly();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("BRIX 7"));
-    QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
-    brix::ui::useAppStyle();
+    TBrix7MainForm::setUpApplication();
 
     if (!instance.acquired()) {
         brix::ui::MessageBox::information(nullptr,
