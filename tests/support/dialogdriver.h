@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <source_location>
@@ -48,6 +49,19 @@ public:
     {
         if (auto* b = find<QPushButton>(dlg, button))
             b->click();
+    }
+    // Leaves an edit window the way a user picks: "CLOSE" (btClose), "Cancel" (btCancel), "Escape" (pressed
+    // in `escapeTarget`, the window itself unless given) or anything else for the close box.
+    void leave(QDialog* dlg, const QString& way, QWidget* escapeTarget = nullptr)
+    {
+        if (way == QLatin1String("CLOSE"))
+            click(dlg, "btClose");
+        else if (way == QLatin1String("Cancel"))
+            click(dlg, "btCancel");
+        else if (way == QLatin1String("Escape"))
+            QTest::keyClick(escapeTarget ? escapeTarget : dlg, Qt::Key_Escape);
+        else
+            dlg->close();
     }
     bool enabled(QDialog* dlg, const char* button)
     {

@@ -252,12 +252,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         d.when(f.p.form, [&](QDialog* dlg) {
-            if (way == QLatin1String("CLOSE"))
-                d.click(dlg, "btClose");
-            else if (way == QLatin1String("Escape"))
-                QTest::keyClick(d.find<QTableView>(dlg, f.p.grid.toLatin1().constData()), Qt::Key_Escape);
-            else
-                dlg->close();
+            d.leave(dlg, way, d.find<QTableView>(dlg, f.p.grid.toLatin1().constData()));
         });
         QCOMPARE(callPicker(f.p, 7), result);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));

@@ -711,12 +711,7 @@ private slots:
         d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* dlg) {
             selectInTree(dlg, QStringLiteral("River run"));
             d.when(QStringLiteral("TTemplateZellAsrForm"), [&](QDialog* ed) {
-                if (way == QLatin1String("CLOSE"))
-                    d.click(ed, "btClose");
-                else if (way == QLatin1String("Escape"))
-                    QTest::keyClick(ed, Qt::Key_Escape);
-                else
-                    ed->close();
+                d.leave(ed, way);
             });
             d.click(dlg, "btAddAsrToTemplate");
             d.click(dlg, "btClose");

@@ -464,12 +464,7 @@ private slots:
             d.when(meterForm ? "TEditMeterProbeForm" : "TEditProbeForm", [&](QDialog* editor) {
                 if (typed)
                     d.type(editor, idField, QStringLiteral("TYPED"));
-                if (way == QLatin1String("Cancel"))
-                    d.click(editor, "btCancel");
-                else if (way == QLatin1String("Escape"))
-                    QTest::keyClick(editor, Qt::Key_Escape);
-                else
-                    editor->close();
+                d.leave(editor, way);
                 stillOpen = editor->isVisible();
                 if (auto* e = d.find<QLineEdit>(editor, idField))
                     kept = e->text();

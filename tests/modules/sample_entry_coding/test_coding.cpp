@@ -606,12 +606,7 @@ private slots:
             again.mustComeUp = false;
             again.owner = &watch;
             brixtest::waitForModal(again);
-            if (way == QLatin1String("Cancel"))
-                d.click(dlg, "btCancel");
-            else if (way == QLatin1String("Escape"))
-                QTest::keyClick(dlg, Qt::Key_Escape);
-            else
-                dlg->close();
+            d.leave(dlg, way);
             closed = !dlg->isVisible();
             if (!closed)
                 dlg->done(QDialog::Rejected);  // the form that stayed must not hold the test

@@ -460,14 +460,7 @@ private slots:
         Driver d;
         QStringList seen;
         d.when(QStringLiteral("TTobrinForm"), [&](QDialog* dlg) {
-            const auto leave = [&] {
-                if (way == QLatin1String("Cancel"))
-                    d.click(dlg, "btCancel");
-                else if (way == QLatin1String("Escape"))
-                    QTest::keyClick(dlg, Qt::Key_Escape);
-                else
-                    dlg->close();
-            };
+            const auto leave = [&] { d.leave(dlg, way); };
             d.setField(dlg, "va_frwl", QStringLiteral("4"));
             leave();
             seen << d.field(dlg, "va_frwl") << (d.shown(dlg, "editBtnPanel") ? "changed" : "clean");
