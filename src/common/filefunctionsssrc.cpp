@@ -1,5 +1,6 @@
 #include "common/filefunctionsssrc.h"
 
+#include "platform/file/wholefile.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -54,9 +55,10 @@ bool copyAndRemove(const QString& existing_name, const QString& new_name)
         }
         if (n == 0)
             break;
-        if (out.write(block, n) != n) {
+        if (!brix::file::writeAll(out, block, n)) {
+            const QString refused = brix::file::refusalOf(out);
             out.cancelWriting();
-            return fail(existing_name, new_name, out.errorString());
+            return fail(existing_name, new_name, refused);
         }
     }
     in.close();
@@ -65,8 +67,9 @@ bool copyAndRemove(const QString& existing_name, const QString& new_name)
         out.cancelWriting();
         return fail(existing_name, new_name, QStringLiteral("a file of that name already exists."));
     }
-    if (!out.commit())
-        return fail(existing_name, new_name, out.errorString());
+    QString refused;
+    if (!brix::file::commitWhole(out, &refused))
+        return fail(existing_name, new_name, refused);
     QFile::setPermissions(new_name, QFileInfo(existing_name).permissions());
     QFile original(existing_name);
     if (!original.remove()) {

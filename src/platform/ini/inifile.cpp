@@ -1,10 +1,10 @@
 #include "platform/ini/inifile.h"
 
+#include "platform/file/wholefile.h"
 #include "platform/text/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -210,11 +210,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     QByteArray out = file.bom;
     for (const Line& l : file.lines)
         out += l.bytes + l.end;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, f.errorString()).toStdString());
-    if (f.write(out) != out.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, f.errorString()).toStdString());
+    QString why;
+    if (!brix::file::writeWholeFile(m_path, out, &why))
+        throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, why).toStdString());
 }
 
 }  // namespace brix

@@ -1,5 +1,6 @@
 #include "platform/net/ssh.h"
 
+#include "platform/file/wholefile.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
@@ -647,16 +648,17 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
             out.cancelWriting();
             return false;
         }
-        if (out.write(buf, n) != n) {
-            m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+        if (!brix::file::writeAll(out, buf, n)) {
+            m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, brix::file::refusalOf(out));
             m_localFault = true;
             out.cancelWriting();
             return false;
         }
     }
     f.close();
-    if (!out.commit()) {
-        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+    QString why;
+    if (!brix::file::commitWhole(out, &why)) {
+        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, why);
         m_localFault = true;
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/report/report.h"
 
+#include "platform/file/wholefile.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -208,20 +210,13 @@ void paint(const Document& doc, QPrinter& printer)
 
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(int(kMeasureDpi));
-    writer.setPageLayout(doc.layout());
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Brix"));
-    QPainter p;
-    if (!p.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("Unable to write %1").arg(path);
-        return false;
+    PdfFile pdf(path);
+    if (doc.isEmpty()) {
+        Document blank = doc;
+        blank.current();
+        return pdf.open(error) && pdf.add(blank, 1, error) && pdf.finish(error);
     }
-    paintPages(doc, p, kMeasureDpi, [&writer] { return writer.newPage(); });
-    p.end();
-    return true;
+    return pdf.open(error) && pdf.add(doc, 1, error) && pdf.finish(error);
 }
 
 struct PdfFile::State {
@@ -264,7 +259,7 @@ bool PdfFile::add(const Document& doc, int copies, QString* error)
         return false;
     };
     if (s.failed || !s.file.isOpen())
-        return fail(s.file.errorString());
+        return fail(brix::file::refusalOf(s.file));
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = 0; i < doc.pageCount(); ++i) {
             // A layout is taken up by the page begun after it is set.
@@ -289,7 +284,7 @@ bool PdfFile::add(const Document& doc, int copies, QString* error)
         }
         // A full disk shows on the file as soon as a write is refused.
         if (s.file.error() != QFileDevice::NoError)
-            return fail(s.file.errorString());
+            return fail(brix::file::refusalOf(s.file));
     }
     return true;
 }
@@ -304,10 +299,12 @@ bool PdfFile::finish(QString* error)
         s.failed = true;
         if (error)
             *error = QStringLiteral("Nothing to write to %1: no pages").arg(s.file.fileName());
-    } else if (!s.failed && s.file.isOpen() && s.file.commit()) {
-        return true;
-    } else if (error) {
-        *error = QStringLiteral("Unable to write %1: %2").arg(s.file.fileName(), s.file.errorString());
+    } else {
+        QString why = brix::file::refusalOf(s.file);
+        if (!s.failed && s.file.isOpen() && brix::file::commitWhole(s.file, &why))
+            return true;
+        if (error)
+            *error = QStringLiteral("Unable to write %1: %2").arg(s.file.fileName(), why);
     }
     if (s.file.isOpen())
         s.file.cancelWriting();

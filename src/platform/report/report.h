@@ -109,8 +109,8 @@ private:
 // Paints every page on a printer that is already set up (page layout, copies), e.g. the preview's.
 void paint(const Document& doc, QPrinter& printer);
 
-// Writes the pages to a PDF file (an empty document gives one blank page). False, with the reason, when the
-// file cannot be written.
+// Writes the pages to a PDF file (an empty document gives one blank page), whole or not at all. False, with
+// the reason, when the file cannot be written; an older file of that name then stays as it was.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
 
 // One PDF file made of several documents in turn, each page in its own document's page layout (a printer's

@@ -1,8 +1,9 @@
 #include "platform/text/cp1252.h"
 
+#include "platform/file/wholefile.h"
+
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 namespace brix::text {
 
@@ -114,20 +115,7 @@ bool readCp1252File(const QString& path, QString* text, QString* error)
 
 bool writeCp1252File(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = toCp1252(text);
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return brix::file::writeWholeFile(path, toCp1252(text), error);
 }
 
 }  // namespace brix::text
