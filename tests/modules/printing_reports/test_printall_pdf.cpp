@@ -38,6 +38,7 @@ private slots:
     void printAllThroughTheDialogWritesThePdf();
     void aPdfThatCannotBeWrittenIsNotReportedAsDone();
     void oneFailingSheetIsReportedAndTheRestIsWritten();
+    void aFullDiskLeavesTheOlderFileAsItWas_data();
     void aFullDiskLeavesTheOlderFileAsItWas();
     void singlePrintsGoToAPdfFromThePreview_data();
     void singlePrintsGoToAPdfFromThePreview();
@@ -202,9 +203,34 @@ void TestPrintAllPdf::oneFailingSheetIsReportedAndTheRestIsWritten()
 }
 
 // The disk fills up while the run writes: the user is told, the result claims nothing, and the file of that
-// name from before is still whole, with no temporary file beside it.
+// name from before is still whole, with no temporary file beside it. With room for all but the last few
+// kilobytes, only the flush of the file's buffered tail meets the full disk.
+void TestPrintAllPdf::aFullDiskLeavesTheOlderFileAsItWas_data()
+{
+    QTest::addColumn<qint64>("shortBy");  // free space: 16 KiB when negative, else the PDF's size less this
+    QTest::newRow("16 KiB free") << qint64(-1);
+    QTest::newRow("all but the tail free") << qint64(3000);
+}
+
 void TestPrintAllPdf::aFullDiskLeavesTheOlderFileAsItWas()
 {
+    QFETCH(qint64, shortBy);
+    const QString sql = QStringLiteral("SELECT qw_sample_id, CASE qw_samp_ty_cd WHEN 1 THEN 'SWQW' ELSE 'GWQW' END "
+                                       "AS qw_samp_ty_nm FROM qw_sample WHERE qw_sample_id IN (%1, %2)")
+                            .arg(surface)
+                            .arg(ground);
+    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
+    auto printAll = lib.entry<PRINTALL_t>("PRINTALL");
+    QVERIFY(printAll);
+    qint64 free = 16 * 1024;
+    if (shortBy >= 0) {
+        QTemporaryDir roomy;
+        const QString whole = roomy.filePath(QStringLiteral("forms.pdf"));
+        brixtest::MessageRecorder quiet;
+        QCOMPARE(printAll(whole, 0, 1, 1, 3, 3, 3, sql), -1);
+        free = QFileInfo(whole).size() - shortBy;
+    }
+
     brixtest::SmallVolume volume(2 * 1024 * 1024);
     QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
     const QString path = volume.filePath(QStringLiteral("forms.pdf"));
@@ -213,19 +239,13 @@ void TestPrintAllPdf::aFullDiskLeavesTheOlderFileAsItWas()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the older file");
     }
-    QVERIFY(volume.leaveFree(16 * 1024));
-    const QString sql = QStringLiteral("SELECT qw_sample_id, CASE qw_samp_ty_cd WHEN 1 THEN 'SWQW' ELSE 'GWQW' END "
-                                       "AS qw_samp_ty_nm FROM qw_sample WHERE qw_sample_id IN (%1, %2)")
-                            .arg(surface)
-                            .arg(ground);
-    const brix::Library lib(QStringLiteral("Pelmora.dll"), QStringLiteral("Unable to Load Pelmora.dll"));
-    auto printAll = lib.entry<PRINTALL_t>("PRINTALL");
-    QVERIFY(printAll);
+    QVERIFY(volume.leaveFree(free));
     brixtest::MessageRecorder messages;
     QCOMPARE(printAll(path, 0, 1, 1, 3, 3, 3, sql), 0);
     QCOMPARE(messages.texts().size(), 2);
     QVERIFY2(messages.texts().at(1).startsWith(QStringLiteral("These samples were not printed completely:\nUnable to write ") + path),
              qPrintable(messages.texts().at(1)));
+    QVERIFY2(messages.texts().at(1).contains(QStringLiteral("No space left on device")), qPrintable(messages.texts().at(1)));
     QCOMPARE(brixtest::fileBytes(path), QByteArray("the older file"));
     QCOMPARE(QDir(volume.path()).entryList({QStringLiteral("forms.pdf*")}, QDir::Files), QStringList{QStringLiteral("forms.pdf")});
 }

@@ -6,6 +6,7 @@
 #include "common/entries/Ferrilow.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/smallvolume.h"
 #include "support/sshpeer.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ private slots:
     void lockHeldElsewhere();
     void staleLockTakenOver();
     void reportNotStoredLocally();
+    void reportOnAFullVolume();
     void refusedBeforeUpload_data();
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
@@ -284,6 +286,26 @@ void TestTransferSftp::reportNotStoredLocally()
     const QString text = boxes.texts().first();
     QVERIFY2(text.contains(QStringLiteral("loader ran")) && text.contains(remote), qPrintable(text));
     QCOMPARE(boxes.texts().filter(QStringLiteral("Fendle")).size(), 0);
+    QVERIFY(!m_peer.existsAt(kLock));
+}
+
+// The batch folder's volume is full when the report comes back: the download is refused whole (no empty or
+// cut report under its name for the pump to read) and the user is told why and where the report stays.
+void TestTransferSftp::reportOnAFullVolume()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    brixtest::SmallVolume volume(512 * 1024);
+    QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+    QVERIFY(writeBatch(volume.path(), kSample, kResult));
+    QVERIFY(volume.leaveFree(0));
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password(), volume.path()), 0);
+    QVERIFY(!QFileInfo::exists(volume.filePath(QStringLiteral("pomvist.txt"))));
+    const QStringList kept = QDir(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE")).entryList({QStringLiteral("pomvist*")});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(!boxes.texts().isEmpty());
+    const QString text = boxes.texts().first();
+    QVERIFY2(text.contains(QStringLiteral("No space left on device")) && text.contains(kept.first()), qPrintable(text));
     QVERIFY(!m_peer.existsAt(kLock));
 }
 

@@ -3,10 +3,12 @@
 // a real SMTP server on 127.0.0.1.
 
 #include "common/entries/Sunnevar.h"
+#include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
+#include "support/smallvolume.h"
 #include "support/smtppeer.h"
 
 #include <QDir>
@@ -39,6 +41,8 @@ private slots:
     void emptyFolderRefused();
     void statusRefusedPutsFileBack_data();
     void statusRefusedPutsFileBack();
+    void fullVolumeChangesNoStatus_data();
+    void fullVolumeChangesNoStatus();
     void emptySqlListsEveryLevel();
     void hostileLevelsRefused();
     void emailSent();
@@ -360,6 +364,47 @@ void TestHarvBatch::statusRefusedPutsFileBack()
         QCOMPARE(brixtest::fileBytes(batchFile()), QByteArray("KEEP"));
     else
         QVERIFY(!QFileInfo::exists(batchFile()));
+}
+
+// A card folder on a volume that fills up: the file that was there keeps its bytes (or none stays), no
+// level is set to 5, and the user is told the disk refused the file. Sixty levels make a file smaller than
+// the writer's buffer, so only the last flush meets the full disk.
+void TestHarvBatch::fullVolumeChangesNoStatus_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<qint64>("free");
+    QTest::newRow("new file, nothing free") << false << qint64(0);
+    QTest::newRow("new file, 8 KiB free") << false << qint64(8192);
+    QTest::newRow("appended file, 8 KiB free") << true << qint64(8192);
+}
+
+void TestHarvBatch::fullVolumeChangesNoStatus()
+{
+    QFETCH(bool, existing);
+    QFETCH(qint64, free);
+    brixtest::SmallVolume volume(256 * 1024);
+    QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+    const QString path = volume.filePath(QStringLiteral("HARVBATCH.txt"));
+    if (existing)
+        QVERIFY(brix::file::writeWholeFile(path, "KEEP"));
+    QVERIFY(volume.leaveFree(free));
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1/\n").arg(volume.path()));
+    QList<int> levels;
+    for (int i = 0; i < 60; ++i)
+        levels << addLevel(m_site, 2, QStringLiteral("2011-03-09 07:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+    runForm(listOf(levels), [&](QDialog* form) {
+        click(form, "dxButton1");
+        QVERIFY(form->isVisible());
+    });
+    QVERIFY2(m_boxes.last().text.startsWith(QStringLiteral("The batch file was not written:\n")), qPrintable(m_boxes.last().text));
+    QVERIFY2(m_boxes.last().text.contains(QStringLiteral("No space left on device")), qPrintable(m_boxes.last().text));
+    for (int level : levels)
+        QCOMPARE(status(level), 2);
+    if (existing)
+        QCOMPARE(brixtest::fileBytes(path), QByteArray("KEEP"));
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden).size(), existing ? 2 : 1);
 }
 
 void TestHarvBatch::emptyFolderRefused()

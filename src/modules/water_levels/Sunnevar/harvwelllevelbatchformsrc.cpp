@@ -8,6 +8,7 @@
 #include "common/batchfilessrc.h"
 #include "common/conndbsrc.h"
 #include "common/statusInfoSrc.h"
+#include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/logging.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QStandardItemModel>
 
 #include <stdexcept>
@@ -40,9 +40,9 @@ enum Column { ColStatus, ColSite, ColDate, ColumnCount };
 // The whole file at `path` replaced by `bytes`, or nothing changed.
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2").arg(path, f.errorString()).toStdString());
+    QString why;
+    if (!brix::file::writeWholeFile(path, bytes, &why))
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2").arg(path, why).toStdString());
 }
 
 }  // namespace
