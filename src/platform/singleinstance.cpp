@@ -25,12 +25,18 @@ SingleInstance::SingleInstance(const QString& name, const QString& lockFolder)
     // the process crashes, so a copy that broke off never keeps the next one out, and nothing need be
     // written or synced to the disk on the way in.
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_failure = qt_error_string(errno);
         return;
+    }
     int rc;
     while ((rc = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     m_acquired = rc == 0;
+    // Only a lock held elsewhere means another copy runs; any other refusal of the lock says nothing
+    // about that.
+    if (!m_acquired && errno != EWOULDBLOCK)
+        m_failure = qt_error_string(errno);
 }
 
 SingleInstance::~SingleInstance()

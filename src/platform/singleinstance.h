@@ -15,10 +15,16 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
     // True when this process holds the lock (no other copy runs).
     bool acquired() const { return m_acquired; }
+    // Not acquired, and not because another copy holds the lock: the lock file could not be opened or
+    // locked (a folder in its place, no right to write there, ...). failure() then gives the system's
+    // reason; whether another copy runs is unknown.
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
     QString lockPath() const { return m_path; }
 
 private:
     QString m_path;
+    QString m_failure;
     int m_fd = -1;
     bool m_acquired = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TBrix7MainForm::setUpApplication();
 
+    if (instance.failed()) {
+        // Whether another copy runs is unknown here: say what went wrong, and where.
+        brix::ui::MessageBox::error(nullptr,
+            QStringLiteral("BRIX 7 cannot start: the file that keeps a second copy from running could not be "
+                           "opened or locked.\n\nFile: %1\nReason: %2\n\nCheck that this path is a file you may write to, "
+                           "or remove what stands in its place, and start BRIX 7 again.")
+                .arg(QDir::toNativeSeparators(instance.lockPath()), instance.failure()));
+        return 1;
+    }
     if (!instance.acquired()) {
         brix::ui::MessageBox::information(nullptr,
             QStringLiteral("BRIX 7  is already running. If it has become unresponsive, close it from the task manager, "

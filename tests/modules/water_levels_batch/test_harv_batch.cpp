@@ -438,14 +438,14 @@ void TestHarvBatch::emptySqlListsEveryLevel()
 }
 
 // Levels whose values would break their cards stay out of the file and keep their status, and the user is
-// told which level, item and character; the others are written, their free entries cut to what the
-// record holds.
+// told which level, item and character; the others are written, their free entries as typed ("=" and "#"
+// included) and cut to what the record holds.
 void TestHarvBatch::hostileLevelsRefused()
 {
     const auto db = m_program->db();
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '1234567890123456', 'Long')"));
     const int longSite = int(db.lastInsertId());
-    const int good = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("dry\r\nwell"));
+    const int good = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("MP = top\r\nwell #2"));
     db.exec(QStringLiteral("UPDATE gw_level SET C246 = 'ABCDEFGH' WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), good}});
     const int items = addLevel(m_site, 2, QStringLiteral("2011-03-10 07:05:00"), QStringLiteral("dry well* 238=X* 245=Z"));
     const int tab = addLevel(m_site, 2, QStringLiteral("2011-03-11 07:05:00"));
@@ -460,7 +460,7 @@ void TestHarvBatch::hostileLevelsRefused()
     QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())),
              "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*\n"
              "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=ABCDE* 247=USGS*\n"
-             "AB12 12345           276=1* 858=Y* 267=dry  well*");
+             "AB12 12345           276=1* 858=Y* 267=MP = top  well #2*");
     QCOMPARE(status(good), 5);
     for (int level : {items, tab, nul, cjk, station})
         QCOMPARE(status(level), 2);

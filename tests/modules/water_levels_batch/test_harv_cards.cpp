@@ -279,9 +279,10 @@ void TestHarvCards::batchFile()
     QCOMPARE(batchFileBytes(lines, existing), bytes);
 }
 
-// Values a card reader would misread: the separators of the items, control characters, characters
-// Windows-1252 has no byte for, and identifiers longer than their place in the header. A level that holds
-// one on a card is refused with the item and the character; the others keep the layout of every card.
+// Values a card reader would misread: the "*" that ends an item, control characters, characters
+// Windows-1252 has no byte for, and identifiers longer than their place in the header; "=" and "#" too
+// where no free text belongs (codes, numbers, the header). A level that holds one on a card is refused
+// with the item and the character; the others keep the layout of every card.
 void TestHarvCards::hostileValues_data()
 {
     QTest::addColumn<QString>("field");
@@ -297,32 +298,45 @@ void TestHarvCards::hostileValues_data()
     };
     // A remark that would be read as the items 238 and 245.
     QTest::newRow("remark with items") << "C267" << "dry well* 238=X* 245=Z" << separates("C267", "*") << "";
-    QTest::newRow("remark =") << "C267" << "flow = 3" << separates("C267", "=") << "";
-    QTest::newRow("remark #") << "C267" << "hole #2" << separates("C267", "#") << "";
+    QTest::newRow("tape *") << "C249" << "T*1" << separates("C249", "*") << "";
+    QTest::newRow("person *") << "C246" << "J*D" << separates("C246", "*") << "";
     QTest::newRow("remark TAB") << "C267" << "dry\twell" << rtCarry("C267", "TAB") << "";
     QTest::newRow("remark NUL") << "C267" << QString("dry") + QChar(0) + "well" << rtCarry("C267", "NUL") << "";
     QTest::newRow("remark BEL") << "C267" << "dry\awell" << rtCarry("C267", "U+0007") << "";
     QTest::newRow("remark CJK") << "C267" << "日本" << rtCarry("C267", "\"日\" (U+65E5)") << "";
     QTest::newRow("remark emoji") << "C267" << "wet \U0001F600" << rtCarry("C267", "\"\U0001F600\" (U+1F600)") << "";
     QTest::newRow("tape Omega") << "C249" << "T\u03A91" << rtCarry("C249", "\"\u03A9\" (U+03A9)") << "";
-    QTest::newRow("tape =") << "C249" << "T=1" << separates("C249", "=") << "";
     QTest::newRow("tape TAB") << "C249" << "T\t1" << rtCarry("C249", "TAB") << "";
     QTest::newRow("person not equal") << "C246" << "J\u2260D" << rtCarry("C246", "\"\u2260\" (U+2260)") << "";
     QTest::newRow("person LF") << "C246" << "J\nD" << rtCarry("C246", "LF") << "";
     QTest::newRow("agency *") << "C247" << "US*" << separates("C247", "*") << "";
+    QTest::newRow("agency =") << "C247" << "US=1" << separates("C247", "=") << "";
+    QTest::newRow("agency #") << "C247" << "US#1" << separates("C247", "#") << "";
+    QTest::newRow("sequence = on an M level") << "C248" << "1=2" << separates("C248", "=") << "";
     QTest::newRow("sequence # on an M level") << "C248" << "1#2" << separates("C248", "#") << "";
     QTest::newRow("depth CR on an M level") << "C241" << "8.2\r5" << rtCarry("C241", "CR") << "";
+    QTest::newRow("depth # on an M level") << "C241" << "#8.25" << separates("C241", "#") << "";
     QTest::newRow("coded value") << "C276" << "Broken code" << separates("C276", "=") << "";
     QTest::newRow("station 16 long") << "site_no" << "1234567890123456"
                                      << "the station number \"1234567890123456\" is longer than 15 characters" << "";
     QTest::newRow("station TAB") << "site_no" << "123\t45" << rtCarry("the station number", "TAB") << "";
     QTest::newRow("station =") << "site_no" << "123=45" << separates("the station number", "=") << "";
+    QTest::newRow("station #") << "site_no" << "123#45" << separates("the station number", "#") << "";
+    QTest::newRow("agency code =") << "Agency" << "US=" << separates("the agency code", "=") << "";
     QTest::newRow("agency code 6 long") << "Agency" << "USGS12"
                                         << "the agency code \"USGS12\" is longer than 5 characters" << "";
     QTest::newRow("agency code NUL") << "Agency" << QString("US") + QChar(0) << rtCarry("the agency code", "NUL") << "";
 
-    // Accepted: line breaks of the remarks become blanks, Windows-1252 letters stay, and held values are cut
-    // to what the record holds (what lies beyond is never read).
+    // Accepted: "=" and "#" in the free texts (remarks, person, tape) are written as typed, since only "*"
+    // ends an item; line breaks of the remarks become blanks, Windows-1252 letters stay, and held values
+    // are cut to what the record holds (what lies beyond is never read).
+    QTest::newRow("remark =") << "C267" << "MP = top of casing" << "" << "267=MP = top of casing* ";
+    QTest::newRow("remark #") << "C267" << "Well #2" << "" << "267=Well #2* ";
+    QTest::newRow("remark key-like") << "C267" << "pump=on #2=off" << "" << "267=pump=on #2=off* ";
+    QTest::newRow("tape =") << "C249" << "T=1" << "" << "249=T=1* ";
+    QTest::newRow("tape #") << "C249" << "#2 tape" << "" << "249=#2 tape* ";
+    QTest::newRow("person =") << "C246" << "J=D" << "" << "246=J=D* ";
+    QTest::newRow("person #") << "C246" << "JD#2" << "" << "246=JD#2* ";
     QTest::newRow("remark CR LF") << "C267" << "dry\r\nwell\rnow" << "" << "267=dry  well now* ";
     QTest::newRow("remark 1252 letters") << "C267" << "Grüße € Œ" << "" << "267=Grüße € Œ* ";
     QTest::newRow("person cut to 5") << "C246" << "ABCDEFGH" << "" << "246=ABCDE* ";
@@ -371,7 +385,7 @@ void TestHarvCards::hostileValues()
 
     const QStringList cards = cardsOf(held);
     // Every card: the header of 21 characters, at most 80 in all; behind the headers, the cards read as
-    // one run of items "key=value* " or "key#value* " whose values hold no separator and no control.
+    // one run of items "key=value* " or "key#value* " whose values hold no "*" and no control.
     const QString header = cardHeader(held);
     QCOMPARE(header.size(), 21);
     QString items;
@@ -380,7 +394,7 @@ void TestHarvCards::hostileValues()
         QVERIFY2(card.size() <= 80, qPrintable(card));
         items += card.mid(header.size());
     }
-    static const QRegularExpression itemRun(QStringLiteral("^(?:(?:R|T|\\d{3})[=#][^*=#\\x00-\\x1f\\x7f]*\\* )+$"));
+    static const QRegularExpression itemRun(QStringLiteral("^(?:(?:R|T|\\d{3})[=#][^*\\x00-\\x1f\\x7f]*\\* )+$"));
     QVERIFY2(itemRun.match(items).hasMatch(), qPrintable(items));
     QVERIFY2(items.contains(onCards), qPrintable(items));
     bool lossless = false;

@@ -516,8 +516,9 @@ private slots:
     }
 
     // Text the batch cards cannot carry is refused where it is typed, each finding naming the item and the
-    // character; nothing is stored and the level keeps its status.
-    void unfitTextRefused()
+    // character; nothing is stored and the level keeps its status. "=" and "#" in the person, the tape and
+    // the remarks are ordinary text: the next save stores them as typed.
+    void cardTextsOnSave()
     {
         LevelDb fx;
         QVERIFY(fx.open());
@@ -525,13 +526,23 @@ private slots:
         const int key = fx.key;
         brixtest::MessageRecorder boxes;
         Driver d;
+        QStringList stored;
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!remarks)
+                return;
             d.set(sheet, "C246", QStringLiteral("J\tD"));
             d.set(sheet, "C249", QStringLiteral("T\u03A9"));
-            if (auto* remarks = d.find<QPlainTextEdit>(sheet, "C267"))
-                remarks->setPlainText(QStringLiteral("NOTES:\nwell \u65E5\u672C"));
+            remarks->setPlainText(QStringLiteral("NOTES:\nwell \u65E5\u672C"));
             d.click(sheet, "btSaveReadings");
-            d.click(sheet, "btcancel");
+            stored << QString::number(status(db, key))
+                   << db.scalar(QStringLiteral("SELECT ifnull(C246, '') || '|' || ifnull(C249, '') || '|' || ifnull(C267, '') "
+                                               "FROM gw_level"))
+                          .toString();
+            d.set(sheet, "C246", QStringLiteral("J#D"));
+            d.set(sheet, "C249", QStringLiteral("T=1 #2"));
+            remarks->setPlainText(QStringLiteral("NOTES:\nMP = top of casing, Well #2"));
+            d.click(sheet, "btSaveReadings");
             d.click(sheet, "btClose");
         });
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
@@ -542,11 +553,11 @@ private slots:
                                                         "cannot carry.\n"
                                                         "ERROR: C267 cannot hold \"\u65E5\" (U+65E5), which the batch cards "
                                                         "cannot carry."));
-        QCOMPARE(status(db, key), 5);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT ifnull(C246, '') || '|' || ifnull(C249, '') || '|' || ifnull(C267, '') "
-                                          "FROM gw_level"))
-                     .toString(),
-                 QStringLiteral("||"));
+        QCOMPARE(stored, (QStringList{"5", "||"}));
+        QCOMPARE(boxes.texts().mid(1), QStringList{"Level saved to database!"});
+        QCOMPARE(status(db, key), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C246 || '|' || C249 || '|' || C267 FROM gw_level")).toString(),
+                 QStringLiteral("J#D|T=1 #2|NOTES:\nMP = top of casing, Well #2"));
     }
 
     // A view: locked, no reading can be taken, nothing is stored.

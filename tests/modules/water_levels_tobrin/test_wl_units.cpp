@@ -419,13 +419,36 @@ private slots:
         QTest::newRow("date no date")
             << v << QStringList{"ERROR: Date of Water Level Measurment (C235) cannot be blank!"};
 
-        // The separators of the batch cards' items are refused in every free text bound for a card.
+        // "*" ends an item of the batch cards and is refused in every text bound for a card; "=" and "#" only
+        // where no free text belongs (the measuring-point number), since the person, the tape and the
+        // remarks are written as typed behind their own "=".
+        const auto star = [](const QString& item) {
+            return "ERROR: " + item + " cannot hold \"*\": it ends the items of the batch cards.";
+        };
         v = goodSheet();
-        v.cardTexts = {{"C246", "hole #2"}, {"C267", "pump on\nflow = 3"}, {"C249", "12*"}, {"C709", "plain text"}};
-        QTest::newRow("card separators") << v << QStringList{
-            "ERROR: C246 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
-            "ERROR: C267 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
-            "ERROR: C249 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards."};
+        v.cardTexts = {{"C246", "J*D"}, {"C267", "NOTES:\nWell #2* dry"}, {"C249", "12*"}, {"C709", "plain text"}};
+        QTest::newRow("card item end") << v << QStringList{star("C246"), star("C267"), star("C249")};
+        const struct {
+            const char* row;
+            QString item, text;
+        } free[] = {
+            {"remark =", "C267", "NOTES:\nMP = top of casing"},
+            {"remark #", "C267", "NOTES:\nWell #2"},
+            {"remark key-like", "C267", "pump=on #2=off"},
+            {"person =", "C246", "J=D"},
+            {"person #", "C246", "JD#2"},
+            {"tape =", "C249", "T=1"},
+            {"tape #", "C249", "#2 tape"},
+        };
+        for (const auto& c : free) {
+            v = goodSheet();
+            v.cardTexts = {{c.item, c.text}};
+            QTest::newRow(c.row) << v << QStringList();
+        }
+        v = goodSheet();
+        v.cardTexts = {{"C248", "1=2"}, {"C248", "1#2"}, {"C248", "1*2"}};
+        QTest::newRow("measuring point separators") << v << QStringList(3,
+            "ERROR: C248 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.");
 
         // Control characters and characters Windows-1252 has no byte for, named with the item; the remark's
         // line breaks are its own and become blanks on the cards.
@@ -460,7 +483,7 @@ private slots:
         v.cardTexts = {{"C246", "J\tD"}, {"C267", "dry* 日本"}};
         QTest::newRow("both kinds") << v << QStringList{
             unfit("C246", "TAB"),
-            "ERROR: C267 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.",
+            star("C267"),
             unfit("C267", "\"日\" (U+65E5)")};
     }
     void checks()

@@ -119,6 +119,28 @@ struct ProgramFolder {
     }
 };
 
+// The shipped launcher in a program folder of the test's own (so the shipped folder gets no settings or
+// database), started unattended with a runtime folder of its own for its lock.
+struct ShippedLauncher {
+    QTemporaryDir runtime;
+    QTemporaryDir folder;
+    QString exe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    bool ok = false;
+    ShippedLauncher()
+    {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRIX_AUTO_ANSWER"), QStringLiteral("1"));
+        const QString shipped = brix::libraryFolder();
+        exe = folder.filePath(QStringLiteral("brix7"));
+        ok = QFile::copy(shipped + QStringLiteral("brix7"), exe);
+        for (const QString& lib : QDir(shipped).entryList({QStringLiteral("*.so")}, QDir::Files))
+            ok = ok && QFile::link(shipped + lib, folder.filePath(lib));
+    }
+};
+
 }  // namespace
 
 class TestBrix7 : public QObject {
@@ -609,29 +631,19 @@ private slots:
     // Two real launchers: the second says so and ends; the first runs on.
     void secondInstanceRefused()
     {
-        QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("BRIX_AUTO_ANSWER"), QStringLiteral("1"));
-        // A program folder of the test's own, so the shipped folder gets no settings or database.
-        QTemporaryDir folder;
-        const QString shipped = brix::libraryFolder();
-        const QString exe = folder.filePath(QStringLiteral("brix7"));
-        QVERIFY(QFile::copy(shipped + QStringLiteral("brix7"), exe));
-        for (const QString& lib : QDir(shipped).entryList({QStringLiteral("*.so")}, QDir::Files))
-            QVERIFY(QFile::link(shipped + lib, folder.filePath(lib)));
+        ShippedLauncher launcher;
+        QVERIFY(launcher.ok);
 
         QProcess first;
-        first.setProcessEnvironment(env);
-        first.start(exe, {});
+        first.setProcessEnvironment(launcher.env);
+        first.start(launcher.exe, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime.path()).entryList({QStringLiteral("brix7-*.lock")}, QDir::Files).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(launcher.runtime.path()).entryList({QStringLiteral("brix7-*.lock")}, QDir::Files).isEmpty(),
+                                 20000);
 
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(exe, {});
+        second.setProcessEnvironment(launcher.env);
+        second.start(launcher.exe, {});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.readAllStandardError().contains(
@@ -640,6 +652,47 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished(5000);
+    }
+
+    // A lock file that cannot be opened says nothing of another copy: the launcher names the file and the
+    // system's reason and ends. Root ignores file modes, so the place is made unusable by a folder standing
+    // in it, or by a read-only mount of the runtime folder in a mount namespace of the launcher's own.
+    void unusableLockFile_data()
+    {
+        QTest::addColumn<bool>("readOnlyMount");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder in its place") << false << QStringLiteral("Is a directory");
+        QTest::newRow("read-only folder") << true << QStringLiteral("Read-only file system");
+    }
+    void unusableLockFile()
+    {
+        QFETCH(bool, readOnlyMount);
+        QFETCH(QString, reason);
+        ShippedLauncher launcher;
+        QVERIFY(launcher.ok);
+        const QString lock = launcher.runtime.filePath(QStringLiteral("brix7-%1.lock").arg(::getuid()));
+        QProcess p;
+        p.setProcessEnvironment(launcher.env);
+        if (readOnlyMount) {
+            if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+                QSKIP("no mount namespace can be made here");
+            p.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\""),
+                                                QStringLiteral("sh"), launcher.runtime.path(), launcher.exe});
+        } else {
+            QVERIFY(QDir().mkdir(lock));
+            p.start(launcher.exe, {});
+        }
+        QVERIFY(p.waitForFinished(20000));
+        const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(!said.contains(QLatin1String("already running")), qPrintable(said));
+        QVERIFY2(said.contains(QLatin1String("File: ") + lock + QLatin1Char('\n')), qPrintable(said));
+        QVERIFY2(said.contains(QLatin1String("Reason: ") + reason), qPrintable(said));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        // Nothing was put in the folder's place or beside it.
+        QCOMPARE(QFileInfo(lock).isDir(), !readOnlyMount);
+        QCOMPARE(QDir(launcher.runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), readOnlyMount ? 0 : 1);
     }
 };
 

@@ -132,16 +132,23 @@ QList<QPair<QString, QString>> cardItems(const HarvBatchRecord& rec, const HarvB
     return items;
 }
 
-// "*", "=" and "#" end and separate the items of a card: a value holding one would be read as items of
-// its own. Control characters split or shift the lines, and a character Windows-1252 has no byte for would
-// arrive as "?".
-QString unfitValue(const QString& item, const QString& value)
+// An item is key, separator, value and "* ": within a value only "*" ends the item, so a "*" there would
+// start a false item of its own. "=" and "#" matter only where they are out of place: in the free texts
+// (remarks, person, tape) they are ordinary ("Well #2", "MP = top of casing") and go onto the cards as
+// typed, while a code, a number or a piece of the header never holds one. Control characters split or
+// shift the lines, and a character Windows-1252 has no byte for would arrive as "?".
+enum class ValueKind { Coded, FreeText };
+
+QString unfitValue(const QString& item, const QString& value, ValueKind kind = ValueKind::Coded)
 {
+    const auto refused = [kind](char16_t u) {
+        return u == u'*' || (kind == ValueKind::Coded && (u == u'=' || u == u'#'));
+    };
     // Nearly every value is plain printable ASCII without a separator: that needs no more than one look.
     bool plain = true;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u >= 0x7F || u == u'*' || u == u'=' || u == u'#') {
+        if (u < 0x20 || u >= 0x7F || refused(u)) {
             plain = false;
             break;
         }
@@ -151,9 +158,15 @@ QString unfitValue(const QString& item, const QString& value)
     if (const std::optional<char32_t> cp = brix::text::firstUnfitChar(value))
         return item + QStringLiteral(" holds ") + brix::text::describeChar(*cp) + QStringLiteral(", which the cards cannot carry");
     for (const QChar c : value)
-        if (c == QLatin1Char('*') || c == QLatin1Char('=') || c == QLatin1Char('#'))
+        if (refused(c.unicode()))
             return item + QStringLiteral(" holds \"") + c + QStringLiteral("\", which separates the items of the cards");
     return QString();
+}
+
+// The items typed as free text: the person who measured and the tape (the remarks are read on their own).
+bool freeTextItem(const QString& key)
+{
+    return key == QLatin1String("246") || key == QLatin1String("249");
 }
 
 // The header's pieces have fixed places: a longer one would run into the first item.
@@ -209,9 +222,10 @@ QString refusalOfItems(const HarvBatchRecord& rec, const HarvBatchCodes& codes, 
     if (why.isEmpty())
         why = unfitValue(QStringLiteral("C402"), codes.timeZoneCode(rec.c402));
     for (qsizetype i = 0; why.isEmpty() && i < items.size(); ++i)
-        why = unfitValue(QLatin1Char('C') + items.at(i).first, items.at(i).second);
+        why = unfitValue(QLatin1Char('C') + items.at(i).first, items.at(i).second,
+                         freeTextItem(items.at(i).first) ? ValueKind::FreeText : ValueKind::Coded);
     if (why.isEmpty())
-        why = unfitValue(QStringLiteral("C267"), cleancomment(rec.C267));
+        why = unfitValue(QStringLiteral("C267"), cleancomment(rec.C267), ValueKind::FreeText);
     return why;
 }
 

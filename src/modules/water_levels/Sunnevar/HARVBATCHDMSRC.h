@@ -77,10 +77,11 @@ QString Generatebatchline(const HarvBatchRecord& rec, const HarvBatchCodes& code
 // capacities of their fields (what lies beyond is never read).
 HarvBatchRecord heldRecord(HarvBatchRecord rec);
 // Why the level cannot go onto the cards, naming the item and the character; empty when it can. Every
-// value that reaches a card is read: a separator of the items ("*", "=", "#"), a control character (the
-// remarks' line breaks become blanks first) or a character Windows-1252 has no byte for refuses the level,
-// and so does an agency code longer than 5 or a station number longer than 15 characters, which would run
-// into the first item.
+// value that reaches a card is read: a "*" (which ends an item), a control character (the remarks' line
+// breaks become blanks first) or a character Windows-1252 has no byte for refuses the level, and so does
+// an agency code longer than 5 or a station number longer than 15 characters, which would run into the
+// first item. "=" and "#" are refused in codes, numbers and the header, and written as typed in the free
+// texts: the remarks (C267), the person (C246) and the tape (C249).
 QString cardRefusal(const HarvBatchRecord& rec, const HarvBatchCodes& codes);
 // The cards of a level that passes cardRefusal; else empty, and `refusal` says why (it is emptied when
 // the level passes).

@@ -12,6 +12,13 @@ bool noLevelStatus(const QString& status)
     return !status.isEmpty() && QStringLiteral("CDFNOW").contains(status.at(0));
 }
 
+// The items typed as free text: the person who measured, the tape and the remarks. Behind their key and
+// "=" only "*" ends them, so "Well #2" or "MP = top of casing" are written as typed.
+bool freeText(const QString& item)
+{
+    return item == QLatin1String("C246") || item == QLatin1String("C249") || item == QLatin1String("C267");
+}
+
 }  // namespace
 
 QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
@@ -73,9 +80,13 @@ QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable
             *c402Invalid = true;
     }
     for (const auto& [item, text] : v.cardTexts) {
-        if (text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('=')) || text.contains(QLatin1Char('#')))
+        if (freeText(item)) {
+            if (text.contains(QLatin1Char('*')))
+                f << QStringLiteral("ERROR: %1 cannot hold \"*\": it ends the items of the batch cards.").arg(item);
+        } else if (text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('=')) || text.contains(QLatin1Char('#'))) {
             f << QStringLiteral("ERROR: %1 cannot hold \"*\", \"=\" or \"#\": they separate the items of the batch cards.")
                      .arg(item);
+        }
         // The remarks' line breaks become blanks on the cards; any other control character would split or
         // shift a card, and a character without a Windows-1252 byte would arrive as "?".
         QString carried = text;

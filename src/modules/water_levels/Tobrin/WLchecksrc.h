@@ -16,9 +16,10 @@
 struct WLSheetValues {
     QString C1, C238, C239, C243, alt_va, C248, C245, C276, C244, C247, C858, C235, c402;
     int readings = 0;
-    // Free texts that go onto the batch cards, as (item, text): "*", "=" and "#" separate the cards'
-    // items, so a value holding one would break the card it is written on; a control character (but the
-    // line breaks of the remarks, C267) or a character Windows-1252 cannot hold would break it too.
+    // Typed texts that go onto the batch cards, as (item, text): "*" ends an item of the cards, so a
+    // value holding one would break the card it is written on; a control character (but the line breaks
+    // of the remarks, C267) or a character Windows-1252 cannot hold would break it too. "=" and "#" are
+    // ordinary in the free texts (C246, C249, C267) and refused in the others (C248, a number).
     QList<QPair<QString, QString>> cardTexts;
 };
 
