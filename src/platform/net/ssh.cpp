@@ -582,6 +582,60 @@ bool SftpClient::fileSize(const QString& path, quint64& size)
     return true;
 }
 
+bool SftpClient::writeFile(const QString& remotePath, const QByteArray& bytes)
+{
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    FileGuard f;
+    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!f.file) {
+        m_error = sftpError(QStringLiteral("opening"), remotePath);
+        return false;
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = sftp_write(f.file, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n <= 0) {
+            m_error = sftpError(QStringLiteral("writing"), remotePath);
+            return false;
+        }
+        done += n;
+    }
+    if (f.close() != 0) {
+        m_error = sftpError(QStringLiteral("closing"), remotePath);
+        return false;
+    }
+    return true;
+}
+
+bool SftpClient::readFile(const QString& remotePath, QByteArray& bytes, qint64 maxBytes)
+{
+    bytes.clear();
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    FileGuard f;
+    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_RDONLY, 0);
+    if (!f.file) {
+        m_error = sftpError(QStringLiteral("opening"), remotePath);
+        return false;
+    }
+    char buf[4096];
+    while (true) {
+        const ssize_t n = sftp_read(f.file, buf, sizeof buf);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            m_error = sftpError(QStringLiteral("reading"), remotePath);
+            bytes.clear();
+            return false;
+        }
+        if (bytes.size() + n > maxBytes) {
+            m_error = QStringLiteral("SFTP: %1 is larger than %2 bytes.").arg(remotePath).arg(maxBytes);
+            bytes.clear();
+            return false;
+        }
+        bytes.append(buf, n);
+    }
+}
+
 bool SftpClient::upload(const QString& localPath, const QString& remotePath)
 {
     m_localFault = false;

@@ -130,6 +130,10 @@ public:
     bool fileSize(const QString& path, quint64& size);
     // Type, size and time of last change of one entry (`name` is left empty).
     bool stat(const QString& path, SftpEntry& entry);
+    // A small text of the system's own on the server (a lock's holder): written whole, created or truncated,
+    // true only when the remote file was closed without error; read whole, refused when over `maxBytes`.
+    bool writeFile(const QString& remotePath, const QByteArray& bytes);
+    bool readFile(const QString& remotePath, QByteArray& bytes, qint64 maxBytes);
     // Writes the local file to `remotePath`, created or truncated; true only when the remote file was
     // closed without error.
     bool upload(const QString& localPath, const QString& remotePath);

@@ -1,9 +1,11 @@
-// The upload form through its entry: settings, the batch-files-only way, the e-mail way against a real
-// SMTP server on 127.0.0.1, a direct upload whose transfer library cannot be loaded, and what the batch
-// writer reports (refused samples, its failure) shown with the form's own messages.
+// The upload form through its entry: settings, the batch-files-only way and what a run clears from the
+// batch folder, the e-mail way against a real SMTP server on 127.0.0.1, a direct upload whose transfer
+// library cannot be loaded, and what the batch writer reports (refused samples, its failure) shown with the
+// form's own messages.
 
 #include "common/entries/Harrodel.h"
 #include "common/entries/Jorvelle.h"
+#include "genqwbatchsrc.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
@@ -31,6 +33,7 @@ private slots:
     void activeTab_data();
     void activeTab();
     void batchFilesOnly();
+    void writerLeftovers();
     void emptyList();
     void emailSent();
     void emailWithoutServer();
@@ -198,6 +201,50 @@ void TestDataPump::batchFilesOnly()
     QVERIFY(!QFile::exists(batchFolder() + QStringLiteral("/pomvist.txt")));
     QCOMPARE(brixtest::fileBytes(batchFolder() + QStringLiteral("/notes.txt")), QByteArray("the user's own file"));
     QVERIFY(QFileInfo(batchFolder() + QStringLiteral("/sub")).isDir());
+}
+
+// A run killed while writing leaves the writer's temporary files in the batch folder; the next run removes
+// them, and only them: names that merely look alike, a folder of such a name and the user's files stay.
+void TestDataPump::writerLeftovers()
+{
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
+    QVERIFY(QDir().mkpath(batchFolder()));
+    // As the killed run left them: opened and written by the writer, never put in place nor removed.
+    for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")}) {
+        auto killed = std::make_unique<jorvelle::BatchFile>(batchFolder(), name);
+        killed->append("half a batch\r\n");
+        killed->finish();
+        killed.release();
+    }
+    const QDir dir(batchFolder());
+    const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$"))).size() == 1, qPrintable(left.join(u' ')));
+    QVERIFY2(left.filter(QRegularExpression(QStringLiteral("^\\.qwresult\\..+\\.tmp$"))).size() == 1, qPrintable(left.join(u' ')));
+
+    const QStringList kept{QStringLiteral("notes.txt"),         QStringLiteral("qwsample.0123abcd.tmp"),
+                           QStringLiteral(".qwsample.0123abc.tmp"), QStringLiteral(".qwsample.0123ABCD.tmp"),
+                           QStringLiteral(".qwresult.0123abcd.tmp.keep"), QStringLiteral(".qwsample.0123abcd.tmp~"),
+                           QStringLiteral(".pomvist.txt.0123abcd.tmp"), QStringLiteral(".qwsample.0123abcd.0123abcd.tmp")};
+    for (const QString& name : kept) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the user's own");
+    }
+    QVERIFY(dir.mkdir(QStringLiteral(".qwresult.89abcdef.tmp")));
+
+    const int id = addSample(1, 1);
+    brixtest::MessageRecorder rec;
+    runForm(listOf({id}), [](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
+    QCOMPARE(rec.texts(), QStringList{QStringLiteral("Batch Files created in ") + batchFolder()});
+
+    QStringList expected = kept;
+    expected << QStringLiteral("qwresult") << QStringLiteral("qwsample");
+    expected.sort();
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : kept)
+        QCOMPARE(brixtest::fileBytes(dir.filePath(name)), QByteArray("the user's own"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral(".qwresult.89abcdef.tmp"))).isDir());
 }
 
 void TestDataPump::emptyList()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +26,7 @@ const QByteArray kReport = "Record 1 loaded into YARBDB\r\n";
 // The lock an upload holds in the account's upload folder; workstations of one account must agree on it.
 const QString kLock = QStringLiteral("qwupload/.qwupload.lock");
 const QString kBusy = QStringLiteral("Another upload to this account is running");
+const QString kHolder = kLock + QStringLiteral("/holder");
 
 bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArray& result)
 {
@@ -49,6 +51,9 @@ private slots:
     void twoWorkstationsOneAccount();
     void lockHeldElsewhere();
     void staleLockTakenOver();
+    void cutRunLockTakenOverByItsWorkstation();
+    void lockWithHolder_data();
+    void lockWithHolder();
     void reportNotStoredLocally();
     void reportOnAFullVolume();
     void refusedBeforeUpload_data();
@@ -63,6 +68,9 @@ private:
                  QString* shownPassword = nullptr);
     QString knownHostsFile() const { return m_program->file(QStringLiteral("yarb_known_hosts")); }
     void writeKnownHosts(const QString& line) const;
+    // The program's settings and known server key for the server as it runs now (its port changes when it
+    // is started again).
+    void useServer() const;
 
     brixtest::SshPeer m_peer;
     std::unique_ptr<brixtest::TempProgram> m_program;
@@ -79,15 +87,20 @@ void TestTransferSftp::init()
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     m_program.reset();  // the old program folder's end must not undo the new one's
     m_program = std::make_unique<brixtest::TempProgram>();
-    m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
-                            .arg(m_peer.host(), m_peer.user())
-                            .arg(m_peer.port()));
+    useServer();
     m_batch = std::make_unique<QTemporaryDir>();
     QVERIFY(writeBatch(m_batch->path(), kSample, kResult));
     m_peer.setLoaderReport(kReport);
     QDir(m_peer.uploadFolder()).removeRecursively();
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+}
+
+void TestTransferSftp::useServer() const
+{
+    m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
+                            .arg(m_peer.host(), m_peer.user())
+                            .arg(m_peer.port()));
 }
 
 void TestTransferSftp::writeKnownHosts(const QString& line) const
@@ -175,9 +188,11 @@ void TestTransferSftp::leftoverUpperCaseFolder()
     QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwsample")), kSample);
 }
 
-// Two workstations upload to one account. The second presses its button while the first one's loader runs:
-// it finds the lock, says so and touches nothing, so the first run's batch and report stay whole. Once the
-// first run has ended, its lock is gone and the second run goes through with its own report.
+// Two uploads to one account at once. The second starts while the first one's loader runs: it finds the
+// lock, says so and touches nothing, so the first run's batch and report stay whole. Both run from this one
+// program here, so the lock names the second run's own workstation: a lock of a run still going is not taken
+// over even so. Once the first run has ended, its lock is gone and the second run goes through with its own
+// report.
 void TestTransferSftp::twoWorkstationsOneAccount()
 {
     writeKnownHosts(m_peer.knownHostsLine());
@@ -268,6 +283,91 @@ void TestTransferSftp::staleLockTakenOver()
     QVERIFY(!m_peer.existsAt(kLock));
     QCOMPARE(QDir(m_peer.uploadFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("ARCHIVE")});
+}
+
+// The connection is cut while the loader runs (the server goes away), so the run cannot remove its lock: the
+// message says that the lock was left, that this workstation takes it over, and when it lapses for the
+// others. The lock names this workstation; once the server is back, the next upload from here takes the lock
+// over at once instead of being refused for an hour, and goes through.
+void TestTransferSftp::cutRunLockTakenOverByItsWorkstation()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    m_peer.stopServerDuringLoad();
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QVERIFY(!m_peer.running());
+    QVERIFY(m_peer.existsAt(kLock));
+    const QString holder = QString::fromUtf8(m_peer.fileAt(kHolder));
+    QVERIFY2(holder.contains(QStringLiteral("workstation=") + QSysInfo::machineHostName()), qPrintable(holder));
+    const QDateTime set = QFileInfo(m_peer.home() + QLatin1Char('/') + kLock).lastModified();
+    const QString lapses = set.addSecs(3600).toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString cut = boxes.texts().first();
+    QVERIFY2(cut.startsWith(QStringLiteral("The national batch loader on 127.0.0.1 did not finish."))
+                 && cut.contains(QStringLiteral("upload lock was left")) && cut.contains(QStringLiteral("lapses at ") + lapses),
+             qPrintable(cut));
+
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    useServer();
+    writeKnownHosts(m_peer.knownHostsLine());
+    boxes.messages.clear();
+    QCOMPARE(transfer(m_peer.password()), -1);
+    QCOMPARE(boxes.messages.size(), 2);
+    QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Warning);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("this workstation"))
+                 && boxes.texts().first().contains(QStringLiteral("taken it over")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
+    QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
+    QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/ARCHIVE/qwsample")), kSample);
+    QVERIFY(!m_peer.existsAt(kLock));
+}
+
+// A lock of ten minutes with a holder: one of another workstation refuses this upload and names who holds it
+// and when the lock lapses; one naming this workstation (host names without letter case) is this
+// workstation's run that broke off and is taken over; a holder cut off while being written names nobody,
+// and its lock keeps the hour's rule.
+void TestTransferSftp::lockWithHolder_data()
+{
+    QTest::addColumn<QByteArray>("holder");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("says");
+    const QByteArray started = QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODate).toUtf8();
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("another workstation") << QByteArray("workstation=FIELD-PC-07\nstarted=" + started + "\n") << 0
+                                         << QStringLiteral("the workstation FIELD-PC-07 began an upload");
+    QTest::newRow("this workstation") << QByteArray("workstation=" + here.toUpper() + "\nstarted=" + started + "\n") << -1
+                                      << QStringLiteral("taken it over");
+    QTest::newRow("holder cut off") << QByteArray("workstation=" + here + "\nstar") << 0 << kBusy;
+}
+
+void TestTransferSftp::lockWithHolder()
+{
+    QFETCH(QByteArray, holder);
+    QFETCH(int, rc);
+    QFETCH(QString, says);
+    writeKnownHosts(m_peer.knownHostsLine());
+    QVERIFY(m_peer.putFile(kHolder, holder));
+    QVERIFY(m_peer.putFolder(kLock, 10 * 60));
+    QVERIFY(m_peer.putFile(QStringLiteral("qwupload/qwsample"), "their batch"));
+    const QDateTime set = QFileInfo(m_peer.home() + QLatin1Char('/') + kLock).lastModified();
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), rc);
+    QVERIFY(!boxes.texts().isEmpty());
+    const QString first = boxes.texts().first();
+    QVERIFY2(first.contains(says), qPrintable(first));
+    if (rc == 0) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(first.startsWith(kBusy), qPrintable(first));
+        QVERIFY2(first.contains(set.addSecs(3600).toString(QStringLiteral("MM/dd/yyyy HH:mm"))), qPrintable(first));
+        QCOMPARE(m_peer.fileAt(kHolder), holder);
+        QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/qwsample")), QByteArray("their batch"));
+        QVERIFY(m_peer.loaderArguments().isEmpty());
+    } else {
+        QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
+        QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+        QVERIFY(!m_peer.existsAt(kLock));
+    }
 }
 
 // The loader ran but its report cannot be stored in the batch folder (a folder stands where it goes): the

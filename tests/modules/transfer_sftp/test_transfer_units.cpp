@@ -1,5 +1,5 @@
 // The transfer's small rules, without a server: the time-outs of each connection speed, the local batch files
-// of a batch folder, and which remote entry is the load report.
+// of a batch folder, which remote entry is the load report, and the upload lock's holder text.
 
 #include "modules/transfer/Ferrilow/yarbxfersrc.h"
 
@@ -60,6 +60,39 @@ private slots:
         QFETCH(QString, name);
         QTEST(is_report_name(name), "isReport");
         QTEST(name, "trimmed");
+    }
+
+    // The holder text as written reads back; a text cut off while being written, or not naming both,
+    // is no holder (its lock keeps the hour's rule).
+    void lockHolder_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("workstation");
+        const QDateTime started(QDate(2019, 5, 1), QTime(14, 7, 30), Qt::UTC);
+        QTest::newRow("as written") << lock_holder_text({QStringLiteral("FIELD-PC-07"), started}) << QStringLiteral("FIELD-PC-07");
+        QTest::newRow("CR LF, blanks") << QByteArray("workstation = FIELD-PC-07 \r\nstarted=2019-05-01T14:07:30Z\r\n")
+                                       << QStringLiteral("FIELD-PC-07");
+        QTest::newRow("cut off") << QByteArray("workstation=FIELD-PC-07\nstarted=2019-05-0") << QString();
+        QTest::newRow("no time") << QByteArray("workstation=FIELD-PC-07\n") << QString();
+        QTest::newRow("no workstation") << QByteArray("workstation=\nstarted=2019-05-01T14:07:30Z\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void lockHolder()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, workstation);
+        const LockHolder h = parse_lock_holder(text);
+        QCOMPARE(h.isValid(), !workstation.isEmpty());
+        QCOMPARE(h.workstation, workstation);
+        if (h.isValid())
+            QCOMPARE(h.started, QDateTime(QDate(2019, 5, 1), QTime(14, 7, 30), Qt::UTC));
+    }
+
+    void sameWorkstation()
+    {
+        QVERIFY(same_workstation(QStringLiteral("field-pc-07"), QStringLiteral("FIELD-PC-07")));
+        QVERIFY(!same_workstation(QStringLiteral("FIELD-PC-07"), QStringLiteral("FIELD-PC-08")));
+        QVERIFY(!same_workstation(QString(), QString()));
     }
 };
 

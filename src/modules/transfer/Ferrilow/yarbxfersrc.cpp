@@ -7,9 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+
+#include <algorithm>
 
 using brix::net::SftpClient;
 using brix::net::SftpEntry;
@@ -57,7 +62,10 @@ void boxOnGui(brix::ui::JobContext* job, brix::ui::MsgKind kind, const QString& 
 
 void XferContext::show(const QString& text) const
 {
-    yarbxfer::boxOnGui(job, brix::ui::MsgKind::Error, text);
+    if (told)
+        told->append(text);
+    else
+        yarbxfer::boxOnGui(job, brix::ui::MsgKind::Error, text);
 }
 
 void XferContext::warn(const QString& text) const
@@ -141,10 +149,89 @@ bool openUploadFolder(const XferContext& cx, SshConnection& conn, SftpClient& sf
 
 QString dateTimeText(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
 
+// Empties a lock folder of its holder (and whatever else a run left in it) and removes it.
+bool removeLockFolder(SftpClient& sftp, const QString& path)
+{
+    QVector<SftpEntry> entries;
+    if (!sftp.list(path, entries))
+        return false;
+    for (const SftpEntry& e : entries)
+        if (e.type != SftpEntry::Type::Directory && !sftp.removeFile(path + QLatin1Char('/') + e.name))
+            return false;
+    return sftp.removeDirectory(path);
+}
+
+LockHolder readHolder(SftpClient& sftp, const QString& lock)
+{
+    QByteArray text;
+    if (!sftp.readFile(lock + QLatin1Char('/') + kLockHolderName, text, 4096))
+        return {};
+    return parse_lock_holder(text);
+}
+
+// The accounts this program is uploading to right now: a lock of this workstation on one of them belongs to
+// a run still going, not to one that broke off.
+QMutex liveMutex;
+QSet<QString> liveAccounts;
+
+bool claimAccount(const QString& key)
+{
+    const QMutexLocker lock(&liveMutex);
+    if (liveAccounts.contains(key))
+        return false;
+    liveAccounts.insert(key);
+    return true;
+}
+
+void dropAccount(const QString& key)
+{
+    const QMutexLocker lock(&liveMutex);
+    liveAccounts.remove(key);
+}
+
 }  // namespace
 
+QByteArray lock_holder_text(const LockHolder& holder)
+{
+    return QStringLiteral("workstation=%1\nstarted=%2\n")
+        .arg(holder.workstation, holder.started.toUTC().toString(Qt::ISODate))
+        .toUtf8();
+}
+
+LockHolder parse_lock_holder(const QByteArray& text)
+{
+    LockHolder h;
+    bool started = false;
+    bool workstation = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("workstation")) {
+            h.workstation = value;
+            workstation = true;
+        } else if (key == QLatin1String("started")) {
+            h.started = QDateTime::fromString(value, Qt::ISODate).toUTC();
+            started = true;
+        }
+    }
+    if (!workstation || !started || !h.isValid())
+        return {};
+    return h;
+}
+
+QString this_workstation() { return QSysInfo::machineHostName().trimmed(); }
+
+bool same_workstation(const QString& a, const QString& b)
+{
+    return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout)
+                     int connectTimeout, int idleTimeout, const LockHolder& me, bool mayTakeOwn, QDateTime& lapses)
 {
     SshConnection conn;
     SftpClient sftp(conn);
@@ -152,57 +239,99 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
         return 0;
     const QString lock = folder + QLatin1Char('/') + kUploadLockName;
-    if (sftp.makeDirectory(lock))
+    // The lock is this run's once the folder is made; a holder that cannot be written leaves a lock that
+    // lapses after the hour, as one of an earlier version.
+    auto locked = [&] {
+        if (!sftp.writeFile(lock + QLatin1Char('/') + kLockHolderName, lock_holder_text(me)))
+            qCWarning(brix::log::modules) << "The upload lock" << lock << "names no holder:" << sftp.lastError();
+        SftpEntry now;
+        lapses = (sftp.stat(lock, now) && now.modified.isValid() ? now.modified : QDateTime::currentDateTimeUtc())
+                     .addSecs(kStaleLockSeconds);
         return 1;
-    const QString refused = sftp.lastError();
-    SftpEntry held;
-    if (!sftp.stat(lock, held)) {
+    };
+    auto notLocked = [&](const QString& why) {
         cx.show(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing was changed on "
                                "the server.\n\n%3")
-                    .arg(folder, server, refused));
+                    .arg(folder, server, why));
         return 0;
-    }
+    };
+    if (sftp.makeDirectory(lock))
+        return locked();
+    const QString refused = sftp.lastError();
+    SftpEntry held;
+    if (!sftp.stat(lock, held))
+        return notLocked(refused);
+    LockHolder holder = readHolder(sftp, lock);
     // The server's clock dates the lock, the workstation's tells its age: a skew of minutes does not matter
     // against an hour.
-    bool tookOver = false;
-    if (!held.modified.isValid() || held.modified.secsTo(QDateTime::currentDateTimeUtc()) >= kStaleLockSeconds) {
-        // Renaming it away succeeds for one of several runs that found it stale; each then tries to lock anew.
-        const QString stale = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
-        if (sftp.rename(lock, stale)) {
+    const bool stale = !held.modified.isValid() || held.modified.secsTo(QDateTime::currentDateTimeUtc()) >= kStaleLockSeconds;
+    const bool own = mayTakeOwn && holder.isValid() && same_workstation(holder.workstation, me.workstation);
+    if (stale || own) {
+        // Renaming it away succeeds for one of several runs that found it so; each then tries to lock anew.
+        const QString gone = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
+        bool tookOver = false;
+        if (sftp.rename(lock, gone)) {
             tookOver = true;
-            if (!sftp.removeDirectory(stale))
-                qCWarning(brix::log::modules) << "The stale upload lock" << stale << "stays:" << sftp.lastError();
+            if (!removeLockFolder(sftp, gone))
+                qCWarning(brix::log::modules) << "The old upload lock" << gone << "stays:" << sftp.lastError();
         }
         if (sftp.makeDirectory(lock)) {
-            if (tookOver)
+            if (tookOver && own)
+                cx.warn(QStringLiteral("The upload folder %1 on %2 was still locked by an upload from this workstation "
+                                       "that began on %3 and broke off. This upload has taken it over.")
+                            .arg(folder, server, dateTimeText(holder.started)));
+            else if (tookOver)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was locked on %3 by an upload that never ended. The "
                                        "lock was over an hour old and has been taken over by this upload.")
                             .arg(folder, server, dateTimeText(held.modified)));
-            return 1;
+            return locked();
         }
-        if (!sftp.stat(lock, held)) {
-            cx.show(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing was "
-                                   "changed on the server.\n\n%3")
-                        .arg(folder, server, sftp.lastError()));
-            return 0;
-        }
+        if (!sftp.stat(lock, held))
+            return notLocked(sftp.lastError());
+        holder = readHolder(sftp, lock);
     }
-    cx.show(QStringLiteral("Another upload to this account is running: %1 on %2 has had its upload folder %3 locked "
-                           "since %4.\n\nNothing was changed on the server. Upload again once that upload has ended. "
-                           "A lock left behind by an upload that broke off is taken over one hour after it was set.")
-                .arg(user, server, folder, dateTimeText(held.modified)));
+    const QString lapsesAt = held.modified.isValid() ? dateTimeText(held.modified.addSecs(kStaleLockSeconds)) : QString();
+    if (holder.isValid())
+        cx.show(QStringLiteral("Another upload to this account is running: the workstation %1 began an upload as %2 to "
+                               "%3 on %4 and has had its upload folder %5 locked since %6.\n\nNothing was changed on the "
+                               "server. Upload again once that upload has ended. A lock left behind by an upload that "
+                               "broke off is taken over from other workstations one hour after it was set, at %7.")
+                    .arg(holder.workstation, user, server, dateTimeText(holder.started), folder,
+                         dateTimeText(held.modified), lapsesAt));
+    else
+        cx.show(QStringLiteral("Another upload to this account is running: %1 on %2 has had its upload folder %3 locked "
+                               "since %4.\n\nNothing was changed on the server. Upload again once that upload has ended. "
+                               "A lock left behind by an upload that broke off is taken over one hour after it was set, "
+                               "at %5.")
+                    .arg(user, server, folder, dateTimeText(held.modified), lapsesAt));
     return 0;
 }
 
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, QString& error)
+                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error)
 {
     SshConnection conn;
     SftpClient sftp(conn);
     QString folder;
     if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
         return false;
-    if (!sftp.removeDirectory(folder + QLatin1Char('/') + kUploadLockName)) {
+    const QString lock = folder + QLatin1Char('/') + kUploadLockName;
+    QVector<SftpEntry> entries;
+    if (!sftp.list(folder, entries)) {
+        error = sftp.lastError();
+        return false;
+    }
+    if (std::none_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) { return e.name == kUploadLockName; }))
+        return true;
+    // A run that outlasted the hour may have lost its lock to another workstation: that one's stays.
+    const LockHolder holder = readHolder(sftp, lock);
+    if (holder.isValid()
+        && (!same_workstation(holder.workstation, me.workstation)
+            || holder.started.toSecsSinceEpoch() != me.started.toSecsSinceEpoch())) {
+        qCWarning(brix::log::modules) << "The upload lock" << lock << "was taken over by" << holder.workstation;
+        return true;
+    }
+    if (!removeLockFolder(sftp, lock)) {
         error = sftp.lastError();
         return false;
     }
@@ -343,10 +472,11 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
 
     // Each command ends with an echo of a marker; the wait for it is the wait for the command. The echo is
     // spelt so that the terminal's echo of the command line cannot pass for the command's output.
+    const XferContext* ctx = &cx;
     auto command = [&](const QString& what, const QString& text, const QString& marker) {
         const QString line = marker.isEmpty() ? text : text + SshShell::markerEcho(marker);
         if (!shell.send(line + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
-            cx.show(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()));
+            ctx->show(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()));
             return false;
         }
         return true;
@@ -355,63 +485,86 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         return 0;
 
     cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
-    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout) != 1)
+    const QString account = QStringLiteral("%1@%2:%3").arg(user, server.toLower()).arg(cx.port);
+    const bool alone = claimAccount(account);
+    const auto unclaim = qScopeGuard([&] {
+        if (alone)
+            dropAccount(account);
+    });
+    const LockHolder me{this_workstation(), QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC)};
+    QDateTime lapses;
+    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, alone, lapses) != 1)
         return 0;
-    // From here every way out gives the lock back. When the server cannot be reached for it, the lock stays
-    // until a later run takes it over; the run's own failure has been told already.
+
+    // What goes wrong from here is told together with what became of the lock. Every way out gives the lock
+    // back; when the server cannot be reached for it (the connection was cut), the user learns that it stays
+    // and when it lapses.
+    QStringList told;
+    XferContext locked = cx;
+    locked.told = &told;
+    ctx = &locked;
     bool lockHeld = true;
-    auto releaseLock = [&](QString& error) {
-        lockHeld = false;
-        return release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, error);
-    };
-    const auto guard = qScopeGuard([&] {
+    const auto onThrow = qScopeGuard([&] {
         QString error;
-        if (lockHeld && !releaseLock(error))
+        if (lockHeld && !release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error))
             qCWarning(brix::log::modules) << "The upload lock on" << server << "stays:" << error;
     });
+    const int result = [&] {
+        cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
+        if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
+                     QStringLiteral("__DPAD_")))
+            return 0;
 
-    cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
-    if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
-                 QStringLiteral("__DPAD_")))
-        return 0;
+        if (upload_batch_files(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout) != 1) {
+            locked.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
+            return 0;
+        }
+        if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; "),
+                     QStringLiteral("__DPAD_")))
+            return 0;
+        cx.step(QStringLiteral("Loading the batch on %1").arg(server));
+        if (!command(QStringLiteral("The national batch loader"),
+                     QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; "),
+                     QStringLiteral("__DWAE1_")))
+            return 0;
 
-    if (upload_batch_files(cx, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout) != 1) {
-        cx.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
-        return 0;
-    }
-    if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; "),
-                 QStringLiteral("__DPAD_")))
-        return 0;
-    cx.step(QStringLiteral("Loading the batch on %1").arg(server));
-    if (!command(QStringLiteral("The national batch loader"),
-                 QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; "),
-                 QStringLiteral("__DWAE1_")))
-        return 0;
+        cx.step(QStringLiteral("Downloading the load report"));
+        const QString localFolder = QFileInfo(sampleFile).absolutePath();
+        if (download_load_report(locked, server, user, password, localFolder, 50000, 10000) != 1) {
+            locked.show(QStringLiteral("The load report was not downloaded from %1.").arg(server));
+            return 0;
+        }
+        cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
+        cx.pause(5000);
+        if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; "),
+                     QStringLiteral("__MVARC_")))
+            return 0;
+        if (!shell.sendClose()) {
+            locked.show(shell.lastError());
+            return 0;
+        }
+        if (shell.receivedText().isEmpty()) {
+            locked.show(QStringLiteral("The server %1 sent no answer in the shell session.").arg(server));
+            return 0;
+        }
+        ssh.disconnect();
+        return 1;
+    }();
 
-    cx.step(QStringLiteral("Downloading the load report"));
-    const QString localFolder = QFileInfo(sampleFile).absolutePath();
-    if (download_load_report(cx, server, user, password, localFolder, 50000, 10000) != 1) {
-        cx.show(QStringLiteral("The load report was not downloaded from %1.").arg(server));
-        return 0;
-    }
-    cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
-    cx.pause(5000);
-    if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; "),
-                 QStringLiteral("__MVARC_")))
-        return 0;
-    if (!shell.sendClose()) {
-        cx.show(shell.lastError());
-        return 0;
-    }
-    if (shell.receivedText().isEmpty()) {
-        cx.show(QStringLiteral("The server %1 sent no answer in the shell session.").arg(server));
-        return 0;
-    }
-    ssh.disconnect();
+    lockHeld = false;
     QString error;
-    if (!releaseLock(error))
-        cx.warn(QStringLiteral("The batch was submitted, but the upload folder on %1 stays locked: %2\n\nUploads to this "
-                               "account are refused until the lock is an hour old.")
-                    .arg(server, error));
-    return 1;
+    if (!release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error)) {
+        const QString left =
+            QStringLiteral("The upload lock was left in the upload folder on %1, since the server could not be reached "
+                           "to remove it: %2\n\nThe next upload from this workstation takes it over. Uploads from other "
+                           "workstations to this account are refused until it lapses at %3.")
+                .arg(server, error, dateTimeText(lapses));
+        if (result == 1)
+            cx.warn(QStringLiteral("The batch was submitted. ") + left);
+        else
+            told << left;
+    }
+    if (!told.isEmpty())
+        cx.show(told.join(QStringLiteral("\n\n")));
+    return result;
 }

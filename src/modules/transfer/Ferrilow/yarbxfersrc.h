@@ -4,7 +4,9 @@
 
 #include "platform/net/ssh.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace brix::ui {
 class JobContext;
@@ -30,6 +32,8 @@ struct XferContext {
     brix::ui::JobContext* job = nullptr;
     int port = 22;
     QString knownHostsFile;
+    // Set: messages are collected here instead of shown, to be told together with what became of the lock.
+    QStringList* told = nullptr;
     // A message box on the GUI thread; also used when no job runs (tests of single steps).
     void show(const QString& text) const;
     void warn(const QString& text) const;
@@ -46,13 +50,33 @@ struct XferContext {
 inline const QString kUploadLockName = QStringLiteral(".qwupload.lock");
 inline constexpr qint64 kStaleLockSeconds = 3600;
 
-// 1 when this run holds the lock (the upload folder and its ARCHIVE exist then); 0 after telling the user
-// that another upload holds it or that it could not be taken.
+// Who holds the lock, as the file kLockHolderName inside it: the workstation (its host name) and when its run
+// began. A run of the workstation that holds the lock takes it over at once, since that workstation's
+// earlier run is over; other workstations wait for the hour, as they do for a lock without a holder (one
+// set by an earlier version, or whose holder could not be written).
+inline const QString kLockHolderName = QStringLiteral("holder");
+struct LockHolder {
+    QString workstation;
+    QDateTime started;  // UTC
+    bool isValid() const { return !workstation.isEmpty() && started.isValid(); }
+};
+QByteArray lock_holder_text(const LockHolder& holder);
+// Invalid unless the text names both (a holder cut off while being written counts as none).
+LockHolder parse_lock_holder(const QByteArray& text);
+// This computer's host name.
+QString this_workstation();
+// Host names compare without letter case; an empty name is nobody's.
+bool same_workstation(const QString& a, const QString& b);
+
+// 1 when this run holds the lock (the upload folder and its ARCHIVE exist then) and `lapses` tells when
+// other workstations may take it over; 0 after telling the user that another upload holds it or that it
+// could not be taken. `mayTakeOwn` is false while another run of this program uploads to the account.
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout);
-// Removes the lock; false (with the reason) when the server could not be reached for it.
+                     int connectTimeout, int idleTimeout, const LockHolder& me, bool mayTakeOwn, QDateTime& lapses);
+// Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
+// when the server could not be reached for it.
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, QString& error);
+                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error);
 
 // 1 on success; the caller then tells the user, once the progress window is gone.
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,

@@ -34,8 +34,12 @@ using brix::ui::MessageBox;
 namespace {
 
 const QString kSection = QStringLiteral("BRIX_DATAPUMP");
-// The files a run writes into the batch folder; emptying the folder removes these and nothing else.
+// The files a run writes into the batch folder; emptying the folder removes these and the batch writer's
+// leftovers below, nothing else.
 const QStringList kBatchFiles{QStringLiteral("qwsample"), QStringLiteral("qwresult"), QStringLiteral("pomvist.txt")};
+// The batch writer writes each file under a temporary name of its own (a dot, the file's name, eight hex
+// digits, ".tmp") and renames it when whole; a run killed before then leaves that file behind.
+const QRegularExpression kWriterLeftover(QStringLiteral("^\\.(qwsample|qwresult)\\.[0-9a-f]{8}\\.tmp$"));
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
@@ -207,6 +211,13 @@ int Tdatapumpform::empty_folder(const QString& folder)
         if (QFileInfo(path).isFile() && !QFile::remove(path))
             throw std::runtime_error(
                 QStringLiteral("The file %1 of an earlier run cannot be removed.").arg(QDir::toNativeSeparators(path)).toStdString());
+    }
+    // A leftover that stays does not stand in this run's way: the writer picks a name no file has.
+    const QStringList leftovers =
+        dir.entryList({QStringLiteral(".qwsample.*.tmp"), QStringLiteral(".qwresult.*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers) {
+        if (kWriterLeftover.match(name).hasMatch() && !QFile::remove(dir.filePath(name)))
+            qCWarning(brix::log::modules) << "The batch writer's leftover" << dir.filePath(name) << "stays";
     }
     return -1;
 }

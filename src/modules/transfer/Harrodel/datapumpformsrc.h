@@ -35,8 +35,8 @@ public:
     void load_settings();
     void save_settings();
 
-    // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt) and
-    // nothing else; returns -1.
+    // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt) and the
+    // batch writer's temporary files a killed run left behind, nothing else; returns -1.
     static int empty_folder(const QString& folder);
 
     QString folderText() const;

@@ -81,8 +81,9 @@ void sync_folder(const QString& folder)
 
 BatchFile::BatchFile(const QString& folder, const QString& name) : m_final(QDir(folder).filePath(name))
 {
-    // A name of its own in the same folder (the rename must not cross volumes); the pump empties the
-    // folder before each run, so even a file a crash left behind does not stay.
+    // A name of its own in the same folder (the rename must not cross volumes). A run killed before its
+    // destructor leaves this file behind; the upload pump removes such leftovers, by this very pattern of
+    // name (a dot, the file's name, eight hex digits, ".tmp"), before it writes the next batch.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = QDir(folder).filePath(QStringLiteral(".%1.%2.tmp")
                                            .arg(name)
