@@ -36,10 +36,10 @@ int main(int argc, char** argv)
         form.show();
         return app.exec();
     } catch (...) {
-        brix::ui::MessageBox::information(nullptr,
-            QStringLiteral("BRIX 7 is already running. If has become unresponsive, close the program through the task "
-                           "manager, or reboot")
-                + QStringLiteral("\n\n") + brix::exceptionText(std::current_exception()));
+        // The earlier Windows release said here that a copy was already running; this copy holds the lock, so
+        // what ended it is the failure itself.
+        brix::ui::MessageBox::error(nullptr, QStringLiteral("BRIX 7 stopped because of an error it could not recover from:\n\n")
+                                                 + brix::exceptionText(std::current_exception()));
         return 1;
     }
 }
