@@ -211,10 +211,30 @@ private:
 QSet<int> written_samples(const Connection& db, const QList<int>& listed)
 {
     QSet<int> out;
+    QList<int> surface;
     for (qsizetype i = 0; i < listed.size(); i += kSlice) {
         const brix::db::RowSet rs = db.select(
-            QStringLiteral("SELECT qw_sample_id FROM qw_sample WHERE ProcessStatus = 5 AND qw_samp_ty_cd IN (1, 2)"
-                           " AND qw_sample_id IN (%1)").arg(idList(listed, i, kSlice)));
+            QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample WHERE ProcessStatus = 5"
+                           " AND qw_samp_ty_cd IN (1, 2) AND qw_sample_id IN (%1)").arg(idList(listed, i, kSlice)));
+        for (int r = 0; r < rs.count(); ++r) {
+            const int id = rs.row(r).at(0).toInt();
+            out.insert(id);
+            if (rs.row(r).at(1).toInt() == 1)
+                surface << id;
+        }
+    }
+    // Behind a written surface-water sample the writer puts a record of each cross-section station flagged
+    // for upload, under the station's own sample; it joins them as here, so these are the stations it
+    // wrote. (Well-purge readings have records too, but their samples, of type 4, are never marked by a
+    // report.)
+    for (qsizetype i = 0; i < surface.size(); i += kSlice) {
+        const brix::db::RowSet rs = db.select(
+            QStringLiteral("SELECT qw_subsample_sw.qw_sample_id FROM ((qw_subsample"
+                           " INNER JOIN qw_subsample_sw ON qw_subsample.qw_subsample_id = qw_subsample_sw.qw_subsample_id)"
+                           " INNER JOIN qw_sample ON qw_subsample_sw.qw_sample_id = qw_sample.qw_sample_id)"
+                           " INNER JOIN sitefile ON qw_sample.site_id = sitefile.site_id"
+                           " WHERE qw_subsample.upload_yarb_fg <> 0 AND qw_subsample.qw_sample_id IN (%1)")
+                .arg(idList(surface, i, kSlice)));
         for (int r = 0; r < rs.count(); ++r)
             out.insert(rs.row(r).at(0).toInt());
     }
