@@ -61,6 +61,38 @@ bool between(const QStringList& lines, const QString& first, const QString& seco
     return false;
 }
 
+// The record number of a loaded transaction. The loader states it with the database number after it on
+// the same line, or, when the numbers do not fit one line, on a line of its own (up to "Sample ID:" if
+// that follows) with the database number on a later line. False when no line states it so.
+bool recordNumber(const QStringList& lines, QString* out)
+{
+    QString text;
+    if (between(lines, QStringLiteral("Record Number:"), QStringLiteral("Database Number:"), &text)) {
+        if (out)
+            *out = text;
+        return true;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = noFormFeed(lines.at(i));
+        const qsizetype a = line.indexOf(u"Record Number:");
+        if (a < 0)
+            continue;
+        bool databaseLater = false;
+        for (qsizetype j = i + 1; j < lines.size() && !databaseLater; ++j)
+            databaseLater = lines.at(j).contains(u"Database Number:");
+        if (!databaseLater)
+            continue;
+        const qsizetype from = a + 14;
+        qsizetype to = line.indexOf(u"Sample ID:", from);
+        if (to < 0)
+            to = line.size();
+        if (out)
+            *out = trimBoth(line.mid(from, to - from));
+        return true;
+    }
+    return false;
+}
+
 bool allDigits(const QString& s)
 {
     if (s.isEmpty())
@@ -181,17 +213,20 @@ qsizetype firstNonTextByte(const QByteArray& bytes)
     return -1;
 }
 
-// A transaction states its outcome: loaded with its record and database numbers, or rejected.
+// A transaction states its outcome: loaded with its record and database numbers (on one line or on two),
+// or rejected.
 bool statesOutcome(const QStringList& lines)
 {
-    for (const QString& l : lines) {
+    for (const QString& l : lines)
         if (l.contains(u"Sample Rejected."))
             return true;
-        const qsizetype r = l.indexOf(u"Record Number:");
-        if (r >= 0 && l.indexOf(u"Database Number:", r) >= 0)
-            return true;
-    }
-    return false;
+    return recordNumber(lines, nullptr);
+}
+
+// A line that stops right after a label ("Sample ID:") may have lost its value.
+bool endsWithLabel(const QString& line)
+{
+    return trimRight(noFormFeed(line)).endsWith(u':');
 }
 
 }  // namespace
@@ -310,8 +345,10 @@ LoadReport read_whole_report(const QByteArray& bytes, int sent)
     if (transactions < sent) {
         report.refusal = QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(transactions).arg(sent);
     } else if (transactions > 0) {
+        // Without its final line end a report is whole all the same, unless its last line visibly stops
+        // inside a field.
         const bool lineEnded = bytes.endsWith('\n') || bytes.endsWith('\r');
-        if (!lineEnded || !statesOutcome(last)) {
+        if ((!lineEnded && endsWithLabel(last.last())) || !statesOutcome(last)) {
             const QString start = noFormFeed(last.first());
             report.refusal = QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
                                  .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
@@ -401,7 +438,7 @@ bool TPomVistRecClass::ScanPomVistRecord(const QStringList& lines)
     }
 
     between(lines, QStringLiteral("Medium:"), QStringLiteral("Sample Type:"), &medium_cd);
-    between(lines, QStringLiteral("Record Number:"), QStringLiteral("Database Number:"), &yarbrecnum);
+    recordNumber(lines, &yarbrecnum);
     if (!between(lines, QStringLiteral("Database Number:"), QStringLiteral("Sample ID:"), &YarbDB)) {
         // Without "Sample ID:" the number runs to the end of the (right-trimmed) line.
         for (const QString& raw : lines) {

@@ -37,9 +37,9 @@ bool is_record_start(const QString& line);
 QStringList report_lines(const QByteArray& bytes);
 
 // Why a report may not be applied at all, or an empty text when it may: it is empty, it is not text, it
-// names fewer transactions than the batch sent (`sent`), or it ends inside its last transaction (its last
-// line has no line end, or the transaction states no outcome: neither its record and database numbers
-// nor "Sample Rejected.").
+// names fewer transactions than the batch sent (`sent`), or it ends inside its last transaction (the
+// transaction states no outcome: neither its record and database numbers, on one line or two, nor
+// "Sample Rejected."; or the report's last line has no line end and stops right after a label).
 QString load_report_refusal(const QByteArray& bytes, int sent);
 
 // The transactions of a report: each runs from its start line up to and including the next start line;
