@@ -419,6 +419,12 @@ void TestLoadReport::refused_data()
     QTest::newRow("cut inside the last line") << whole.chopped(3) << 2 << "cut short";
     QByteArray twoLines = whole;
     twoLines.replace("0402   Database Number:", "0402\r\n   Database Number:");
+    // read in pieces, the first one applied before the cut at the end is known
+    const QByteArray large = "NATIONAL BATCH LOADER\r\n"
+                             + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"),
+                                                 QByteArray("   Remark: ") + QByteArray(6 * 1024 * 1024, 'x') + "\r\n")
+                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
+    QTest::newRow("large, cut before the last outcome") << large.left(large.lastIndexOf("   Record Number:")) << 2 << "cut short";
     QTest::newRow("cut between the two lines of the numbers") << twoLines.left(twoLines.lastIndexOf("   Database Number:")) << 2
                                                              << "cut short";
 }
