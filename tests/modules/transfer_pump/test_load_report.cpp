@@ -61,6 +61,8 @@ private slots:
     void missingReport();
     void refused_data();
     void refused();
+    void wholeReport_data();
+    void wholeReport();
     void outsideBatch();
     void failingDatabase();
 
@@ -415,6 +417,16 @@ void TestLoadReport::refused_data()
     QTest::newRow("cut before the last outcome") << whole.left(lastRecord) << 2 << "cut short";
     QTest::newRow("cut inside the record number") << whole.left(lastRecord + 22) << 2 << "cut short";
     QTest::newRow("cut inside the last line") << whole.chopped(3) << 2 << "cut short";
+    QByteArray twoLines = whole;
+    twoLines.replace("0402   Database Number:", "0402\r\n   Database Number:");
+    // read in pieces, the first one applied before the cut at the end is known
+    const QByteArray large = "NATIONAL BATCH LOADER\r\n"
+                             + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"),
+                                                 QByteArray("   Remark: ") + QByteArray(6 * 1024 * 1024, 'x') + "\r\n")
+                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
+    QTest::newRow("large, cut before the last outcome") << large.left(large.lastIndexOf("   Record Number:")) << 2 << "cut short";
+    QTest::newRow("cut between the two lines of the numbers") << twoLines.left(twoLines.lastIndexOf("   Database Number:")) << 2
+                                                             << "cut short";
 }
 
 // A report that is no whole report is refused as a whole: nothing applied, the samples stay at 5, the
@@ -440,6 +452,46 @@ void TestLoadReport::refused()
     QCOMPARE(sampleRow(first), QStringLiteral("5||"));
     QCOMPARE(sampleRow(second), QStringLiteral("5||"));
     QCOMPARE(brixtest::fileBytes(dir.filePath(QStringLiteral("pomvist.txt"))), bytes);
+}
+
+void TestLoadReport::wholeReport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray first = loadedTransaction(1, QStringLiteral("2016/05/01 0800"), QStringLiteral("0501"));
+    const QByteArray second = loadedTransaction(2, QStringLiteral("2016/05/02 0800"), QStringLiteral("0502"));
+    // The loader puts the database number on a line of its own when the numbers do not fit one.
+    auto onTwoLines = [](QByteArray t) { return t.replace("   Database Number:", "\r\n   Database Number:"); };
+    QTest::newRow("last numbers on two lines") << first + onTwoLines(second);
+    QTest::newRow("first numbers on two lines") << onTwoLines(first) + second;
+    QTest::newRow("no final line end") << (first + second).chopped(2);
+    QTest::newRow("numbers on two lines, no final line end") << (first + onTwoLines(second)).chopped(2);
+    QTest::newRow("form feed after the final line end") << first + second + "\f";
+}
+
+// A whole report is applied however the loader laid out its numbers and whether or not its last line is
+// ended: both samples loaded with their record and database numbers.
+void TestLoadReport::wholeReport()
+{
+    QFETCH(QByteArray, bytes);
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("DELETE FROM qw_sample WHERE sample_start_dt LIKE '2016-05-0%'"));
+    const int first = addSample(m_site, QStringLiteral("2016-05-01 08:00:00"), QStringLiteral("WS"));
+    const int second = addSample(m_site, QStringLiteral("2016-05-02 08:00:00"), QStringLiteral("WS"));
+    QTemporaryDir dir;
+    writeReport(dir, bytes);
+    harrodel::LoadReportResult result;
+    try {
+        result = harrodel::parse_load_report(dir.path(), {{first, second}, 2});
+    } catch (const harrodel::LoadReportError& e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(result.applied, 2);
+    QVERIFY(result.outside.isEmpty());
+    const QString numbers = QStringLiteral("SELECT q.ProcessStatus || '|' || q.YarbRecNum || '|' || p.YARBRecNumber || '|' || p.YARBDB"
+                                           " FROM qw_sample q JOIN qw_sample_yarbpomvist p ON p.qw_sample_id = q.qw_sample_id"
+                                           " WHERE q.qw_sample_id = :id");
+    QCOMPARE(db.scalar(numbers, {{QStringLiteral("id"), first}}).toString(), QStringLiteral("3|0501|0501|01"));
+    QCOMPARE(db.scalar(numbers, {{QStringLiteral("id"), second}}).toString(), QStringLiteral("3|0502|0502|01"));
 }
 
 // Records apply only to the samples this batch sent. A sample the report names that was e-mailed (6) or

@@ -28,6 +28,7 @@ private slots:
     void refusedLogin();
     void reportNotWhole();
     void reportNamesOtherSamples();
+    void crossSectionStation();
     void refusedConnection();
 
 private:
@@ -248,6 +249,50 @@ void TestPumpSftp::reportNamesOtherSamples()
     QCOMPARE(rec.messages.last().kind, brix::ui::MsgKind::Warning);
     QVERIFY2(rec.messages.last().text.contains(QStringLiteral("Transaction 2: site 01234567, begin 05/02/2013 08:00, medium WS")),
              qPrintable(rec.messages.last().text));
+}
+
+// A surface-water sample with a cross-section station flagged for upload: the writer sends the station's
+// record behind the sample's, under the station's own sample, and the report's transaction on it marks
+// that sample loaded with its number as the first one marks the sample; nothing is taken for a sample
+// the batch did not send.
+void TestPumpSftp::crossSectionStation()
+{
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("DELETE FROM qw_sample"));
+    useServer(m_peer.port());
+    const int sample = addSample(QStringLiteral("2014-06-01 08:00:00"), 1);
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt, medium_cd, upload_yarb_fg)"
+                           " VALUES (3, :site, '2014-06-01 08:20:00', 'WS', -1)"),
+            {{QStringLiteral("site"), m_site}});
+    const int station = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, medium_cd, samp_type_cd, upload_yarb_fg, wt_parm_cd)"
+                           " VALUES (:id, 'WS', '9', -1, '00010')"),
+            {{QStringLiteral("id"), sample}});
+    db.exec(QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, qw_sample_id, wt_va) VALUES (:sub, :station, '12.5')"),
+            {{QStringLiteral("sub"), db.lastInsertId()}, {QStringLiteral("station"), station}});
+    m_peer.setLoaderReport(" SINT: Transaction number:      1\r\n"
+                           "   Agency and Site ID: XQ 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2014/06/01 0800   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Record Number: 01400001   Database Number: 01   Sample ID: 0\r\n"
+                           " SINT: Transaction number:      2\r\n"
+                           "   Agency and Site ID: XQ 01234567      Site Name: TEST CREEK\r\n"
+                           "   Begin Date and Time: 2014/06/01 0820   End Date and Time:\r\n"
+                           "   Medium: WS    Sample Type: 9\r\n"
+                           "   Record Number: 01400002   Database Number: 01   Sample ID: 1\r\n");
+    brixtest::MessageRecorder rec;
+    upload(QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample WHERE qw_sample_id = %1").arg(sample));
+
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")).count("\r\n"), 2);
+    // no warning of transactions on samples the batch did not send
+    const QStringList texts = rec.texts();
+    QVERIFY(!texts.isEmpty());
+    QCOMPARE(texts.last(), QStringLiteral("batch loaded into YARB"));
+    const QString numbers = QStringLiteral("SELECT q.ProcessStatus || '|' || q.YarbRecNum || '|' || p.YARBRecNumber"
+                                           " FROM qw_sample q JOIN qw_sample_yarbpomvist p ON p.qw_sample_id = q.qw_sample_id"
+                                           " WHERE q.qw_sample_id = :id");
+    QCOMPARE(db.scalar(numbers, {{QStringLiteral("id"), sample}}).toString(), QStringLiteral("3|01400001|01400001"));
+    QCOMPARE(db.scalar(numbers, {{QStringLiteral("id"), station}}).toString(), QStringLiteral("3|01400002|01400002"));
 }
 
 namespace {

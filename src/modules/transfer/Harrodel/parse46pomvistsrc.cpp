@@ -13,7 +13,8 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
-#include <future>
+#include <cmath>
+#include <cstdio>
 
 namespace harrodel {
 
@@ -44,6 +45,25 @@ QString sampleKey(qlonglong site, const QString& start, const QString& medium)
     return QString::number(site) + u'\x1f' + start + u'\x1f' + medium;
 }
 
+// The stored text of a begin date and time to the minute, as brix::text::tdatetimeToIso writes it, built
+// without a QDateTime: once per record of a report it was a good part of applying it.
+QString startText(double value)
+{
+    if (!(value >= 1.0 && value < 2958465.0))
+        return brix::text::tdatetimeToIso(value);
+    const qint64 ms = std::llround(value * 86'400'000.0);
+    const qint64 days = ms / 86'400'000;
+    const qint64 msOfDay = ms % 86'400'000;
+    if (msOfDay % 60'000 != 0)
+        return brix::text::tdatetimeToIso(value);
+    const QDate d = QDate(1899, 12, 30).addDays(days);
+    const int minutes = int(msOfDay / 60'000);
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:00", d.year(), d.month(), d.day(), minutes / 60,
+                                minutes % 60);
+    return QString::fromLatin1(buf, n);
+}
+
 QString notApplied()
 {
     return QStringLiteral("Nothing of the load report was applied: the samples of this batch keep their transfer "
@@ -64,10 +84,12 @@ public:
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
 
+    // The text is bound where it lies: `value` must stay as it is until the statement has run.
     Prepared& text(int i, const QString& value)
     {
-        const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        // An empty text is stored as one, never as NULL.
+        const void* at = value.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(value.utf16());
+        check(sqlite3_bind_text16(m_st, i, at, int(value.size() * sizeof(char16_t)), SQLITE_STATIC));
         return *this;
     }
     Prepared& integer(int i, qint64 value)
@@ -167,7 +189,7 @@ public:
         if (site == m_sites.constEnd())
             return 0;
         rec.site_id = int(*site);
-        const QString start = brix::text::tdatetimeToIso(rec.sample_start_dt);
+        const QString start = startText(rec.sample_start_dt);
         const QString medium = rec.medium_cd.trimmed();
         const int id = m_samples.value(sampleKey(*site, start, medium));
         if (id == 0) {
@@ -176,9 +198,10 @@ public:
         }
         // Loaded: 3 with the national record number; rejected (no number): 4, the number cleared.
         const QString recnum = rec.yarbrecnum.trimmed();
+        const QString databaseNumber = rec.YarbDB.trimmed();
         m_updateSample.text(1, recnum).integer(2, recnum.isEmpty() ? 4 : 3).integer(3, id).run();
         Prepared& row = m_withRow.contains(id) ? m_updateRow : m_insertRow;
-        row.text(1, recnum).text(2, rec.YarbDB.trimmed()).text(3, m_runDate).text(4, rec.POMVIST).integer(5, id).run();
+        row.text(1, recnum).text(2, databaseNumber).text(3, m_runDate).text(4, rec.POMVIST).integer(5, id).run();
         m_withRow.insert(id);
         return id;
     }
@@ -211,10 +234,30 @@ private:
 QSet<int> written_samples(const Connection& db, const QList<int>& listed)
 {
     QSet<int> out;
+    QList<int> surface;
     for (qsizetype i = 0; i < listed.size(); i += kSlice) {
         const brix::db::RowSet rs = db.select(
-            QStringLiteral("SELECT qw_sample_id FROM qw_sample WHERE ProcessStatus = 5 AND qw_samp_ty_cd IN (1, 2)"
-                           " AND qw_sample_id IN (%1)").arg(idList(listed, i, kSlice)));
+            QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample WHERE ProcessStatus = 5"
+                           " AND qw_samp_ty_cd IN (1, 2) AND qw_sample_id IN (%1)").arg(idList(listed, i, kSlice)));
+        for (int r = 0; r < rs.count(); ++r) {
+            const int id = rs.row(r).at(0).toInt();
+            out.insert(id);
+            if (rs.row(r).at(1).toInt() == 1)
+                surface << id;
+        }
+    }
+    // Behind a written surface-water sample the writer puts a record of each cross-section station flagged
+    // for upload, under the station's own sample; it joins them as here, so these are the stations it
+    // wrote. (Well-purge readings have records too, but their samples, of type 4, are never marked by a
+    // report.)
+    for (qsizetype i = 0; i < surface.size(); i += kSlice) {
+        const brix::db::RowSet rs = db.select(
+            QStringLiteral("SELECT qw_subsample_sw.qw_sample_id FROM ((qw_subsample"
+                           " INNER JOIN qw_subsample_sw ON qw_subsample.qw_subsample_id = qw_subsample_sw.qw_subsample_id)"
+                           " INNER JOIN qw_sample ON qw_subsample_sw.qw_sample_id = qw_sample.qw_sample_id)"
+                           " INNER JOIN sitefile ON qw_sample.site_id = sitefile.site_id"
+                           " WHERE qw_subsample.upload_yarb_fg <> 0 AND qw_subsample.qw_sample_id IN (%1)")
+                .arg(idList(surface, i, kSlice)));
         for (int r = 0; r < rs.count(); ++r)
             out.insert(rs.row(r).at(0).toInt());
     }
@@ -264,10 +307,10 @@ private:
 
 namespace {
 
-// Applies the records `read` gives to the samples of `batch`, all in one transaction. The samples and
-// sites are read while `read` may still be busy (a report read on other threads).
-template <typename Read>
-LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, Read&& read)
+// Applies records to the samples of `batch`, all in one transaction: `applyAll` hands them to the
+// applier, which has read the samples and sites first.
+template <typename ApplyAll>
+LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, ApplyAll&& applyAll)
 {
     LoadReportResult result;
     try {
@@ -275,10 +318,7 @@ LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, Read
         brix::db::Transaction tx(db);
         {
             ReportApplier applier(db, batch);
-            QList<TPomVistRecClass>& records = read();
-            for (TPomVistRecClass& rec : records)
-                if (applier.apply(rec, result.outside) != 0)
-                    ++result.applied;
+            applyAll(applier, result);
         }
         tx.commit();
     } catch (const brix::db::DbError& e) {
@@ -289,11 +329,20 @@ LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, Read
     return result;
 }
 
+void applyEach(ReportApplier& applier, QList<TPomVistRecClass>& records, LoadReportResult& result)
+{
+    for (TPomVistRecClass& rec : records)
+        if (applier.apply(rec, result.outside) != 0)
+            ++result.applied;
+}
+
 }  // namespace
 
 LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch)
 {
-    return applyRecords(db, batch, [&records]() -> QList<TPomVistRecClass>& { return records; });
+    return applyRecords(db, batch, [&records](ReportApplier& applier, LoadReportResult& result) {
+        applyEach(applier, records, result);
+    });
 }
 
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
@@ -307,15 +356,22 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
     if (f.error() != QFileDevice::NoError)
         throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
     f.close();
-    std::future<LoadReport> reading =
-        std::async(std::launch::async, [&bytes, &sent] { return read_whole_report(bytes, sent.transactions); });
-    LoadReport report;
-    // A refused report leaves the transaction before anything was written.
-    return applyRecords(open_local_db(), sent.samples, [&]() -> QList<TPomVistRecClass>& {
-        report = reading.get();
-        if (!report.refusal.isEmpty())
-            throw LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(report.refusal, shown, notApplied()).toStdString());
-        return report.records;
+    auto refused = [&shown](const QString& why) {
+        return LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(why, shown, notApplied()).toStdString());
+    };
+    // The report is read on threads of its own while the samples are read and its first transactions
+    // applied. Whether it is whole is known only once all of it is read: a report that is not leaves the
+    // transaction before it is committed, and so changes nothing.
+    ReportReader reader(bytes);
+    if (!reader.earlyRefusal().isEmpty())
+        throw refused(reader.earlyRefusal());
+    return applyRecords(open_local_db(), sent.samples, [&](ReportApplier& applier, LoadReportResult& result) {
+        QList<TPomVistRecClass> piece;
+        while (reader.next(piece))
+            applyEach(applier, piece, result);
+        const QString why = reader.refusal(sent.transactions);
+        if (!why.isEmpty())
+            throw refused(why);
     });
 }
 

@@ -23,8 +23,9 @@ struct BatchSent {
     int transactions = 0;
 };
 
-// The listed type-1/2 samples the batch writer has just marked written (5): right after a successful
-// run of the writer these are exactly the samples of its files.
+// The samples of the batch files right after a successful run of the writer: the listed type-1/2
+// samples it has just marked written (5), and the cross-section station samples whose records it wrote
+// behind the surface-water ones (their flagged subsamples' stations).
 QSet<int> written_samples(const brix::db::Connection& db, const QList<int>& listed);
 // The records (lines) of <folder>/qwsample; 0 when there is no such file.
 int batch_transactions(const QString& folder);

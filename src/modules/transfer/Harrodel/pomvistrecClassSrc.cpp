@@ -7,7 +7,8 @@
 #include <QDate>
 #include <QThread>
 
-#include <future>
+#include <algorithm>
+
 #include <vector>
 
 namespace harrodel {
@@ -56,6 +57,38 @@ bool between(const QStringList& lines, const QString& first, const QString& seco
         if (b < 0)
             continue;
         *out = trimBoth(line.mid(from, b - from));
+        return true;
+    }
+    return false;
+}
+
+// The record number of a loaded transaction. The loader states it with the database number after it on
+// the same line, or, when the numbers do not fit one line, on a line of its own (up to "Sample ID:" if
+// that follows) with the database number on a later line. False when no line states it so.
+bool recordNumber(const QStringList& lines, QString* out)
+{
+    QString text;
+    if (between(lines, QStringLiteral("Record Number:"), QStringLiteral("Database Number:"), &text)) {
+        if (out)
+            *out = text;
+        return true;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = noFormFeed(lines.at(i));
+        const qsizetype a = line.indexOf(u"Record Number:");
+        if (a < 0)
+            continue;
+        bool databaseLater = false;
+        for (qsizetype j = i + 1; j < lines.size() && !databaseLater; ++j)
+            databaseLater = lines.at(j).contains(u"Database Number:");
+        if (!databaseLater)
+            continue;
+        const qsizetype from = a + 14;
+        qsizetype to = line.indexOf(u"Sample ID:", from);
+        if (to < 0)
+            to = line.size();
+        if (out)
+            *out = trimBoth(line.mid(from, to - from));
         return true;
     }
     return false;
@@ -181,35 +214,31 @@ qsizetype firstNonTextByte(const QByteArray& bytes)
     return -1;
 }
 
-// A transaction states its outcome: loaded with its record and database numbers, or rejected.
+// A transaction states its outcome: loaded with its record and database numbers (on one line or on two),
+// or rejected.
 bool statesOutcome(const QStringList& lines)
 {
-    for (const QString& l : lines) {
+    for (const QString& l : lines)
         if (l.contains(u"Sample Rejected."))
             return true;
-        const qsizetype r = l.indexOf(u"Record Number:");
-        if (r >= 0 && l.indexOf(u"Database Number:", r) >= 0)
-            return true;
-    }
-    return false;
+    return recordNumber(lines, nullptr);
+}
+
+// A line that stops right after a label ("Sample ID:") may have lost its value.
+bool endsWithLabel(const QString& line)
+{
+    return trimRight(noFormFeed(line)).endsWith(u':');
 }
 
 }  // namespace
 
 namespace {
 
-// What one piece of a report holds.
-struct Piece {
-    QList<TPomVistRecClass> records;
-    int transactions = 0;
-    QStringList last;  // the lines of its last transaction
-};
-
 // Reads the bytes from `from` to `to`; a piece that is not the last ends where the next piece's first
 // transaction starts, and that start line still closes its last transaction.
-Piece readPiece(const QByteArray& all, qsizetype from, qsizetype to, bool lastPiece)
+ReportReader::Piece readPiece(const QByteArray& all, qsizetype from, qsizetype to, bool lastPiece)
 {
-    Piece piece;
+    ReportReader::Piece piece;
     auto done = [&](const QStringList& lines) {
         ++piece.transactions;
         piece.last = lines;
@@ -237,11 +266,12 @@ Piece readPiece(const QByteArray& all, qsizetype from, qsizetype to, bool lastPi
 std::vector<qsizetype> pieceStarts(const QByteArray& bytes)
 {
     std::vector<qsizetype> cuts{0};
-    constexpr qsizetype kWorthIt = 4 * 1024 * 1024;
-    const int pieces = bytes.size() < kWorthIt ? 1 : qBound(1, QThread::idealThreadCount(), 8);
+    // Pieces of a few megabytes: the first ones are applied while the later ones are still read.
+    constexpr qsizetype kPiece = 2 * 1024 * 1024;
+    const qsizetype pieces = std::max<qsizetype>(1, bytes.size() / kPiece);
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (int k = 1; k < pieces; ++k) {
+    for (qsizetype k = 1; k < pieces; ++k) {
         qsizetype i = std::max(cuts.back() + 1, size * k / pieces);
         // to the start of the next line
         while (i < size && data[i] != '\r' && data[i] != '\n')
@@ -271,52 +301,121 @@ std::vector<qsizetype> pieceStarts(const QByteArray& bytes)
 
 }  // namespace
 
-LoadReport read_whole_report(const QByteArray& bytes, int sent)
+ReportReader::ReportReader(const QByteArray& bytes) : m_bytes(bytes)
 {
-    LoadReport report;
-    if (bytes.trimmed().isEmpty()) {
-        report.refusal = QStringLiteral("The load report is empty.");
-        return report;
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) <= 0x20; })) {
+        m_early = QStringLiteral("The load report is empty.");
+        return;
     }
     const qsizetype bad = firstNonTextByte(bytes);
     if (bad >= 0) {
-        report.refusal = QStringLiteral("The load report is not a text file (byte %1 holds the code %2).")
-                             .arg(bad + 1)
-                             .arg(uchar(bytes.at(bad)));
-        return report;
+        m_early = QStringLiteral("The load report is not a text file (byte %1 holds the code %2).").arg(bad + 1).arg(uchar(bytes.at(bad)));
+        return;
     }
-    // A large report is read in pieces side by side, each from a transaction's start line; each
-    // transaction is scanned as soon as it is gathered, so that the report is never held as lines as
-    // well as records.
-    const std::vector<qsizetype> cuts = pieceStarts(bytes);
-    std::vector<std::future<Piece>> reading;
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        const qsizetype from = cuts[i];
-        const bool last = i + 1 == cuts.size();
-        const qsizetype to = last ? bytes.size() : cuts[i + 1];
-        reading.push_back(std::async(i == 0 ? std::launch::deferred : std::launch::async,
-                                     [&bytes, from, to, last] { return readPiece(bytes, from, to, last); }));
-    }
-    int transactions = 0;
-    QStringList last;
-    for (auto& r : reading) {
-        Piece piece = r.get();
-        transactions += piece.transactions;
-        if (piece.transactions > 0)
-            last = piece.last;
-        report.records.append(std::move(piece.records));
-    }
+    m_cuts = pieceStarts(bytes);
+    m_pieces.resize(m_cuts.size());
+    // One core is left to the caller, who applies the pieces as they come.
+    const std::size_t workers = std::min<std::size_t>(m_cuts.size(), std::size_t(qBound(1, QThread::idealThreadCount() - 1, 8)));
+    // Enough read ahead to keep the readers busy while the caller prepares (reads its samples), and no
+    // more: about 16 MB of the report.
+    m_ahead = std::max<std::size_t>(2 * workers, 8);
+    for (std::size_t w = 0; w < workers; ++w)
+        m_workers.emplace_back([this] { work(); });
+}
 
-    if (transactions < sent) {
-        report.refusal = QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(transactions).arg(sent);
-    } else if (transactions > 0) {
-        const bool lineEnded = bytes.endsWith('\n') || bytes.endsWith('\r');
-        if (!lineEnded || !statesOutcome(last)) {
-            const QString start = noFormFeed(last.first());
-            report.refusal = QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
-                                 .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
+ReportReader::~ReportReader()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_workers)
+        t.join();
+}
+
+void ReportReader::work()
+{
+    for (;;) {
+        std::size_t i = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            // Not too far ahead of the consumer: the records of a piece are freed once it is taken.
+            m_changed.wait(lock, [this] {
+                return m_stop || m_started >= m_cuts.size() || m_started < m_taken + m_ahead;
+            });
+            if (m_stop || m_started >= m_cuts.size())
+                return;
+            i = m_started++;
+        }
+        const bool last = i + 1 == m_cuts.size();
+        Piece piece;
+        try {
+            piece = readPiece(m_bytes, m_cuts[i], last ? m_bytes.size() : m_cuts[i + 1], last);
+        } catch (...) {
+            piece.failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pieces[i] = std::move(piece);
+            m_pieces[i].ready = true;
+        }
+        m_changed.notify_all();
+    }
+}
+
+bool ReportReader::next(QList<TPomVistRecClass>& records)
+{
+    if (!m_early.isEmpty() || m_taken >= m_pieces.size())
+        return false;
+    Piece piece;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pieces[m_taken].ready; });
+        piece = std::move(m_pieces[m_taken]);
+        m_pieces[m_taken] = Piece{};
+        ++m_taken;
+    }
+    m_changed.notify_all();
+    if (piece.failure)
+        std::rethrow_exception(piece.failure);
+    m_transactions += piece.transactions;
+    if (piece.transactions > 0)
+        m_last = std::move(piece.last);
+    records = std::move(piece.records);
+    return true;
+}
+
+QString ReportReader::refusal(int sent)
+{
+    if (!m_early.isEmpty())
+        return m_early;
+    QList<TPomVistRecClass> rest;
+    while (next(rest)) {
+    }
+    if (m_transactions < sent)
+        return QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(m_transactions).arg(sent);
+    if (m_transactions > 0) {
+        // Without its final line end a report is whole all the same, unless its last line visibly stops
+        // inside a field.
+        const bool lineEnded = m_bytes.endsWith('\n') || m_bytes.endsWith('\r');
+        if ((!lineEnded && endsWithLabel(m_last.last())) || !statesOutcome(m_last)) {
+            const QString start = noFormFeed(m_last.first());
+            return QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
+                .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
         }
     }
+    return QString();
+}
+
+LoadReport read_whole_report(const QByteArray& bytes, int sent)
+{
+    LoadReport report;
+    ReportReader reader(bytes);
+    QList<TPomVistRecClass> piece;
+    while (reader.next(piece))
+        report.records.append(std::move(piece));
+    report.refusal = reader.refusal(sent);
     if (!report.refusal.isEmpty())
         report.records.clear();
     return report;
@@ -401,7 +500,7 @@ bool TPomVistRecClass::ScanPomVistRecord(const QStringList& lines)
     }
 
     between(lines, QStringLiteral("Medium:"), QStringLiteral("Sample Type:"), &medium_cd);
-    between(lines, QStringLiteral("Record Number:"), QStringLiteral("Database Number:"), &yarbrecnum);
+    recordNumber(lines, &yarbrecnum);
     if (!between(lines, QStringLiteral("Database Number:"), QStringLiteral("Sample ID:"), &YarbDB)) {
         // Without "Sample ID:" the number runs to the end of the (right-trimmed) line.
         for (const QString& raw : lines) {

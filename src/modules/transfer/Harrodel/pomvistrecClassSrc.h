@@ -7,6 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace harrodel {
 
 class TPomVistRecClass {
@@ -37,9 +43,9 @@ bool is_record_start(const QString& line);
 QStringList report_lines(const QByteArray& bytes);
 
 // Why a report may not be applied at all, or an empty text when it may: it is empty, it is not text, it
-// names fewer transactions than the batch sent (`sent`), or it ends inside its last transaction (its last
-// line has no line end, or the transaction states no outcome: neither its record and database numbers
-// nor "Sample Rejected.").
+// names fewer transactions than the batch sent (`sent`), or it ends inside its last transaction (the
+// transaction states no outcome: neither its record and database numbers, on one line or two, nor
+// "Sample Rejected."; or the report's last line has no line end and stops right after a label).
 QString load_report_refusal(const QByteArray& bytes, int sent);
 
 // The transactions of a report: each runs from its start line up to and including the next start line;
@@ -52,6 +58,51 @@ bool report_date_time(const QString& date, const QString& time, double* out);
 
 // Every transaction of the report that scans, in the report's order.
 QList<TPomVistRecClass> read_load_report(const QByteArray& bytes);
+
+// A report read in pieces on threads of its own, the pieces handed out in the report's order as soon as
+// each is read, so that the first ones can be applied while later ones are still being read; only a few
+// pieces are held ahead of the one taken.
+class ReportReader {
+public:
+    // Starts reading; `bytes` must outlive the reader.
+    explicit ReportReader(const QByteArray& bytes);
+    ~ReportReader();
+    ReportReader(const ReportReader&) = delete;
+    ReportReader& operator=(const ReportReader&) = delete;
+
+    // Why the report is refused before any of it is read (empty, not text); empty when it is not.
+    QString earlyRefusal() const { return m_early; }
+    // The records of the next piece that scan; false when every piece was taken (or the report is
+    // refused before any is read: empty, not text).
+    bool next(QList<TPomVistRecClass>& records);
+    // Takes the pieces not yet taken, then says why the report may not be applied (load_report_refusal).
+    QString refusal(int sent);
+
+    struct Piece {
+        QList<TPomVistRecClass> records;
+        int transactions = 0;
+        QStringList last;  // the lines of its last transaction
+        bool ready = false;
+        std::exception_ptr failure;  // reading it failed (out of memory)
+    };
+
+private:
+    void work();
+
+    const QByteArray& m_bytes;
+    QString m_early;
+    std::vector<qsizetype> m_cuts;
+    std::vector<Piece> m_pieces;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_started = 0;
+    std::size_t m_taken = 0;
+    std::size_t m_ahead = 0;  // pieces read ahead of the one taken, at most
+    bool m_stop = false;
+    int m_transactions = 0;
+    QStringList m_last;
+};
 
 // A report read whole: the transactions that scan, or none and the reason when load_report_refusal()
 // refuses it.
