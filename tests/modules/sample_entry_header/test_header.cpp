@@ -400,7 +400,7 @@ private slots:
         const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), status);
         db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBDB, YARBRecNumber) "
-                               "VALUES (:id, ' NWIS ', ' 00123 ')"),
+                               "VALUES (:id, ' ZZWS ', ' 00123 ')"),
                 {{QStringLiteral("id"), id0}});
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(startDate, QStringLiteral("05/06/2024"));
         QCOMPARE(startTime, QStringLiteral("09:30"));
         QCOMPARE(recordShown, locked);
-        QCOMPARE(record, locked ? QStringLiteral("NWIS 00123") : QString());
+        QCOMPARE(record, locked ? QStringLiteral("ZZWS 00123") : QString());
         QCOMPARE(startReadOnly, locked);
         QCOMPARE(siteButton, !locked);
         const RowSet row = sampleRow(db, id0);

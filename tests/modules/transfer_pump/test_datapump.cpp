@@ -63,7 +63,7 @@ void TestDataPump::initTestCase()
     QVERIFY(m_program->makeDatabase());
     QVERIFY(m_program->installTestLibraries({}));
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('USGS', '01234567', 'Test creek')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '01234567', 'Test creek')"));
     m_site = int(db.lastInsertId());
 }
 

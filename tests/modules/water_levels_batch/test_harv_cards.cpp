@@ -34,7 +34,7 @@ HarvBatchCodes codes()
 HarvBatchRecord bare()
 {
     HarvBatchRecord r;
-    r.Agency = "USGS";
+    r.Agency = "ZZGS";
     r.site_no = "123456789012345";
     return r;
 }
@@ -79,8 +79,8 @@ void TestHarvCards::header_data()
     QTest::addColumn<QString>("header");
     QTest::newRow("four letters") << "AB12" << "12345" << "AB12 12345           ";
     QTest::newRow("five letters") << "USGS1" << "12345" << "USGS1 12345           ";
-    QTest::newRow("fifteen digits") << "USGS" << "123456789012345" << "USGS 123456789012345 ";
-    QTest::newRow("blanks trimmed") << " USGS " << " 0042 " << "USGS 0042            ";
+    QTest::newRow("fifteen digits") << "ZZGS" << "123456789012345" << "ZZGS 123456789012345 ";
+    QTest::newRow("blanks trimmed") << " ZZGS " << " 0042 " << "ZZGS 0042            ";
     QTest::newRow("site not found") << "" << "" << QString(17, QLatin1Char(' '));
 }
 
@@ -144,22 +144,22 @@ void TestHarvCards::typeItems_data()
     QTest::addColumn<QStringList>("cards");
     // Everything filled: the type decides which of 245, 242, 237, 241 and 248 follow 243. The first card
     // holds the fixed items (76 characters), so the coded items start the second.
-    const QString h = "USGS 1               ";
+    const QString h = "ZZGS 1               ";
     const QString first = h + "R=234* T=A* 709#0930* 235#05062024* 402#EST   * 269=K* ";
     QTest::newRow("M") << "MP TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=M* 241=8.25* 248=2* 249=T1* 244=S* ",
-                                      h + "246=JD* 247=USGS* 276=1* 858=Y* "};
+                                      h + "246=JD* 247=ZZGS* 276=1* 858=Y* "};
     QTest::newRow("L") << "LSD TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=L* 237=6.75* 249=T1* 244=S* 246=JD* ",
-                                      h + "247=USGS* 276=1* 858=Y* "};
+                                      h + "247=ZZGS* 276=1* 858=Y* "};
     QTest::newRow("S") << "MSL TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=S* 245=NGVD29* 242=93.25* 249=T1* 244=S* ",
-                                      h + "246=JD* 247=USGS* 276=1* 858=Y* "};
+                                      h + "246=JD* 247=ZZGS* 276=1* 858=Y* "};
     QTest::newRow("other code") << "OTHER TYPE"
-                                << QStringList{first, h + "238=1* 239=S* 243=Q* 249=T1* 244=S* 246=JD* 247=USGS* ",
+                                << QStringList{first, h + "238=1* 239=S* 243=Q* 249=T1* 244=S* 246=JD* 247=ZZGS* ",
                                                h + "276=1* 858=Y* "};
     QTest::newRow("no code") << "Unknown type"
-                             << QStringList{first, h + "238=1* 239=S* 249=T1* 244=S* 246=JD* 247=USGS* 276=1* ",
+                             << QStringList{first, h + "238=1* 239=S* 249=T1* 244=S* 246=JD* 247=ZZGS* 276=1* ",
                                             h + "858=Y* "};
 }
 
@@ -168,7 +168,7 @@ void TestHarvCards::typeItems()
     QFETCH(QString, type);
     QFETCH(QStringList, cards);
     HarvBatchRecord r;
-    r.Agency = "USGS";
+    r.Agency = "ZZGS";
     r.site_no = "1";
     r.C709 = "09:30";
     r.C235 = "05/06/2024";
@@ -184,7 +184,7 @@ void TestHarvCards::typeItems()
     r.C249 = "T1";
     r.C244 = "Our staff";
     r.C246 = "JD";
-    r.C247 = "USGS";
+    r.C247 = "ZZGS";
     r.C276 = "Tenth";
     r.C858 = "Ready";
     const QStringList got = cardsOf(r);
@@ -197,7 +197,7 @@ void TestHarvCards::cardWidth_data()
 {
     QTest::addColumn<int>("tapeLength");
     QTest::addColumn<QStringList>("cards");
-    const QString header = "USGS 123456789012345 ";
+    const QString header = "ZZGS 123456789012345 ";
     const QString start = header + "R=234* T=A* 709#0705* 235#03092011* 269=K* ";  // 64 characters
     QTest::newRow("80 stays") << 10 << QStringList{start + "249=TTTTTTTTTT* ", header + "246=JD* "};
     QTest::newRow("81 opens a card") << 11 << QStringList{start, header + "249=TTTTTTTTTTT* 246=JD* "};
@@ -220,7 +220,7 @@ void TestHarvCards::remarks_data()
 {
     QTest::addColumn<QString>("remarks");
     QTest::addColumn<QStringList>("cards");
-    const QString header = "USGS 123456789012345 ";
+    const QString header = "ZZGS 123456789012345 ";
     const QString start = header + "R=234* T=A* 269=K* ";  // 40 characters
     QTest::newRow("two lines") << "NOTES:\r\nwet" << QStringList{start + "267=NOTES:  wet* "};
     QTest::newRow("empty after cleaning") << "\r\n  \r\n" << QStringList{start};
@@ -355,7 +355,7 @@ void TestHarvCards::hostileValues()
     QFETCH(QString, refusal);
     QFETCH(QString, onCards);
     HarvBatchRecord r;
-    r.Agency = "USGS";
+    r.Agency = "ZZGS";
     r.site_no = "42";
     r.C709 = "09:30";
     r.C235 = "05/06/2024";
@@ -368,7 +368,7 @@ void TestHarvCards::hostileValues()
     r.C249 = "T1";
     r.C244 = "Our staff";
     r.C246 = "JD";
-    r.C247 = "USGS";
+    r.C247 = "ZZGS";
     r.C276 = "Tenth";
     r.C858 = "Ready";
     r.C267 = "fine";
