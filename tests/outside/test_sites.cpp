@@ -111,7 +111,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZGS', -1, 'Survey'), ('CAWSC', 0, 'Centre')"));
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZGS', -1, 'Survey'), ('ZAWSC', 0, 'Centre')"));
         addSite(db, QStringLiteral("ZZGS"), QStringLiteral("09999999"), QStringLiteral("Dry Wash"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -120,7 +120,7 @@ private slots:
         d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
             d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
                 if (auto* agency = d.find<QComboBox>(edit, "agency_cd"))
-                    agency->setCurrentText(QStringLiteral("CAWSC"));
+                    agency->setCurrentText(QStringLiteral("ZAWSC"));
                 d.type(edit, "site_no", QStringLiteral(" 01234567 "));
                 d.type(edit, "station_nm", QStringLiteral("Clear Creek near Bridge"));
                 d.type(edit, "FieldID", QStringLiteral("CC-1"));
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(search2, QStringLiteral("(ZZGS)09999999"));
 
         const auto site = db.select(QStringLiteral("SELECT * FROM sitefile WHERE site_id = :id"), {{"id", added}});
-        QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("CAWSC"));
+        QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("ZAWSC"));
         QCOMPARE(site.text(0, "station_nm"), QStringLiteral("Clear Creek at Old Bridge"));
         QCOMPARE(site.text(0, "FieldID"), QStringLiteral("CC-1"));
         QCOMPARE(site.value(0, "gw_fg").toInt(), -1);
@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("altitude");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add a duplicate") << false << "usgs" << " 0100 " << "" << "Site (usgs) 0100 already exists.";
+        QTest::newRow("add a duplicate") << false << "zzgs" << " 0100 " << "" << "Site (zzgs) 0100 already exists.";
         QTest::newRow("edit into a duplicate") << true << "ZZGS" << "0100" << "" << "Site (ZZGS) 0100 already exists.";
         QTest::newRow("no site number") << false << "ZZGS" << "  " << "" << "Enter the site number.";
         QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";

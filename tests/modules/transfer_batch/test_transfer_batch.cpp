@@ -210,8 +210,8 @@ void TestTransferBatch::sampleLine()
     QVERIFY(line.endsWith("\r\n"));
     QCOMPARE(line.count('\n'), 1);
     QCOMPARE(line.count('\t'), 21);
-    const QByteArray expected = "17\t\tUSGS\t01234567\t201203051407\t\tWS\t\tDEFGHIJKL\t\t9\tH\t\tA\t9\t\t\t\t"
-                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tUSGS-WRD\r\n";
+    const QByteArray expected = "17\t\tZZGS\t01234567\t201203051407\t\tWS\t\tDEFGHIJKL\t\t9\tH\t\tA\t9\t\t\t\t"
+                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tZZGS-WRD\r\n";
     QCOMPARE(line, expected);
 
     SampleRecord empty;

@@ -196,7 +196,7 @@ void TestDataPump::batchFilesOnly()
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("Batch Files created in ") + batchFolder()});
     QCOMPARE(status(a), 5);
     QCOMPARE(status(b), 5);
-    QVERIFY(brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")).startsWith("0\t\tUSGS\t01234567\t201203051407"));
+    QVERIFY(brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")).startsWith("0\t\tZZGS\t01234567\t201203051407"));
     QVERIFY(QFile::exists(batchFolder() + QStringLiteral("/qwresult")));
     QVERIFY(!QFile::exists(batchFolder() + QStringLiteral("/pomvist.txt")));
     QCOMPARE(brixtest::fileBytes(batchFolder() + QStringLiteral("/notes.txt")), QByteArray("the user's own file"));

@@ -78,7 +78,7 @@ void TestHarvCards::header_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("header");
     QTest::newRow("four letters") << "AB12" << "12345" << "AB12 12345           ";
-    QTest::newRow("five letters") << "USGS1" << "12345" << "USGS1 12345           ";
+    QTest::newRow("five letters") << "ZZGS1" << "12345" << "ZZGS1 12345           ";
     QTest::newRow("fifteen digits") << "ZZGS" << "123456789012345" << "ZZGS 123456789012345 ";
     QTest::newRow("blanks trimmed") << " ZZGS " << " 0042 " << "ZZGS 0042            ";
     QTest::newRow("site not found") << "" << "" << QString(17, QLatin1Char(' '));
@@ -323,8 +323,8 @@ void TestHarvCards::hostileValues_data()
     QTest::newRow("station =") << "site_no" << "123=45" << separates("the station number", "=") << "";
     QTest::newRow("station #") << "site_no" << "123#45" << separates("the station number", "#") << "";
     QTest::newRow("agency code =") << "Agency" << "US=" << separates("the agency code", "=") << "";
-    QTest::newRow("agency code 6 long") << "Agency" << "USGS12"
-                                        << "the agency code \"USGS12\" is longer than 5 characters" << "";
+    QTest::newRow("agency code 6 long") << "Agency" << "ZZGS12"
+                                        << "the agency code \"ZZGS12\" is longer than 5 characters" << "";
     QTest::newRow("agency code NUL") << "Agency" << QString("US") + QChar(0) << rtCarry("the agency code", "NUL") << "";
 
     // Accepted: "=" and "#" in the free texts (remarks, person, tape) are written as typed, since only "*"
@@ -341,7 +341,7 @@ void TestHarvCards::hostileValues_data()
     QTest::newRow("remark 1252 letters") << "C267" << "Grüße € Œ" << "" << "267=Grüße € Œ* ";
     QTest::newRow("person cut to 5") << "C246" << "ABCDEFGH" << "" << "246=ABCDE* ";
     QTest::newRow("person TAB beyond 5") << "C246" << "ABCDE\tX" << "" << "246=ABCDE* ";
-    QTest::newRow("agency cut to 5") << "C247" << "USGS12" << "" << "247=USGS1* ";
+    QTest::newRow("agency cut to 5") << "C247" << "ZZGS12" << "" << "247=ZZGS1* ";
     QTest::newRow("sequence cut to 15") << "C248" << "1234567890123456" << "" << "248=123456789012345* ";
     QTest::newRow("tape cut to 20") << "C249" << QString(25, QLatin1Char('T')) << "" << "249=" + QString(20, QLatin1Char('T')) + "* ";
     QTest::newRow("remark cut to 255") << "C267" << QString(300, QLatin1Char('x')) << "" << "267=" + QString(255, QLatin1Char('x')) + "* ";
