@@ -148,7 +148,10 @@ public:
     ReportApplier(const Connection& db, const QSet<int>& batch)
         : m_find(db, "SELECT qw_sample_id FROM qw_sample WHERE qw_samp_ty_cd IN (1, 2, 3, 5) AND site_id = ?1"
                      " AND sample_start_dt = ?2 COLLATE BINARY AND medium_cd = ?3 COLLATE BINARY ORDER BY qw_sample_id"),
-          m_updateSample(db, "UPDATE qw_sample SET YarbRecNum = ?1, ProcessStatus = ?2 WHERE qw_sample_id = ?3"),
+          // A sample that already holds the outcome (a report read again) is not written: its page stays
+          // clean, which spares the journal, the cipher and the disk a page of every sample.
+          m_updateSample(db, "UPDATE qw_sample SET YarbRecNum = ?1, ProcessStatus = ?2 WHERE qw_sample_id = ?3"
+                             " AND (YarbRecNum IS NOT ?1 COLLATE BINARY OR ProcessStatus IS NOT ?2)"),
           m_updateRow(db, "UPDATE qw_sample_yarbpomvist SET YARBRecNumber = ?1, YARBDB = ?2, RunDate = ?3, PomVistMemo = ?4"
                           " WHERE qw_sample_id = ?5"),
           m_insertRow(db, "INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, YARBDB, RunDate, PomVistMemo)"
