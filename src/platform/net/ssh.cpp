@@ -55,6 +55,19 @@ struct FileGuard {
     }
 };
 
+// The server may take part of a write; the rest goes in further writes.
+bool writeAllRemote(sftp_file file, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = sftp_write(file, data, static_cast<size_t>(size));
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 long timeoutUsec(int ms) { return static_cast<long>(ms) * 1000L; }
 
 SftpEntry entryOf(sftp_attributes attr)
@@ -591,14 +604,9 @@ bool SftpClient::writeFile(const QString& remotePath, const QByteArray& bytes)
         m_error = sftpError(QStringLiteral("opening"), remotePath);
         return false;
     }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = sftp_write(f.file, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n <= 0) {
-            m_error = sftpError(QStringLiteral("writing"), remotePath);
-            return false;
-        }
-        done += n;
+    if (!writeAllRemote(f.file, bytes.constData(), bytes.size())) {
+        m_error = sftpError(QStringLiteral("writing"), remotePath);
+        return false;
     }
     if (f.close() != 0) {
         m_error = sftpError(QStringLiteral("closing"), remotePath);
@@ -654,14 +662,9 @@ bool SftpClient::upload(const QString& localPath, const QString& remotePath)
     }
     QByteArray chunk;
     while (!(chunk = in.read(32768)).isEmpty()) {
-        qsizetype done = 0;
-        while (done < chunk.size()) {
-            const ssize_t n = sftp_write(f.file, chunk.constData() + done, static_cast<size_t>(chunk.size() - done));
-            if (n <= 0) {
-                m_error = sftpError(QStringLiteral("writing"), remotePath);
-                return false;
-            }
-            done += n;
+        if (!writeAllRemote(f.file, chunk.constData(), chunk.size())) {
+            m_error = sftpError(QStringLiteral("writing"), remotePath);
+            return false;
         }
     }
     if (in.error() != QFileDevice::NoError) {
