@@ -586,10 +586,19 @@ private slots:
         QVERIFY2(!box.text.contains(QStringLiteral("Nutrients")), qPrintable(box.text));
     }
 
-    // The list's status button tells what is wrong now: once the ship date is set for all, the findings of
-    // the earlier check are gone from the hint.
+    // The list's status button tells what is wrong now: once the ship date is set for all, or the request
+    // with the finding is removed, the findings of the earlier check are gone from the hint.
+    void listStatusHintFollowsTheFix_data()
+    {
+        QTest::addColumn<QString>("fix");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("ship date set for all") << "dxSetShipDate" << "VALID ENTRY";
+        QTest::newRow("request removed") << "btDeleteASR" << "UNSTARTED";
+    }
     void listStatusHintFollowsTheFix()
     {
+        QFETCH(QString, fix);
+        QFETCH(QString, hint);
         RequestDb fx;
         QVERIFY(fx.open(RequestDb::WithSample));
         const Connection db = fx.db;
@@ -597,10 +606,9 @@ private slots:
         db.exec(QStringLiteral("UPDATE qw_sample SET anl_stat_cd = 'A', samp_type_cd = '9', hyd_event_cd = '9', hyd_cond_cd = 'A', "
                                "medium_cd = 'WS' WHERE qw_sample_id = :s"),
                 {{"s", sample}});
-        const int asr = fx.addRequest({{"Description", "Nutrients"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
-                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"},
-                                       {"ShipContactPhone", "5"}},
-                                      sample);
+        fx.addRequest({{"Description", "Nutrients"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"}, {"DistContactPhone", "5"},
+                       {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"}, {"ShipContactPhone", "5"}},
+                      sample);
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QString before, after;
@@ -608,7 +616,7 @@ private slots:
             if (auto* s = d.find<QwStatusButton>(dlg, "btasr_status")) {
                 before = s->hint();
                 d.when(QStringLiteral("TPickdateform"), [](QDialog* pick) { pick->accept(); });
-                d.click(dlg, "dxSetShipDate");
+                d.click(dlg, fix.toLatin1().constData());
                 after = s->hint();
             }
             d.click(dlg, "btClose");
@@ -617,8 +625,7 @@ private slots:
         callQuandel<manage_sample_asr_t>("manage_sample_asr", &id);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(before.contains(QStringLiteral("Missing Ship Date")), qPrintable(before));
-        QCOMPARE(after, QStringLiteral("VALID ENTRY"));
-        QVERIFY(!db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
+        QCOMPARE(after, hint);
     }
 
     // A new request is stored by its first Save, with the lists a picker left in the working tables;

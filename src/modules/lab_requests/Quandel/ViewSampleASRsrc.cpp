@@ -80,9 +80,10 @@ void TViewSampleASRForm::loadform(int qw_sample_id_in)
     const StatusCodeType status = get_asr_status(qw_sample_id, messages);
     show_status_button(ui->btasr_status, status);
     ui->btasr_status->setShowHint(true);
+    // Always the current check: the button keeps its hint where its glyph does not change (and says
+    // nothing of its own when no request is left), so the findings of an earlier check must be replaced.
     const QString found = findings();
-    if (!found.isEmpty())
-        ui->btasr_status->setHint(found);
+    ui->btasr_status->setHint(found.isEmpty() ? status_hint(status) : found);
     m_rows->setRows(open_local_db().select(
         QStringLiteral("SELECT ASRIndex, error_status_cd, Description, "
                        "ifnull(trim(ShipContact), '') || ' (' || ifnull(trim(ShipContactPhone), '') || ')' || ' Date:' || "
