@@ -344,6 +344,42 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
+    // A ship date that is not a date turns red as it is typed, and Save refuses it before asking anything;
+    // nothing is stored.
+    void shipDateNotADateMarkedAtOnce()
+    {
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"},
+                                       {"ShipContactPhone", "5"}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString typedColour, goodColour;
+        QStringList saidOnSave;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* e = d.find<brix::ui::ButtonEdit>(dlg, "ShipDate");
+            if (!e)
+                return;
+            e->setFocus();
+            QTest::keyClicks(e->lineEdit(), QStringLiteral("13/40/2026"));
+            typedColour = e->color().name();
+            d.click(dlg, "btSaveReadings");
+            saidOnSave = boxes.texts();
+            e->lineEdit()->clear();
+            QTest::keyClicks(e->lineEdit(), QStringLiteral("05/01/2024"));
+            goodColour = e->color().name();
+            d.leave(dlg, QStringLiteral("close box"));
+        });
+        callQuandel<EditASR_t>("EditASR", asr);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(typedColour, QColor(brix::ui::winColor(brix::ui::colors::Red)).name());
+        QVERIFY(goodColour != typedColour);
+        QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"13/40/2026\" is not a date: type it as mm/dd/yyyy, or clear it.")});
+        QVERIFY(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
+    }
+
     // A project account chosen through the project picker is checked at once: a full one takes the
     // red off the field, a short one keeps it.
     void projectPickedThroughThePickerIsChecked_data()

@@ -264,15 +264,21 @@ void TZellAsrForm::retagWorkingRows(int from, int to)
     tr.commit();
 }
 
-bool TZellAsrForm::saveform()
+bool TZellAsrForm::shipDateRefused()
 {
     double d = 0;
-    if (!m_template && !ui->ShipDate->text().trimmed().isEmpty() && !check_date_str(ui->ShipDate->text().trimmed(), &d)) {
-        MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
-                                    .arg(ui->ShipDate->text().trimmed()));
-        ui->ShipDate->setFocus();
+    if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_date_str(ui->ShipDate->text().trimmed(), &d))
         return false;
-    }
+    MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
+                                .arg(ui->ShipDate->text().trimmed()));
+    ui->ShipDate->setFocus();
+    return true;
+}
+
+bool TZellAsrForm::saveform()
+{
+    if (shipDateRefused())
+        return false;
     fill_record();
     bool stored = false;
     QString why;
@@ -338,6 +344,9 @@ void TZellAsrForm::checkform()
     for (const AsrFinding& f : r.findings)
         if (auto* e = findChild<ButtonEdit*>(f.control))
             e->setColor(f.error ? kErrorColor : kWarningColor);
+    // A ship date that is not one is marked as it is typed, not only when Save refuses it.
+    if (!shipDate.isEmpty() && !check_date_str(shipDate, &d))
+        ui->ShipDate->setColor(kErrorColor);
     show_status_button(ui->btasr_status, r.status);
     ui->btasr_status->setShowHint(true);
     ui->btasr_status->setHint(r.messages().join(QLatin1Char('\n')));
@@ -353,6 +362,9 @@ void TZellAsrForm::changed()
 
 void TZellAsrForm::btSaveReadingsClick()
 {
+    // Nothing to ask about while the ship date cannot be stored.
+    if (shipDateRefused())
+        return;
     if (!m_template && !MessageBox::question(this, QStringLiteral("Save changes?")))
         return;
     saveform();

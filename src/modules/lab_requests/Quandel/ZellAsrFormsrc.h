@@ -31,6 +31,8 @@ public:
     void fill_record();
     void loadform();
     // True when the request was stored; a failure is shown and the form stays changed.
+    // Says why and gives the field the focus when the ship date typed is not a date.
+    bool shipDateRefused();
     bool saveform();
     void setform();
     void checkform();
