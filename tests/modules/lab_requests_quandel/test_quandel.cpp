@@ -380,6 +380,50 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
     }
 
+    // The Program/Project pick adds to what the field holds; a result wider than the request's 20
+    // characters is refused with a message and the field keeps its text, never cut.
+    void programProjectPickFitsOrIsRefused_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty field") << "" << "RESEARCH" << false;
+        QTest::newRow("fits exactly") << "PROGRAMABCD" << "PROGRAMABCD,RESEARCH" << false;
+        QTest::newRow("one too many") << "PROGRAMABCDE" << "PROGRAMABCDE" << true;
+        QTest::newRow("far too many") << "PROGRAMABCDEFGHI" << "PROGRAMABCDEFGHI" << true;
+    }
+    void programProjectPickFitsOrIsRefused()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, refused);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const int asr = fx.addRequest({{"Description", "x"}, {"ProgramProject", before}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* e = d.find<brix::ui::ButtonEdit>(dlg, "ProgramProject");
+            if (!e)
+                return;
+            d.when(QStringLiteral("Tgetcodesform"), [&d](QDialog* list) {
+                d.pick(list, "cxGrid1", QStringLiteral("RESEARCH"));
+                d.click(list, "btClose");
+            });
+            e->button(0)->click();
+            shown = e->text();
+            d.leave(dlg, QStringLiteral("close box"));
+        });
+        callQuandel<EditASR_t>("EditASR", asr);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, after);
+        const QStringList said = boxes.texts().filter(QStringLiteral("Program/Project"));
+        QCOMPARE(said.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(said.first().contains(QStringLiteral("at most 20 characters")), qPrintable(said.first()));
+    }
+
     // A project account chosen through the project picker is checked at once: a full one takes the
     // red off the field, a short one keeps it.
     void projectPickedThroughThePickerIsChecked_data()

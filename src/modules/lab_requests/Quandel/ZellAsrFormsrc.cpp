@@ -549,7 +549,16 @@ void TZellAsrForm::pickProgramProject()
     QString picked;
     get_codes(QStringLiteral("ProgramProject"), picked);
     const QString current = ui->ProgramProject->text();
-    ui->ProgramProject->setText(current.isEmpty() ? picked : current + QLatin1Char(',') + picked);
+    const QString joined = current.isEmpty() ? picked : current + QLatin1Char(',') + picked;
+    // The field would cut what does not fit without a word: a pick that does not fit is refused whole.
+    if (joined.size() > Tzellasr::kProgramProject) {
+        MessageBox::error(this, QStringLiteral("Program/Project holds at most %1 characters: \"%2\" does not fit. "
+                                               "Shorten the field first.")
+                                    .arg(Tzellasr::kProgramProject)
+                                    .arg(joined));
+        return;
+    }
+    ui->ProgramProject->setText(joined);
 }
 
 void TZellAsrForm::setAddDel(const QString& mark)
