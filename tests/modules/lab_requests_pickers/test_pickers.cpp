@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/colors.h"
 #include "projectaccountsrc.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
@@ -325,47 +326,89 @@ private slots:
         QCOMPARE(stored, QStringLiteral("BX12345678901AB"));
     }
 
-    // The list hands its accounts to lab requests, which refuse one shorter than 15 characters: the
-    // editor refuses it where it is typed, names it and stores nothing.
-    void shortAccountRefused_data()
+    // Each entry window holds what a lab request can: a value wider than the request's field turns red as it
+    // is typed and Save refuses it, naming the width, with nothing stored; a value of the full width is
+    // stored as typed. Accounts shorter than the national 15 characters are kept (earlier projects have 9
+    // or 13); the request warns of them.
+    void entryWidths_data()
     {
-        QTest::addColumn<QString>("account");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("10 characters") << QStringLiteral("AB12CD34EF") << false;
-        QTest::newRow("14 characters") << QStringLiteral("AB12CD34EF56GH") << false;
-        QTest::newRow("15 characters") << QStringLiteral("AB12CD34EF56GH7") << true;
-        QTest::newRow("none") << QString() << true;
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("width");  // 0: stored
+        const QString prj[] = {"Norrath.dll", "get_ProjectInfo_15", "TProjectSrchForm", "TAddProjectForm", "LU_Project"};
+        const QString usr[] = {"Pimbrook.dll", "get_UserCode", "TDistrictcodesrch", "TAddUserCodeForm", "LU_UserCode"};
+        const QString prop[] = {"Ulmerby.dll", "get_ZELLProposal", "Tproposalsrch", "TAddZELLProposalForm", "LU_ZELLProposal"};
+        const QString col[] = {"Tarvish.dll", "Get_CollectedBy", "TSampCollectedBy", "TAddCollectectedByForm", "LU_collectedby"};
+        auto row = [](const char* name, const QString (&w)[5], const char* field, const char* column, const QString& typed, int width) {
+            QTest::newRow(name) << w[0] << w[1] << w[2] << w[3] << w[4] << QString::fromLatin1(field) << QString::fromLatin1(column)
+                                << typed << width;
+        };
+        row("account of 9", prj, "dbProjectAccount", "Account", "AB12CD34E", 0);
+        row("account of 13", prj, "dbProjectAccount", "Account", "AB12CD34EF56G", 0);
+        row("account of 15", prj, "dbProjectAccount", "Account", "AB12CD34EF56GH7", 0);
+        row("account of 16", prj, "dbProjectAccount", "Account", "AB12CD34EF56GH78", 15);
+        row("project name of 35", prj, "dbProjectName", "Name", QString(35, u'N'), 0);
+        row("project name of 37", prj, "dbProjectName", "Name", QString(37, u'N'), 35);
+        row("user code of 4", usr, "dbUserCode", "UserCode", "ABCD", 3);
+        row("user e-mail of 47", usr, "dbContactEmail", "ContactEmail", QString(37, u'e') + "@a.example", 30);
+        row("user phone of 23", usr, "dbPhoneNumber", "PhoneNumber", QString(23, u'5'), 22);
+        row("proposal of 31", prop, "dbProposal", "Proposal", QString(31, u'P'), 30);
+        row("collector of 30", col, "dbcollectedby", "collectedby", QString(30, u'C'), 0);
+        row("collector of 31", col, "dbcollectedby", "collectedby", QString(31, u'C'), 30);
     }
-
-    void shortAccountRefused()
+    void entryWidths()
     {
-        QFETCH(QString, account);
-        QFETCH(bool, stored);
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        QFETCH(QString, list);
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(int, width);
         Program p;
         Driver d;
-        brixtest::MessageRecorder rec(QMessageBox::Yes);  // Yes also leaves the refused entry
-        d.when(QStringLiteral("TProjectSrchForm"), [&](QDialog* list) {
-            d.when(QStringLiteral("TAddProjectForm"), [&](QDialog* form) {
-                d.type(form, "dbProjectName", QStringLiteral("New"));
-                d.type(form, "dbProjectAccount", account);
-                d.click(form, "btSave");
-                if (!stored)
-                    d.click(form, "btCancel");
+        brixtest::MessageRecorder rec(QMessageBox::Yes);  // Yes also leaves a refused entry
+        QString colour;
+        d.when(list, [&](QDialog* l) {
+            d.when(form, [&](QDialog* f) {
+                for (QLineEdit* e : f->findChildren<QLineEdit*>())
+                    e->setText(QStringLiteral("X"));
+                if (auto* e = d.find<QLineEdit>(f, field.toLatin1().constData())) {
+                    e->clear();
+                    e->setFocus();
+                    QTest::keyClicks(e, typed);
+                    colour = e->palette().color(QPalette::Base).name();
+                }
+                d.click(f, "btSave");
+                if (f->isVisible())
+                    d.click(f, "btCancel");
             });
-            d.click(list, "newbtn");
-            d.click(list, "btcancel");
+            d.click(l, "newbtn");
+            d.click(l, "btcancel");
         });
         QString a, b, c;
-        call("Norrath.dll", "get_ProjectInfo_15", a, b, c);
+        call(library, entry.toLatin1().constData(), a, b, c);
         QCOMPARE(d.problems, QStringList{});
-        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_Project WHERE Name = 'New'")).toInt(), stored ? 1 : 0);
-        const QStringList texts = rec.texts();
-        if (stored) {
-            QCOMPARE(texts, QStringList{});
+        const QVariant stored = p.db.scalar(QStringLiteral("SELECT [%1] FROM %2").arg(column, table));
+        const QString red = QColor(brix::ui::winColor(brix::ui::colors::Red)).name();
+        if (width == 0) {
+            QCOMPARE(stored.toString(), typed);
+            QVERIFY(colour != red);
+            QCOMPARE(rec.texts(), QStringList{});
         } else {
-            QVERIFY2(!texts.isEmpty() && texts.first().startsWith(QStringLiteral("Project Account \"%1\" has %2 characters")
-                                                                         .arg(account).arg(account.size())),
-                     qPrintable(texts.join(u'|')));
+            QVERIFY(!stored.isValid());
+            QCOMPARE(colour, red);
+            QVERIFY2(!rec.texts().isEmpty() && rec.texts().first().contains(QStringLiteral("holds at most %1 characters").arg(width))
+                         && rec.texts().first().contains(typed),
+                     qPrintable(rec.texts().join(u'|')));
         }
     }
 

@@ -4,25 +4,16 @@
 #include "projectaccountsrc.h"
 
 #include "common/entries/Norrath.h"
+#include "common/zellasrsrc.h"
 #include "platform/loader/entry.h"
 
 #include <type_traits>
 
 namespace {
 
-// A lab request refuses an account shorter than the national 15 characters as invalid; the list must not
-// hand it one. An empty account stays possible: such a project is not for lab requests.
-QString projectAccountRefusal(const QString& text)
-{
-    const QString account = text.trimmed();
-    if (account.isEmpty() || account.size() >= 15)
-        return QString();
-    return QStringLiteral("Project Account \"%1\" has %2 characters: a project account has 15, and a lab request "
-                          "refuses a shorter one as invalid.")
-        .arg(account)
-        .arg(account.size());
-}
-
+// The list keeps projects of every account length (earlier ones have 9 or 13 characters); the lab request
+// warns of an account shorter than the national 15 characters. An account longer than a request holds is
+// refused where it is typed, and an empty one stays possible: such a project is not for lab requests.
 labreq::PickListSpec projectList()
 {
     labreq::PickListSpec s;
@@ -50,8 +41,10 @@ labreq::PickListSpec projectList()
     s.entry.keyColumn = s.keyColumn;
     s.entry.fields = {{QStringLiteral("Name"), QStringLiteral("Project Name"), QStringLiteral("dbProjectName")},
                       {QStringLiteral("Chief"), QStringLiteral("Project Chief"), QStringLiteral("dbProjectChief")},
-                      {QStringLiteral("Account"), QStringLiteral("Project Account"), QStringLiteral("dbProjectAccount"), true,
-                       projectAccountRefusal}};
+                      {QStringLiteral("Account"), QStringLiteral("Project Account"), QStringLiteral("dbProjectAccount"), true}};
+    // What a lab request holds of a project.
+    s.entry.fields[0].width = Tzellasr::kProjectName;
+    s.entry.fields[2].width = Tzellasr::kProjectAccount;
     s.entry.addCaption = QStringLiteral("ADD PROJECT ACCOUNT INFORMATION");
     s.entry.editCaption = QStringLiteral("EDIT PROJECT ACCOUNT INFORMATION");
     // Favourites are set in the list; a saved entry leaves them.

@@ -4,6 +4,7 @@
 
 #include "common/entries/Olwen.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -40,6 +41,9 @@ labreq::TickListSpec labScheduleList()
     s.entry.keyColumn = QStringLiteral("rowid");
     s.entry.fields = {{QStringLiteral("lab_sched"), QStringLiteral("Lab Schedule"), QStringLiteral("dbLabSchedule")},
                       {QStringLiteral("Description"), QStringLiteral("Description"), QStringLiteral("dbDescription")}};
+    // What a lab request holds of a schedule.
+    s.entry.fields[0].width = TAsrScheduleItem::kLabSchedWidth;
+    s.entry.fields[1].width = TAsrScheduleItem::kDescriptionWidth;
     s.entry.addCaption = QStringLiteral("ADD LAB SCHEDULE");
     s.entry.editCaption = QStringLiteral("EDIT LAB SCHEDULE");
     s.entry.stampsUpdateTag = true;

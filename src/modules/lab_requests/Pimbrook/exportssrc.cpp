@@ -4,6 +4,7 @@
 
 #include "common/entries/Pimbrook.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -42,6 +43,10 @@ labreq::PickListSpec userCodeList()
                       {QStringLiteral("Description"), QStringLiteral("Description"), QStringLiteral("dbDescription")},
                       {QStringLiteral("ContactEmail"), QStringLiteral("Contact Email"), QStringLiteral("dbContactEmail")},
                       {QStringLiteral("PhoneNumber"), QStringLiteral("Contact Phone"), QStringLiteral("dbPhoneNumber")}};
+    // What a lab request holds of a user code.
+    s.entry.fields[0].width = Tzellasr::kUserCode;
+    s.entry.fields[2].width = Tzellasr::kDistContactEmail;
+    s.entry.fields[3].width = Tzellasr::kDistContactPhone;
     s.entry.addCaption = QStringLiteral("ADD LAB USER INFORMATION");
     s.entry.editCaption = QStringLiteral("LAB USER INFORMATION");
     s.entry.clearsFavorite = true;

@@ -4,6 +4,7 @@
 
 #include "common/entries/Quillon.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -47,6 +48,9 @@ labreq::TickListSpec labCodeList()
     s.entry.keyColumn = QStringLiteral("rowid");
     s.entry.fields = {{QStringLiteral("LabCode"), QStringLiteral("Lab Code"), QStringLiteral("dbLabCode")},
                       {QStringLiteral("Description"), QStringLiteral("Description"), QStringLiteral("dbDescription")}};
+    // What a lab request holds of a lab code.
+    s.entry.fields[0].width = TAsrLabCodeItem::kLabCodeWidth;
+    s.entry.fields[1].width = TAsrLabCodeItem::kDescriptionWidth;
     s.entry.addCaption = QStringLiteral("ADD LAB CODE");
     s.entry.editCaption = QStringLiteral("EDIT LAB CODE");
     return s;

@@ -4,6 +4,7 @@
 
 #include "common/entries/Stannow.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -45,6 +46,8 @@ labreq::TickListSpec bottleList()
     s.entry.keyColumn = QStringLiteral("rowid");
     s.entry.fields = {{QStringLiteral("container"), QStringLiteral("CONTAINER/BOTTLE"), QStringLiteral("dbContainer")},
                       {QStringLiteral("Description"), QStringLiteral("DESCRIPTION"), QStringLiteral("dbDescription")}};
+    // What a lab request holds of a container.
+    s.entry.fields[0].width = TAsrContainerItem::kContainerWidth;
     s.entry.addCaption = QStringLiteral("ADD BOTTLES/CONTAINERS");
     s.entry.editCaption = QStringLiteral("EDIT BOTTLES/CONTAINERS");
     return s;

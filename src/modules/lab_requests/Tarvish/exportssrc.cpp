@@ -4,6 +4,7 @@
 
 #include "common/entries/Tarvish.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -33,6 +34,9 @@ labreq::PickListSpec collectorList()
     s.entry.keyColumn = s.keyColumn;
     s.entry.fields = {{QStringLiteral("collectedby"), QStringLiteral("Collected by:"), QStringLiteral("dbcollectedby")},
                       {QStringLiteral("Phone"), QStringLiteral("Phone:"), QStringLiteral("dbphone")}};
+    // What a lab request holds of a collector.
+    s.entry.fields[0].width = Tzellasr::kShipContact;
+    s.entry.fields[1].width = Tzellasr::kShipContactPhone;
     s.entry.addCaption = QStringLiteral("ADD COLLECTED BY ENTRY");
     s.entry.editCaption = QStringLiteral("EDIT  ENTRY");
     return s;

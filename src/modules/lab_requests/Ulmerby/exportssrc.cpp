@@ -4,6 +4,7 @@
 
 #include "common/entries/Ulmerby.h"
 #include "platform/loader/entry.h"
+#include "common/zellasrsrc.h"
 
 #include <type_traits>
 
@@ -34,6 +35,10 @@ labreq::PickListSpec proposalList()
     s.entry.fields = {{QStringLiteral("Proposal"), QStringLiteral("ZELL Proposal"), QStringLiteral("dbProposal")},
                       {QStringLiteral("ContactName"), QStringLiteral("ZELL Contact Name"), QStringLiteral("dbContactName")},
                       {QStringLiteral("ContactEmail"), QStringLiteral("ZELL Contact Email"), QStringLiteral("dbContactEmail")}};
+    // What a lab request holds of a proposal.
+    s.entry.fields[0].width = Tzellasr::kZELLProposalNumber;
+    s.entry.fields[1].width = Tzellasr::kZELLContactName;
+    s.entry.fields[2].width = Tzellasr::kZELLContactEmail;
     s.entry.addCaption = QStringLiteral("ADD ZELL PROPOSAL INFORMATION");
     s.entry.editCaption = QStringLiteral("EDIT ZELL PROPOSAL INFORMATION");
     s.entry.clearsFavorite = true;

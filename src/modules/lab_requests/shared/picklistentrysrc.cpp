@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
@@ -85,7 +86,13 @@ PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* paren
         auto* label = new QLabel(withFreeMnemonic(f.label, usedMnemonics), this);
         label->setBuddy(edit);
         ui->fieldsLayout->addRow(label, edit);
-        connect(edit, &QLineEdit::textChanged, this, [this] { setModified(); });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, width = f.width](const QString& text) {
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::Base, width > 0 && text.trimmed().size() > width ? QColor(brix::ui::winColor(brix::ui::colors::Red))
+                                                                                     : palette().color(QPalette::Base));
+            edit->setPalette(pal);
+            setModified();
+        });
         m_edits << edit;
     }
     if (!m_edits.isEmpty()) {
@@ -165,8 +172,15 @@ bool PickListEntryForm::save()
         return false;
     }
     for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const auto& refusal = m_spec.fields.at(i).refusal;
-        const QString why = refusal ? refusal(m_edits.at(i)->text()) : QString();
+        const EntryField& f = m_spec.fields.at(i);
+        const QString typed = m_edits.at(i)->text().trimmed();
+        QString why = f.refusal ? f.refusal(m_edits.at(i)->text()) : QString();
+        if (why.isEmpty() && f.width > 0 && typed.size() > f.width)
+            why = QStringLiteral("%1 holds at most %2 characters in a lab request: \"%3\" has %4.")
+                      .arg(f.label.endsWith(QLatin1Char(':')) ? f.label.chopped(1) : f.label)
+                      .arg(f.width)
+                      .arg(typed)
+                      .arg(typed.size());
         if (!why.isEmpty()) {
             MessageBox::error(this, why, QStringLiteral("The entry was not saved"));
             m_edits.at(i)->setFocus();

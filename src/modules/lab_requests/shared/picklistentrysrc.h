@@ -32,6 +32,9 @@ struct EntryField {
     bool upperAlnum = false;
     // Why a typed value cannot be stored (empty: it can); Save then names it and writes nothing.
     std::function<QString(const QString& text)> refusal = {};
+    // The most characters a lab request holds of it (0: no limit). A longer value turns the field red as
+    // it is typed and is refused on Save: a pick would store it cut.
+    int width = 0;
 };
 
 struct EntryWindowSpec {
