@@ -489,6 +489,49 @@ private slots:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 LIKE 'NEW%'").arg(f.p.table, f.p.code)).toInt(), 0);
     }
 
+    // The entry window holds the request's width of the code (10 characters): " SCHED12345XY" is refused
+    // where it is typed and by Save, naming the width, and nothing is stored; ten characters are stored
+    // as typed.
+    void entryHoldsTheCodeWidth_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        for (const char* which : {"codes", "schedules", "bottles"}) {
+            QTest::addRow("%s, 10 characters", which) << QString::fromLatin1(which) << QStringLiteral("WIDE123456") << true;
+            QTest::addRow("%s, 12 characters", which) << QString::fromLatin1(which) << QStringLiteral(" WIDE12345XY") << false;
+        }
+    }
+    void entryHoldsTheCodeWidth()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        Fixture f(which);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            d.when(f.p.addForm, [&](QDialog* add) {
+                d.type(add, f.p.codeField, typed);
+                d.type(add, "dbDescription", QStringLiteral("Width"));
+                d.click(add, "btSave");
+                if (add->isVisible())
+                    d.click(add, "btCancel");
+            });
+            d.click(dlg, "newbtn");
+            dlg->close();
+        });
+        callPicker(f.p, 7);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        const QVariant code = f.db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE '%WIDE%'").arg(f.p.code, f.p.table));
+        QCOMPARE(code.isValid(), stored);
+        if (stored)
+            QCOMPARE(code.toString(), typed);
+        else
+            QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().first().contains(QStringLiteral("holds at most 10 characters")),
+                     qPrintable(boxes.texts().join(u'|')));
+    }
+
     // A lab schedule's save stamps it with the time of the save.
     void scheduleSaveStampsItsTime()
     {
