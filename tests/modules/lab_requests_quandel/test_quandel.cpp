@@ -926,6 +926,55 @@ private slots:
         QVERIFY(unchanged);
     }
 
+    // A count typed into the containers' grid is stored as typed, or refused where it is typed with a
+    // message, the count staying as it was: never emptied or cut without a word.
+    void typedCountStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("whole number") << "12" << "12" << false;
+        QTest::newRow("emptied") << "" << "" << false;
+        QTest::newRow("decimal comma") << "2,5" << "7" << true;
+        QTest::newRow("decimal point") << "2.5" << "7" << true;
+        QTest::newRow("letter") << "a" << "7" << true;
+        QTest::newRow("negative") << "-3" << "7" << true;
+        QTest::newRow("six digits") << "123456" << "7" << true;
+    }
+    void typedCountStoredOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}});
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, 'FCA', '7')"), {{"a", asr}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString after;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            auto* bottles = d.find<QTableView>(dlg, "ContainersView");
+            if (!bottles)
+                return;
+            const QModelIndex cell = bottles->model()->index(0, 1);
+            bottles->model()->setData(cell, typed);
+            after = bottles->model()->index(0, 1).data().toString();
+            d.leave(dlg, QStringLiteral("close box"));
+        });
+        callQuandel<EditASR_t>("EditASR", asr);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(after, shown);
+        const QStringList said = boxes.texts().filter(QStringLiteral("Count must be a whole number"));
+        QCOMPARE(said.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(said.first().contains(typed), qPrintable(said.first()));
+        // The stored request is untouched until a Save.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT bcount FROM ZELLASR_CONTAINER WHERE ASRIndex = :a"), {{"a", asr}}).toString(),
+                 QStringLiteral("7"));
+    }
+
     // The count buttons step a container's bottles (an empty count counts as 0; below 0 it is empty);
     // the A and D buttons mark the current lab code. Each change asks for a Save, which stores it.
     void countsAndMarks()

@@ -28,6 +28,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <stdexcept>
+
 using brix::db::Connection;
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
@@ -121,10 +123,19 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     setupGrid(ui->LabCodesView, m_labcodes);
     setupGrid(ui->ContainersView, m_containers);
     m_containers->setEditable(QStringLiteral("bcount"), [this](int row, const QString& text) {
+        // A count typed that is no whole number the field can hold is refused where it is typed; the count
+        // stays as it was. An emptied cell clears the count.
         bool ok = false;
-        const int n = text.trimmed().toInt(&ok);
+        const QString typed = text.trimmed();
+        const int n = typed.toInt(&ok);
+        if (!typed.isEmpty() && (!ok || n < 0 || QString::number(n).size() > TAsrContainerItem::kBCountWidth))
+            throw std::runtime_error(QStringLiteral("Count must be a whole number of at most %1 digits: \"%2\" is not one. "
+                                                    "The count stays as it was.")
+                                         .arg(TAsrContainerItem::kBCountWidth)
+                                         .arg(typed)
+                                         .toStdString());
         open_local_db().exec(QStringLiteral("UPDATE ZELLASR_CONTAINER_tmp SET bcount = :c WHERE rowid = :r"),
-                             {{QStringLiteral("c"), ok ? QVariant(QString::number(n)) : QVariant()},
+                             {{QStringLiteral("c"), typed.isEmpty() ? QVariant() : QVariant(QString::number(n))},
                               {QStringLiteral("r"), m_containers->field(row, QStringLiteral("rid"))}});
     });
     connect(m_containers, &AsrRowsModel::edited, this, [this] {
