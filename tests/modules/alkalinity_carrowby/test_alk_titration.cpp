@@ -45,17 +45,13 @@ public:
             QTest::keyClick(w, k);
         QApplication::processEvents();
     }
-    // The start pH, Enter, Enter (the first titrant is 0); then for every addition the titrant, Enter,
-    // the pH, Enter.
+    // Row by row: the pH, Tab, the titrant, Enter.
     void typeRows(const QList<QPair<QString, QString>>& rows)
     {
-        keys(rows.first().first);
-        key(Qt::Key_Return);
-        key(Qt::Key_Return);
-        for (int i = 1; i < rows.size(); ++i) {
-            keys(rows[i].second);
-            key(Qt::Key_Return);
-            keys(rows[i].first);
+        for (const auto& [ph, titrant] : rows) {
+            keys(ph);
+            key(Qt::Key_Tab);
+            keys(titrant);
             key(Qt::Key_Return);
         }
     }

@@ -132,7 +132,8 @@ class TestTitrationWindows : public QObject {
 
 private slots:
     void initTestCase();
-    void typedTitration();
+    void typedRowByRow_data();
+    void typedRowByRow();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
     void escapeAndCloseBox_data();
@@ -153,39 +154,79 @@ void TestTitrationWindows::initTestCase()
     QVERIFY(m_program->installTestLibraries({}));
 }
 
-void TestTitrationWindows::typedTitration()
+void TestTitrationWindows::typedRowByRow_data()
 {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("pairs");  // "pH/titrant" as typed, one row after the other
+    QTest::addColumn<QStringList>("grid");   // the grid after the last Enter
+    QTest::addColumn<QString>("titration");  // the table handed back
+    QTest::addColumn<QString>("phStart");
+    QTest::addColumn<QString>("phEnd");
+    QTest::addColumn<QString>("endpoint");   // Gran only
+    QTest::addRow("inflection point")
+        << "TIETitrationform" << QStringList({"8.60/0", "8.40/10", "8.00/20", "7.20/30", "6.50/40"})
+        << QStringList({"8.6/0///", "8.4/10/0.200/10.000/0.020", "8/20/0.400/10.000/0.040",
+                        "7.2/30/0.800/10.000/0.080", "6.5/40/0.700/10.000/0.070", "////"})
+        << QStringLiteral("8.6\r\n0\r\n0\r\n^8.4\r\n10\r\n0.020\r\n^8\r\n20\r\n0.040\r\n^"
+                          "7.2\r\n30\r\n0.080\r\n^6.5\r\n40\r\n0.070\r\n^")
+        << "8.6" << "6.5" << QString();
+    // Digital counts. A new table holds the track bar at most at 1, so the last two readings are fitted:
+    // their line crosses zero at 925 counts.
+    QTest::addRow("Gran") << "Tgrantitrationform"
+                          << QStringList({"7.00/0", "4.50/800", "4.00/1200", "3.70/1600", "3.50/2000"})
+                          << QStringList({"7/0", "4.5/800", "4/1200", "3.7/1600", "3.5/2000", "/"})
+                          << QStringLiteral("7\r\n0\r\n^4.5\r\n800\r\n^4\r\n1200\r\n^3.7\r\n1600\r\n^"
+                                            "3.5\r\n2000\r\n^")
+                          << "7" << "3.5" << "925";
+}
+
+void TestTitrationWindows::typedRowByRow()
+{
+    // pH, Tab, titrant, Enter for every reading: each value lands in the row it was typed for, and
+    // Enter after the titrant opens the next row on its pH.
+    QFETCH(QString, window);
+    QFETCH(QStringList, pairs);
+    QFETCH(QStringList, grid);
+    QFETCH(QString, titration);
+    QFETCH(QString, phStart);
+    QFETCH(QString, phEnd);
+    QFETCH(QString, endpoint);
+    const bool ie = window == QLatin1String("TIETitrationform");
     Driver d;
     QStringList seen;
+    QStringList focusAfterTab;
     QString focus;
-    d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
+    d.when(window, [&](QDialog* dlg) {
         d.begin(dlg);
-        d.keys(QStringLiteral("8.60"));
-        d.key(Qt::Key_Return);
-        d.key(Qt::Key_Return);
-        d.keys(QStringLiteral("10"));
-        d.key(Qt::Key_Return);
-        d.keys(QStringLiteral("8.40"));
-        d.key(Qt::Key_Return);
+        for (const QString& pair : pairs) {
+            d.keys(pair.section(QLatin1Char('/'), 0, 0));
+            d.key(Qt::Key_Tab);
+            focusAfterTab << d.focusedCell(dlg);
+            d.keys(pair.section(QLatin1Char('/'), 1, 1));
+            d.key(Qt::Key_Return);
+        }
         seen = d.rows(dlg);
         focus = d.focusedCell(dlg);
         d.click(dlg, "btClose");
     });
-    IeArgs a;
-    QCOMPARE(a.call(), -1);
+    IeArgs ieArgs;
+    GranArgs granArgs;
+    granArgs.sampVol = QStringLiteral("100");
+    granArgs.bicarb = 2;
+    granArgs.titrator = QStringLiteral("digital");
+    QCOMPARE(ie ? ieArgs.call() : granArgs.call(), ie ? -1 : 0);
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-    // A new titration starts with an empty titrant, handed back as 0.
-    QCOMPARE(seen, QStringList({"8.6////", "8.4/10/0.200/10.000/0.020", "////"}));
-    QCOMPARE(focus, QStringLiteral("2,1"));
-    // The trailing empty row is not handed back; the end pH is that of the last row with one.
-    QCOMPARE(a.titration, QStringLiteral("8.6\r\n0\r\n0\r\n^8.4\r\n10\r\n0.020\r\n^"));
-    QCOMPARE(a.phStart, QStringLiteral("8.6"));
-    QCOMPARE(a.phEnd, QStringLiteral("8.4"));
-    // The one slope lies at pH 8.40, inside the carbonate range; none lies in the bicarbonate range.
-    QCOMPARE(a.phCarb, QStringLiteral("8.50"));
-    QCOMPARE(a.volCarb, QStringLiteral("5.00"));
-    QCOMPARE(a.phBicarb, QString());
-    QCOMPARE(a.volBicarb, QString());
+    QCOMPARE(focusAfterTab, QStringList({"0,1", "1,1", "2,1", "3,1", "4,1"}));
+    for (int r = 0; r < grid.size(); ++r)
+        QCOMPARE(seen.value(r), grid.at(r));
+    QCOMPARE(seen.size(), grid.size());
+    QCOMPARE(focus, QStringLiteral("5,0"));
+    // The trailing empty row is not handed back.
+    QCOMPARE(ie ? ieArgs.titration : granArgs.titration, titration);
+    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart, phStart);
+    QCOMPARE(ie ? ieArgs.phEnd : granArgs.phEnd, phEnd);
+    if (!ie)
+        QCOMPARE(granArgs.endpoint, endpoint);
 }
 
 void TestTitrationWindows::lastEditAndDeletedRowOnDone()
@@ -254,13 +295,15 @@ void TestTitrationWindows::escapeAndCloseBox_data()
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("answerYes");
     QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("handedBack");
     for (const bool escape : {true, false}) {
         const char* way = escape ? "Escape" : "close box";
         // The inflection-point window asks as CANCEL AND CLOSE does, also with nothing typed.
-        QTest::addRow("inflection point, %s, No", way) << "TIETitrationform" << escape << false << false;
-        QTest::addRow("inflection point, %s, Yes", way) << "TIETitrationform" << escape << true << true;
-        // The Gran window leaves by CLOSE only, without a word.
-        QTest::addRow("Gran, %s", way) << "Tgrantitrationform" << escape << true << false;
+        QTest::addRow("inflection point, %s, No", way) << "TIETitrationform" << escape << false << false << true;
+        QTest::addRow("inflection point, %s, Yes", way) << "TIETitrationform" << escape << true << true << false;
+        // The Gran window has nothing to give up: it leaves without a word, as CLOSE does, handing the
+        // table back.
+        QTest::addRow("Gran, %s", way) << "Tgrantitrationform" << escape << true << true << true;
     }
 }
 
@@ -270,16 +313,23 @@ void TestTitrationWindows::escapeAndCloseBox()
     QFETCH(bool, escape);
     QFETCH(bool, answerYes);
     QFETCH(bool, closed);
+    QFETCH(bool, handedBack);
     const bool ie = window == QLatin1String("TIETitrationform");
     Driver d;
     brixtest::MessageRecorder answers(answerYes ? QMessageBox::Yes : QMessageBox::No);
     bool stillOpen = false;
     d.when(window, [&](QDialog* dlg) {
         d.begin(dlg);
-        if (escape)
-            QTest::keyClick(dlg, Qt::Key_Escape);
-        else
+        if (escape) {
+            // Pressed where the user is: in the pH cell open for typing.
+            QWidget* at = QApplication::focusWidget();
+            if (!at || !dlg->isAncestorOf(at))
+                d.problems << QStringLiteral("nothing in the window has the focus");
+            QTest::keyClick(at ? at : dlg, Qt::Key_Escape);
+        } else {
             dlg->close();
+        }
+        QApplication::processEvents();
         stillOpen = dlg->isVisible();
         if (stillOpen)
             d.click(dlg, "btClose");
@@ -292,8 +342,10 @@ void TestTitrationWindows::escapeAndCloseBox()
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
     QCOMPARE(!stillOpen, closed);
     QCOMPARE(answers.texts(), ie ? QStringList{QStringLiteral("Close Table without saving changes?")} : QStringList());
-    // A table given up hands nothing back; CLOSE afterwards hands the table back.
-    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart, closed ? QStringLiteral("ps") : ie ? QStringLiteral("8.45") : QStringLiteral("7"));
+    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart,
+             !handedBack ? QStringLiteral("ps") : ie ? QStringLiteral("8.45") : QStringLiteral("7"));
+    if (!ie)
+        QCOMPARE(granArgs.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^"));
 }
 
 void TestTitrationWindows::numberPadRefreshes()
@@ -429,12 +481,12 @@ void TestTitrationWindows::granLastEditOnClose()
         auto* view = d.find<QTableView>(dlg, "tqtGrid");
         if (!view)
             return;
-        view->setCurrentIndex(view->model()->index(3, 0));
+        view->setCurrentIndex(view->model()->index(3, 1));
         QApplication::processEvents();
         d.key(Qt::Key_Return);
-        d.keys(QStringLiteral("2.5"));
-        d.key(Qt::Key_Return);
         d.keys(QStringLiteral("3.5"));
+        d.key(Qt::Key_Tab);
+        d.keys(QStringLiteral("2.5"));
         d.click(dlg, "btClose");
     });
     GranArgs a;

@@ -14,7 +14,7 @@ TIETitrationform::TIETitrationform(QWidget* parent)
     setObjectName(QStringLiteral("TIETitrationform"));
     Frame frame;
     frame.withDifferences = true;
-    frame.grid = {true, false};
+    frame.grid = {true};
     frame.cancelMenu = true;
     frame.clearQuestion = QStringLiteral("Are you sure you wish to empty this titration table?");
     frame.importKey = QStringLiteral("TorvickFilePath");

@@ -31,10 +31,10 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
     setObjectName(QStringLiteral("Tgrantitrationform"));
     ui->SampleVol->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
 
-    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: CLOSE is the
-    // only way out.
+    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: nothing
+    // typed here can be given up, and Escape leaves as CLOSE does.
     Frame frame;
-    frame.grid = {false, true};
+    frame.grid = {false};
     frame.clearQuestion = QStringLiteral("Clear All Fields?");
     frame.importKey = QStringLiteral("UlvestonTitrationForm");
     buildFrame(frame, ui->tqtGrid, ui->btClose);

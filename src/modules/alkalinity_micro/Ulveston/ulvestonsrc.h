@@ -1,7 +1,7 @@
 #pragma once
 // The Gran titration window: the table of pH and titrant readings, the sample volume, the titrator, the
 // track bar that chooses how many of the last readings are fitted, and the Gran plot with the
-// bicarbonate end point. CLOSE is its only way out; it always hands everything back.
+// bicarbonate end point. Every way out (CLOSE, Escape) hands everything back.
 
 #include "GranPlotSrc.h"
 #include "TitrationWindowSrc.h"

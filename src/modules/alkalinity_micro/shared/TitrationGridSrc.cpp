@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -310,6 +311,14 @@ bool TitrationGrid::eventFilter(QObject* watched, QEvent* event)
         const auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return QObject::eventFilter(watched, event);
+        // A cell is always open for typing, so Escape would never get past it: it is the window's
+        // (leave, or ask before the table is given up), and the typed text stays until the window says.
+        if (ke->key() == Qt::Key_Escape) {
+            if (auto* window = qobject_cast<QDialog*>(m_view->window())) {
+                window->reject();
+                return true;
+            }
+        }
         bool taken = false;
         brix::guardHandler([&] { taken = editKey(ke->key()); });
         if (taken)
@@ -364,28 +373,21 @@ bool TitrationGrid::editKey(int key)
 void TitrationGrid::enter(int column, int cur)
 {
     post();
-    const int last = m_model->rowCount() - 1;
-    if (column == TitrationModel::ColVol) {
-        if (cur == last && cur == 0) {
-            m_model->appendRow();
-            if (m_options.refreshAfterFirstAppend)
-                refresh();
-            focusCell(1, TitrationModel::ColVol);
-        } else if (cur == last) {
-            refresh();
-            focusCell(cur, TitrationModel::ColPh);
-        } else {
-            focusCell(cur + 1, TitrationModel::ColVol);
-        }
-        return;
-    }
-    if (cur == 0 || cur != last) {
+    // A reading is typed as its pH, then its titrant: the pH leads to the titrant of the same row, the
+    // titrant to the pH of the next row, and after the last row to a new one. Leaving the pH never adds
+    // a row, so each titrant lands beside the pH it was read at.
+    if (column == TitrationModel::ColPh) {
         focusCell(cur, TitrationModel::ColVol);
         return;
     }
+    if (cur < m_model->rowCount() - 1) {
+        focusCell(cur + 1, TitrationModel::ColPh);
+        return;
+    }
+    // The refresh sees the finished readings only: a new row without a pH would spoil the Gran fit.
     refresh();
     m_model->appendRow();
-    focusCell(cur + 1, TitrationModel::ColVol);
+    focusCell(cur + 1, TitrationModel::ColPh);
 }
 
 void TitrationGrid::editCellWithNumberpad(int column)

@@ -1,6 +1,6 @@
 #pragma once
 // The table editor of both titration windows: one row per reading, the pH and the titrant typed in the
-// grid or on the number pad, the keys that walk a titration (pH, Enter, titrant, Enter ...), a delete
+// grid or on the number pad, the keys that walk a titration (pH, Tab, titrant, Enter ...), a delete
 // button in every row. Rows are numbered from 0 by their position (fld_index); a deleted row closes the
 // gap. The focused pH or titrant cell is always open for typing.
 
@@ -87,7 +87,6 @@ class TitrationGrid : public QObject {
 public:
     struct Options {
         bool refreshOnTab = true;         // Tab and Right refresh before acting as Enter
-        bool refreshAfterFirstAppend = false;
     };
 
     TitrationGrid(QTableView* view, TitrationModel* model, Options options, QObject* parent = nullptr);

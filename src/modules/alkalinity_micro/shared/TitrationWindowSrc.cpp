@@ -86,6 +86,9 @@ void TitrationWindow::reject()
         EditWindow::reject();
     else if (m_frame.cancelMenu)
         cancelClicked();
+    else
+        // A window without a way to give the table up hands it back on every way out, as CLOSE does.
+        doneClick();
 }
 
 void TitrationWindow::clearClick()

@@ -2,8 +2,8 @@
 // The frame of both titration windows: the table of readings on the window's grid, its menus, the
 // import of a reading file, emptying the table, and the ways out. DONE and CLOSE hand the table back;
 // where the window offers CANCEL AND CLOSE, that, Escape and the close box ask before the table is
-// given up; elsewhere CLOSE is the only way out. A window says how its table is refreshed, what
-// emptying it means and what it takes from the table before it closes.
+// given up; elsewhere Escape and the close box do what CLOSE does. A window says how its table is
+// refreshed, what emptying it means and what it takes from the table before it closes.
 
 #include "PackedTitrationSrc.h"
 #include "TitrationGridSrc.h"
@@ -52,7 +52,7 @@ protected:
 
     // Asks, then gives the table up.
     void cancelEdit() override;
-    // Escape and the close box: as CANCEL AND CLOSE where the window offers it; else nothing.
+    // Escape and the close box: as CANCEL AND CLOSE where the window offers it; else as CLOSE.
     void reject() override;
     void showEvent(QShowEvent* event) override;
 
