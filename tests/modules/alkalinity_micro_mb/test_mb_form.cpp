@@ -343,6 +343,82 @@ private slots:
         QCOMPARE(fx.status(sample), 1);  // a new sample stays new
     }
 
+    // The plate grid typed from the keyboard alone as a technician reads the plates: a digit on the current
+    // cell starts editing it, Tab goes on to the next cell the user may type in (over the dilution, past the
+    // "used" marks to the next row), and every value lands in its own cell; nothing reaches the count date
+    // beside the grid, the window keeps its width, and the saved counts come back when the form opens again.
+    void plateGridTypedFromTheKeyboard()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(1);
+        fx.addPlate(sample, QString(), plateText(QStringLiteral("45"), QStringLiteral(" ")));
+        DialogDriver d;
+        struct Seen {
+            QStringList cells;
+            QString countDateBefore, countDate;
+            int widthBefore = 0, widthAfter = 0, gridWidthBefore = 0, gridWidthAfter = 0;
+        } seen;
+        // Each key goes to the control that has the focus, as a keyboard sends it.
+        const auto type = [](QWidget* fallback, const QString& keys) {
+            for (const QChar ch : keys) {
+                QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+                if (ch == QLatin1Char('\t'))
+                    QTest::keyClick(to, Qt::Key_Tab);
+                else
+                    QTest::keyClick(to, ch.toLatin1());
+                QApplication::processEvents();
+            }
+        };
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* view = f.d.find<QTableView>(f.form, "t1GridDBTableView1");
+            if (!view)
+                return;
+            f.form->activateWindow();
+            view->setFocus(Qt::TabFocusReason);
+            view->setCurrentIndex(view->model()->index(0, 0));
+            QApplication::processEvents();
+            // A column that grew would widen the grid, and with it the window where the screen leaves no
+            // room to spare (on a small screen the form scrolls instead).
+            seen.widthBefore = f.form->width();
+            seen.gridWidthBefore = view->minimumWidth();
+            seen.countDateBefore = f.text("count_dt");
+            // Row 1: 10 mL, dilution kept, 45 colonies, recount 50; row 2 (stored 100 mL, 45): 20 mL, 38, 36;
+            // row 3: a volume as long as its field and a four-digit count.
+            type(view, QStringLiteral("10\t\t45\t50\t20\t\t38\t36\t1234567890\t\t2500\t"));
+            seen.widthAfter = f.form->width();
+            seen.gridWidthAfter = view->minimumWidth();
+            for (int r = 0; r < 3; ++r)
+                for (int c : {0, 1, 2, 4})
+                    seen.cells << f.cell("t1GridDBTableView1", r, c);
+            seen.countDate = f.text("count_dt");
+            brixtest::keepShot(f.form, QStringLiteral("mb-plate-typed"));
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        const QStringList typed{QStringLiteral("10"),         QStringLiteral("1:1"), QStringLiteral("45"),   QStringLiteral("50"),
+                                QStringLiteral("20"),         QStringLiteral("1:1"), QStringLiteral("38"),   QStringLiteral("36"),
+                                QStringLiteral("1234567890"), QStringLiteral("1:1"), QStringLiteral("2500"), QString()};
+        QCOMPARE(seen.cells, typed);
+        QCOMPARE(seen.countDate, seen.countDateBefore);
+        QCOMPARE(seen.widthAfter, seen.widthBefore);
+        QCOMPARE(seen.gridWidthAfter, seen.gridWidthBefore);
+        QCOMPARE(messages.texts(), QStringList());
+
+        QStringList stored;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            for (int r = 0; r < 3; ++r)
+                for (int c : {0, 1, 2, 4})
+                    stored << f.cell("t1GridDBTableView1", r, c);
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(stored, typed);
+        QVERIFY(fx.db.scalar(QStringLiteral("SELECT datatable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                             {{QStringLiteral("id"), sample}})
+                    .toString()
+                    .startsWith(QLatin1String("10\t1:1\t45\t")));
+    }
+
     // Closing stores the final value shown only when it differs from the stored one, and only then marks
     // the sample updated; the close box and Escape do not close.
     void closingRules()

@@ -14,6 +14,7 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -67,6 +68,22 @@ public:
     {
         model->setData(index, static_cast<QComboBox*>(editor)->currentText());
     }
+};
+
+// A typed cell takes no more characters than its stored field holds.
+class CellTextDelegate : public QStyledItemDelegate {
+public:
+    CellTextDelegate(int maxLength, QObject* parent) : QStyledItemDelegate(parent), m_maxLength(maxLength) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setMaxLength(m_maxLength);
+        return editor;
+    }
+
+private:
+    int m_maxLength;
 };
 
 QStandardItemModel* makeModel(QObject* parent, int rows, const QStringList& captions)
@@ -283,7 +300,7 @@ void Tbugsform::buildGrids()
                      {QStringLiteral("Vol (mL)"), QStringLiteral("Dilution Factor"), QStringLiteral("Inital count"),
                       QStringLiteral("used"), QStringLiteral("Recount"), QStringLiteral("used"),
                       QStringLiteral("% difference")});
-    setEditable(dxt1, {pVol, pCount, pCountUsed, pRecount, pRecountUsed, pPctDiff}, false);
+    setEditable(dxt1, {pCountUsed, pRecountUsed, pPctDiff}, false);
     dxTQT = makeModel(this, TbugtableRecClass::kTrayRows,
                       {QStringLiteral("Vol (mL)"), QStringLiteral("Dilution Factor"), QStringLiteral("large"),
                        QStringLiteral("Small"), QStringLiteral("Large"), QStringLiteral("Small"),
@@ -312,9 +329,16 @@ void Tbugsform::buildGrids()
 
     ui->t1GridDBTableView1->setItemDelegateForColumn(pDilution, new DilutionDelegate(this));
     ui->TQTGridView->setItemDelegateForColumn(tDilution, new DilutionDelegate(this));
-    ui->t1GridDBTableView1->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    ui->TQTGridView->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    ui->T2GridView->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pRecount, new CellTextDelegate(bugwidth::recount, this));
+    ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this));
+    for (int c : {tLarge, tSmall, tRecountLarge, tRecountSmall})
+        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this));
+    for (int c : {sDate, sTime, sTemp})
+        ui->T2GridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::processCell, this));
+    for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
+        brix::ui::makeTypingGrid(v);
     for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -330,8 +354,9 @@ void Tbugsform::buildGrids()
         dxTQT->horizontalHeaderItem(c)->setToolTip(trayHints[c]);
     dxt1->horizontalHeaderItem(pCountUsed)->setToolTip(QStringLiteral("Whether the row entered the initial count result"));
     dxt1->horizontalHeaderItem(pRecountUsed)->setToolTip(QStringLiteral("Whether the row entered the recount result"));
-    ui->t1GridDBTableView1->setToolTip(QStringLiteral("Enter, F2 or a double click: the number pad (the dilution list in "
-                                                      "its column); T: TNTC in a count; Delete: empties the cell"));
+    ui->t1GridDBTableView1->setToolTip(QStringLiteral("Type a volume or count, Tab to the next cell; Enter, F2 or a double "
+                                                      "click: the number pad (the dilution list in its column); T: TNTC "
+                                                      "in a count; Delete: empties the cell"));
     ui->t1GridDBTableView1->installEventFilter(this);
     ui->T2GridView->installEventFilter(this);
     ui->t1GridDBTableView1->horizontalHeader()->setSectionsMovable(false);
@@ -419,6 +444,8 @@ void Tbugsform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const Q
     // A new parameter, and a clone, open with their entries pending.
     setModified(formmode == FormMode::addform || qw_sample_id != clone_qw_sample_id);
     markDateFields();
+    // The columns are fitted to what was loaded, never to what is typed: the window keeps its width.
+    fitGrids();
     setform();
 }
 
@@ -523,7 +550,6 @@ void Tbugsform::show_record()
     const QString caption = b.ParamLongName + QLatin1Char('(') + b.paramcode + QLatin1Char(')');
     setWindowTitle(b.paramcode.isEmpty() ? QStringLiteral("Microbiology counts") : caption);
     ui->Memo1->setPlainText(caption + QLatin1Char('\n') + b.parm_description);
-    fitGrids();
 }
 
 void Tbugsform::read_controls()
@@ -755,6 +781,7 @@ void Tbugsform::choose_parameter()
         if (chosen != 0) {
             bugclass.load_parmcode(bugTrim(parm_cd), bugTrim(meth_cd));
             show_record();
+            fitGrids();
             calculate_bugs = true;
             changed();
         }
@@ -938,7 +965,13 @@ bool Tbugsform::plateGridKey(QKeyEvent* key)
         });
         return true;
     }
-    return true;
+    // A digit or a decimal point typed on a volume or count starts editing the cell with it; the
+    // dilution list takes the key to find its entry. Any other key changes nothing.
+    const QString typed = key->text();
+    if (c == pDilution)
+        return typed.isEmpty() || !typed.at(0).isPrint();
+    const bool number = typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == QLatin1Char('.'));
+    return !(number && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
 }
 
 bool Tbugsform::processGridKey(QKeyEvent* key)
