@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,33 +41,25 @@ bool copyAndRemove(const QString& existing_name, const QString& new_name)
     QFile in(existing_name);
     if (!in.open(QIODevice::ReadOnly))
         return fail(existing_name, new_name, in.errorString());
-    QSaveFile out(new_name);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(existing_name, new_name, out.errorString());
+    brix::file::WholeFile out(new_name);
+    QString refused;
+    if (!out.open(&refused))
+        return fail(existing_name, new_name, refused);
     char block[65536];
     for (;;) {
         const qint64 n = in.read(block, sizeof block);
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return fail(existing_name, new_name, in.errorString());
-        }
         if (n == 0)
             break;
-        if (!brix::file::writeAll(out, block, n)) {
-            const QString refused = brix::file::refusalOf(out);
-            out.cancelWriting();
-            return fail(existing_name, new_name, refused);
-        }
+        if (!out.write(block, n))
+            return fail(existing_name, new_name, out.refusal());
     }
     in.close();
     // The check before was not atomic: refuse rather than replace a file that appeared meanwhile.
-    if (QFileInfo::exists(new_name) || QFileInfo(new_name).isSymLink()) {
-        out.cancelWriting();
+    if (QFileInfo::exists(new_name) || QFileInfo(new_name).isSymLink())
         return fail(existing_name, new_name, QStringLiteral("a file of that name already exists."));
-    }
-    QString refused;
-    if (!brix::file::commitWhole(out, &refused))
+    if (!out.commit(&refused))
         return fail(existing_name, new_name, refused);
     QFile::setPermissions(new_name, QFileInfo(existing_name).permissions());
     QFile original(existing_name);

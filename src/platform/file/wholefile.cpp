@@ -4,30 +4,34 @@
 
 namespace brix::file {
 
-namespace {
-
-bool failed(QSaveFile& file, QString* error)
+WholeFile::WholeFile(const QString& path) : m_file(std::make_unique<QSaveFile>(path))
 {
+    // Never written in place: a refused write must leave the old file.
+    m_file->setDirectWriteFallback(false);
+}
+
+WholeFile::~WholeFile()
+{
+    cancel();
+}
+
+bool WholeFile::open(QString* error)
+{
+    if (m_file->open(QIODevice::WriteOnly))
+        return true;
     if (error)
-        *error = refusalOf(file);
-    if (file.isOpen())
-        file.cancelWriting();
+        *error = m_file->errorString();
     return false;
 }
 
-}  // namespace
+bool WholeFile::isOpen() const { return m_file->isOpen(); }
 
-QString refusalOf(QSaveFile& file)
-{
-    if (file.isOpen() && file.error() != QFileDevice::NoError)
-        file.flush();
-    return file.errorString();
-}
+QString WholeFile::fileName() const { return m_file->fileName(); }
 
-bool writeAll(QSaveFile& file, const char* data, qint64 size)
+bool WholeFile::write(const char* data, qint64 size)
 {
     while (size > 0) {
-        const qint64 n = file.write(data, size);
+        const qint64 n = m_file->write(data, size);
         if (n <= 0)
             return false;
         data += n;
@@ -36,27 +40,51 @@ bool writeAll(QSaveFile& file, const char* data, qint64 size)
     return true;
 }
 
-bool commitWhole(QSaveFile& file, QString* error)
+QIODevice* WholeFile::device() { return m_file.get(); }
+
+bool WholeFile::refused() const { return m_file->error() != QFileDevice::NoError; }
+
+QString WholeFile::refusal()
 {
-    if (!file.isOpen())
-        return failed(file, error);
+    if (m_file->isOpen() && refused())
+        m_file->flush();
+    return m_file->errorString();
+}
+
+bool WholeFile::commit(QString* error)
+{
     // An earlier refused write leaves its error standing even when the caller went on.
-    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
-        return failed(file, error);
-    if (!file.commit()) {
+    if (!m_file->isOpen() || refused() || !m_file->flush() || refused()) {
         if (error)
-            *error = file.errorString();
+            *error = refusal();
+        cancel();
+        return false;
+    }
+    if (!m_file->commit()) {
+        if (error)
+            *error = m_file->errorString();
         return false;
     }
     return true;
 }
 
+void WholeFile::cancel()
+{
+    if (m_file->isOpen())
+        m_file->cancelWriting();
+}
+
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes.constData(), bytes.size()))
-        return failed(file, error);
-    return commitWhole(file, error);
+    WholeFile file(path);
+    if (!file.open(error))
+        return false;
+    if (!file.write(bytes.constData(), bytes.size())) {
+        if (error)
+            *error = file.refusal();
+        return false;
+    }
+    return file.commit(error);
 }
 
 }  // namespace brix::file

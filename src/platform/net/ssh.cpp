@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -689,9 +688,10 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
         m_error = sftpError(QStringLiteral("opening"), remotePath);
         return false;
     }
-    QSaveFile out(localPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.errorString());
+    brix::file::WholeFile out(localPath);
+    QString why;
+    if (!out.open(&why)) {
+        m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, why);
         m_localFault = true;
         return false;
     }
@@ -702,19 +702,16 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
             break;
         if (n < 0) {
             m_error = sftpError(QStringLiteral("reading"), remotePath);
-            out.cancelWriting();
             return false;
         }
-        if (!brix::file::writeAll(out, buf, n)) {
-            m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, brix::file::refusalOf(out));
+        if (!out.write(buf, n)) {
+            m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, out.refusal());
             m_localFault = true;
-            out.cancelWriting();
             return false;
         }
     }
     f.close();
-    QString why;
-    if (!brix::file::commitWhole(out, &why)) {
+    if (!out.commit(&why)) {
         m_error = QStringLiteral("The file %1 could not be written: %2").arg(localPath, why);
         m_localFault = true;
         return false;

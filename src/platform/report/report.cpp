@@ -9,7 +9,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -220,32 +219,30 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
 }
 
 struct PdfFile::State {
-    QSaveFile file;
+    explicit State(const QString& path) : file(path) {}
+    brix::file::WholeFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
     bool failed = false;
 };
 
-PdfFile::PdfFile(const QString& path) : m_state(std::make_unique<State>())
-{
-    m_state->file.setFileName(path);
-}
+PdfFile::PdfFile(const QString& path) : m_state(std::make_unique<State>(path)) {}
 
 PdfFile::~PdfFile()
 {
     if (m_state->painter.isActive())
         m_state->painter.end();
     m_state->writer.reset();
-    if (m_state->file.isOpen())
-        m_state->file.cancelWriting();
+    m_state->file.cancel();
 }
 
 bool PdfFile::open(QString* error)
 {
-    if (m_state->file.open(QIODevice::WriteOnly))
+    QString why;
+    if (m_state->file.open(&why))
         return true;
     if (error)
-        *error = QStringLiteral("Unable to write %1: %2").arg(m_state->file.fileName(), m_state->file.errorString());
+        *error = QStringLiteral("Unable to write %1: %2").arg(m_state->file.fileName(), why);
     return false;
 }
 
@@ -259,12 +256,12 @@ bool PdfFile::add(const Document& doc, int copies, QString* error)
         return false;
     };
     if (s.failed || !s.file.isOpen())
-        return fail(brix::file::refusalOf(s.file));
+        return fail(s.file.refusal());
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = 0; i < doc.pageCount(); ++i) {
             // A layout is taken up by the page begun after it is set.
             if (!s.writer) {
-                s.writer = std::make_unique<QPdfWriter>(&s.file);
+                s.writer = std::make_unique<QPdfWriter>(s.file.device());
                 s.writer->setResolution(int(kMeasureDpi));
                 s.writer->setCreator(QStringLiteral("Brix"));
                 s.writer->setTitle(doc.title);
@@ -283,8 +280,8 @@ bool PdfFile::add(const Document& doc, int copies, QString* error)
             ++m_pages;
         }
         // A full disk shows on the file as soon as a write is refused.
-        if (s.file.error() != QFileDevice::NoError)
-            return fail(brix::file::refusalOf(s.file));
+        if (s.file.refused())
+            return fail(s.file.refusal());
     }
     return true;
 }
@@ -300,14 +297,13 @@ bool PdfFile::finish(QString* error)
         if (error)
             *error = QStringLiteral("Nothing to write to %1: no pages").arg(s.file.fileName());
     } else {
-        QString why = brix::file::refusalOf(s.file);
-        if (!s.failed && s.file.isOpen() && brix::file::commitWhole(s.file, &why))
+        QString why = s.file.refusal();
+        if (!s.failed && s.file.commit(&why))
             return true;
         if (error)
             *error = QStringLiteral("Unable to write %1: %2").arg(s.file.fileName(), why);
     }
-    if (s.file.isOpen())
-        s.file.cancelWriting();
+    s.file.cancel();
     s.failed = true;
     return false;
 }

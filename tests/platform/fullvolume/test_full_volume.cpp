@@ -12,7 +12,6 @@
 #include "support/smallvolume.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,7 +53,7 @@ private slots:
     void refusedTailKeepsTheOldFile_data();
     void refusedTailKeepsTheOldFile();
     void fileMoveAcrossVolumesKeepsTheSource();
-    void commitWholeOnRoomyDisk();
+    void wholeFileOnRoomyDisk();
 };
 
 void TestFullVolume::refusedTailKeepsTheOldFile_data()
@@ -137,17 +136,21 @@ void TestFullVolume::fileMoveAcrossVolumesKeepsTheSource()
     QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".filler")});
 }
 
-void TestFullVolume::commitWholeOnRoomyDisk()
+void TestFullVolume::wholeFileOnRoomyDisk()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f"));
     QVERIFY(brix::file::writeWholeFile(path, "first"));
     QVERIFY(brix::file::writeWholeFile(path, "second"));
     QCOMPARE(brixtest::fileBytes(path), QByteArray("second"));
-    // A file never opened is not committed.
-    QSaveFile unopened(dir.filePath(QStringLiteral("g")));
+    // A file never opened is not committed; one left without commit() is thrown away.
     QString why;
-    QVERIFY(!brix::file::commitWhole(unopened, &why));
+    QVERIFY(!brix::file::WholeFile(dir.filePath(QStringLiteral("g"))).commit(&why));
+    {
+        brix::file::WholeFile left(dir.filePath(QStringLiteral("g")));
+        QVERIFY(left.open());
+        QVERIFY(left.write("abc", 3));
+    }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("g"))));
 }
 
