@@ -48,7 +48,7 @@ void fill(const brix::db::Connection& db)
     sqlite3* raw = db.raw();
     brix::db::Transaction tx(db);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, "INSERT INTO sitefile (site_id, agency_cd, site_no, station_nm) VALUES (?1, 'ZZGS', ?2, 'Bench creek')",
+    if (sqlite3_prepare_v2(raw, "INSERT INTO sitefile (site_id, agency_cd, site_no, station_nm) VALUES (?1, 'ZZZZ', ?2, 'Bench creek')",
                            -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(raw));
     for (int s = 1; s <= kSites; ++s) {
@@ -84,7 +84,7 @@ QByteArray report()
     out.reserve(kSamples * 330);
     for (int id = 1; id <= kSamples; ++id) {
         out += " SINT: Transaction number: " + QByteArray::number(id) + "\r\n";
-        out += "   Agency and Site ID: ZZGS " + siteNo(1 + id % kSites) + "      Site Name: BENCH CREEK\r\n";
+        out += "   Agency and Site ID: ZZZZ " + siteNo(1 + id % kSites) + "      Site Name: BENCH CREEK\r\n";
         out += "   Begin Date and Time: " + beginOf(id).toString(QStringLiteral("yyyy/MM/dd HHmm")).toLatin1()
                + "   End Date and Time:\r\n";
         out += "   Medium: WS    Sample Type: 9\r\n";

@@ -494,7 +494,7 @@ const QHash<QString, FormCase>& cases()
                  {QStringLiteral("TWLForm"),
                   [](const Connection& db) {
                       db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, alt_va, mpnt_height_va, "
-                                             "gw_fg) VALUES ('ZZGS', '0500', 'Deep Well', '100', '1.5', -1)"));
+                                             "gw_fg) VALUES ('ZZZZ', '0500', 'Deep Well', '100', '1.5', -1)"));
                       const int site = int(db.lastInsertId());
                       db.exec(QStringLiteral("INSERT INTO gw_lvl_default (site_id, C243, C276, gw_casing_mat) VALUES (:s, "
                                              "'WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)', 'Nearest hundredth foot', "
@@ -503,7 +503,7 @@ const QHash<QString, FormCase>& cases()
                       db.exec(QStringLiteral("INSERT INTO gw_level (site_id, ProcessStatus, well_lvl_dt, FieldID, C16, C323, "
                                              "C238, C239, C243, C244, C276, C858, C402, C247, QWWLParamCode, QwWLMethodCode, "
                                              "QWWLRU, qw_wl_va) VALUES (:s, 5, '2024-05-06 09:00:00', 'DW-1', '100', '1.5', "
-                                             "'1', 'E', 'L', 'S', '2', 'Y', 'EST', 'ZZGS', '72019', 'ESTIM', 'ft frm LSD', "
+                                             "'1', 'E', 'L', 'S', '2', 'Y', 'EST', 'ZZZZ', '72019', 'ESTIM', 'ft frm LSD', "
                                              "'6.75')"),
                               {{QStringLiteral("s"), site}});
                       const int key = int(db.lastInsertId());

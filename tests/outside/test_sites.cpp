@@ -111,8 +111,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZGS', -1, 'Survey'), ('ZAWSC', 0, 'Centre')"));
-        addSite(db, QStringLiteral("ZZGS"), QStringLiteral("09999999"), QStringLiteral("Dry Wash"));
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZZZ', -1, 'Survey'), ('ZAWSC', 0, 'Centre')"));
+        addSite(db, QStringLiteral("ZZZZ"), QStringLiteral("09999999"), QStringLiteral("Dry Wash"));
         brixtest::MessageRecorder boxes;
         Driver d;
 
@@ -150,7 +150,7 @@ private slots:
             afterSearch = d.rows(search);
             d.click(search, "btSelect");
         });
-        QString search1, search2 = QStringLiteral("(ZZGS)09999999");
+        QString search1, search2 = QStringLiteral("(ZZZZ)09999999");
         int siteId = 0;
         const int result = searchSites(search1, search2, &siteId);
 
@@ -165,7 +165,7 @@ private slots:
                                              "WATER LEVEL REFERENCED TO MEASURING POINT (MP)", "412.5"}));
         QCOMPARE(afterSearch, QStringList({"*01234567"}));
         QCOMPARE(search1, QString());
-        QCOMPARE(search2, QStringLiteral("(ZZGS)09999999"));
+        QCOMPARE(search2, QStringLiteral("(ZZZZ)09999999"));
 
         const auto site = db.select(QStringLiteral("SELECT * FROM sitefile WHERE site_id = :id"), {{"id", added}});
         QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("ZAWSC"));
@@ -210,10 +210,10 @@ private slots:
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
         QMap<QString, int> ids;
-        ids["0100"] = addSite(db, "ZZGS", "0100", "Bear Creek");
-        ids["0200"] = addSite(db, "ZZGS", "0200", "Lone Pine Well");
-        ids["0300"] = addSite(db, "ZZGS", "0300", "Little creek");
-        ids["0400"] = addSite(db, "ZZGS", "0400", "Tank 100% e_w");
+        ids["0100"] = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        ids["0200"] = addSite(db, "ZZZZ", "0200", "Lone Pine Well");
+        ids["0300"] = addSite(db, "ZZZZ", "0300", "Little creek");
+        ids["0400"] = addSite(db, "ZZZZ", "0400", "Tank 100% e_w");
         Driver d;
         QStringList shown;
         bool selectEnabled = true;
@@ -242,11 +242,11 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("altitude");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add a duplicate") << false << "zzgs" << " 0100 " << "" << "Site (zzgs) 0100 already exists.";
-        QTest::newRow("edit into a duplicate") << true << "ZZGS" << "0100" << "" << "Site (ZZGS) 0100 already exists.";
-        QTest::newRow("no site number") << false << "ZZGS" << "  " << "" << "Enter the site number.";
+        QTest::newRow("add a duplicate") << false << "zzzz" << " 0100 " << "" << "Site (zzzz) 0100 already exists.";
+        QTest::newRow("edit into a duplicate") << true << "ZZZZ" << "0100" << "" << "Site (ZZZZ) 0100 already exists.";
+        QTest::newRow("no site number") << false << "ZZZZ" << "  " << "" << "Enter the site number.";
         QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";
-        QTest::newRow("altitude not a number") << false << "ZZGS" << "0500" << "12,5"
+        QTest::newRow("altitude not a number") << false << "ZZZZ" << "0500" << "12,5"
                                                << "Altitude of Land Surface must be a number: \"12,5\".";
     }
     void refusedSaves()
@@ -259,9 +259,9 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO agency (agency_cd) VALUES ('ZZGS')"));
-        addSite(db, "ZZGS", "0100", "Bear Creek");
-        const int other = addSite(db, "ZZGS", "0200", "Lone Pine Well");
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd) VALUES ('ZZZZ')"));
+        addSite(db, "ZZZZ", "0100", "Bear Creek");
+        const int other = addSite(db, "ZZZZ", "0200", "Lone Pine Well");
         brixtest::MessageRecorder boxes;
         Driver d;
         bool stayedOpen = false;
@@ -318,7 +318,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        const int site = addSite(db, "ZZGS", "0100", "Bear Creek");
+        const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         auto leave = [&](QDialog* edit) {
@@ -379,8 +379,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        addSite(db, "ZZGS", "0100", "Bear Creek");
-        addSite(db, "ZZGS", "0200", "Lone Pine Well");
+        addSite(db, "ZZZZ", "0100", "Bear Creek");
+        addSite(db, "ZZZZ", "0200", "Lone Pine Well");
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         QString searchAfter;
@@ -415,8 +415,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        const int used = addSite(db, "ZZGS", "0100", "Bear Creek");
-        const int unused = addSite(db, "ZZGS", "0200", "Lone Pine Well");
+        const int used = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        const int unused = addSite(db, "ZZZZ", "0200", "Lone Pine Well");
         db.exec("INSERT INTO qw_sample (site_id) VALUES (:id)", {{"id", used}});
         db.exec("INSERT INTO gw_level (site_id) VALUES (:id), (:id)", {{"id", used}});
         db.exec("INSERT INTO gw_lvl_default (site_id, C243) VALUES (:u, 'x'), (:n, 'y')", {{"u", used}, {"n", unused}});
@@ -436,8 +436,8 @@ private slots:
         QCOMPARE(searchSites(s1, s2, &siteId), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(),
-                 QStringList({"Site (ZZGS) 0100 cannot be deleted: it is used by 1 water-quality samples, 2 water levels.",
-                              "Delete site (ZZGS) 0200 Lone Pine Well?"}));
+                 QStringList({"Site (ZZZZ) 0100 cannot be deleted: it is used by 1 water-quality samples, 2 water levels.",
+                              "Delete site (ZZZZ) 0200 Lone Pine Well?"}));
         QCOMPARE(afterDeletes, QStringList({"*0100"}));
         QCOMPARE(count(db, "SELECT count(*) FROM sitefile WHERE site_id = :id", {{"id", used}}), 1);
         QCOMPARE(count(db, "SELECT count(*) FROM sitefile WHERE site_id = :id", {{"id", unused}}), 0);

@@ -65,13 +65,13 @@ void TestNoteSheet::initTestCase()
     db.exec(QStringLiteral("INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES "
                            "('243', 'M', ' Below measuring point '), ('239', 'S', 'Steel tape')"));
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES "
-                           "(' ZZGS ', '390040075000001 ', ' Well forty ')"));
+                           "(' ZZZZ ', '390040075000001 ', ' Well forty ')"));
     const int site = int(db.lastInsertId());
     // Every item a value of its own, so that a box showing another item's value is seen.
     db.exec(QStringLiteral("INSERT INTO gw_level (site_id, well_lvl_dt, FieldID, C323, C16, C243, C239, C238, "
                            "C244, C245, C246, C247, C248, C249, C276, C858, C402, C267) VALUES (:s, "
                            "'2024-05-17 14:05:00', 'FLD-7', '1.5', '100', 'M', 'S', 'Z9', 'O', 'NAVD88', 'JQD', "
-                           "'ZYGS', '2', 'TAPE-3', '1', 'Y', 'EST', 'Cap was loose')"),
+                           "'ZYYY', '2', 'TAPE-3', '1', 'Y', 'EST', 'Cap was loose')"),
             {{QStringLiteral("s"), site}});
     m_level = int(db.lastInsertId());
     const auto reading = [&](int seq, const char* time, int use, const char* mp, const char* lsd, const char* msl) {
@@ -161,7 +161,7 @@ void TestNoteSheet::loadFromDatabase()
 
     const std::optional<NoteSheet> s = dm.load(m_level);
     QVERIFY(s);
-    QCOMPARE(s->c1, QStringLiteral("ZZGS 390040075000001"));
+    QCOMPARE(s->c1, QStringLiteral("ZZZZ 390040075000001"));
     QCOMPARE(s->stationname, QStringLiteral("Well forty"));
     QCOMPARE(s->date, QStringLiteral("05/17/2024"));
     QCOMPARE(s->time, QStringLiteral("14:05"));
@@ -204,7 +204,7 @@ void TestNoteSheet::sheetText()
         return QString();
     };
     QVERIFY2(text.contains(QStringLiteral("GROUND-WATER LEVEL NOTE SHEET")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("ZZGS 390040075000001")));
+    QVERIFY(text.contains(QStringLiteral("ZZZZ 390040075000001")));
     QVERIFY(text.contains(QStringLiteral("Well forty")));
     QVERIFY(text.contains(QStringLiteral("M Below measuring point")));
     QVERIFY(text.contains(QStringLiteral("Z9")));
@@ -235,7 +235,7 @@ void TestNoteSheet::captionsOverTheirItems_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("value");  // how the printed value starts (long descriptions are cut)
-    QTest::newRow("station") << "STATION NUMBER" << "ZZGS 390040075000001";
+    QTest::newRow("station") << "STATION NUMBER" << "ZZZZ 390040075000001";
     QTest::newRow("name") << "STATION NAME" << "Well forty";
     QTest::newRow("field id") << "FIELD ID" << "FLD-7";
     QTest::newRow("C235") << "DATE  C235" << "05/17/2024";
@@ -247,11 +247,11 @@ void TestNoteSheet::captionsOverTheirItems_data()
     QTest::newRow("C239") << "METHOD OF MEASUREMENT  C239" << "S Steel tape";
     QTest::newRow("C276") << "WATER-LEVEL ACCURACY  C276" << "1 Nearest tenth of a foot";
     QTest::newRow("C244 source of the data") << "SOURCE OF WATER-LEVEL DATA  C244" << "O Reported by owner";
-    QTest::newRow("C247 measuring agency") << "MEASURING AGENCY  C247" << "ZYGS";
+    QTest::newRow("C247 measuring agency") << "MEASURING AGENCY  C247" << "ZYYY";
     QTest::newRow("C246 person measuring") << "PERSON MEASURING  C246" << "JQD";
     QTest::newRow("C249 tape") << "TAPE / LEVEL IDENTIFIER  C249" << "TAPE-3";
     // By meaning alone: the agency box holds the agency, the tape box the tape.
-    QTest::newRow("measuring agency") << "MEASURING AGENCY" << "ZYGS";
+    QTest::newRow("measuring agency") << "MEASURING AGENCY" << "ZYYY";
     QTest::newRow("tape") << "TAPE" << "TAPE-3";
     QTest::newRow("C248") << "MP SEQUENCE NUMBER  C248" << "2";
     QTest::newRow("C858") << "RECORD READY FOR WEB  C858" << "Y Ready for web";

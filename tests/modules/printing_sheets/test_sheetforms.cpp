@@ -36,7 +36,7 @@ void TestSheetForms::initTestCase()
     QVERIFY(program.makeDatabase());
     db = program.db();
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES "
-                           "('ZZGS', '401234074560001', 'Pine Hollow obs well 3')"));
+                           "('ZZZZ', '401234074560001', 'Pine Hollow obs well 3')"));
     const int site = int(db.lastInsertId());
     const auto sample = [&](const char* medium, const char* field, int qc) {
         db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, sample_end_dt, medium_cd, "
@@ -65,7 +65,7 @@ void TestSheetForms::initTestCase()
     db.exec(QStringLiteral("INSERT INTO gw_level (site_id, well_lvl_dt, FieldID, casing_volume, C16, C323, C243, "
                            "C245, C238, C239, C244, C246, C247, C248, C249, C276, C858, C402, C79, C83, gw_well_type, "
                            "gw_pri_use, gw_casing_mat, C267) VALUES (:s, '2026-05-04 08:05:00', 'WL-0504', '3.2', "
-                           "'112.5', '2.1', 'M', 'NAVD88', '1', 'S', 'S', 'RKB', 'ZYGS', '3', 'ST-220', '1', 'N', "
+                           "'112.5', '2.1', 'M', 'NAVD88', '1', 'S', 'S', 'RKB', 'ZYYY', '3', 'ST-220', '1', 'N', "
                            "'EST', '6', '45', 'Observation', 'Monitoring', 'PVC', 'Cap replaced')"),
             {{QStringLiteral("s"), site}});
     const int wl = int(db.lastInsertId());
@@ -99,7 +99,7 @@ void TestSheetForms::frontPage_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("value");
-    QTest::newRow("site") << "STATION NUMBER" << "ZZGS 401234074560001";
+    QTest::newRow("site") << "STATION NUMBER" << "ZZZZ 401234074560001";
     QTest::newRow("station name") << "STATION NAME" << "Pine Hollow obs well 3";
     QTest::newRow("field id") << "FIELD ID" << "?-0504";  // GW- or SW- by the sheet
     QTest::newRow("national record number") << "NATIONAL RECORD NUMBER" << "(01) 02600123";
@@ -167,14 +167,14 @@ void TestSheetForms::waterLevelForm_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("value");  // how the printed value starts (long descriptions are cut)
-    QTest::newRow("site") << "STATION NUMBER" << "ZZGS 401234074560001";
+    QTest::newRow("site") << "STATION NUMBER" << "ZZZZ 401234074560001";
     QTest::newRow("station name") << "STATION NAME" << "Pine Hollow obs well 3";
     QTest::newRow("field id") << "FIELD ID" << "WL-0504";
     QTest::newRow("date") << "DATE  C235" << "05/04/2026";
     QTest::newRow("time") << "TIME  C709" << "08:05";
     QTest::newRow("C402") << "TIME DATUM  C402" << "EST";
     QTest::newRow("C246") << "PERSON MEASURING  C246" << "RKB";
-    QTest::newRow("C247") << "MEASURING AGENCY  C247" << "ZYGS";
+    QTest::newRow("C247") << "MEASURING AGENCY  C247" << "ZYYY";
     QTest::newRow("C243") << "LEVEL TYPE  C243" << "M";
     QTest::newRow("C245") << "ALTITUDE DATUM  C245" << "NAVD88 North American";
     QTest::newRow("C238") << "SITE STATUS  C238" << "1 Static";

@@ -45,7 +45,7 @@ void addSites(const Connection& db)
                                                  {7, "132"}};
     for (const auto& [id, number] : sites)
         db.exec(QStringLiteral("INSERT INTO sitefile (site_id, agency_cd, site_no, station_nm) "
-                               "VALUES (:id, 'ZZGS', :n, :s)"),
+                               "VALUES (:id, 'ZZZZ', :n, :s)"),
                 {{QStringLiteral("id"), id},
                  {QStringLiteral("n"), QString::fromUtf8(number)},
                  {QStringLiteral("s"), QStringLiteral("Station %1").arg(id)}});
@@ -405,7 +405,7 @@ private slots:
         if (blocked) {
             QCOMPARE(messages.texts(), QStringList{"ERRORS FOUND - CANNOT SEND TO DATA PUMP\n"
                                                    "ERROR: site has error which must be fixed before using data pump "
-                                                   ":ZZGS 12\"3405/01/2024 10:31"});
+                                                   ":ZZZZ 12\"3405/01/2024 10:31"});
             QCOMPARE(calls(), QStringList());  // the upload library is not even loaded
         } else {
             QCOMPARE(messages.texts(), QStringList());
@@ -422,8 +422,8 @@ private slots:
         withControlCentre(d, [&](QDialog* dlg) { d.click(dlg, "btDataPump"); });
         // S7, a reading sample, is not listed and so does not count.
         const QString line = QStringLiteral("ERROR: site has error which must be fixed before using data pump :");
-        QCOMPARE(messages.texts(), QStringList{"ERRORS FOUND - CANNOT SEND TO DATA PUMP\n" + line + "ZZGS 13205/03/2024 08:00\n"
-                                               + line + "ZZGS 0164650005/01/2024 10:30"});
+        QCOMPARE(messages.texts(), QStringList{"ERRORS FOUND - CANNOT SEND TO DATA PUMP\n" + line + "ZZZZ 13205/03/2024 08:00\n"
+                                               + line + "ZZZZ 0164650005/01/2024 10:30"});
         QCOMPARE(calls(), QStringList());
     }
 
@@ -434,13 +434,13 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("levels");
-        QTest::newRow("all samples") << Setup() << true << "101,102|ZZGS 01646500,ZZGS 1_2";
+        QTest::newRow("all samples") << Setup() << true << "101,102|ZZZZ 01646500,ZZZZ 1_2";
         QTest::newRow("surface water only") << boxes({"cbSWQW"}) << false << "";
         QTest::newRow("lake only") << station("00A") << false << "";
         QTest::newRow("one minute") << Setup([](QDialog* d) {
             boxes({"cbGWQW"})(d);
             dateRange("05/01/2024", "10:30", "05/01/2024", "10:30")(d);
-        }) << true << "101|ZZGS 01646500";
+        }) << true << "101|ZZZZ 01646500";
         QTest::newRow("ground water without a level") << station("50%") << true << "|";
     }
     void harvButtonFollowsGroundWater()
@@ -657,9 +657,9 @@ private slots:
         QTest::addColumn<bool>("answerYes");
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("printed");
-        const QString warning = "\nASR WARNINGS for SAMPLE ZZGS 01646500 05/01/2024 10:30:\n"
+        const QString warning = "\nASR WARNINGS for SAMPLE ZZZZ 01646500 05/01/2024 10:30:\n"
                                 "WARNING: Missing Shipping Contact Information\n";
-        const QString error = "\nASR ERRORS AND WARNINGS for SAMPLE ZZGS 12\"34 05/01/2024 10:31:\n"
+        const QString error = "\nASR ERRORS AND WARNINGS for SAMPLE ZZZZ 12\"34 05/01/2024 10:31:\n"
                               "ERROR: Missing User Code\n";
         QTest::newRow("complete") << QStringList{"1:complete", "3:complete"} << true << true << "" << true;
         QTest::newRow("no lab requests at all") << QStringList() << true << true << "" << true;

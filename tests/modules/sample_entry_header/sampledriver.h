@@ -20,7 +20,7 @@ inline int addSite(const Connection& db, const QString& number, const QString& s
                    const QString& fieldId = QString())
 {
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, FieldID, gw_fg, sw_fg) "
-                           "VALUES ('ZZGS', :n, :s, :f, -1, -1)"),
+                           "VALUES ('ZZZZ', :n, :s, :f, -1, -1)"),
             {{QStringLiteral("n"), number}, {QStringLiteral("s"), station}, {QStringLiteral("f"), fieldId}});
     return int(db.lastInsertId());
 }

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(callLots(f.sample), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(caption, QStringLiteral("ZZGS 0100 @ 05/06/2024 09:30"));
+        QCOMPARE(caption, QStringLiteral("ZZZZ 0100 @ 05/06/2024 09:30"));
         QVERIFY(seen.cancelledListChangedNothing);
         QCOMPARE(seen.acidLabel, QStringLiteral("Nitric acid (7.5N) preservative, lot number(99159)"));
         QCOMPARE(seen.acid0, QStringLiteral("Y-ACID-1"));

@@ -94,7 +94,7 @@ private slots:
 
         QCOMPARE(seen.headerTitle, QStringLiteral("BRIX GWQW 7.0"));
         QCOMPARE(seen.xferAfterNew, QStringList{QStringLiteral("New")});
-        QCOMPARE(seen.siteAfterNew, QStringList{QStringLiteral("ZZGS 0100")});
+        QCOMPARE(seen.siteAfterNew, QStringList{QStringLiteral("ZZZZ 0100")});
         const RowSet sample = db.select(QStringLiteral("SELECT * FROM qw_sample"));
         QCOMPARE(sample.count(), 1);
         const int id = sample.value(0, "qw_sample_id").toInt();

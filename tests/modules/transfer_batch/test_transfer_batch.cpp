@@ -94,7 +94,7 @@ void TestTransferBatch::initTestCase()
 {
     m_program = std::make_unique<brixtest::TempProgram>();
     QVERIFY(m_program->makeDatabase());
-    m_site = addSite(QStringLiteral("ZZGS "), QStringLiteral(" 01234567 "));
+    m_site = addSite(QStringLiteral("ZZZZ "), QStringLiteral(" 01234567 "));
 }
 
 void TestTransferBatch::cleanup()
@@ -195,7 +195,7 @@ void TestTransferBatch::sampleLine()
 {
     SampleRecord rec;
     rec.n = 17;
-    rec.agency_cd = QStringLiteral(" ZZGS ");
+    rec.agency_cd = QStringLiteral(" ZZZZ ");
     rec.site_no = QStringLiteral("01234567");
     rec.sample_start_dt = QStringLiteral("2012-03-05 14:07:00");
     rec.medium_cd = QStringLiteral("WS ");
@@ -205,13 +205,13 @@ void TestTransferBatch::sampleLine()
     rec.hyd_cond_cd = QStringLiteral("A");
     rec.hyd_event_cd = QStringLiteral("9");
     rec.comment = QStringLiteral("Grüße\tüber");
-    rec.coll_ent_cd = QStringLiteral("ZZGS-WRD");
+    rec.coll_ent_cd = QStringLiteral("ZZZZ-WRD");
     const QByteArray line = jorvelle::sample_record_line(rec);
     QVERIFY(line.endsWith("\r\n"));
     QCOMPARE(line.count('\n'), 1);
     QCOMPARE(line.count('\t'), 21);
-    const QByteArray expected = "17\t\tZZGS\t01234567\t201203051407\t\tWS\t\tDEFGHIJKL\t\t9\tH\t\tA\t9\t\t\t\t"
-                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tZZGS-WRD\r\n";
+    const QByteArray expected = "17\t\tZZZZ\t01234567\t201203051407\t\tWS\t\tDEFGHIJKL\t\t9\tH\t\tA\t9\t\t\t\t"
+                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tZZZZ-WRD\r\n";
     QCOMPARE(line, expected);
 
     SampleRecord empty;
@@ -251,7 +251,7 @@ int TestTransferBatch::addSample(int type, const QVariant& siteId, const QVarian
     db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt, medium_cd, ProcessStatus,"
                            " SampProjAct, samp_type_cd, anl_stat_cd, hyd_cond_cd, hyd_event_cd, coll_ent_cd,"
                            " yarb_samp_cm_tx) VALUES (:t, :site, :start, :medium, :status, 'PROJ123456789', '9', 'H',"
-                           " 'A', '9', 'ZZGS-WRD', 'clear')"),
+                           " 'A', '9', 'ZZZZ-WRD', 'clear')"),
             {{QStringLiteral("t"), type}, {QStringLiteral("site"), siteId}, {QStringLiteral("start"), start},
              {QStringLiteral("medium"), medium}, {QStringLiteral("status"), status}});
     return int(db.lastInsertId());
@@ -550,7 +550,7 @@ void TestTransferBatch::hostileCharacters_data()
                                           << QStringList{"agency code", "\"\u03A9\" (U+03A9)"} << QByteArray();
     QTest::newRow("medium code TAB") << "qw_sample" << "medium_cd" << "W\tS" << true
                                      << QStringList{"medium code", tab} << QByteArray();
-    QTest::newRow("collecting entity NUL") << "qw_sample" << "coll_ent_cd" << QStringLiteral("ZZGS") + QChar(0) + "WRD"
+    QTest::newRow("collecting entity NUL") << "qw_sample" << "coll_ent_cd" << QStringLiteral("ZZZZ") + QChar(0) + "WRD"
                                            << true << QStringList{"collecting entity code", "NUL"} << QByteArray();
     QTest::newRow("analysis status BEL") << "qw_sample" << "anl_stat_cd" << "H\a" + QStringLiteral("x") << true
                                          << QStringList{"analysis status code", "U+0007"} << QByteArray();
@@ -599,7 +599,7 @@ void TestTransferBatch::hostileCharacters()
     const auto db = m_program->db();
     const QString at = QStringLiteral("2012-03-05 14:07:00");
     const int before = addSample(1, m_site, at, QStringLiteral("WS"));
-    const int site = table == u"sitefile" ? addSite(QStringLiteral("ZZGS"), QStringLiteral("01234567")) : m_site;
+    const int site = table == u"sitefile" ? addSite(QStringLiteral("ZZZZ"), QStringLiteral("01234567")) : m_site;
     const int id = addSample(2, site, at, QStringLiteral("WG"));
     const int after = addSample(1, m_site, at, QStringLiteral("WS"));
     const brix::db::Params idp{{QStringLiteral("i"), id}};

@@ -63,7 +63,7 @@ void TestDataPump::initTestCase()
     QVERIFY(m_program->makeDatabase());
     QVERIFY(m_program->installTestLibraries({}));
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '01234567', 'Test creek')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '01234567', 'Test creek')"));
     m_site = int(db.lastInsertId());
 }
 
@@ -196,7 +196,7 @@ void TestDataPump::batchFilesOnly()
     QCOMPARE(rec.texts(), QStringList{QStringLiteral("Batch Files created in ") + batchFolder()});
     QCOMPARE(status(a), 5);
     QCOMPARE(status(b), 5);
-    QVERIFY(brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")).startsWith("0\t\tZZGS\t01234567\t201203051407"));
+    QVERIFY(brixtest::fileBytes(batchFolder() + QStringLiteral("/qwsample")).startsWith("0\t\tZZZZ\t01234567\t201203051407"));
     QVERIFY(QFile::exists(batchFolder() + QStringLiteral("/qwresult")));
     QVERIFY(!QFile::exists(batchFolder() + QStringLiteral("/pomvist.txt")));
     QCOMPARE(brixtest::fileBytes(batchFolder() + QStringLiteral("/notes.txt")), QByteArray("the user's own file"));

@@ -23,16 +23,16 @@ const char* const kReport =
     "NATIONAL BATCH LOADER  run 2012/03/09\r\n"
     "\r\n"
     " SINT: Transaction number:      1\r\n"
-    "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+    "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
     "   Begin Date and Time: 2012/03/05 1407   End Date and Time:\r\n"
     "   Medium: WS    Sample Type: 9\r\n"
     "   Record Number: 01200123   Database Number: 01   Sample ID: 7    \r\n"
     "\fSINT: Transaction number:      2\r\n"
-    "   Sample Rejected. Station ZZGS 07654321 does not exist in the sitefile.\r\n"
+    "   Sample Rejected. Station ZZZZ 07654321 does not exist in the sitefile.\r\n"
     "   Begin Date and Time: 2012/03/06 0930   End Date and Time:\r\n"
     "   Medium: WG    Sample Type: 9\r\n"
     " SINT: Transaction number:      3\r\n"
-    "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+    "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
     "   Sample Rejected. The sample-start date 2030/01/01 0900 after current date-time.\r\n"
     "   Medium: WS    Sample Type: 9\r\n"
     "   Database Number: 02\r\n";
@@ -248,7 +248,7 @@ void TestLoadReport::initTestCase()
     m_program = std::make_unique<brixtest::TempProgram>();
     QVERIFY(m_program->makeDatabase());
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no) VALUES ('ZZGS', '01234567')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no) VALUES ('ZZZZ', '01234567')"));
     m_site = int(db.lastInsertId());
     // the same number under another agency comes later: the first one is used
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no) VALUES ('XX', '01234567')"));
@@ -351,7 +351,7 @@ void TestLoadReport::notFound()
     const int id = addSample(m_site, start, medium);
     TPomVistRecClass rec;
     QVERIFY(rec.ScanPomVistRecord({QStringLiteral(" SINT: Transaction number: 9"),
-                                   QStringLiteral("  Agency and Site ID: ZZGS %1  Site Name: X").arg(siteNo),
+                                   QStringLiteral("  Agency and Site ID: ZZZZ %1  Site Name: X").arg(siteNo),
                                    QStringLiteral("  Begin Date and Time: 2014/06/01 0815  End Date and Time:"),
                                    QStringLiteral("  Medium: WS  Sample Type: 9"),
                                    QStringLiteral("  Record Number: 5  Database Number: 01  Sample ID: 1")}));
@@ -384,7 +384,7 @@ namespace {
 QByteArray loadedTransaction(int number, const QString& begin, const QString& recnum, const QByteArray& padding = {})
 {
     return QStringLiteral(" SINT: Transaction number:      %1\r\n"
-                          "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+                          "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
                           "   Begin Date and Time: %2   End Date and Time:\r\n"
                           "   Medium: WS    Sample Type: 9\r\n")
                .arg(number)
@@ -513,7 +513,7 @@ void TestLoadReport::outsideBatch()
     writeReport(dir, loadedTransaction(1, QStringLiteral("2015/07/01 1000"), QStringLiteral("0100"))
                          + loadedTransaction(2, QStringLiteral("2015/07/02 1000"), QStringLiteral("0200"))
                          + " SINT: Transaction number:      3\r\n"
-                           "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
+                           "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK AT BRIDGE\r\n"
                            "   Begin Date and Time: 2015/07/03 1000   End Date and Time:\r\n"
                            "   Medium: WS    Sample Type: 9\r\n"
                            "   Sample Rejected. Parameter 00003 has no value.\r\n");

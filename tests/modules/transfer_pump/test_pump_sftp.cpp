@@ -50,7 +50,7 @@ void TestPumpSftp::initTestCase()
     QVERIFY(m_program->makeDatabase());
     QVERIFY(m_program->installTestLibraries({}));
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '01234567', 'Test creek')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '01234567', 'Test creek')"));
     m_site = int(db.lastInsertId());
 }
 
@@ -78,12 +78,12 @@ void TestPumpSftp::directUpload()
     const int loaded = addSample(QStringLiteral("2012-03-05 14:07:00"), 1);
     const int rejected = addSample(QStringLiteral("2012-03-06 09:30:00"), 2);
     m_peer.setLoaderReport(" SINT: Transaction number:      1\r\n"
-                           "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                            "   Begin Date and Time: 2012/03/05 1407   End Date and Time:\r\n"
                            "   Medium: WS    Sample Type: 9\r\n"
                            "   Record Number: 01200123   Database Number: 01   Sample ID: 7\r\n"
                            " SINT: Transaction number:      2\r\n"
-                           "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                            "   Begin Date and Time: 2012/03/06 0930   End Date and Time:\r\n"
                            "   Medium: WS    Sample Type: 9\r\n"
                            "   Sample Rejected. Parameter 00003 has no value.\r\n");
@@ -194,12 +194,12 @@ void TestPumpSftp::reportNotWhole()
     const int first = addSample(QStringLiteral("2013-04-01 08:00:00"), 1);
     const int second = addSample(QStringLiteral("2013-04-02 08:00:00"), 1);
     const QByteArray report = " SINT: Transaction number:      1\r\n"
-                              "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                              "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                               "   Begin Date and Time: 2013/04/01 0800   End Date and Time:\r\n"
                               "   Medium: WS    Sample Type: 9\r\n"
                               "   Record Number: 01300001   Database Number: 01   Sample ID: 1\r\n"
                               " SINT: Transaction number:      2\r\n"
-                              "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                              "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                               "   Begin Date and Time: 2013/04/02 0800   End Date and Time:\r\n";
     m_peer.setLoaderReport(report);
     brixtest::MessageRecorder rec;
@@ -228,12 +228,12 @@ void TestPumpSftp::reportNamesOtherSamples()
     const int sent = addSample(QStringLiteral("2013-05-01 08:00:00"), 1);
     const int emailed = addSample(QStringLiteral("2013-05-02 08:00:00"), 6);
     m_peer.setLoaderReport(" SINT: Transaction number:      1\r\n"
-                           "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                            "   Begin Date and Time: 2013/05/01 0800   End Date and Time:\r\n"
                            "   Medium: WS    Sample Type: 9\r\n"
                            "   Record Number: 01300011   Database Number: 01   Sample ID: 1\r\n"
                            " SINT: Transaction number:      2\r\n"
-                           "   Agency and Site ID: ZZGS 01234567      Site Name: TEST CREEK\r\n"
+                           "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
                            "   Begin Date and Time: 2013/05/02 0800   End Date and Time:\r\n"
                            "   Medium: WS    Sample Type: 9\r\n"
                            "   Record Number: 01300012   Database Number: 01   Sample ID: 2\r\n");

@@ -60,7 +60,7 @@ void TestSmtp::recipients()
 void TestSmtp::sendsAttachments()
 {
     // CR LF, TABs, bytes above 127 and a long line: what a batch file holds, and what a mail path must not touch.
-    QByteArray sample = "0\t\tZZGS\t01234567\t201203051407\t\tWS\t\t\t\t9\tH\t\t\t\t\t\t\tGr\xfc\xdf" "e\t\t\tX\r\n";
+    QByteArray sample = "0\t\tZZZZ\t01234567\t201203051407\t\tWS\t\t\t\t9\tH\t\t\t\t\t\t\tGr\xfc\xdf" "e\t\t\tX\r\n";
     sample += QByteArray(3000, 'x') + "\r\n.\r\n..\r\nFrom the start\r\n";
     QByteArray result;
     for (int i = 0; i < 256; ++i)

@@ -75,7 +75,7 @@ void TestHarvBatch::initTestCase()
     const auto db = m_program->db();
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('AB12', '12345', 'Test well')"));
     m_site = int(db.lastInsertId());
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '0042', 'Other well')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '0042', 'Other well')"));
     m_site2 = int(db.lastInsertId());
 }
 
@@ -111,7 +111,7 @@ int TestHarvBatch::addLevel(int site, int status, const QString& when, const QSt
     // Static, steel tape, land-surface type, our staff, tenth of a foot, ready for web, Eastern time.
     db.exec(QStringLiteral("INSERT INTO gw_level (site_id, ProcessStatus, well_lvl_dt, C402, C238, C239, C243, C244, "
                            "C276, C858, C246, C247, C249, C267) VALUES (:site, :status, :when, 'EST', '1', 'S', 'L', "
-                           "'S', '1', 'Y', 'JD', 'ZZGS', :tape, :rmk)"),
+                           "'S', '1', 'Y', 'JD', 'ZZZZ', :tape, :rmk)"),
             {{QStringLiteral("site"), site},
              {QStringLiteral("status"), status},
              {QStringLiteral("when"), when},
@@ -177,11 +177,11 @@ void TestHarvBatch::writeNewThenAppend()
     const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
     const int b = addLevel(m_site2, 1, QStringLiteral("2011-03-10 08:00:00"));
     const int gone = b + 100;
-    const QString cardsB = "ZZGS 0042            R=234* T=A* 709#0800* 235#03102011* 402#EST   * 269=K*\n"
-                           "ZZGS 0042            238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=ZZGS*\n"
-                           "ZZGS 0042            276=1* 858=Y*";
+    const QString cardsB = "ZZZZ 0042            R=234* T=A* 709#0800* 235#03102011* 402#EST   * 269=K*\n"
+                           "ZZZZ 0042            238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=ZZZZ*\n"
+                           "ZZZZ 0042            276=1* 858=Y*";
     const QString cardsA = "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*\n"
-                           "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=ZZGS*\n"
+                           "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=ZZZZ*\n"
                            "AB12 12345           276=1* 858=Y*";
     runForm(listOf({a, b, gone}), [&](QDialog* form) {
         QCOMPARE(form->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 2);
@@ -303,9 +303,9 @@ void TestHarvBatch::recordsForCards()
     const QStringList lines = QString::fromLatin1(brixtest::fileBytes(batchFile())).split(u'\n');
     QCOMPARE(lines.value(0), "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*");
     QCOMPARE(lines.value(1), "AB12 12345           238=1* 239=S* 243=L* 237=8.0* 249=T1* 244=S* 246=JD*");
-    QCOMPARE(lines.value(2), "AB12 12345           247=ZZGS* 276=1* 858=Y* 267=NOTES:  dry day*");
+    QCOMPARE(lines.value(2), "AB12 12345           247=ZZZZ* 276=1* 858=Y* 267=NOTES:  dry day*");
     QCOMPARE(lines.value(3), "AB12 12345           R=234* T=A* 709#1000* 235#03102011* 269=K* 238=1* 239=S*");
-    QCOMPARE(lines.value(4), "AB12 12345           243=L* 249=T1* 244=S* 246=JD* 247=ZZGS* 276=1* 858=Y*");
+    QCOMPARE(lines.value(4), "AB12 12345           243=L* 249=T1* 244=S* 246=JD* 247=ZZZZ* 276=1* 858=Y*");
 }
 
 void TestHarvBatch::listThatCannotBeRead()
@@ -443,7 +443,7 @@ void TestHarvBatch::emptySqlListsEveryLevel()
 void TestHarvBatch::hostileLevelsRefused()
 {
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '1234567890123456', 'Long')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '1234567890123456', 'Long')"));
     const int longSite = int(db.lastInsertId());
     const int good = addLevel(m_site, 2, QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("MP = top\r\nwell #2"));
     db.exec(QStringLiteral("UPDATE gw_level SET C246 = 'ABCDEFGH' WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), good}});
@@ -459,7 +459,7 @@ void TestHarvBatch::hostileLevelsRefused()
 
     QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())),
              "AB12 12345           R=234* T=A* 709#0705* 235#03092011* 402#EST   * 269=K*\n"
-             "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=ABCDE* 247=ZZGS*\n"
+             "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=ABCDE* 247=ZZZZ*\n"
              "AB12 12345           276=1* 858=Y* 267=MP = top  well #2*");
     QCOMPARE(status(good), 5);
     for (int level : {items, tab, nul, cjk, station})
@@ -475,7 +475,7 @@ void TestHarvBatch::hostileLevelsRefused()
           level(tab, "AB12 12345", "03/11/2011") + "C249 holds TAB, which the cards cannot carry",
           level(nul, "AB12 12345", "03/12/2011") + "C267 holds NUL, which the cards cannot carry",
           level(cjk, "AB12 12345", "03/13/2011") + "C267 holds \"日\" (U+65E5), which the cards cannot carry",
-          level(station, "ZZGS 1234567890123456", "03/14/2011")
+          level(station, "ZZZZ 1234567890123456", "03/14/2011")
               + "the station number \"1234567890123456\" is longer than 15 characters"})
         QVERIFY2(said.contains(line), qPrintable(m_boxes.first().text));
     QCOMPARE(m_boxes.last().text, "HARV Batch information written to file " + batchFile() + "!");
@@ -513,7 +513,7 @@ void TestHarvBatch::emailSent()
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.first().fileName, QStringLiteral("HARVBATCH.txt"));
     QCOMPARE(files.first().bytes, brixtest::fileBytes(batchFile()));
-    QVERIFY(files.first().bytes.startsWith("ZZGS 0042"));
+    QVERIFY(files.first().bytes.startsWith("ZZZZ 0042"));
     // The recipients are kept for the next time.
     QCOMPARE(brix::IniFile(m_program->iniPath()).readString(QStringLiteral("HARVBATCHOUT"), QStringLiteral("EmailList")),
              QStringLiteral("a@example.org, b@example.org"));

@@ -34,7 +34,7 @@ HarvBatchCodes codes()
 HarvBatchRecord bare()
 {
     HarvBatchRecord r;
-    r.Agency = "ZZGS";
+    r.Agency = "ZZZZ";
     r.site_no = "123456789012345";
     return r;
 }
@@ -78,9 +78,9 @@ void TestHarvCards::header_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("header");
     QTest::newRow("four letters") << "AB12" << "12345" << "AB12 12345           ";
-    QTest::newRow("five letters") << "ZZGS1" << "12345" << "ZZGS1 12345           ";
-    QTest::newRow("fifteen digits") << "ZZGS" << "123456789012345" << "ZZGS 123456789012345 ";
-    QTest::newRow("blanks trimmed") << " ZZGS " << " 0042 " << "ZZGS 0042            ";
+    QTest::newRow("five letters") << "ZZZZ1" << "12345" << "ZZZZ1 12345           ";
+    QTest::newRow("fifteen digits") << "ZZZZ" << "123456789012345" << "ZZZZ 123456789012345 ";
+    QTest::newRow("blanks trimmed") << " ZZZZ " << " 0042 " << "ZZZZ 0042            ";
     QTest::newRow("site not found") << "" << "" << QString(17, QLatin1Char(' '));
 }
 
@@ -144,22 +144,22 @@ void TestHarvCards::typeItems_data()
     QTest::addColumn<QStringList>("cards");
     // Everything filled: the type decides which of 245, 242, 237, 241 and 248 follow 243. The first card
     // holds the fixed items (76 characters), so the coded items start the second.
-    const QString h = "ZZGS 1               ";
+    const QString h = "ZZZZ 1               ";
     const QString first = h + "R=234* T=A* 709#0930* 235#05062024* 402#EST   * 269=K* ";
     QTest::newRow("M") << "MP TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=M* 241=8.25* 248=2* 249=T1* 244=S* ",
-                                      h + "246=JD* 247=ZZGS* 276=1* 858=Y* "};
+                                      h + "246=JD* 247=ZZZZ* 276=1* 858=Y* "};
     QTest::newRow("L") << "LSD TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=L* 237=6.75* 249=T1* 244=S* 246=JD* ",
-                                      h + "247=ZZGS* 276=1* 858=Y* "};
+                                      h + "247=ZZZZ* 276=1* 858=Y* "};
     QTest::newRow("S") << "MSL TYPE"
                        << QStringList{first, h + "238=1* 239=S* 243=S* 245=NGVD29* 242=93.25* 249=T1* 244=S* ",
-                                      h + "246=JD* 247=ZZGS* 276=1* 858=Y* "};
+                                      h + "246=JD* 247=ZZZZ* 276=1* 858=Y* "};
     QTest::newRow("other code") << "OTHER TYPE"
-                                << QStringList{first, h + "238=1* 239=S* 243=Q* 249=T1* 244=S* 246=JD* 247=ZZGS* ",
+                                << QStringList{first, h + "238=1* 239=S* 243=Q* 249=T1* 244=S* 246=JD* 247=ZZZZ* ",
                                                h + "276=1* 858=Y* "};
     QTest::newRow("no code") << "Unknown type"
-                             << QStringList{first, h + "238=1* 239=S* 249=T1* 244=S* 246=JD* 247=ZZGS* 276=1* ",
+                             << QStringList{first, h + "238=1* 239=S* 249=T1* 244=S* 246=JD* 247=ZZZZ* 276=1* ",
                                             h + "858=Y* "};
 }
 
@@ -168,7 +168,7 @@ void TestHarvCards::typeItems()
     QFETCH(QString, type);
     QFETCH(QStringList, cards);
     HarvBatchRecord r;
-    r.Agency = "ZZGS";
+    r.Agency = "ZZZZ";
     r.site_no = "1";
     r.C709 = "09:30";
     r.C235 = "05/06/2024";
@@ -184,7 +184,7 @@ void TestHarvCards::typeItems()
     r.C249 = "T1";
     r.C244 = "Our staff";
     r.C246 = "JD";
-    r.C247 = "ZZGS";
+    r.C247 = "ZZZZ";
     r.C276 = "Tenth";
     r.C858 = "Ready";
     const QStringList got = cardsOf(r);
@@ -197,7 +197,7 @@ void TestHarvCards::cardWidth_data()
 {
     QTest::addColumn<int>("tapeLength");
     QTest::addColumn<QStringList>("cards");
-    const QString header = "ZZGS 123456789012345 ";
+    const QString header = "ZZZZ 123456789012345 ";
     const QString start = header + "R=234* T=A* 709#0705* 235#03092011* 269=K* ";  // 64 characters
     QTest::newRow("80 stays") << 10 << QStringList{start + "249=TTTTTTTTTT* ", header + "246=JD* "};
     QTest::newRow("81 opens a card") << 11 << QStringList{start, header + "249=TTTTTTTTTTT* 246=JD* "};
@@ -220,7 +220,7 @@ void TestHarvCards::remarks_data()
 {
     QTest::addColumn<QString>("remarks");
     QTest::addColumn<QStringList>("cards");
-    const QString header = "ZZGS 123456789012345 ";
+    const QString header = "ZZZZ 123456789012345 ";
     const QString start = header + "R=234* T=A* 269=K* ";  // 40 characters
     QTest::newRow("two lines") << "NOTES:\r\nwet" << QStringList{start + "267=NOTES:  wet* "};
     QTest::newRow("empty after cleaning") << "\r\n  \r\n" << QStringList{start};
@@ -323,8 +323,8 @@ void TestHarvCards::hostileValues_data()
     QTest::newRow("station =") << "site_no" << "123=45" << separates("the station number", "=") << "";
     QTest::newRow("station #") << "site_no" << "123#45" << separates("the station number", "#") << "";
     QTest::newRow("agency code =") << "Agency" << "US=" << separates("the agency code", "=") << "";
-    QTest::newRow("agency code 6 long") << "Agency" << "ZZGS12"
-                                        << "the agency code \"ZZGS12\" is longer than 5 characters" << "";
+    QTest::newRow("agency code 6 long") << "Agency" << "ZZZZ12"
+                                        << "the agency code \"ZZZZ12\" is longer than 5 characters" << "";
     QTest::newRow("agency code NUL") << "Agency" << QString("US") + QChar(0) << rtCarry("the agency code", "NUL") << "";
 
     // Accepted: "=" and "#" in the free texts (remarks, person, tape) are written as typed, since only "*"
@@ -341,7 +341,7 @@ void TestHarvCards::hostileValues_data()
     QTest::newRow("remark 1252 letters") << "C267" << "Grüße € Œ" << "" << "267=Grüße € Œ* ";
     QTest::newRow("person cut to 5") << "C246" << "ABCDEFGH" << "" << "246=ABCDE* ";
     QTest::newRow("person TAB beyond 5") << "C246" << "ABCDE\tX" << "" << "246=ABCDE* ";
-    QTest::newRow("agency cut to 5") << "C247" << "ZZGS12" << "" << "247=ZZGS1* ";
+    QTest::newRow("agency cut to 5") << "C247" << "ZZZZ12" << "" << "247=ZZZZ1* ";
     QTest::newRow("sequence cut to 15") << "C248" << "1234567890123456" << "" << "248=123456789012345* ";
     QTest::newRow("tape cut to 20") << "C249" << QString(25, QLatin1Char('T')) << "" << "249=" + QString(20, QLatin1Char('T')) + "* ";
     QTest::newRow("remark cut to 255") << "C267" << QString(300, QLatin1Char('x')) << "" << "267=" + QString(255, QLatin1Char('x')) + "* ";
@@ -355,7 +355,7 @@ void TestHarvCards::hostileValues()
     QFETCH(QString, refusal);
     QFETCH(QString, onCards);
     HarvBatchRecord r;
-    r.Agency = "ZZGS";
+    r.Agency = "ZZZZ";
     r.site_no = "42";
     r.C709 = "09:30";
     r.C235 = "05/06/2024";
@@ -368,7 +368,7 @@ void TestHarvCards::hostileValues()
     r.C249 = "T1";
     r.C244 = "Our staff";
     r.C246 = "JD";
-    r.C247 = "ZZGS";
+    r.C247 = "ZZZZ";
     r.C276 = "Tenth";
     r.C858 = "Ready";
     r.C267 = "fine";

@@ -57,9 +57,9 @@ void TestLevelControl::initTestCase()
     QVERIFY(m_program->makeDatabase());
     QVERIFY(m_program->installTestLibraries({}));
     const auto db = m_program->db();
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '390040', 'Well 40')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '390040', 'Well 40')"));
     m_site = int(db.lastInsertId());
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS', '12%_4''x', 'Odd well')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '12%_4''x', 'Odd well')"));
     m_site2 = int(db.lastInsertId());
 }
 
@@ -238,7 +238,7 @@ void TestLevelControl::deleteLevel()
     });
     QCOMPARE(m_boxes.size(), 3);
     QCOMPARE(m_boxes.at(0).text, QStringLiteral("Permanently delete this Water level record from BRIX?  "));
-    QCOMPARE(m_boxes.at(1).text, QStringLiteral(" ERROR:  Water level is associated with QWSAMPLE :ZZGS 390040@05/01/2024 09:30\n"
+    QCOMPARE(m_boxes.at(1).text, QStringLiteral(" ERROR:  Water level is associated with QWSAMPLE :ZZZZ 390040@05/01/2024 09:30\n"
                                                 "QWSAMPLE must be Deleted before level can be removed!"));
     QVERIFY(levelExists(used));
     QVERIFY(!levelExists(free));
@@ -277,7 +277,7 @@ void TestLevelControl::editLinkedLevelIsViewOnly()
     QVERIFY2(title.endsWith(QStringLiteral("   (READ ONLY!)")), qPrintable(title));
     QVERIFY(controlHidden);
     QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_boxes.first().text.startsWith(QStringLiteral("NOTE - this level is associated with the QW SAMPLE :ZZGS 390040@05/01/2024 09:30\n")));
+    QVERIFY(m_boxes.first().text.startsWith(QStringLiteral("NOTE - this level is associated with the QW SAMPLE :ZZZZ 390040@05/01/2024 09:30\n")));
 
     // A level no sample uses opens for editing.
     db.exec(QStringLiteral("DELETE FROM qw_sample_gw"));

@@ -69,7 +69,7 @@ struct Driver : brixtest::DialogDriver {
 int addSite(const Connection& db)
 {
     db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, alt_va, mpnt_height_va, gw_fg) "
-                           "VALUES ('ZZGS', '0500', 'Deep Well', '100', '1.5', -1)"));
+                           "VALUES ('ZZZZ', '0500', 'Deep Well', '100', '1.5', -1)"));
     const int site = int(db.lastInsertId());
     db.exec(QStringLiteral("INSERT INTO gw_lvl_default (site_id, C243, C276, gw_casing_mat) VALUES (:s, :t, "
                            "'Nearest hundredth foot', 'PVC')"),
@@ -82,7 +82,7 @@ int addLevel(const Connection& db, int site, const QString& when, int status = 5
 {
     db.exec(QStringLiteral("INSERT INTO gw_level (site_id, ProcessStatus, well_lvl_dt, FieldID, C16, C323, C238, C239, "
                            "C243, C244, C276, C858, C402, C247, QWWLParamCode, QwWLMethodCode, QWWLRU, qw_wl_va) VALUES (:s, :p, :w, "
-                           "'DW-1', '100', '1.5', '1', 'E', 'L', 'S', '2', 'Y', 'EST', 'ZZGS', '72019', 'ESTIM', "
+                           "'DW-1', '100', '1.5', '1', 'E', 'L', 'S', '2', 'Y', 'EST', 'ZZZZ', '72019', 'ESTIM', "
                            "'ft frm LSD', '6.75')"),
             {{"s", site}, {"p", status}, {"w", when}});
     const int key = int(db.lastInsertId());
@@ -170,7 +170,7 @@ private slots:
             d.set(sheet, "C238", "Static");
             d.set(sheet, "C239", "Steel-tape measurement");
             d.set(sheet, "C244", "Measured by personnel of the reporting agency");
-            d.set(sheet, "C247", "ZZGS");
+            d.set(sheet, "C247", "ZZZZ");
             d.set(sheet, "C858", "Ready for web");
             d.set(sheet, "c402", "Eastern Standard Time");
             d.set(sheet, "C235", "05/06/2024");
@@ -188,13 +188,13 @@ private slots:
         });
         QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(site, (QStringList{"(ZZGS)0500", "Deep Well", "100", "1.5", kLsd, "PVC"}));
+        QCOMPARE(site, (QStringList{"(ZZZZ)0500", "Deep Well", "100", "1.5", kLsd, "PVC"}));
         QCOMPARE(readings, (QStringList{"09:00 8.25 6.75 *", "09:10 10 8.5 ", "6.75", "09:00"}));
         QVERIFY(c237Shown);
         QVERIFY(cleanAfterSave);
         QCOMPARE(boxes.texts(), (QStringList{"Level saved to database!", "Level saved to database!"}));
         // The agency and ready-for-web values become the next new level's defaults.
-        QVERIFY(fx.program.readIni().contains("C247=ZZGS"));
+        QVERIFY(fx.program.readIni().contains("C247=ZZZZ"));
         QVERIFY(fx.program.readIni().contains("C858=Ready for web"));
 
         const auto rows = db.select(QStringLiteral("SELECT WLSAMPLEINDEX, ProcessStatus, FieldID, well_lvl_dt, C243, C237, "
@@ -255,7 +255,7 @@ private slots:
         });
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(loaded, (QStringList{"(ZZGS) 0500", kLsd, "Eastern Standard Time", "09:00", "6.75", "clean"}));
+        QCOMPARE(loaded, (QStringList{"(ZZZZ) 0500", kLsd, "Eastern Standard Time", "09:00", "6.75", "clean"}));
         QVERIFY(keptAfterNo);
         QCOMPARE(boxes.texts(), (QStringList{"Cancel Changes?", "Level saved to database!"}));
         QCOMPARE(status(db, key), 2);
@@ -415,7 +415,7 @@ private slots:
         const Connection db = fx.db;
         const int site = fx.site;
         const int key = fx.key;
-        db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, gw_fg) VALUES ('ZZGS', '0600', "
+        db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm, gw_fg) VALUES ('ZZZZ', '0600', "
                                "'Shallow Well', -1)"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -437,7 +437,7 @@ private slots:
         });
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(shown, (QStringList{"(ZZGS) 0500", "Deep Well"}));
+        QCOMPARE(shown, (QStringList{"(ZZZZ) 0500", "Deep Well"}));
         QCOMPARE(boxes.texts().size(), 2);
         QVERIFY2(boxes.texts().first().contains("malformed"), qPrintable(boxes.texts().first()));
         QCOMPARE(boxes.texts().last(), QStringLiteral("Level saved to database!"));
@@ -636,7 +636,7 @@ private slots:
         });
         int out = 99;
         QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out), -1);
-        QCOMPARE(listed, (QStringList{"(ZZGS) 0500 05/06/2024 14:00", "(ZZGS) 0500 05/06/2024 08:00"}));
+        QCOMPARE(listed, (QStringList{"(ZZZZ) 0500 05/06/2024 14:00", "(ZZZZ) 0500 05/06/2024 08:00"}));
         QCOMPARE(out, afternoon);
 
         // The edit button of a row opens the level and comes back to the list.

@@ -71,14 +71,14 @@ QStringList times(const WLReadingsTable& t)
 WLSheetValues goodSheet()
 {
     WLSheetValues v;
-    v.C1 = "(ZZGS) 0500";
+    v.C1 = "(ZZZZ) 0500";
     v.C238 = "Static";
     v.C239 = "Steel tape";
     v.C243 = "LSD TYPE";
     v.alt_va = "100";
     v.C276 = "Tenth";
     v.C244 = "Our staff";
-    v.C247 = "ZZGS";
+    v.C247 = "ZZZZ";
     v.C858 = "Ready";
     v.C235 = "05/06/2024";
     v.c402 = "Eastern Standard Time";
@@ -101,7 +101,7 @@ bool tzLookup(const QString& name, QString& code)
 
 int addSite(const Connection& db)
 {
-    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZGS ', ' 0500', 'Deep Well ')"));
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ ', ' 0500', 'Deep Well ')"));
     return int(db.lastInsertId());
 }
 
@@ -120,7 +120,7 @@ void fillLevel(THARVBaseDM& dm, int site)
     w.C244 = "Measured by personnel of the reporting agency";
     w.C276 = "Nearest hundredth foot";
     w.C858 = "Ready for web";
-    w.C247 = " ZZGS";
+    w.C247 = " ZZZZ";
     w.C16 = "100";
     w.C323 = "1.5";
     w.C28 = "150";
@@ -151,17 +151,17 @@ private slots:
         w.C243 = "TYPE";
         w.C28 = "150";
         w.C235 = "05/06/2024";
-        w.C247 = "ZZGS";
+        w.C247 = "ZZZZ";
         w.C241 = "8.25";
         w.site_ID = 7;
-        w.C1 = "(ZZGS) 1";
+        w.C1 = "(ZZZZ) 1";
         w.C858 = "Ready";
         w.LevelUsed = 0;
         w.ClearRec();
         QCOMPARE(w.C243.text(), QStringLiteral("TYPE"));
         QCOMPARE(w.C28.text(), QStringLiteral("150"));
         QCOMPARE(w.C235.text(), QStringLiteral("05/06/2024"));
-        QCOMPARE(w.C247.text(), QStringLiteral("ZZGS"));
+        QCOMPARE(w.C247.text(), QStringLiteral("ZZZZ"));
         QCOMPARE(w.C241.text(), QStringLiteral("8.25"));
         QCOMPARE(w.site_ID, 7);
         QVERIFY(w.C1.isEmpty() && w.C858.isEmpty());
@@ -527,7 +527,7 @@ private slots:
                                       {{"k", key}});
         QCOMPARE(stored.count(), 1);
         QCOMPARE(stored.row(0).toList(),
-                 (QList<QVariant>{"2024-05-06 09:30:00", "EST", "1", "S", "L", "S", "ZZGS", "2", "Y", "72019", "STEEL",
+                 (QList<QVariant>{"2024-05-06 09:30:00", "EST", "1", "S", "L", "S", "ZZZZ", "2", "Y", "72019", "STEEL",
                                   "ft frm LSD", "9.5"}));
         const auto levels = db.select(QStringLiteral("SELECT wl_sequ_num, DTW_TIME, Use, DTW_FRM_MP FROM gw_level_levels "
                                                      "WHERE WLSAMPLEINDEX = :k ORDER BY wl_sequ_num"),
@@ -542,14 +542,14 @@ private slots:
         THARVBaseDM again(db);
         QVERIFY(again.LoadHARV(key));
         const THARVBASECLASS& w = again.WaterLevel;
-        QCOMPARE(w.C1.text(), QStringLiteral("(ZZGS) 0500"));
+        QCOMPARE(w.C1.text(), QStringLiteral("(ZZZZ) 0500"));
         QCOMPARE(w.sitename.text(), QStringLiteral("Deep Well"));
         QCOMPARE(w.C235.text(), QStringLiteral("05/06/2024"));
         QCOMPARE(w.C709.text(), QStringLiteral("09:30"));
         QCOMPARE(w.c402.text(), QStringLiteral("Eastern Standard Time"));
         QCOMPARE(w.C243.text(), QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)"));
         QCOMPARE(w.C276.text(), QStringLiteral("Nearest hundredth foot"));
-        QCOMPARE(w.C247.text(), QStringLiteral("ZZGS"));
+        QCOMPARE(w.C247.text(), QStringLiteral("ZZZZ"));
         QCOMPARE(again.dxt1.count(), 3);
         QCOMPARE(times(again.dxt1), (QStringList{"09:10", "09:20*", "09:30"}));
         QCOMPARE(w.C241.text(), QStringLiteral("8.25"));  // from the first reading
