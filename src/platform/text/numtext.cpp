@@ -236,4 +236,10 @@ bool parseFloat(const QString& text, double* out)
     return true;
 }
 
+bool isNumberOrBlank(const QString& text)
+{
+    double unused = 0;
+    return text.trimmed().isEmpty() || parseFloat(text, &unused);
+}
+
 }  // namespace brix::text

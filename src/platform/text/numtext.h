@@ -23,4 +23,9 @@ QString formatGeneral(double value);
 // a value beyond the range of a double.
 bool parseFloat(const QString& text, double* out);
 
+// The one number rule of every field that takes a number: blank, or a number parseFloat reads. A comma
+// never stands for the decimal point: the batch files and the national database read "." only, so "3,5"
+// is refused where it is typed rather than sent on or guessed at.
+bool isNumberOrBlank(const QString& text);
+
 }  // namespace brix::text

@@ -53,11 +53,6 @@ bool fiveDigits(const QString& text)
     return re.match(text).hasMatch();
 }
 
-bool isNumberOrEmpty(const QString& text)
-{
-    double unused = 0;
-    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &unused);
-}
 
 QString blankToEmpty(const RowSet& rows, const QString& column)
 {
@@ -445,7 +440,7 @@ void Taddlotform::cancelEdit()
 
 bool Taddlotform::standardValueFits() const
 {
-    return !hasValueField() || !m_family.numericValue || isNumberOrEmpty(ui->lotnum_std_va->text());
+    return !hasValueField() || !m_family.numericValue || brix::text::isNumberOrBlank(ui->lotnum_std_va->text());
 }
 
 void Taddlotform::reject()

@@ -60,11 +60,7 @@ QColor orange()
     return winColor(colors::Orange);
 }
 
-bool isNumberOrEmpty(const QString& text)
-{
-    double v = 0;
-    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &v);
-}
+using brix::text::isNumberOrBlank;
 
 // A section field's text as stored: a number in its plain form ("1e3" as 1000), else as it stands.
 QString sectionValue(const QString& text)
@@ -281,7 +277,7 @@ void TswXsectForm::fillRow(Row& row, const RowSet& rows, int r, bool withValue)
     row.va->lineEdit()->setToolTip(hint);
     // A parameter without a value is an entry begun but not finished; a value kept as typed that holds
     // no number is never complete.
-    row.bt->setText(v.isEmpty() ? QStringLiteral("2") : (isNumberOrEmpty(v) ? QStringLiteral("3") : QStringLiteral("0")));
+    row.bt->setText(v.isEmpty() ? QStringLiteral("2") : (isNumberOrBlank(v) ? QStringLiteral("3") : QStringLiteral("0")));
 }
 
 void TswXsectForm::refreshRow(Row& row)
@@ -326,13 +322,13 @@ void TswXsectForm::markSectionField(ButtonEdit* field)
 {
     const int tag = field->tag();
     const QColor plain = winColor(tag & tagflags::Optional ? colors::White : colors::LightYellow);
-    field->setColor(isNumberOrEmpty(field->text()) ? plain : QColor(winColor(colors::Red)));
+    field->setColor(isNumberOrBlank(field->text()) ? plain : QColor(winColor(colors::Red)));
 }
 
 bool TswXsectForm::checkSection()
 {
     for (ButtonEdit* f : sectionFields()) {
-        if (isNumberOrEmpty(f->text()))
+        if (isNumberOrBlank(f->text()))
             continue;
         QString name = f->objectName();
         for (QLabel* l : findChildren<QLabel*>())

@@ -85,8 +85,7 @@ QString TSubsampleReadings::numberText(const QString& typed)
 
 bool TSubsampleReadings::isNumberOrEmpty(const QString& text)
 {
-    double v = 0;
-    return text.trimmed().isEmpty() || brix::text::parseFloat(text, &v);
+    return brix::text::isNumberOrBlank(text);
 }
 
 QPair<int, int> TSubsampleReadings::firstNonNumber() const
