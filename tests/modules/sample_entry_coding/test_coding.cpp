@@ -322,7 +322,9 @@ private slots:
             importOffered = dlg->findChild<QAction*>(QStringLiteral("CLONE1"))->isEnabled();
             QTest::keyClick(medium->lineEdit(), Qt::Key_Delete);
             afterDelete = medium->text();
-            d.click(dlg, d.shown(dlg, "editBtnPanel") ? "btCancel" : "btClose");
+            if (d.shown(dlg, "editBtnPanel"))
+                d.click(dlg, "btCancel");
+            d.click(dlg, "btClose");
         });
         QCOMPARE(callCoding(true, id, cedit), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
@@ -332,6 +334,59 @@ private slots:
         QCOMPARE(afterDelete, locked ? QStringLiteral("Ground water") : QString());
         QCOMPARE(boxes.texts(), locked ? QStringList() : QStringList{QStringLiteral("Cancel Changes?")});
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), QStringLiteral("WG"));
+    }
+
+    // Cancel of an edited coding lets the entries go only on Yes and shows the stored coding again, the
+    // form staying open with nothing pending; No keeps the entries. A sample stored without a medium is
+    // searched for one when the form opens, but not again by Cancel, so Cancel leaves nothing pending.
+    void cancelShowsTheStoredCoding_data()
+    {
+        QTest::addColumn<bool>("withMedium");
+        QTest::newRow("stored medium") << true;
+        QTest::newRow("no medium") << false;
+    }
+    void cancelShowsTheStoredCoding()
+    {
+        QFETCH(bool, withMedium);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        if (withMedium)
+            db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = 'WG'"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, gw_sampler_info) VALUES (:id, 'Stored text')"),
+                {{"id", id}});
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        int searches = 0;
+        d.when(QStringLiteral("Tsamcdsrchform"), [&](QDialog* search) {
+            ++searches;
+            search->reject();
+        });
+        bool keptOnNo = false, openAfterYes = false, pendingAfterYes = true;
+        QString shownAfterYes;
+        d.when(QStringLiteral("Tgwqw_code_form"), [&](QDialog* dlg) {
+            auto* typed = edit(d, dlg, "gw_sampler_info");
+            d.setField(dlg, "gw_sampler_info", QStringLiteral("Typed over"));
+            d.click(dlg, "btCancel");
+            keptOnNo = dlg->isVisible() && typed->text() == QStringLiteral("Typed over") && d.shown(dlg, "editBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btCancel");
+            openAfterYes = dlg->isVisible();
+            shownAfterYes = typed->text();
+            pendingAfterYes = d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        callCoding(true, id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(keptOnNo);
+        QVERIFY(openAfterYes);
+        QCOMPARE(shownAfterYes, QStringLiteral("Stored text"));
+        QVERIFY(!pendingAfterYes);
+        QCOMPARE(searches, withMedium ? 0 : 1);
+        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT gw_sampler_info FROM qw_sample_gw")).toString(), QStringLiteral("Stored text"));
     }
 
     // A new sample opens with its blank medium marked red; once a medium is chosen the mark goes (the
@@ -357,6 +412,7 @@ private slots:
             QTest::keyClick(medium->lineEdit(), Qt::Key_Delete);
             redAfterDelete = medium->text().isEmpty() && isColour(medium, brix::ui::colors::Red);
             d.click(dlg, "btCancel");
+            d.click(dlg, "btClose");
         });
         callCoding(true, id, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
@@ -559,9 +615,9 @@ private slots:
         QCOMPARE(codedRows(db, id, "50280"), 0);
     }
 
-    // Leaving a changed coding by Cancel, Escape or the close box and answering Yes closes the form at
-    // once and stores nothing, also when the sample has no medium yet (the medium search that opened the
-    // form does not come back).
+    // Giving up a changed coding by Cancel, Escape or the close box and answering Yes stores nothing and
+    // does not bring back the medium search that opened the form of a sample without one; Escape and the
+    // close box close the form, Cancel keeps it open on the stored coding.
     void cancelYesCloses_data()
     {
         QTest::addColumn<bool>("groundWater");
@@ -615,7 +671,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
         QCOMPARE(searchesAfterYes, 0);
-        QVERIFY(closed);
+        QCOMPARE(closed, way != QLatin1String("Cancel"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(child)).toInt(), 0);
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), medium);
     }

@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -278,7 +279,7 @@ bool TqwCodingForm::loadform(int id, clonemodetype mode)
         paint_coding_fields(clonemode);
         check_coding();
     }
-    if (mediumMissing && processOK()) {
+    if (mediumMissing && processOK() && !m_reverting) {
         pick_medium();
         setModified();
     } else if (mode == cclone) {
@@ -675,6 +676,19 @@ void TqwCodingForm::btSaveReadingsClick()
     setModified(!saveform(clonemode));
     check_coding();
     setform();
+}
+
+void TqwCodingForm::cancelEdit()
+{
+    if (clonemode == cclone) {
+        EditWindow::cancelEdit();
+        return;
+    }
+    if (!confirmDiscard())
+        return;
+    m_reverting = true;
+    const auto reverted = qScopeGuard([this] { m_reverting = false; });
+    loadform(qw_sample_id, clonemode);
 }
 
 bool TqwCodingForm::saveform(clonemodetype mode)

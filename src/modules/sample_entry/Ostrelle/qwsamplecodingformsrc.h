@@ -39,9 +39,9 @@ struct CodingKind {
     static const CodingKind& surfaceWater();
 };
 
-// Cancel, Escape and the close box let an edit go only after "Cancel Changes?" and close the form:
-// showing the stored coding again would not let a sample without a medium be left at all, as its load
-// asks for one.
+// Cancel lets an edit go after "Cancel Changes?" and shows the stored coding again, the form staying
+// open; an import is let go and the form closes. Escape and the close box let an edit go after the same
+// question and close the form.
 class TqwCodingForm : public brix::ui::EditWindow {
     Q_OBJECT
 
@@ -65,6 +65,7 @@ public:
 protected:
     TqwCodingForm(const CodingKind& kind, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void cancelEdit() override;
 
 private:
     void btSaveReadingsClick();
@@ -108,6 +109,9 @@ private:
     StatusCodeType yarb_status_cd = MSUnstarted;
     StatusCodeType asr_status_cd = MSUnstarted;
     int ProcessStatus = 0;
+    // Set while Cancel shows the stored coding again: a sample stored without a medium is then not
+    // searched for one, since the search marks the fresh coding changed and Cancel could never end.
+    bool m_reverting = false;
     int m_qaLayout = -1;  // the QA panel's layout: -1 none yet, 0 plain, 1 quality control
     // The chosen code behind each code and fixed field: what is saved, never looked up again from the
     // name shown, since two values may carry the same name.
