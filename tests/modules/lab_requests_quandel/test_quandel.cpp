@@ -666,14 +666,16 @@ private slots:
         QVERIFY2(!box.text.contains(QStringLiteral("Nutrients")), qPrintable(box.text));
     }
 
-    // The list's status button tells what is wrong now: once the ship date is set for all, or the request
-    // with the finding is removed, the findings of the earlier check are gone from the hint.
+    // The list's status button tells what is wrong now: once the ship date is set for all, the request
+    // with the finding is removed, or the date is saved in the editor (which is then left with a later
+    // change let go), the findings of the earlier check are gone from the hint.
     void listStatusHintFollowsTheFix_data()
     {
         QTest::addColumn<QString>("fix");
         QTest::addColumn<QString>("hint");
         QTest::newRow("ship date set for all") << "dxSetShipDate" << "VALID ENTRY";
         QTest::newRow("request removed") << "btDeleteASR" << "UNSTARTED";
+        QTest::newRow("saved in the editor, left changed") << "btEditASR" << "VALID ENTRY";
     }
     void listStatusHintFollowsTheFix()
     {
@@ -696,6 +698,13 @@ private slots:
             if (auto* s = d.find<QwStatusButton>(dlg, "btasr_status")) {
                 before = s->hint();
                 d.when(QStringLiteral("TPickdateform"), [](QDialog* pick) { pick->accept(); });
+                d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* editor) {
+                    if (auto* date = d.find<brix::ui::ButtonEdit>(editor, "ShipDate"))
+                        QTest::keyClicks(date->lineEdit(), QStringLiteral("05/01/2024"));
+                    d.click(editor, "btSaveReadings");
+                    d.type(editor, "Description", QStringLiteral("Nutrients, filtered"));
+                    editor->close();
+                });
                 d.click(dlg, fix.toLatin1().constData());
                 after = s->hint();
             }
