@@ -753,6 +753,43 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), save ? 1 : 0);
     }
 
+    // A list entry longer than the request holds for it (a list row stored so by the earlier release)
+    // is never stored cut: Save says which entry and stores nothing, the request staying changed.
+    void overWideListEntryRefused_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("lab schedule") << "INSERT INTO ZELLASR_SCHED_tmp (ASRIndex, lab_sched, Description) VALUES (0, 'SCHED12345XY', 'x')"
+                                      << "Lab schedule \"SCHED12345XY\"";
+        QTest::newRow("lab code") << "INSERT INTO ZELLASR_LABCODE_tmp (ASRIndex, labcode, adddel, Description) VALUES (0, 'LC1234567890XY', 'A', 'x')"
+                                  << "Lab code \"LC1234567890XY\"";
+        QTest::newRow("container") << "INSERT INTO ZELLASR_CONTAINER_tmp (ASRIndex, container, bcount) VALUES (0, 'BOTTLE12345', '1')"
+                                   << "Container \"BOTTLE12345\"";
+    }
+    void overWideListEntryRefused()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, named);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        bool stillChanged = false;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            d.type(dlg, "Description", QStringLiteral("Field blank"));
+            db.exec(insert);
+            d.click(dlg, "btSaveReadings");
+            stillChanged = d.shown(dlg, "editBtnPanel");
+            dlg->close();
+        });
+        callQuandel<add_samp_asr_t>("add_samp_asr", 42);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(stillChanged);
+        QVERIFY2(boxes.texts().value(0).startsWith(named), qPrintable(boxes.texts().join("|")));
+        QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 0);
+    }
+
     // A save the database refuses is shown, and the form keeps the edit offered for saving; the next
     // Save stores it. Leaving after a save says the request was saved.
     void failedSaveIsShownAndKeepsTheForm()

@@ -286,9 +286,45 @@ bool TZellAsrForm::shipDateRefused()
     return true;
 }
 
+bool TZellAsrForm::listEntryRefused()
+{
+    struct Column {
+        const char* table;
+        const char* column;
+        const char* what;
+        int width;
+    };
+    static const Column columns[] = {
+        {"ZELLASR_SCHED_tmp", "lab_sched", "Lab schedule", TAsrScheduleItem::kLabSchedWidth},
+        {"ZELLASR_SCHED_tmp", "Description", "Lab schedule description", TAsrScheduleItem::kDescriptionWidth},
+        {"ZELLASR_LABCODE_tmp", "labcode", "Lab code", TAsrLabCodeItem::kLabCodeWidth},
+        {"ZELLASR_LABCODE_tmp", "adddel", "Lab code add/delete", TAsrLabCodeItem::kAddDelWidth},
+        {"ZELLASR_LABCODE_tmp", "Description", "Lab code description", TAsrLabCodeItem::kDescriptionWidth},
+        {"ZELLASR_CONTAINER_tmp", "container", "Container", TAsrContainerItem::kContainerWidth},
+        {"ZELLASR_CONTAINER_tmp", "bcount", "Container count", TAsrContainerItem::kBCountWidth},
+    };
+    const Connection db = open_local_db();
+    for (const Column& c : columns) {
+        const QVariant over = db.scalar(QStringLiteral("SELECT trim(%1) FROM %2 WHERE ASRIndex = :asr AND length(trim(%1)) > :width "
+                                                       "ORDER BY rowid LIMIT 1")
+                                            .arg(QLatin1String(c.column), db.checkedTable(QLatin1String(c.table))),
+                                        {{QStringLiteral("asr"), ASRIndex}, {QStringLiteral("width"), c.width}});
+        if (!over.isValid() || over.isNull())
+            continue;
+        const QString text = over.toString();
+        MessageBox::error(this, QStringLiteral("%1 \"%2\" is longer than the %3 characters a lab request holds for it (it has %4), "
+                                               "so the request cannot store it.\nShorten it in the list and pick it again, or pick another.")
+                                    .arg(QLatin1String(c.what), text)
+                                    .arg(c.width)
+                                    .arg(text.size()));
+        return true;
+    }
+    return false;
+}
+
 bool TZellAsrForm::saveform()
 {
-    if (shipDateRefused())
+    if (shipDateRefused() || listEntryRefused())
         return false;
     fill_record();
     bool stored = false;
@@ -374,7 +410,7 @@ void TZellAsrForm::changed()
 void TZellAsrForm::btSaveReadingsClick()
 {
     // Nothing to ask about while the ship date cannot be stored.
-    if (shipDateRefused())
+    if (shipDateRefused() || listEntryRefused())
         return;
     if (!m_template && !MessageBox::question(this, QStringLiteral("Save changes?")))
         return;
@@ -553,6 +589,7 @@ void TZellAsrForm::pickList(int which)
     setModified();
     open_lists();
     setform();
+    listEntryRefused();
 }
 
 void TZellAsrForm::pickProgramProject()

@@ -33,6 +33,9 @@ public:
     // True when the request was stored; a failure is shown and the form stays changed.
     // Says why and gives the field the focus when the ship date typed is not a date.
     bool shipDateRefused();
+    // Says why when an entry of the picked lists is longer than a lab request holds for it (a list row
+    // stored so by the earlier Windows release), so that it is never stored cut.
+    bool listEntryRefused();
     bool saveform();
     void setform();
     void checkform();
