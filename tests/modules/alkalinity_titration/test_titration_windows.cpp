@@ -207,6 +207,7 @@ void TestTitrationWindows::typedRowByRow()
         }
         seen = d.rows(dlg);
         focus = d.focusedCell(dlg);
+        brixtest::keepShot(dlg, QStringLiteral("typed-") + window);
         d.click(dlg, "btClose");
     });
     IeArgs ieArgs;

@@ -386,6 +386,7 @@ private slots:
                     e->setFocus();
                     QTest::keyClicks(e, typed);
                     colour = e->palette().color(QPalette::Base).name();
+                    brixtest::keepShot(f, QStringLiteral("entry-") + QString::fromLatin1(QTest::currentDataTag()));
                 }
                 d.click(f, "btSave");
                 if (f->isVisible())

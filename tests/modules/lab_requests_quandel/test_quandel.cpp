@@ -365,6 +365,7 @@ private slots:
             e->setFocus();
             QTest::keyClicks(e->lineEdit(), QStringLiteral("13/40/2026"));
             typedColour = e->color().name();
+            brixtest::keepShot(dlg, QStringLiteral("request-ship-date-not-a-date"));
             d.click(dlg, "btSaveReadings");
             saidOnSave = boxes.texts();
             e->lineEdit()->clear();
