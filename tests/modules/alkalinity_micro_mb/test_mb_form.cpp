@@ -375,6 +375,8 @@ private slots:
             if (!view)
                 return;
             f.form->activateWindow();
+            // Under a window manager the window is active only a moment later, and keys go nowhere before.
+            (void)QTest::qWaitForWindowActive(f.form);
             view->setFocus(Qt::TabFocusReason);
             view->setCurrentIndex(view->model()->index(0, 0));
             QApplication::processEvents();
