@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <functional>
@@ -411,8 +412,12 @@ private slots:
                     wrong << field.name + (refused ? QStringLiteral(": not red as typed") : QStringLiteral(": red"));
                 if (!refused)
                     continue;
-                if (field.name == f.fields.first().name && typed == QLatin1String("3,5"))
+                if (field.name == f.fields.first().name && typed == QLatin1String("3,5")) {
+                    for (QWidget* w = e; w; w = w->parentWidget())
+                        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                            scroll->ensureWidgetVisible(e);
                     brixtest::keepShot(dlg, QStringLiteral("numbers-%1").arg(form));
+                }
                 const qsizetype before = boxes.texts().size();
                 dlg->findChild<QPushButton*>(f.saveButton)->click();
                 const QString said = boxes.texts().size() == before + 1 ? boxes.texts().last() : QString();
