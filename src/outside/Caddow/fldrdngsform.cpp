@@ -11,6 +11,7 @@
 #include "platform/loader/entry.h"
 #include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -44,6 +45,22 @@ const char* const kListSql =
     "LEFT JOIN qw_sample_fldparm f ON f.qw_sample_id = s.qw_sample_id AND f.parm_form_loc = d.parm_form_loc "
     "WHERE s.qw_sample_id = :id AND trim(ifnull(d.parm_fam_cd, '')) <> '' AND d.parm_fam_cd <> 'lot' "
     "ORDER BY d.parm_loc_id";
+
+// The widest final value a result keeps: the earlier Windows release's records hold 20 characters of it,
+// so a longer one would be cut where it is read.
+constexpr int kValueWidth = 20;
+
+// Why a typed value is refused; empty when it is stored as typed.
+QString valueProblem(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("...") : t;
+    if (!brix::text::isNumberOrBlank(t))
+        return QStringLiteral("Value: \"%1\" is not a number.").arg(shown);
+    if (t.size() > kValueWidth)
+        return QStringLiteral("Value: \"%1\" is longer than the %2 characters the result holds.").arg(shown).arg(kValueWidth);
+    return QString();
+}
 
 // "mm/dd/yyyy hh:nn" of a stored date-time; the stored text when it is none.
 QString startText(const QString& iso)
@@ -187,11 +204,23 @@ Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, QWidget* paren
     ui->fld_va->selectAll();
     for (QLineEdit* entry : {ui->parm_cd, ui->fld_va, ui->rmk_cd})
         connect(entry, &QLineEdit::textChanged, this, [this] { setModified(changed()); });
+    // Red as soon as the value is one Save refuses, also a value stored so by an earlier release.
+    m_plain = ui->fld_va->palette().color(QPalette::Base);
+    connect(ui->fld_va, &QLineEdit::textChanged, this, [this] { markValue(); });
+    markValue();
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([&] { btSaveClick(); }); });
     setCancelButton(ui->btCancel);
 }
 
 Tfldvalueform::~Tfldvalueform() = default;
+
+void Tfldvalueform::markValue()
+{
+    QPalette p = ui->fld_va->palette();
+    p.setColor(QPalette::Base, valueProblem(ui->fld_va->text()).isEmpty() ? m_plain
+                                                                           : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    ui->fld_va->setPalette(p);
+}
 
 bool Tfldvalueform::changed() const
 {
@@ -201,10 +230,10 @@ bool Tfldvalueform::changed() const
 
 void Tfldvalueform::btSaveClick()
 {
-    double number = 0;
-    const QString typed = ui->fld_va->text().trimmed();
-    if (!typed.isEmpty() && !brix::text::parseFloat(typed, &number)) {
-        MessageBox::warning(this, QStringLiteral("The value must be a number, with \".\" as the decimal separator."));
+    const QString problem = valueProblem(ui->fld_va->text());
+    if (!problem.isEmpty()) {
+        MessageBox::warning(this, problem + QStringLiteral("\nType the number with \".\" as the decimal separator, or "
+                                                           "leave the field empty. Nothing was saved."));
         ui->fld_va->setFocus();
         ui->fld_va->selectAll();
         return;

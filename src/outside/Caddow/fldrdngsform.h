@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/editwindow.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
 
 private:
     void btSaveClick();
+    // Paints the value red while Save would refuse it.
+    void markValue();
     // Changed while the entries differ from the stored ones (an edit typed back is none).
     bool changed() const;
 
@@ -57,4 +60,5 @@ private:
     int m_sampleId;
     QString m_location, m_family;
     QString m_parm, m_value, m_remark;  // as loaded
+    QColor m_plain;                     // the value's colour while it is taken
 };

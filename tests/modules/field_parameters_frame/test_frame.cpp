@@ -734,24 +734,31 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
     }
 
-    // A value that is no number is the generic form's to keep: it is stored as typed, without a word.
-    void genericKeepsAValueThatIsNoNumber()
+    // A value that is no number is refused by the generic form too: red as typed, Save names it, and
+    // the stored value stays.
+    void genericRefusesAValueThatIsNoNumber()
     {
         Program p;
         const int sample = p.addSample(kSurfaceWater);
         p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
                                  "VALUES (:id, 'xsectparm1', '00010', 'THM01', '12.5')"),
                   {{QStringLiteral("id"), sample}});
-        brixtest::MessageRecorder boxes;
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        bool marked = false;
+        QString panel;
         openForm(QStringLiteral("Larraby.dll"), "do_qwgenericparm", QStringLiteral("TqwGenform"), sample, sample,
                  QStringLiteral("wt"), QStringLiteral("xsectparm1"), [&](const Form& f) {
                      f.type(QStringLiteral("fld_va"), QStringLiteral("abc12..5"));
+                     marked = f.edit(QStringLiteral("fld_va"))->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
                      brixtest::keepShot(f.dlg, QStringLiteral("generic-form-no-number"));
                      f.click("btSaveReadings");
-                     f.click("btClose");
+                     panel = f.panel();
                  });
-        QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("abc12..5"));
+        QVERIFY(marked);
+        QCOMPARE(panel, QStringLiteral("save"));
+        QVERIFY2(boxes.texts().value(0).startsWith(QStringLiteral("Field Parameter value: \"abc12..5\" is not a number.")),
+                 qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("12.5"));
     }
 
     // The generic form names the parameter and its method apart; a method without a name adds nothing.

@@ -419,19 +419,22 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("factor");  // typed after the kind was chosen (calculated: not typed)
-        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("cause");  // how the refusal begins
         QTest::addColumn<QString>("mendField");  // what the user then puts right
         QTest::addColumn<QString>("mendValue");
         QTest::addColumn<QString>("stored");
 
-        const QString noFactor = QStringLiteral("The correction factor is empty or not a number");
+        const QString uncorrected = QStringLiteral("The correction is switched on, but no corrected value can be computed.\n");
+        const QString noFactor = uncorrected + QStringLiteral("The correction factor is empty or not a number");
         QTest::newRow("manual, no factor") << kManual << "550" << "" << noFactor << "cf_va" << "2" << "539.0";
-        QTest::newRow("manual, factor not a number") << kManual << "550" << "2,5" << noFactor << "cf_va" << "2"
-                                                     << "539.0";
+        // A factor that is no number is refused as every number field refuses one, before the correction.
+        QTest::newRow("manual, factor not a number") << kManual << "550" << "2,5"
+                                                     << "Correction factor (%): \"2,5\" is not a number." << "cf_va"
+                                                     << "2" << "539.0";
         QTest::newRow("calculated, final value above the standards")
-            << kCalculated << "20000" << "" << "The standards give no correction factor at the final value 20000"
+            << kCalculated << "20000" << "" << uncorrected + "The standards give no correction factor at the final value 20000"
             << "sc_fld_va1" << "550" << "547.0";
-        QTest::newRow("manual, no final value") << kManual << "" << "2" << "There is no final value to correct"
+        QTest::newRow("manual, no final value") << kManual << "" << "2" << uncorrected + "There is no final value to correct"
                                                 << "sc_fld_va1" << "550" << "539.0";
     }
     void correctionWithoutValueRefused()
@@ -483,9 +486,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
 
         QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.texts().first().startsWith(
-                     QStringLiteral("The correction is switched on, but no corrected value can be computed.\n") + cause),
-                 qPrintable(messages.texts().first()));
+        QVERIFY2(messages.texts().first().startsWith(cause), qPrintable(messages.texts().first()));
         QCOMPARE(seen.shownAfterRefusal, QString());
         QVERIFY(seen.keptAfterRefusal);
         QCOMPARE(seen.readingKept, reading);

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <utility>
+
 using brix::db::Connection;
 using brix::db::Params;
 using brix::db::RowSet;
@@ -109,9 +111,14 @@ Tqw_phform::Tqw_phform(QWidget* parent) : FieldParmFrame(phFamily(), parent), pa
             if (clicked == lotButton)
                 brix::guardHandler([this, n] { lotnum_info_1PropertiesButtonClick(n); });
         });
-        for (ButtonEdit* e : {r.std_temp_va, r.table_va, r.mtr_rdng_va, r.slope_va, r.mv_va, r.aftr_rdng_va}) {
+        const QString buffer = QStringLiteral("pH buffer %1, ").arg(n);
+        const std::pair<ButtonEdit*, const char*> numbers[] = {
+            {r.std_temp_va, "Buffer Temp (deg C)"}, {r.table_va, "Theoretical pH from Table"},
+            {r.mtr_rdng_va, "Inital Reading"},      {r.slope_va, "Slope"},
+            {r.mv_va, "Millivolts"},                {r.aftr_rdng_va, "Reading After Adj."}};
+        for (const auto& [e, column] : numbers) {
             e->lineEdit()->setMinimumWidth(numberWidth);
-            addNumberPad(e);
+            addNumberField(e, buffer + QLatin1String(column));
         }
         r.error_pct_va->lineEdit()->setMinimumWidth(numberWidth);
         for (QWidget* w : {static_cast<QWidget*>(r.lotnum_info), static_cast<QWidget*>(r.std_temp_va),

@@ -6,7 +6,10 @@
 #include "platform/ui/colors.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QValidator>
+
+#include <utility>
 
 using brix::ui::ButtonEdit;
 using fieldparm::FieldParmFamily;
@@ -19,6 +22,7 @@ FieldParmFamily turbidity()
     FieldParmFamily f;
     f.code = QStringLiteral("tur");
     f.caption = QStringLiteral("Turbidity Calibration");
+    f.parameterName = QStringLiteral("Turbidity");
     f.detailTable = QStringLiteral("qw_sample_fldparm_tur");
     f.readingCount = 5;
     f.checkDateColumn = QStringLiteral("last_cal_dt");
@@ -91,16 +95,22 @@ Tturcalform::Tturcalform(QWidget* parent) : FieldParmFrame(turbidity(), parent),
         connect(lot, &ButtonEdit::buttonClicked, this,
                 [this, lot] { brix::guardHandler([this, lot] { lotnum_info_1PropertiesButtonClick(lot); }); });
         watchChange(lot);
-        for (ButtonEdit* e : {std_temp_va[n - 1], init_rdng_va[n - 1], aftr_rdng_va[n - 1]}) {
+        const auto* row = block->findChild<QLabel*>(QStringLiteral("lbStd_%1").arg(n));
+        const QString standard =
+            (row ? row->text().trimmed() : QStringLiteral("Standard row %1").arg(n)) + QStringLiteral(", ");
+        const std::pair<ButtonEdit*, const char*> numbers[] = {{std_temp_va[n - 1], "Temp (deg C)"},
+                                                               {init_rdng_va[n - 1], "Inital Reading"},
+                                                               {aftr_rdng_va[n - 1], "Reading after adj."}};
+        for (const auto& [e, column] : numbers) {
             e->lineEdit()->setMinimumWidth(60);
-            addNumberPad(e);
+            addNumberField(e, standard + QLatin1String(column));
             watchChange(e);
         }
     }
-    for (ButtonEdit* e : {panel->sample_vol_va, panel->dilution_vol_va}) {
-        addNumberPad(e);
+    addNumberField(panel->sample_vol_va, QStringLiteral("Sample Vol."));
+    addNumberField(panel->dilution_vol_va, QStringLiteral("Dilution Vol."));
+    for (ButtonEdit* e : {panel->sample_vol_va, panel->dilution_vol_va})
         watchChange(e);
-    }
     watchChange(panel->dilution_fg);
     for (QLineEdit* t : {panel->tur_collect_time, panel->tur_meas_time}) {
         t->setValidator(new TimeTextValidator(t));

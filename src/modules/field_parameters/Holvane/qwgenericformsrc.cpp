@@ -94,8 +94,10 @@ Tqw_scform::Tqw_scform(QWidget* parent)
         connect(r.lotnum_info, &ButtonEdit::buttonClicked, this, [this, edit = r.lotnum_info](int) {
             brix::guardHandler([this, edit] { lotnum_info_1PropertiesButtonClick(edit->tag()); });
         });
-        for (ButtonEdit* e : {r.std_temp_va, r.mtr_rdng_va, r.aftr_rdng_va})
-            addNumberPad(e);
+        const QString standard = QStringLiteral("Conductance standard %1, ").arg(i + 1);
+        addNumberField(r.std_temp_va, standard + QStringLiteral("Std Temp (deg C)"));
+        addNumberField(r.mtr_rdng_va, standard + QStringLiteral("Inital Reading"));
+        addNumberField(r.aftr_rdng_va, standard + QStringLiteral("Reading After Adj."));
         // Computed on every change of the standard or its reading; nothing typed there is kept.
         r.error_pct_va->setReadOnly(true);
         for (QWidget* w : {static_cast<QWidget*>(r.lotnum_info), static_cast<QWidget*>(r.std_temp_va),
@@ -103,7 +105,7 @@ Tqw_scform::Tqw_scform(QWidget* parent)
                            static_cast<QWidget*>(r.aftr_rdng_va)})
             watchChange(w);
     }
-    addNumberPad(panel->cf_va);
+    addNumberField(panel->cf_va, QStringLiteral("Correction factor (%)"));
 
     // Tab follows the panels where they stand: the standards after the parameter, the correction after
     // the readings.

@@ -8,6 +8,8 @@
 #include "common/looklistfunctionsrc.h"
 #include "common/qw_parm_interface_src.h"
 
+#include <utility>
+
 using brix::db::Params;
 using brix::db::RowSet;
 using brix::ui::ButtonEdit;
@@ -60,9 +62,15 @@ Tqw_doform::Tqw_doform(QWidget* parent)
     }
     cal->drft_chk_do_rdng_nm->setCurrentIndex(-1);
 
-    for (ButtonEdit* e : {cal->rdng_bfr_adj_va, cal->rdng_afr_adj_va, cal->cal_wt_va, cal->cal_bp_va, cal->cal_sc_va}) {
+    const std::pair<ButtonEdit*, const char*> calibration[] = {
+        {cal->rdng_bfr_adj_va, "Calibration reading BEFORE Adj. (mg/L)"},
+        {cal->rdng_afr_adj_va, "Calibration reading AFTER Adj. (mg/L)"},
+        {cal->cal_wt_va, "Calibration Temp (deg C)"},
+        {cal->cal_bp_va, "Calibration Barometric Pressure (mm HG)"},
+        {cal->cal_sc_va, "Calibration Conductance"}};
+    for (const auto& [e, caption] : calibration) {
         e->lineEdit()->setMinimumWidth(70);
-        addNumberPad(e);
+        addNumberField(e, QLatin1String(caption));
     }
     // Computed: shown, never typed.
     for (ButtonEdit* e : {cal->cal_dotbl_va, cal->cal_cf_va, smp->dotbl_va, smp->cf_va, smp->do_sat_pct}) {
@@ -77,6 +85,11 @@ Tqw_doform::Tqw_doform(QWidget* parent)
     for (ButtonEdit* e : {cal->cal_wt_va, cal->cal_bp_va, cal->cal_sc_va})
         connect(e, &ButtonEdit::textChanged, this,
                 [this] { brix::guardHandler([this] { cal_wt_vaPropertiesChange(); }); });
+    // The sample's conditions decide the stored table reading and factor: one that is no number would
+    // leave them empty without a word.
+    numberField(smp->wt_va, QStringLiteral("Sample Temp (deg C)"));
+    numberField(smp->bp_va, QStringLiteral("Sample Barometric Pressure (mm HG)"));
+    numberField(smp->sc_va, QStringLiteral("Sample Conductance"));
     for (ButtonEdit* e : {smp->wt_va, smp->bp_va, smp->sc_va}) {
         e->lineEdit()->setMinimumWidth(70);
         connect(e, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([this] { wt_vaPropertiesChange(); }); });

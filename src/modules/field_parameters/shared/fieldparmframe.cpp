@@ -157,7 +157,7 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
         if (m_family.frameFinalValue) {
             // A value typed by hand: the only entry of the result.
             ctl.fld_va->setReadOnly(false);
-            addNumberPad(ctl.fld_va);
+            addNumberField(ctl.fld_va, parameterName() + QStringLiteral(" value"), kFinalValueWidth);
         }
     }
     if (!m_family.frameFinalValue) {
@@ -208,7 +208,7 @@ void FieldParmFrame::buildReadings()
         edit->setObjectName(QStringLiteral("%1_fld_va%2").arg(m_family.code).arg(i));
         edit->lineEdit()->setMinimumWidth(60);
         label->setBuddy(edit->lineEdit());
-        addNumberPad(edit);
+        addNumberField(edit, QStringLiteral("%1 reading %2").arg(parameterName()).arg(i));
         watchReading(edit);
         grid->addWidget(label, 0, i - 1);
         grid->addWidget(edit, 1, i - 1);
@@ -282,6 +282,70 @@ void FieldParmFrame::addNumberPad(ButtonEdit* edit)
         if (clicked == index)
             brix::guardHandler([this, edit] { fld_vaPropertiesButtonClick(edit); });
     });
+}
+
+QString FieldParmFrame::parameterName() const
+{
+    if (!m_family.parameterName.isEmpty())
+        return m_family.parameterName;
+    return m_family.caption.isEmpty() ? QStringLiteral("Field Parameter") : m_family.caption;
+}
+
+void FieldParmFrame::numberField(ButtonEdit* edit, const QString& caption, int width)
+{
+    NumberField f{edit, caption, width, edit->color()};
+    m_numberFields << f;
+    // Marked whoever writes the text: the user, the number pad or a load of what an earlier release stored.
+    connect(edit, &ButtonEdit::textChanged, this, [this, f] { markNumberField(f); });
+    markNumberField(f);
+}
+
+void FieldParmFrame::addNumberField(ButtonEdit* edit, const QString& caption, int width)
+{
+    addNumberPad(edit);
+    numberField(edit, caption, width);
+}
+
+QString FieldParmFrame::numberProblem(const NumberField& f)
+{
+    if (!f.edit)
+        return QString();
+    const QString text = f.edit->text().trimmed();
+    // A pasted page of digits is named by its start; the field shows it whole.
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    if (!brix::text::isNumberOrBlank(text))
+        return QStringLiteral("%1: \"%2\" is not a number.").arg(f.caption, shown);
+    if (f.width > 0 && text.size() > f.width)
+        return QStringLiteral("%1: \"%2\" is longer than the %3 characters the result holds.").arg(f.caption, shown).arg(f.width);
+    return QString();
+}
+
+void FieldParmFrame::markNumberField(const NumberField& f) const
+{
+    if (f.edit)
+        f.edit->setColor(numberProblem(f).isEmpty() ? f.plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+}
+
+QStringList FieldParmFrame::numberProblems()
+{
+    QStringList problems;
+    ButtonEdit* first = nullptr;
+    for (const NumberField& f : m_numberFields) {
+        const QString problem = numberProblem(f);
+        if (problem.isEmpty())
+            continue;
+        markNumberField(f);
+        problems << problem;
+        if (!first)
+            first = f.edit;
+    }
+    if (!problems.isEmpty()) {
+        problems << QStringLiteral("Type each number with \".\" as the decimal separator, or leave the field empty. "
+                                   "Nothing was saved.");
+        if (first && first->isVisibleTo(this))
+            first->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
+    return problems;
 }
 
 void FieldParmFrame::hideRow(QWidget* control)
@@ -869,6 +933,8 @@ bool FieldParmFrame::checkform(QString& message)
     if (m_family.hasMeter && !m_family.checkDateColumn.isEmpty() && !ctl.last_nist_chk_dt->isTextValid())
         problems << QStringLiteral("\"%1\" is not a date: type it as mm/dd/yyyy or clear it.")
                         .arg(ctl.cxLabel8->text().trimmed().remove(QLatin1Char('&')));
+    // A reading that is no number would be stored as typed and left out of the median without a word.
+    problems << numberProblems();
     if (problems.isEmpty())
         return true;
     message = problems.join(QLatin1Char('\n'));

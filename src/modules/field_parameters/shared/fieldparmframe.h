@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,7 +55,14 @@ struct FieldParmFamily {
     // An average location code (met only in rows stored by other means) shows the subsample's average;
     // false: it takes the meter and codes of the subsample and leaves the result and its caption alone.
     bool keepsAverage = true;
+    // Names the readings and a typed value in messages ("Turbidity reading 2"); empty: the caption.
+    QString parameterName;
 };
+
+// The widest final value a result keeps: the earlier Windows release's records hold 20 characters of it
+// (the dissolved-oxygen form's companions, the microbiology record), so a longer one typed by hand would
+// be cut where it is read.
+constexpr int kFinalValueWidth = 20;
 
 enum class SampleMode { swqw, gwqw, lkqw };
 enum class FormMode { editform, addform };
@@ -208,6 +216,15 @@ protected:
     void watchReading(QWidget* w);
     // Gives `edit` the number-pad button.
     void addNumberPad(brix::ui::ButtonEdit* edit);
+    // `edit` takes a number: blank, or a number with "." (never a comma), at most `width` characters when
+    // `width` is above 0. It turns red as soon as it holds anything else, also a text loaded as an earlier
+    // release stored it (shown as stored, never emptied), and the save check refuses it naming `caption`
+    // and the text.
+    void numberField(brix::ui::ButtonEdit* edit, const QString& caption, int width = 0);
+    // The number-pad button and the number rule together.
+    void addNumberField(brix::ui::ButtonEdit* edit, const QString& caption, int width = 0);
+    // The name of the result in messages: parameterName, else the caption.
+    QString parameterName() const;
     // Hides a control together with the label of its form row, leaving no gap.
     void hideRow(QWidget* control);
     // Runs `call` with the form hidden (shown again afterwards, also on failure, when it was shown).
@@ -290,6 +307,18 @@ protected:
 private:
     // A change of `w` (as watchChange lists them) runs `step`.
     void watchEdits(QWidget* w, void (FieldParmFrame::*step)());
+    struct NumberField {
+        QPointer<brix::ui::ButtonEdit> edit;
+        QString caption;
+        int width = 0;
+        QColor plain;
+    };
+    // Why the text of `f` is refused; empty when it is taken.
+    static QString numberProblem(const NumberField& f);
+    void markNumberField(const NumberField& f) const;
+    // The refusal of every number field the save would store wrongly, one line each; the first one
+    // takes the keyboard.
+    QStringList numberProblems();
     void buildReadings();
     void orderTabsByPosition();
     void fillOrigins();
@@ -299,6 +328,7 @@ private:
 
     FieldParmFamily m_family;
     std::unique_ptr<Ui::FieldParmFrame> ui;
+    QList<NumberField> m_numberFields;
     bool m_tabsOrdered = false;
     // The user changed something since the form was loaded or saved; what the load itself leaves
     // unsaved (a new location, a clone) is no edit of the user's, and leaving it asks nothing. The
