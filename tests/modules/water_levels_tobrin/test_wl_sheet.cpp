@@ -664,6 +664,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         bool marked = false, keptOpen = false;
+        QString depthShown;  // the grid's depth below the measuring point after a hold or cut was typed
 
         // Types into `e`, looks at its colour, and presses Save (`save`) on `dlg`.
         const auto typeAndSave = [&](QDialog* dlg, QLineEdit* e, const char* save) {
@@ -713,6 +714,7 @@ private slots:
                 QTest::keyClick(e, Qt::Key_Return);
                 QCoreApplication::processEvents();
                 marked = marked && cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+                depthShown = grid->model()->index(0, 4).data().toString();
                 brixtest::keepShot(sheet, shot);
                 d.click(sheet, "btSaveReadings");
                 keptOpen = d.shown(sheet, "editBtnPanel");
@@ -774,6 +776,9 @@ private slots:
         }
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(marked, red);
+        // No depth is shown from a hold or cut that cannot be stored.
+        if (window == QLatin1String("grid") && red)
+            QCOMPARE(depthShown, QString());
         const QString first = boxes.texts().value(0);
         if (refusal.isEmpty()) {
             QVERIFY2(!keptOpen, qPrintable(boxes.texts().join("|")));
@@ -815,19 +820,20 @@ private slots:
     }
 
     // A level stored by the earlier Windows release with a comma in the well depth and the measuring-point
-    // height opens with both shown as stored and marked; Save names them and the stored texts stay.
+    // height, and a depth longer than its item, opens with each shown whole as stored and marked; Save
+    // names them and the stored texts stay.
     void storedTextsAreKept()
     {
         LevelDb fx;
         QVERIFY(fx.open());
         const Connection db = fx.db;
         const int key = fx.key;
-        db.exec(QStringLiteral("UPDATE gw_level SET C28 = '150,75', C323 = '2,5'"));
+        db.exec(QStringLiteral("UPDATE gw_level SET C28 = '150,75', C323 = '2,5', C83 = '12345678901'"));
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList seen;
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
-            for (const char* f : {"C28", "mpnt_height_va"})
+            for (const char* f : {"C28", "mpnt_height_va", "C83"})
                 seen << d.text(sheet, f) + (isRed(editOf(sheet->findChild<QWidget*>(QLatin1String(f)))) ? " red" : "");
             seen << d.grid(sheet);
             d.set(sheet, "FieldId", "DW-2");
@@ -839,12 +845,13 @@ private slots:
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         // The depth below land surface needs the height: with none readable it is not worked out.
-        QCOMPARE(seen, (QStringList{"150,75 red", "2,5 red", "09:00 8.25  *"}));
+        QCOMPARE(seen, (QStringList{"150,75 red", "2,5 red", "12345678901 red", "09:00 8.25  *"}));
         QVERIFY2(boxes.texts().value(0).contains("Well depth (C28): \"150,75\" is not a number")
-                     && boxes.texts().value(0).contains("Height of measuring point (C323): \"2,5\" is not a number"),
+                     && boxes.texts().value(0).contains("Height of measuring point (C323): \"2,5\" is not a number")
+                     && boxes.texts().value(0).contains("(C83): \"12345678901\" is longer than the 10 characters"),
                  qPrintable(boxes.texts().join("|")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT C28 || '|' || C323 || '|' || FieldID FROM gw_level")).toString(),
-                 QStringLiteral("150,75|2,5|DW-1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C28 || '|' || C323 || '|' || C83 || '|' || FieldID FROM gw_level")).toString(),
+                 QStringLiteral("150,75|2,5|12345678901|DW-1"));
         QCOMPARE(status(db, key), 5);
     }
 

@@ -63,6 +63,12 @@ QColor red()
     return QColor(brix::ui::winColor(brix::ui::colors::Red));
 }
 
+// A reading whose hold or cut cannot be stored has no depths to show: those it holds are from before.
+bool tapeOk(const WLReading& r)
+{
+    return TWLForm::readingNumberOk(r.DTW_HOLD) && TWLForm::readingNumberOk(r.DTW_CUT);
+}
+
 // Marks the editor of a hold or cut red while what is typed could not be stored.
 void markTapeEditor(QLineEdit* e)
 {
@@ -141,9 +147,9 @@ QVariant WLReadingsModel::data(const QModelIndex& index, int role) const
     case Time: return readingTime(r);
     case Hold: return r.DTW_HOLD;
     case Cut: return r.DTW_CUT;
-    case FromMP: return r.DTW_FRM_MP;
-    case FromLSD: return r.DTW_FRM_LSD;
-    case FromMSL: return r.DTW_FRM_MSL;
+    case FromMP: return tapeOk(r) ? r.DTW_FRM_MP : QString();
+    case FromLSD: return tapeOk(r) ? r.DTW_FRM_LSD : QString();
+    case FromMSL: return tapeOk(r) ? r.DTW_FRM_MSL : QString();
     case Delete: return role == Qt::DisplayRole ? QStringLiteral("Delete") : QVariant();
     default: return QVariant();
     }
@@ -666,9 +672,10 @@ void TWLForm::showReadingInUse(bool clearWithout)
         const WLReading& r = m_dm.dxt1.at(inUse);
         if (r.DTW_TIME)
             ui->C709->setText(time_to_str(*r.DTW_TIME));
-        ui->C241->setText(r.DTW_FRM_MP.trimmed());
-        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
-        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+        const bool ok = tapeOk(r);
+        ui->C241->setText(ok ? r.DTW_FRM_MP.trimmed() : QString());
+        ui->C242->setText(ok ? r.DTW_FRM_MSL.trimmed() : QString());
+        ui->C237->setText(ok ? r.DTW_FRM_LSD.trimmed() : QString());
     } else if (clearWithout) {
         for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
             e->clear();
