@@ -247,7 +247,7 @@ private slots:
         QTest::newRow("no site number") << false << "ZZZZ" << "  " << "" << "Enter the site number.";
         QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";
         QTest::newRow("altitude not a number") << false << "ZZZZ" << "0500" << "12,5"
-                                               << "Altitude of Land Surface must be a number: \"12,5\".";
+                                               << "Altitude of Land Surface (C16): \"12,5\" is not a number.";
     }
     void refusedSaves()
     {

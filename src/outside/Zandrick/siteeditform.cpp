@@ -3,15 +3,20 @@
 #include "ui_siteeditform.h"
 
 #include "platform/loader/entry.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkit.h"
 
-#include <QLocale>
+#include <QLabel>
 
 using brix::db::Params;
 using brix::ui::MessageBox;
 
 namespace {
+
+// The water-level note sheet takes these numbers into items of ten characters.
+constexpr int kNumberCapacity = 10;
 
 QVariant textOrNull(const QString& text)
 {
@@ -39,6 +44,10 @@ Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget
                   {QStringLiteral("gw_well_type"), ui->gw_well_type},
                   {QStringLiteral("gw_casing_mat"), ui->gw_casing_mat}};
     ui->agency_cd->lineEdit()->setMaxLength(5);
+    // A number entry turns red as soon as it holds what the note sheet could not take as typed.
+    m_plain = ui->alt_va->palette().color(QPalette::Base);
+    for (QLineEdit* f : numberFields())
+        connect(f, &QLineEdit::textChanged, this, [this, f] { markNumber(f); });
     connect(ui->btSave, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveClick(); }); });
     setCancelButton(ui->btCancel);
     // There is no CLOSE: leaving by Escape or the close box is Cancel, and the caller hears nothing was saved.
@@ -125,19 +134,43 @@ bool Tsiteeditform::checkForm()
     if (ui->site_no->text().trimmed().isEmpty())
         return refuse(ui->site_no, QStringLiteral("Enter the site number."));
     // The water-level sheet computes with these; a text that is not a number would only fail there.
-    const QList<QPair<QLineEdit*, QString>> numbers{{ui->alt_va, QStringLiteral("Altitude of Land Surface")},
-                                                    {ui->mpnt_height_va, QStringLiteral("Height of measuring point")},
-                                                    {ui->well_depth_va, QStringLiteral("Well depth")},
-                                                    {ui->C79, QStringLiteral("Diameter of casing")}};
-    for (const auto& [field, label] : numbers) {
-        const QString t = field->text().trimmed();
-        bool ok = true;
-        if (!t.isEmpty())
-            QLocale::c().toDouble(t, &ok);
-        if (!ok)
-            return refuse(field, QStringLiteral("%1 must be a number: \"%2\".").arg(label, t));
-    }
+    for (QLineEdit* field : numberFields())
+        if (const QString problem = numberProblem(field); !problem.isEmpty())
+            return refuse(field, problem + QStringLiteral(" Nothing was saved."));
     return true;
+}
+
+QList<QLineEdit*> Tsiteeditform::numberFields() const
+{
+    return {ui->alt_va, ui->mpnt_height_va, ui->well_depth_va, ui->C79};
+}
+
+QString Tsiteeditform::numberProblem(QLineEdit* field) const
+{
+    const QString t = field->text().trimmed();
+    const bool number = brix::text::isNumberOrBlank(t);
+    if (number && t.size() <= kNumberCapacity)
+        return QString();
+    QString caption = field->objectName();
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == field)
+            caption = l->text().remove(QLatin1Char('&')).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    if (!number)
+        return QStringLiteral("%1: \"%2\" is not a number. Type it with \".\" as the decimal separator, or leave it "
+                              "empty.")
+            .arg(caption, t);
+    return QStringLiteral("%1: \"%2\" is longer than the %3 characters the water-level note sheet holds.")
+        .arg(caption, t)
+        .arg(kNumberCapacity);
+}
+
+void Tsiteeditform::markNumber(QLineEdit* field)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, numberProblem(field).isEmpty() ? m_plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    field->setPalette(p);
 }
 
 void Tsiteeditform::saveSite()

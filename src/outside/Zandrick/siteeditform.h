@@ -4,6 +4,8 @@
 #include "platform/db/database.h"
 #include "platform/ui/editwindow.h"
 
+#include <QColor>
+
 #include <memory>
 
 namespace Ui {
@@ -34,10 +36,16 @@ private:
     QString agencyText() const;
     // Every entry of the form: changed while they differ from the loaded ones (an edit typed back is none).
     QStringList entries() const;
+    // The number entries (altitude, measuring-point height, well depth, casing diameter) with their
+    // captions; why `field`'s text cannot be stored, empty when it can.
+    QList<QLineEdit*> numberFields() const;
+    QString numberProblem(QLineEdit* field) const;
+    void markNumber(QLineEdit* field);
 
     std::unique_ptr<Ui::Tsiteeditform> ui;
     brix::db::Connection m_db;
     int m_siteId;
     QList<QPair<QString, QLineEdit*>> m_defaults;  // gw_lvl_default column -> field
     QStringList m_loaded;                          // entries() as loaded
+    QColor m_plain;                                // a number entry's colour while it holds a number
 };

@@ -7,13 +7,16 @@
 
 #include "common/entries/Ellisand.h"
 #include "common/entries/Tobrin.h"
+#include "common/entries/Zandrick.h"
 #include "common/qwtypes.h"
 #include "platform/loader/library.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/windowfit.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <QtTest>
 
@@ -139,6 +142,30 @@ QByteArray garble(const Connection& db, const QString& table, const QByteArray& 
 int status(const Connection& db, int key)
 {
     return db.scalar(QStringLiteral("SELECT ProcessStatus FROM gw_level WHERE WLSAMPLEINDEX = :k"), {{"k", key}}).toInt();
+}
+
+
+bool isRed(QWidget* w)
+{
+    return w && w->palette().color(QPalette::Base) == QColor(brix::ui::winColor(brix::ui::colors::Red));
+}
+
+// Types `text` over what `e` holds, key by key, as a user does (an empty text erases it).
+void typeOver(QLineEdit* e, const QString& text)
+{
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(e, text);
+}
+
+QLineEdit* editOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<ButtonEdit*>(w))
+        return b->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
 }
 
 }  // namespace
@@ -558,6 +585,274 @@ private slots:
         QCOMPARE(status(db, key), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT C246 || '|' || C249 || '|' || C267 FROM gw_level")).toString(),
                  QStringLiteral("J#D|T=1 #2|NOTES:\nMP = top of casing, Well #2"));
+    }
+
+    // Every number the water-level windows take: the note sheet's heights, depths, diameter and
+    // measuring-point sequence, a reading's hold and cut in the grid and in the reading dialog, the site
+    // editor's well values and the sample form's flow rate and pump period. A comma, a letter or more than
+    // the item holds turns the field red as it is typed, and Save refuses naming the field and the text:
+    // nothing stored changes. A blank is taken (unless the item is required), and where no capacity
+    // applies a long number is stored as typed.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("refusal");  // what the refusal names; empty: Save takes it
+        QTest::addColumn<QString>("stored");   // read back after Save
+        struct Field {
+            const char* window;
+            const char* field;
+            const char* caption;
+            const char* was;   // stored before
+            const char* blank; // the refusal of a blank, when the item is required
+            int capacity;      // 0: none
+        };
+        const Field fields[] = {
+            {"sheet", "mpnt_height_va", "Height of measuring point (C323)", "1.5", "", 10},
+            {"sheet", "alt_va", "Altitude of Land Surface (C16)", "100", "Altitude of land surface(C16) is a required field", 10},
+            {"sheet", "C83", "Depth to top of open interval (C83)", "40", "", 10},
+            {"sheet", "C28", "Well depth (C28)", "150", "", 10},
+            {"sheet", "C79", "Diameter of casing (C79)", "2", "", 10},
+            {"sheet", "C248", "Measuring Point Sequence Num. (C248)", "1", "Measuring Point(C248)  is a required field", 15},
+            {"grid", "HOLD", "HOLD of reading 1 (09:00)", "10.5", "", 10},
+            {"grid", "CUT", "CUT of reading 1 (09:00)", "2.25", "", 10},
+            {"reading", "DTW_HOLD", "Hold (for DTW)", "10.5", "", 10},
+            {"reading", "DTW_CUT", "Cut", "2.25", "", 10},
+            {"site", "alt_va", "Altitude of Land Surface (C16)", "100", "", 10},
+            {"site", "mpnt_height_va", "Height of measuring point (C323)", "1.5", "", 10},
+            {"site", "well_depth_va", "Well depth (C28)", "150", "", 10},
+            {"site", "C79", "Diameter of casing (C79)", "2", "", 10},
+            {"sample", "va_frwl", "Flow Rate (00059)", "", "", 0},
+            {"sample", "va_pmppr", "Pump Period Min (72004)", "", "", 0},
+        };
+        for (const Field& f : fields) {
+            const QString longer = QString(f.capacity ? f.capacity + 1 : 14, QLatin1Char('1'));
+            const auto row = [&](const char* kind) -> QTestData& { return QTest::addRow("%s %s, %s", f.window, f.field, kind); };
+            row("comma") << f.window << f.field << "3,5" << true << f.caption << f.was;
+            row("letter") << f.window << f.field << "12x" << true << f.caption << f.was;
+            row("blank") << f.window << f.field << "" << false << f.blank << (*f.blank ? f.was : "");
+            if (f.capacity)
+                row("over-long") << f.window << f.field << longer << true << f.caption << f.was;
+            else
+                row("long number") << f.window << f.field << longer << false << "" << longer;
+        }
+        // The well depth is stored in its plain number form.
+        QTest::newRow("sheet C28, plain form") << "sheet" << "C28" << "150.750" << false << "" << "150.75";
+    }
+    void numberFields()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, red);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
+        db.exec(QStringLiteral("UPDATE gw_level SET C83 = '40', C28 = '150', C79 = '2', C248 = '1', C243 = :t"),
+                {{"t", field == QLatin1String("C248") ? "M" : "L"}});
+        db.exec(QStringLiteral("UPDATE sitefile SET well_depth_va = '150'"));
+        db.exec(QStringLiteral("UPDATE gw_lvl_default SET C79 = '2'"));
+        const int sample = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00", 1,
+                                                 sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
+        const QString shot = QStringLiteral("wl-numbers-") + QString::fromLatin1(QTest::currentDataTag())
+                                                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), "-");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, keptOpen = false;
+        QString depthShown;  // the grid's depth below the measuring point after a hold or cut was typed
+
+        // Types into `e`, looks at its colour, and presses Save (`save`) on `dlg`.
+        const auto typeAndSave = [&](QDialog* dlg, QLineEdit* e, const char* save) {
+            if (!e) {
+                d.problems << QStringLiteral("no field ") + field;
+                return;
+            }
+            typeOver(e, typed);
+            marked = isRed(e);
+            for (QWidget* p = e; p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p))
+                    area->ensureWidgetVisible(e);
+            brixtest::keepShot(dlg, shot);
+            d.click(dlg, save);
+        };
+        const auto leaveSheet = [&](QDialog* sheet) {
+            if (d.shown(sheet, "editBtnPanel")) {
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(sheet, "btcancel");
+                boxes.setAnswer(QMessageBox::Ok);
+            }
+            d.click(sheet, "btClose");
+        };
+
+        if (window == QLatin1String("sheet")) {
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+                typeAndSave(sheet, editOf(sheet->findChild<QWidget*>(field)), "btSaveReadings");
+                keptOpen = d.shown(sheet, "editBtnPanel");
+                leaveSheet(sheet);
+            });
+            QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        } else if (window == QLatin1String("grid")) {
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+                auto* grid = d.find<QTableView>(sheet, "WLGrid");
+                if (!grid)
+                    return;
+                const QModelIndex cell = grid->model()->index(0, field == QLatin1String("HOLD") ? 2 : 3);
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                QLineEdit* e = editOf(grid->indexWidget(cell));
+                if (!e) {
+                    d.problems << QStringLiteral("no editor on ") + field;
+                    return;
+                }
+                typeOver(e, typed);
+                marked = isRed(e);
+                QTest::keyClick(e, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                marked = marked && cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+                depthShown = grid->model()->index(0, 4).data().toString();
+                brixtest::keepShot(sheet, shot);
+                d.click(sheet, "btSaveReadings");
+                keptOpen = d.shown(sheet, "editBtnPanel");
+                leaveSheet(sheet);
+            });
+            QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        } else if (window == QLatin1String("reading")) {
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+                d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
+                    d.set(dlg, "c709", QStringLiteral("09:30"));
+                    d.set(dlg, "DTW_HOLD", QStringLiteral("11"));
+                    typeAndSave(dlg, editOf(dlg->findChild<QWidget*>(field)), "btSaveReadings");
+                    keptOpen = dlg->isVisible();
+                    if (keptOpen)
+                        d.click(dlg, "btcancel");
+                });
+                d.click(sheet, "btnewWLRec");
+                if (d.shown(sheet, "editBtnPanel"))
+                    d.click(sheet, "btSaveReadings");
+                d.click(sheet, "btClose");
+            });
+            QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        } else if (window == QLatin1String("site")) {
+            d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+                d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                    typeAndSave(edit, edit->findChild<QLineEdit*>(field), "btSave");
+                    keptOpen = edit->isVisible();
+                    if (keptOpen) {
+                        boxes.setAnswer(QMessageBox::Yes);
+                        d.click(edit, "btCancel");
+                        boxes.setAnswer(QMessageBox::Ok);
+                    }
+                });
+                d.click(search, "btEdit");
+                d.click(search, "btCancel");
+            });
+            const brix::Library lib(QStringLiteral("Zandrick.dll"), QStringLiteral("Unable to Load sitesrch DLL"));
+            const auto search = lib.entry<sitesearch_full_t>("sitesearch_full");
+            QVERIFY(search);
+            QString s1, s2;
+            int site = fx.site;
+            search(s1, s2, &site);
+        } else {
+            d.when(QStringLiteral("TTobrinForm"), [&](QDialog* form) {
+                typeAndSave(form, editOf(form->findChild<QWidget*>(field)), "btSaveReadings");
+                keptOpen = d.shown(form, "editBtnPanel");
+                if (keptOpen) {
+                    boxes.setAnswer(QMessageBox::Yes);
+                    d.click(form, "btCancel");
+                    boxes.setAnswer(QMessageBox::Ok);
+                }
+                if (form->isVisible())
+                    d.click(form, "btClose");
+            });
+            const brix::Library lib(QStringLiteral("Ellisand.dll"), QStringLiteral("Unable to Load Ellisand DLL"));
+            const auto fn = lib.entry<do_gwqwwl_t>("do_gwqwwl");
+            QVERIFY(fn);
+            fn(sample, cedit);
+        }
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(marked, red);
+        // No depth is shown from a hold or cut that cannot be stored.
+        if (window == QLatin1String("grid") && red)
+            QCOMPARE(depthShown, QString());
+        const QString first = boxes.texts().value(0);
+        if (refusal.isEmpty()) {
+            QVERIFY2(!keptOpen, qPrintable(boxes.texts().join("|")));
+            if (window != QLatin1String("site") && window != QLatin1String("sample"))
+                QCOMPARE(first, QStringLiteral("Level saved to database!"));
+        } else {
+            QVERIFY(keptOpen);
+            QVERIFY2(first.contains(refusal) && (!red || first.contains(QLatin1Char('"') + typed + QLatin1Char('"'))),
+                     qPrintable(boxes.texts().join("|")));
+            QVERIFY2(!boxes.texts().contains(QStringLiteral("Level saved to database!")), qPrintable(boxes.texts().join("|")));
+        }
+
+        // What is stored, read back from the database.
+        QString now;
+        if (window == QLatin1String("sheet")) {
+            const QString column = field == QLatin1String("mpnt_height_va") ? "C323" : field == QLatin1String("alt_va") ? "C16" : field;
+            now = db.scalar(QStringLiteral("SELECT ifnull(%1, '') FROM gw_level").arg(column)).toString();
+            QCOMPARE(status(db, key), refusal.isEmpty() ? 2 : 5);
+        } else if (window == QLatin1String("grid") || window == QLatin1String("reading")) {
+            const QString column = field.contains(QLatin1String("HOLD")) ? "DTW_HOLD" : "DTW_CUT";
+            const auto rows = db.select(QStringLiteral("SELECT ifnull(%1, '') AS v FROM gw_level_levels ORDER BY DTW_TIME").arg(column));
+            now = rows.text(rows.count() - 1, QStringLiteral("v"));
+            QCOMPARE(rows.count(), window == QLatin1String("reading") && refusal.isEmpty() ? 2 : 1);
+            if (window == QLatin1String("reading") && !refusal.isEmpty())
+                now = stored;  // nothing was taken: the stored reading is the one checked by the count
+        } else if (window == QLatin1String("site")) {
+            now = db.scalar(field == QLatin1String("C79") ? QStringLiteral("SELECT ifnull(C79, '') FROM gw_lvl_default")
+                                                          : QStringLiteral("SELECT ifnull(%1, '') FROM sitefile").arg(field))
+                      .toString();
+        } else {
+            const auto rows = db.select(QStringLiteral("SELECT ifnull(fld_va, '') AS v FROM qw_sample_fldparm WHERE "
+                                                       "qw_sample_id = :s AND parm_key_cd = :k"),
+                                        {{"s", sample}, {"k", field.mid(3)}});
+            now = rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("v"));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample_gw WHERE qw_sample_id = :s"), {{"s", sample}}).toInt(),
+                     refusal.isEmpty() ? 1 : 0);
+        }
+        QCOMPARE(now, stored);
+    }
+
+    // A level stored by the earlier Windows release with a comma in the well depth and the measuring-point
+    // height, and a depth longer than its item, opens with each shown whole as stored and marked; Save
+    // names them and the stored texts stay.
+    void storedTextsAreKept()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int key = fx.key;
+        db.exec(QStringLiteral("UPDATE gw_level SET C28 = '150,75', C323 = '2,5', C83 = '12345678901'"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            for (const char* f : {"C28", "mpnt_height_va", "C83"})
+                seen << d.text(sheet, f) + (isRed(editOf(sheet->findChild<QWidget*>(QLatin1String(f)))) ? " red" : "");
+            seen << d.grid(sheet);
+            d.set(sheet, "FieldId", "DW-2");
+            d.click(sheet, "btSaveReadings");
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(sheet, "btcancel");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        // The depth below land surface needs the height: with none readable it is not worked out.
+        QCOMPARE(seen, (QStringList{"150,75 red", "2,5 red", "12345678901 red", "09:00 8.25  *"}));
+        QVERIFY2(boxes.texts().value(0).contains("Well depth (C28): \"150,75\" is not a number")
+                     && boxes.texts().value(0).contains("Height of measuring point (C323): \"2,5\" is not a number")
+                     && boxes.texts().value(0).contains("(C83): \"12345678901\" is longer than the 10 characters"),
+                 qPrintable(boxes.texts().join("|")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C28 || '|' || C323 || '|' || C83 || '|' || FieldID FROM gw_level")).toString(),
+                 QStringLiteral("150,75|2,5|12345678901|DW-1"));
+        QCOMPARE(status(db, key), 5);
     }
 
     // A view: locked, no reading can be taken, nothing is stored.

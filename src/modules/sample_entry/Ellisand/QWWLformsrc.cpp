@@ -16,10 +16,12 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
@@ -117,6 +119,13 @@ TTobrinForm::TTobrinForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     connect(ui->diameterfactor, &QComboBox::currentTextChanged, this, guarded(&TTobrinForm::diameterFactorChanged));
     connect(ui->cbGWPurgeMethod, &QComboBox::currentTextChanged, this, guarded(&TTobrinForm::markChanged));
     connect(ui->va_pmppr, &ButtonEdit::textChanged, this, guarded(&TTobrinForm::markChanged));
+    // A flow rate or pump period that is no number is marked as it is typed, and Save names it.
+    for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr}) {
+        const QColor plain = f->color();
+        connect(f, &ButtonEdit::textChanged, this, [f, plain](const QString& text) {
+            f->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(winColor(colors::Red)));
+        });
+    }
 }
 
 TTobrinForm::~TTobrinForm() = default;
@@ -217,6 +226,14 @@ void TTobrinForm::WLPurgeClass2form()
     for (QLineEdit* e : {ui->wl_dt_info, ui->gw_casing_mat, ui->gw_well_type, ui->gw_pri_use}) {
         e->setCursorPosition(0);
         e->setToolTip(e->text());
+    }
+    // The level's well values are the level's own, corrected in its editor; one that is no number is
+    // marked, as the volumes and depths cannot be worked out from it.
+    for (QLineEdit* e : {ui->C28, ui->C16, ui->C79, ui->C323, ui->C83}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, brix::text::isNumberOrBlank(e->text()) ? palette().color(QPalette::Window)
+                                                                         : QColor(winColor(colors::Red)));
+        e->setPalette(p);
     }
     ui->casing_volume->setText(WLPurge.Calculate_CasingVol());
     recalculate();
@@ -375,9 +392,27 @@ void TTobrinForm::btClearWLClick()
 // ---------------------------------------------------------------------------------------------------
 // Save, Cancel, CLOSE
 
+bool TTobrinForm::checkNumbers()
+{
+    for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr}) {
+        if (brix::text::isNumberOrBlank(f->text()))
+            continue;
+        QString name = f->objectName();
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == f)
+                name = l->text().remove(QLatin1Char('&')).trimmed();
+        MessageBox::warning(this, QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal "
+                                                 "separator, or leave the field empty. Nothing was saved.")
+                                      .arg(name, f->text().trimmed()));
+        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
 void TTobrinForm::btSaveReadingsClick()
 {
-    if (saveform(clonemode)) {
+    if (checkNumbers() && saveform(clonemode)) {
         formmode = editform;
         m_unsaved = false;
         setModified(false);

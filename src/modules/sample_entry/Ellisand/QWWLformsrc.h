@@ -49,6 +49,8 @@ private:
     // reason shown and the form left as it was, when nothing was stored.
     bool saveform(clonemodetype mode);
     void setform();
+    // False, with the field and its text named, while the flow rate or the pump period is no number.
+    bool checkNumbers();
 
     void btSaveReadingsClick();
     void btClearWLClick();

@@ -30,6 +30,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -55,6 +56,28 @@ bool noLevelStatus(const QString& code)
 QString readingTime(const WLReading& r)
 {
     return r.DTW_TIME ? time_to_str(*r.DTW_TIME) : QString();
+}
+
+QColor red()
+{
+    return QColor(brix::ui::winColor(brix::ui::colors::Red));
+}
+
+// A reading whose hold or cut cannot be stored has no depths to show: those it holds are from before.
+bool tapeOk(const WLReading& r)
+{
+    return TWLForm::readingNumberOk(r.DTW_HOLD) && TWLForm::readingNumberOk(r.DTW_CUT);
+}
+
+// Marks the editor of a hold or cut red while what is typed could not be stored.
+void markTapeEditor(QLineEdit* e)
+{
+    const QColor plain = e->palette().color(QPalette::Base);
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, plain](const QString& text) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, TWLForm::readingNumberOk(text) ? plain : red());
+        e->setPalette(p);
+    });
 }
 
 // Calls `entry` of a picker library with the sheet hidden; 0 (nothing chosen) when the library lacks it.
@@ -113,6 +136,9 @@ QVariant WLReadingsModel::data(const QModelIndex& index, int role) const
         return r.use ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::BackgroundRole && index.column() >= FromMP && index.column() <= FromMSL)
         return QColor(brix::ui::winColor(brix::ui::colors::LightBlue));
+    if (role == Qt::BackgroundRole && (index.column() == Hold || index.column() == Cut)
+        && !TWLForm::readingNumberOk(index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT))
+        return red();
     if (role == Qt::ToolTipRole && index.column() == Delete)
         return QStringLiteral("Delete this reading");
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -121,9 +147,9 @@ QVariant WLReadingsModel::data(const QModelIndex& index, int role) const
     case Time: return readingTime(r);
     case Hold: return r.DTW_HOLD;
     case Cut: return r.DTW_CUT;
-    case FromMP: return r.DTW_FRM_MP;
-    case FromLSD: return r.DTW_FRM_LSD;
-    case FromMSL: return r.DTW_FRM_MSL;
+    case FromMP: return tapeOk(r) ? r.DTW_FRM_MP : QString();
+    case FromLSD: return tapeOk(r) ? r.DTW_FRM_LSD : QString();
+    case FromMSL: return tapeOk(r) ? r.DTW_FRM_MSL : QString();
     case Delete: return role == Qt::DisplayRole ? QStringLiteral("Delete") : QVariant();
     default: return QVariant();
     }
@@ -175,10 +201,8 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     }
     case Hold:
     case Cut: {
-        double v = 0;
-        if (!text.isEmpty() && !brix::text::parseFloat(text, &v))
-            return false;  // only numbers reach the depths
-        (index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT) = text.left(10);
+        // Kept as typed: one that is no number, or too long, shows red and Save names it.
+        (index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT) = text;
         m_table.update(r);
         m_form.readingEdited(true);
         return true;
@@ -196,9 +220,16 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool time = index.column() == WLReadingsModel::Time;
+        if (index.column() == WLReadingsModel::Cut) {
+            auto* cut = new QLineEdit(parent);
+            markTapeEditor(cut);
+            return cut;
+        }
         if (!time && index.column() != WLReadingsModel::Hold)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* e = new ButtonEdit(parent);
+        if (!time)
+            markTapeEditor(e->lineEdit());
         e->addButton(QStringLiteral("..."), QIcon(), time ? QStringLiteral("Pick the time") : QStringLiteral("Number pad"));
         auto* self = const_cast<WLReadingDelegate*>(this);
         connect(e, &ButtonEdit::buttonClicked, e, [self, e, time](int) {
@@ -231,6 +262,8 @@ public:
     {
         if (auto* e = qobject_cast<ButtonEdit*>(editor))
             e->setText(index.data(Qt::EditRole).toString());
+        else if (auto* l = qobject_cast<QLineEdit*>(editor))
+            l->setText(index.data(Qt::EditRole).toString());
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }
@@ -238,6 +271,8 @@ public:
     {
         if (auto* e = qobject_cast<ButtonEdit*>(editor))
             model->setData(index, e->text(), Qt::EditRole);
+        else if (auto* l = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, l->text(), Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
     }
@@ -298,7 +333,26 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
         f->lineEdit()->setMaxLength(30);
         f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick from the quick list"));
     }
-    ui->C248->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->C248));
+    // Every number typed stays as typed: one the item cannot hold is marked at once and Save names it,
+    // rather than keys being dropped or the text emptied or cut on the way to the record.
+    const auto caption = [this](QWidget* field) {
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == field)
+                return l->text().remove(QLatin1Char('&')).trimmed();
+        return field->objectName();
+    };
+    const THARVBASECLASS& cap = m_dm.WaterLevel;
+    m_numberFields = {
+        {ui->mpnt_height_va->lineEdit(), QStringLiteral("C323"), caption(ui->mpnt_height_va), cap.C323.capacity, false, false, {}},
+        {ui->alt_va->lineEdit(), QStringLiteral("C16"), caption(ui->alt_va), cap.C16.capacity, false, false, {}},
+        {ui->C83->lineEdit(), QStringLiteral("C83"), caption(ui->C83), cap.C83.capacity, false, false, {}},
+        {ui->C28->lineEdit(), QStringLiteral("C28"), caption(ui->C28), cap.C28.capacity, true, false, {}},
+        {ui->C79->lineEdit(), QStringLiteral("C79"), caption(ui->C79), cap.C79.capacity, false, false, {}},
+        {ui->C248, QStringLiteral("C248"), caption(ui->C248), cap.C248.capacity, false, true, {}}};
+    for (NumberField& f : m_numberFields) {
+        f.plainColor = f.edit->palette().color(QPalette::Base);
+        connect(f.edit, &QLineEdit::textChanged, this, [this, e = f.edit] { markNumber(e); });
+    }
     ui->C1->lineEdit()->installEventFilter(this);
     ui->SiteName->installEventFilter(this);
     ui->C235->lineEdit()->installEventFilter(this);
@@ -452,6 +506,10 @@ bool TWLForm::editWL(int n)
             qCWarning(brix::log::modules) << "stored reading is no number:" << e.message();
         }
         record2form();
+        // The numbers as stored, whole: the record keeps only as many characters as its items hold.
+        for (const NumberField& f : std::as_const(m_numberFields))
+            if (const auto it = m_dm.storedNumbers.constFind(f.column); it != m_dm.storedNumbers.cend())
+                f.edit->setText(*it);
         calculateOK = true;
     }
     setModified(false);
@@ -533,9 +591,9 @@ void TWLForm::form2record()
     w.C1 = ui->C1->text();
     w.FieldID = ui->FieldId->text();
     w.C235 = ui->C235->text();
-    w.C83 = ui->C83->text();
-    w.C16 = ui->alt_va->text();
-    w.C323 = ui->mpnt_height_va->text();
+    w.C83 = ui->C83->text().trimmed();
+    w.C16 = ui->alt_va->text().trimmed();
+    w.C323 = ui->mpnt_height_va->text().trimmed();
     w.C238 = ui->C238->text();
     w.C239 = ui->C239->text();
     w.C243 = ui->C243->text();
@@ -546,7 +604,7 @@ void TWLForm::form2record()
     w.C248 = ui->C248->text();
     w.C249 = ui->C249->text();
     w.C276 = ui->C276->text();
-    w.C79 = ui->C79->text();
+    w.C79 = ui->C79->text().trimmed();
     w.gw_casing_mat = ui->gw_casing_mat->text().trimmed();
     w.gw_well_type = ui->gw_well_type->text().trimmed();
     w.gw_pri_use = ui->gw_pri_use->text().trimmed();
@@ -571,8 +629,11 @@ void TWLForm::form2record()
     }
     w.C858 = ui->C858->text();
     w.C267 = trimtrailing(ui->C267->toPlainText());
+    // The depth is kept in its plain number form; a text that is no number stays as typed (the save
+    // check refuses it) rather than being emptied.
+    const QString depthText = ui->C28->text().trimmed();
     double depth = 0;
-    w.C28 = brix::text::parseFloat(ui->C28->text(), &depth) ? brix::text::formatGeneral(depth) : QString();
+    w.C28 = brix::text::parseFloat(depthText, &depth) ? brix::text::formatGeneral(depth) : depthText;
 }
 
 QString TWLForm::trimtrailing(const QString& text)
@@ -611,9 +672,10 @@ void TWLForm::showReadingInUse(bool clearWithout)
         const WLReading& r = m_dm.dxt1.at(inUse);
         if (r.DTW_TIME)
             ui->C709->setText(time_to_str(*r.DTW_TIME));
-        ui->C241->setText(r.DTW_FRM_MP.trimmed());
-        ui->C242->setText(r.DTW_FRM_MSL.trimmed());
-        ui->C237->setText(r.DTW_FRM_LSD.trimmed());
+        const bool ok = tapeOk(r);
+        ui->C241->setText(ok ? r.DTW_FRM_MP.trimmed() : QString());
+        ui->C242->setText(ok ? r.DTW_FRM_MSL.trimmed() : QString());
+        ui->C237->setText(ok ? r.DTW_FRM_LSD.trimmed() : QString());
     } else if (clearWithout) {
         for (QLineEdit* e : {ui->C241, ui->C242, ui->C237, ui->C709})
             e->clear();
@@ -669,18 +731,62 @@ void TWLForm::markChanged()
     refreshform();
 }
 
-void TWLForm::recalcOnCodeChange()
+void TWLForm::recompute()
 {
-    if (isLoading() || calculating || m_locked)
-        return;
-    calculating = true;
+    QList<QString> typed;
+    for (const NumberField& f : std::as_const(m_numberFields))
+        typed << f.edit->text();
     try {
         form2record();
         m_dm.calculate_wellinfo();
         record2form();
     } catch (const WLConvertError&) {
-        // A hold or cut that is no number: the recomputation ends; the save check will stop at it.
+        // A hold or cut that is no number: the recomputation ends there; the cell is red and the save
+        // check names it.
     }
+    m_readings->reset();
+    const Loading loading(*this);
+    for (int i = 0; i < m_numberFields.size(); ++i)
+        if (m_numberFields.at(i).edit->text() != typed.at(i))
+            m_numberFields.at(i).edit->setText(typed.at(i));
+}
+
+void TWLForm::markNumber(QLineEdit* field)
+{
+    for (const NumberField& f : std::as_const(m_numberFields))
+        if (f.edit == field) {
+            const bool ok = numberItemProblem({f.label, f.edit->text(), f.capacity, f.plain, f.digits}).isEmpty();
+            QPalette p = f.edit->palette();
+            p.setColor(QPalette::Base, ok ? f.plainColor : red());
+            f.edit->setPalette(p);
+        }
+}
+
+bool TWLForm::readingNumberOk(const QString& text)
+{
+    return numberItemProblem({QString(), text, kWLTapeCapacity, false, false}).isEmpty();
+}
+
+QList<WLNumberItem> TWLForm::numberItems() const
+{
+    QList<WLNumberItem> items;
+    for (const NumberField& f : m_numberFields)
+        items.append({f.label, f.edit->text(), f.capacity, f.plain, f.digits});
+    for (int i = 0; i < m_dm.dxt1.count(); ++i) {
+        const WLReading& r = m_dm.dxt1.at(i);
+        const QString which = QStringLiteral("reading %1%2").arg(i + 1).arg(r.DTW_TIME ? QStringLiteral(" (") + readingTime(r) + QLatin1Char(')') : QString());
+        items.append({QStringLiteral("HOLD of ") + which, r.DTW_HOLD, kWLTapeCapacity, false, false});
+        items.append({QStringLiteral("CUT of ") + which, r.DTW_CUT, kWLTapeCapacity, false, false});
+    }
+    return items;
+}
+
+void TWLForm::recalcOnCodeChange()
+{
+    if (isLoading() || calculating || m_locked)
+        return;
+    calculating = true;
+    recompute();
     calculating = false;
     setModified();
     refreshform();
@@ -697,9 +803,7 @@ void TWLForm::recalcOnHeights()
         bool& flag;
         ~Restore() { flag = true; }
     } restore{calculateOK};
-    form2record();
-    m_dm.calculate_wellinfo();
-    record2form();
+    recompute();
     calculateOK = true;
     setModified();
     refreshform();
@@ -908,8 +1012,7 @@ void TWLForm::addreading(bool fromGrid)
     try {
         addReadingAndLimit(m_dm.dxt1, m_dm.WaterLevel, n, ui->C235->text(), taken, !fromGrid);
     } catch (const WLConvertError&) {
-        m_readings->reset();
-        throw;
+        // Another reading's hold or cut is no number: it shows red, and the save check names it.
     }
     m_readings->reset();
     setModified();
@@ -936,6 +1039,7 @@ bool TWLForm::checkwaterlevel()
     v.C235 = ui->C235->text();
     v.c402 = ui->c402->text();
     v.readings = m_dm.dxt1.count();
+    v.numbers = numberItems();
     // Every typed item of the sheet is named after its card item (C246, C267, ...).
     static const QRegularExpression cardItem(QStringLiteral("^[Cc][0-9]+$"));
     for (QLineEdit* e : findChildren<QLineEdit*>())

@@ -3,11 +3,13 @@
 // to three tape readings. It works through the data module of the entry that opened it.
 
 #include "HARVBASEDMSrc.h"
+#include "WLchecksrc.h"
 #include "WLsavesrc.h"
 
 #include "platform/ui/editwindow.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
 #include <memory>
@@ -83,6 +85,11 @@ public:
     bool checkwaterlevel();
     bool savewaterlevel();
 
+    // The typed number items of the sheet with their captions and capacities, and those of each reading.
+    QList<WLNumberItem> numberItems() const;
+    // Whether a reading's hold or cut (`text`) can be stored: a number that fits, or nothing.
+    static bool readingNumberOk(const QString& text);
+
     // Called by the grid after the user changed a reading.
     void readingTicked(int wl_index);
     void readingEdited(bool heightsOrTape);
@@ -103,6 +110,10 @@ private:
     void markChanged();
     void recalcOnCodeChange();
     void recalcOnHeights();
+    // form2record, calculate_wellinfo, record2form, keeping each number on the sheet as it was typed: the
+    // record's copy may be cut to its capacity or trimmed, and what the user typed is never rewritten.
+    void recompute();
+    void markNumber(QLineEdit* field);
     void codeSearch(brix::ui::ButtonEdit* field, const QString& caption, const QString& item);
     void siteStatusSearch();
     void agencySearch();
@@ -122,5 +133,15 @@ private:
     std::unique_ptr<Ui::TWLForm> ui;
     THARVBaseDM& m_dm;
     WLReadingsModel* m_readings;
+    struct NumberField {
+        QLineEdit* edit;
+        QString column;  // of gw_level
+        QString label;
+        int capacity;
+        bool plain;
+        bool digits;
+        QColor plainColor;
+    };
+    QList<NumberField> m_numberFields;
     bool m_locked = false;
 };

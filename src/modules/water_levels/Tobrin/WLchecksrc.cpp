@@ -2,6 +2,7 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/numtext.h"
 
 namespace {
 
@@ -20,6 +21,28 @@ bool freeText(const QString& item)
 }
 
 }  // namespace
+
+QString numberItemProblem(const WLNumberItem& item)
+{
+    const QString typed = item.text.trimmed();
+    if (item.digits) {
+        for (const QChar c : typed)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QStringLiteral("%1: \"%2\" is not a sequence number: type digits only, or leave it empty.")
+                    .arg(item.label, typed);
+    } else if (!brix::text::isNumberOrBlank(typed))
+        return QStringLiteral("%1: \"%2\" is not a number. Type it with \".\" as the decimal separator, or leave it empty.")
+            .arg(item.label, typed);
+    QString stored = typed;
+    double v = 0;
+    if (item.plain && brix::text::parseFloat(typed, &v))
+        stored = brix::text::formatGeneral(v);
+    if (typed.size() > item.capacity || stored.size() > item.capacity)
+        return QStringLiteral("%1: \"%2\" is longer than the %3 characters the item holds.")
+            .arg(item.label, typed)
+            .arg(item.capacity);
+    return QString();
+}
 
 QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
                                      bool* c402Invalid)
@@ -96,6 +119,9 @@ QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable
             f << QStringLiteral("ERROR: %1 cannot hold %2, which the batch cards cannot carry.")
                      .arg(item, brix::text::describeChar(*cp));
     }
+    for (const WLNumberItem& n : v.numbers)
+        if (const QString problem = numberItemProblem(n); !problem.isEmpty())
+            f << QStringLiteral("ERROR: ") + problem;
     return f;
 }
 

@@ -11,6 +11,23 @@
 
 #include <functional>
 
+// A number item as typed on the sheet or in a reading: its caption, its text and how many characters the
+// record keeps of it. `plain`: stored in its plain number form (formatGeneral), whose length counts.
+// `digits`: a sequence number, digits only.
+struct WLNumberItem {
+    QString label, text;
+    int capacity = 10;
+    bool plain = false;
+    bool digits = false;
+};
+
+// The hold and the cut of a reading are kept in ten characters, as the readings table holds them.
+inline constexpr int kWLTapeCapacity = 10;
+
+// Empty when `item` holds a number by the system's one rule (or nothing) that fits its capacity; else what
+// is wrong, naming the item and the text as typed. Nothing is ever cut or rewritten to make it fit.
+QString numberItemProblem(const WLNumberItem& item);
+
 // The texts of the note sheet the checks read (as shown: descriptions of the coded items, the name of
 // the time datum) and the number of readings.
 struct WLSheetValues {
@@ -21,6 +38,9 @@ struct WLSheetValues {
     // of the remarks, C267) or a character Windows-1252 cannot hold would break it too. "=" and "#" are
     // ordinary in the free texts (C246, C249, C267) and refused in the others (C248, a number).
     QList<QPair<QString, QString>> cardTexts;
+    // The typed numbers: heights, depths, diameter, the measuring-point sequence and each reading's hold
+    // and cut. One that is no number or too long is refused rather than stored blank or cut.
+    QList<WLNumberItem> numbers;
 };
 
 // The code of a time-zone name (get_code_from_name over tz_cd): false when no row has that name.

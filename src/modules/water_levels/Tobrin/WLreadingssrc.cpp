@@ -16,8 +16,9 @@ int insertTakenReading(WLReadingsTable& readings, int n, const QString& sheetDat
         double day = 0;
         r.DTW_TIME = check_date_str(sheetDate, &day) ? combine_date_time(date_only(day), time) : time;
     }
-    r.DTW_HOLD = taken.DTW_HOLD.left(10);
-    r.DTW_CUT = taken.DTW_CUT.left(10);
+    // The dialog lets only numbers that fit through: nothing to cut.
+    r.DTW_HOLD = taken.DTW_HOLD.trimmed();
+    r.DTW_CUT = taken.DTW_CUT.trimmed();
     r.DTW_FRM_MP = taken.DTW_FRM_MP.left(10);
     r.DTW_FRM_LSD = taken.DTW_FRM_LSD.left(10);
     r.DTW_FRM_MSL = taken.DTW_FRM_MSL.left(10);
@@ -29,7 +30,16 @@ void addReadingAndLimit(WLReadingsTable& readings, const THARVBASECLASS& rec, in
                         const TakenReading& taken, bool limit)
 {
     insertTakenReading(readings, n, sheetDate, taken);
-    calculate_wellinfo(readings, rec);
-    if (limit && readings.count() > kMaxReadings)
-        readings.remove(readings.at(readings.count() - 1).wl_index);
+    const auto keepLimit = [&] {
+        if (limit && readings.count() > kMaxReadings)
+            readings.remove(readings.at(readings.count() - 1).wl_index);
+    };
+    try {
+        calculate_wellinfo(readings, rec);
+    } catch (const WLConvertError&) {
+        // Another reading's hold or cut is no number: the level still keeps at most three readings.
+        keepLimit();
+        throw;
+    }
+    keepLimit();
 }

@@ -20,7 +20,8 @@ int insertTakenReading(WLReadingsTable& readings, int n, const QString& sheetDat
 
 // The whole step of "TAKE A WATER LEVEL" after the dialog confirmed: insert, compute the depths and, with
 // `limit`, drop the latest reading while more than three remain (a double-click on the grid adds without
-// the limit). WLConvertError from the computation passes through; the reading is added then.
+// the limit). WLConvertError from the computation passes through; the reading is added and the limit kept
+// then.
 void addReadingAndLimit(WLReadingsTable& readings, const THARVBASECLASS& rec, int n, const QString& sheetDate,
                         const TakenReading& taken, bool limit);
 

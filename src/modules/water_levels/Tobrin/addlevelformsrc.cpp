@@ -2,17 +2,21 @@
 
 #include "ui_addlevelformsrc.h"
 
+#include "WLFormSrc.h"
+#include "WLchecksrc.h"
+
 #include "common/TimeUtilitySrc.h"
 #include "common/loadnumpadutilssrc.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -47,10 +51,14 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
     ui->c709->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time"));
     ui->c709->lineEdit()->setInputMask(QStringLiteral("99:99;_"));
     ui->c709->lineEdit()->installEventFilter(new NowOnDoubleClick(this));
-    const auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), this);
+    // Every key typed stays: a hold or cut that is no number, or too long, turns red at once and "Save "
+    // names it, where a filter on the keys made "3,5" read 35.
     for (brix::ui::ButtonEdit* f : {ui->DTW_HOLD, ui->DTW_CUT}) {
         f->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
-        f->lineEdit()->setValidator(number);
+        const QColor plain = f->color();
+        connect(f, &brix::ui::ButtonEdit::textChanged, this, [f, plain](const QString& text) {
+            f->setColor(TWLForm::readingNumberOk(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+        });
         connect(f, &brix::ui::ButtonEdit::buttonClicked, this, [this, f](int) {
             brix::guardHandler([f] {
                 QString v = f->text();
@@ -60,12 +68,31 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
         });
     }
     connect(ui->c709, &brix::ui::ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { pickTime(); }); });
-    connect(ui->btSaveReadings, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] {
+        if (checkTape())
+            accept();
+    });
     connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
     setWindowTitle(QStringLiteral("Water level reading"));
 }
 
 TaddLevelform::~TaddLevelform() = default;
+
+bool TaddLevelform::checkTape()
+{
+    for (const auto& [field, label] : {std::pair{ui->DTW_HOLD, ui->lbl_DTW_HOLD}, std::pair{ui->DTW_CUT, ui->lbl_DTW_CUT}}) {
+        if (TWLForm::readingNumberOk(field->text()))
+            continue;
+        QString caption = label->text().trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        const QString problem = numberItemProblem({caption, field->text(), kWLTapeCapacity, false, false});
+        brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
 
 void TaddLevelform::pickTime()
 {

@@ -25,5 +25,7 @@ public:
 
 private:
     void pickTime();
+    // False, with the reason shown and the dialog kept open, when the hold or cut cannot be stored.
+    bool checkTape();
     std::unique_ptr<Ui::TaddLevelform> ui;
 };

@@ -173,6 +173,9 @@ bool THARVBaseDM::LoadHARV(int n)
     w.gw_casing_mat = col("gw_casing_mat").trimmed();
     w.gw_well_type = col("gw_well_type").trimmed();
     w.gw_pri_use = col("gw_pri_use").trimmed();
+    storedNumbers.clear();
+    for (const char* c : {"C16", "C323", "C83", "C28", "C79", "C248"})
+        storedNumbers.insert(QLatin1String(c), col(c));
     Levels2tmp(n);
     FirstLevel2rec();
     return true;
@@ -190,8 +193,9 @@ void THARVBaseDM::Levels2tmp(int n)
         reading.wl_sequ_num = r + 1;
         reading.use = rs.value(r, QStringLiteral("Use")).toInt() != 0;
         reading.DTW_TIME = stored_date_time(rs.value(r, QStringLiteral("DTW_TIME")));
-        reading.DTW_HOLD = rs.text(r, QStringLiteral("DTW_HOLD")).left(10);
-        reading.DTW_CUT = rs.text(r, QStringLiteral("DTW_CUT")).left(10);
+        // Hold and cut as stored, whole: one too long is marked on the sheet rather than cut.
+        reading.DTW_HOLD = rs.text(r, QStringLiteral("DTW_HOLD"));
+        reading.DTW_CUT = rs.text(r, QStringLiteral("DTW_CUT"));
         reading.DTW_FRM_MP = rs.text(r, QStringLiteral("DTW_FRM_MP")).left(10);
         reading.DTW_FRM_LSD = rs.text(r, QStringLiteral("DTW_FRM_LSD")).left(10);
         reading.DTW_FRM_MSL = rs.text(r, QStringLiteral("DTW_FRM_MSL")).left(10);

@@ -12,6 +12,8 @@
 
 #include "platform/db/database.h"
 
+#include <QHash>
+
 #include <cstdint>
 
 enum WLSaveMODEType : std::uint8_t { WLNewRecord = 0, WLEditRecord = 1 };
@@ -41,6 +43,10 @@ public:
 
     THARVBASECLASS WaterLevel;
     WLReadingsTable dxt1;   // the readings of the level
+    // The typed number items of the loaded level as stored (C16, C323, C83, C28, C79, C248), before the
+    // record cut them to its capacity: the sheet shows these, so a longer stored text is marked and
+    // refused there, never stored back cut.
+    QHash<QString, QString> storedNumbers;
     WLParamCode param;      // QWWLParamCode, QWWLMethodCode, QWWLRU, qw_wl_va
 
     const brix::db::Connection& connection() const { return m_db; }
