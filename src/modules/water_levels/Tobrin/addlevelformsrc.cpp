@@ -6,6 +6,9 @@
 #include "common/loadnumpadutilssrc.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
 
@@ -45,7 +48,11 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
                        static_cast<QWidget*>(ui->DTW_FRM_MSL)})
         ui->depthForm->setRowVisible(w, false);
     ui->c709->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time"));
-    ui->c709->lineEdit()->setInputMask(QStringLiteral("99:99;_"));
+    brix::ui::typeDateTime(ui->c709->lineEdit(), brix::text::DateTimeShape::Time);
+    const QColor plain = ui->c709->color();
+    connect(ui->c709, &brix::ui::ButtonEdit::textChanged, this, [this, plain] {
+        ui->c709->setColor(timeIsValid() ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170));
+    });
     ui->c709->lineEdit()->installEventFilter(new NowOnDoubleClick(this));
     const auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), this);
     for (brix::ui::ButtonEdit* f : {ui->DTW_HOLD, ui->DTW_CUT}) {
@@ -60,12 +67,29 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
         });
     }
     connect(ui->c709, &brix::ui::ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { pickTime(); }); });
-    connect(ui->btSaveReadings, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] {
+        // A time that is no time would leave the reading without one: it is refused here instead.
+        if (!timeIsValid()) {
+            brix::ui::MessageBox::error(this, QStringLiteral("TIME \"%1\" is not a time of day: type it as hh:nn (24 hours) "
+                                                             "or clear it.")
+                                                  .arg(ui->c709->text()));
+            ui->c709->setFocus();
+            return;
+        }
+        accept();
+    });
     connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
     setWindowTitle(QStringLiteral("Water level reading"));
 }
 
 TaddLevelform::~TaddLevelform() = default;
+
+bool TaddLevelform::timeIsValid() const
+{
+    double t = 0;
+    const QString text = ui->c709->text().trimmed();
+    return text.isEmpty() || check_time_str(text, &t);
+}
 
 void TaddLevelform::pickTime()
 {
