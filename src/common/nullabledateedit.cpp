@@ -2,36 +2,10 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/datetimetyping.h"
 
 #include <QDateTime>
 #include <QShortcut>
-#include <QValidator>
-
-namespace {
-
-// Refuses what no date can hold; a text is whole once it is a date (or nothing).
-class DateTextValidator : public QValidator {
-public:
-    DateTextValidator(bool withTime, QObject* parent) : QValidator(parent), m_withTime(withTime) {}
-
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > (m_withTime ? 16 : 10))  // "mm/dd/yyyy hh:nn"
-            return Invalid;
-        for (const QChar c : input)
-            if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('/') && c != QLatin1Char(' ')
-                && (!m_withTime || c != QLatin1Char(':')))
-                return Invalid;
-        double unused = 0;
-        return input.trimmed().isEmpty() || NullableDateEdit::parseDay(input, m_withTime, &unused) ? Acceptable
-                                                                                                    : Intermediate;
-    }
-
-private:
-    bool m_withTime;
-};
-
-}  // namespace
 
 NullableDateEdit::NullableDateEdit(QWidget* parent, bool withTime) : ButtonEdit(parent), m_withTime(withTime)
 {
@@ -40,8 +14,9 @@ NullableDateEdit::NullableDateEdit(QWidget* parent, bool withTime) : ButtonEdit(
     button(clearButton)->setObjectName(QStringLiteral("btClear"));
     button(todayButton)->setObjectName(QStringLiteral("btToday"));
     button(todayButton)->setToolTip(QStringLiteral("Today (Ctrl+T)"));
-    lineEdit()->setValidator(new DateTextValidator(withTime, lineEdit()));
+    // The placeholder names the day alone: the time of day is allowed, not asked for.
     lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    brix::ui::typeDateTime(lineEdit(), withTime ? brix::text::DateTimeShape::DateTime : brix::text::DateTimeShape::Date);
     auto today = [this] { setDate(brix::text::toTDateTime(QDateTime::currentDateTime())); };
     // The buttons take no focus: the keyboard reaches Today through its shortcut.
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), lineEdit(), nullptr, nullptr, Qt::WidgetShortcut);

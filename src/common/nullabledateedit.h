@@ -1,7 +1,7 @@
 #pragma once
 // A date field that may stay empty: a day typed as "mm/dd/yyyy" (where the field allows it, a time of day
-// "hh:nn" may follow and is dropped), with the buttons Clear and Today (also Ctrl+T). Only the characters
-// of a date can be typed.
+// "hh:nn" may follow and is dropped), with the buttons Clear and Today (also Ctrl+T). Digits alone fill in
+// the separators ("12142026" is "12/14/2026").
 
 #include "platform/ui/buttonedit.h"
 

@@ -78,6 +78,23 @@ public:
         if (auto* e = find<QLineEdit>(dlg, field))
             e->setText(text);
     }
+    // Types `keys` into the field (a line edit, or the edit of a field with buttons) as the keyboard
+    // does, over what it held: each key passes the field's own rules (validator, length) as typed.
+    void keys(QDialog* dlg, const char* field, const QString& keys)
+    {
+        if (auto* e = editOf(find<QWidget>(dlg, field))) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, keys);
+        }
+    }
+    static QLineEdit* editOf(QWidget* w)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e;
+        return w ? w->findChild<QLineEdit*>() : nullptr;
+    }
 };
 
 }  // namespace brixtest

@@ -9,10 +9,10 @@
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -50,10 +50,8 @@ QString siteText(const Connection& db, int siteId)
 Tlakesampform::Tlakesampform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::Tlakesampform>())
 {
     ui->setupUi(this);
-    ui->sample_start_dt->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,2}(/\\d{0,2}(/\\d{0,4})?)?")), this));
-    ui->sample_start_dt_time->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(:\\d{0,2})?")), this));
+    brix::ui::typeDateTime(ui->sample_start_dt, brix::text::DateTimeShape::Date);
+    brix::ui::typeDateTime(ui->sample_start_dt_time, brix::text::DateTimeShape::Time);
     ui->site_info->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 26);
     const auto changed = [this] {
         setModified();

@@ -573,22 +573,25 @@ private slots:
             for (const char* f : {"speciation_type_1", "alk_fld_va", "bcarb_fld_va", "carb_fld_va", "carb_parm_info",
                                   "alk_begin_dt_1", "alk_begin_dt_time_1"})
                 seen << text(form, QLatin1String(f));
-            // A time that is no time of day stores no date-time; the begin keeps its day and time.
+            // A time that is no time of day is refused by Save, naming it, rather than stored as no
+            // date-time at all; cleared, the end is its day alone. The begin keeps its day and time.
             type(form, QStringLiteral("alk_end_dt_1"), QStringLiteral("06/10/2026"));
             type(form, QStringLiteral("alk_end_dt_time_1"), QStringLiteral("25:99"));
+            d.click(form, "btSaveReadings");
+            type(form, QStringLiteral("alk_end_dt_time_1"), QString());
             d.click(form, "btSaveReadings");
             d.click(form, "btClose");
         });
         QCOMPARE(callEdit(sample), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("End Time (First Titration) is not a time (hh:nn): \"25:99\"")});
         QVERIFY(!panel);
         QCOMPARE(seen, (QStringList{"Simple Mass-Balance", "400.3", "390.5", "48.0", "Carbonate(00452/SSM01)", "06/10/2026",
                                     "09:50"}));
         QCOMPARE(rows(db, QStringLiteral("SELECT alk_begin_dt, alk_end_dt, speciation_type, carb_fld_va FROM "
                                          "qw_sample_fldparm_alk_t WHERE qw_sample_id = :id AND alk_titration_num = 1"),
                       sample),
-                 (QStringList{"2026-06-10 09:50:00||Simple Mass-Balance|48.0"}));
+                 (QStringList{"2026-06-10 09:50:00|2026-06-10 00:00:00|Simple Mass-Balance|48.0"}));
     }
 
     // Lots from the lot list: the acid lot gives the lot number, its expiry, the normality ("1.60N" is

@@ -543,6 +543,44 @@ private slots:
                  QStringLiteral("7.0|null"));
     }
 
+    // The meter's check date typed on the keyboard: digits alone get their "/" (and a time of day its
+    // blank and ":"), the separators typed work as before; the day is stored.
+    void checkDateTypedAsDigits_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("digits alone") << "05062026" << "05/06/2026" << "7.0|2026-05-06 00:00:00";
+        QTest::newRow("with separators") << "5/6/2026" << "5/6/2026" << "7.0|2026-05-06 00:00:00";
+        QTest::newRow("day and time as digits") << "050620261015" << "05/06/2026 10:15" << "7.0|2026-05-06 00:00:00";
+        QTest::newRow("cleared") << "" << "" << "7.0|null";
+    }
+    void checkDateTypedAsDigits()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("spt"), {"7.0"}, QStringLiteral("7"));
+        brixtest::MessageRecorder boxes;
+        QString seen;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.type(QStringLiteral("last_nist_chk_dt"), QStringLiteral("01/02/2026"));
+            QLineEdit* e = f.edit(QStringLiteral("last_nist_chk_dt"))->lineEdit();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, keys);
+            seen = e->text();
+            f.click("btSaveReadings");
+            f.click("btClose");
+        });
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen, shown);
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 || '|' || ifnull(last_nist_chk_dt, 'null') FROM qw_sample_fldparm_wt")),
+                 stored);
+    }
+
     // An empty "Final Value From" refuses the save with the system's message and paints the choice red;
     // a check date that is no date is told too (it would be stored empty). Nothing is written and the
     // form stays changed.

@@ -404,6 +404,27 @@ private slots:
         }));
     }
 
+    // Times typed as digits alone get their ":" as a masked field's do, and are stored.
+    void timesTypedAsDigits()
+    {
+        storeLocation(db(), 121, QStringLiteral("turparm"));
+        QStringList seen;
+        QVERIFY(withForm(121, 121, QStringLiteral("turparm"), [&](const TurForm& f) {
+            QTest::keyClicks(f.line("tur_collect_time"), QStringLiteral("0905"));
+            f.line("tur_meas_time")->selectAll();
+            QTest::keyClicks(f.line("tur_meas_time"), QStringLiteral("14305"));
+            seen << f.line("tur_collect_time")->text() << f.line("tur_meas_time")->text();
+            f.chooseOrigin(QStringLiteral("Single point"));
+            f.click("btSaveReadings");
+            QVERIFY(!f.changed());
+        }));
+        QCOMPARE(seen, (QStringList{"09:05", "14:30"}));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT tur_collect_time || '|' || tur_meas_time FROM qw_sample_fldparm_tur "
+                                            "WHERE qw_sample_id = 121"))
+                     .toString(),
+                 QStringLiteral("1899-12-30 09:05:00|1899-12-30 14:30:00"));
+    }
+
     // A time that is no time of day is refused with a message, and nothing is written.
     void badTimeRefused()
     {

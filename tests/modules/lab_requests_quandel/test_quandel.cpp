@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QDir>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -379,6 +380,51 @@ private slots:
         QVERIFY(goodColour != typedColour);
         QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"13/40/2026\" is not a date: type it as mm/dd/yyyy, or clear it.")});
         QVERIFY(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
+    }
+
+    // The ship date typed on the keyboard as digits alone gets its "/" as a masked field's does, and is
+    // stored; typed with the "/" it works as before.
+    void shipDateTypedAsDigits_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("digits alone") << "05012024" << "05/01/2024";
+        QTest::newRow("with separators") << "5/1/2024" << "5/1/2024";
+        QTest::newRow("key past the year not taken") << "050120241" << "05/01/2024";
+    }
+    void shipDateTypedAsDigits()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
+                                       {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"}, {"ShipContact", "Kim"},
+                                       {"ShipContactPhone", "5"}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString seen, colour;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            d.keys(dlg, "ShipDate", keys);
+            if (auto* e = d.find<brix::ui::ButtonEdit>(dlg, "ShipDate")) {
+                seen = e->text();
+                colour = e->color().name();
+                if (QTest::currentDataTag() == QLatin1String("digits alone")) {
+                    QDir().mkpath(QStringLiteral("/tmp/shots-digits"));
+                    e->parentWidget()->grab().save(QStringLiteral("/tmp/shots-digits/lab-request-ship-date.png"));
+                }
+            }
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        callQuandel<EditASR_t>("EditASR", asr);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, shown);
+        QVERIFY(colour != QColor(brix::ui::winColor(brix::ui::colors::Red)).name());
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Save changes?")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).toString(),
+                 QStringLiteral("2024-05-01 00:00:00"));
     }
 
     // The Program/Project pick adds to what the field holds; a result wider than the request's 20

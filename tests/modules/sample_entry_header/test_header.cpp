@@ -508,6 +508,65 @@ private slots:
         QCOMPARE(row.text(0, "sample_end_dt"), end);
     }
 
+    // Dates and times typed on the keyboard as digits alone get their separators as a masked field's do
+    // ("12142026" is 12/14/2026, "0930" is 09:30); typed with the separators they work as before, and a
+    // key past the last digit of the form is not taken.
+    void datesAndTimesTypedAsDigits_data()
+    {
+        QTest::addColumn<QStringList>("keys");  // start date, start time, end date, end time
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("digits alone") << QStringList{"12142026", "0930", "12152026", "1610"}
+                                      << QStringList{"12/14/2026", "09:30", "12/15/2026", "16:10"}
+                                      << "2026-12-14 09:30:00" << "2026-12-15 16:10:00";
+        QTest::newRow("with separators") << QStringList{"12/14/2026", "09:30", "", ""}
+                                         << QStringList{"12/14/2026", "09:30", "", ""} << "2026-12-14 09:30:00" << "";
+        QTest::newRow("one-digit month, day and hour") << QStringList{"3/4/2024", "7:05", "", ""}
+                                                       << QStringList{"03/04/2024", "07:05", "", ""}
+                                                       << "2024-03-04 07:05:00" << "";
+        QTest::newRow("keys past the form not taken") << QStringList{"121420269", "09305", "", ""}
+                                                      << QStringList{"12/14/2026", "09:30", "", ""}
+                                                      << "2026-12-14 09:30:00" << "";
+    }
+    void datesAndTimesTypedAsDigits()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            const char* fields[] = {"sample_start_dt", "sample_start_dt_time", "sample_end_dt", "sample_end_dt_time"};
+            for (int i = 0; i < 4; ++i)
+                d.keys(dlg, fields[i], keys[i]);
+            for (const char* f : fields)
+                seen << d.field(dlg, f);
+            if (QTest::currentDataTag() == QLatin1String("digits alone")) {
+                QDir().mkpath(QStringLiteral("/tmp/shots-digits"));
+                d.find<QWidget>(dlg, "sample_start_dt")->parentWidget()->grab().save(
+                    QStringLiteral("/tmp/shots-digits/sample-header-dates.png"));
+            }
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(seen, shown);
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.text(0, "sample_start_dt"), start);
+        QCOMPARE(row.text(0, "sample_end_dt"), end);
+    }
+
     // The comment and the project account go to the national batch files, which cannot carry a control
     // character or one that Windows-1252 has no byte for: Save refuses them where they were entered,
     // naming the field and the character (all findings in one box), keeps the entries and stores nothing.

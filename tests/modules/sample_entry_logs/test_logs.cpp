@@ -833,6 +833,82 @@ private slots:
         }
     }
 
+    // A TIME cell typed on the keyboard: digits alone get their ":" as a masked field's do, typed with
+    // the ":" it works as before; a text that is no time stays in the cell, marked, and Save refuses it
+    // naming the cell, rather than the row silently keeping the time it had.
+    void cellTimes_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");   // what the cell's editor shows
+        QTest::addColumn<QString>("shown");   // what the cell shows after Enter
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("digits alone") << "0930" << "09:30" << "09:30" << "2024-05-06 09:30:00";
+        QTest::newRow("with separator") << "9:30" << "9:30" << "09:30" << "2024-05-06 09:30:00";
+        QTest::newRow("key past the minutes not taken") << "09305" << "09:30" << "09:30" << "2024-05-06 09:30:00";
+        QTest::newRow("no time of day") << "2575" << "25:75" << "25:75" << "";
+        QTest::newRow("hour alone") << "09" << "09" << "09" << "";
+    }
+    void cellTimes()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        LogDb fx;
+        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString inEditor, inCell;
+        bool markedInCell = false, changedAfterSave = false;
+        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+            d.click(dlg, "btnewitem");
+            Grid g(dlg);
+            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TIME")));
+            g.view->setCurrentIndex(cell);
+            g.view->edit(cell);
+            auto* editor = qobject_cast<QLineEdit*>(g.view->indexWidget(cell));
+            if (!editor) {
+                d.problems << QStringLiteral("no editor on the TIME cell");
+                return dlg->reject();
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, keys);
+            inEditor = editor->text();
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            inCell = g.cell(0, QStringLiteral("TIME"));
+            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            if (changedAfterSave) {
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(dlg, "btCancelx");
+            }
+            d.click(dlg, "btClose");
+        });
+        openLog(true, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        const bool refused = stored.isEmpty();
+        QCOMPARE(inEditor, typed);
+        QCOMPARE(inCell, shown);
+        QCOMPARE(markedInCell, refused);
+        QCOMPARE(changedAfterSave, refused);
+        if (refused) {
+            QCOMPARE(boxes.texts().size(), 2);
+            QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("TIME")) && boxes.texts().value(0).contains(shown),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList());
+            // The reading's own sample starts on the parent's day at the typed time.
+            QCOMPARE(db.scalar(QStringLiteral("SELECT sample_start_dt FROM qw_sample WHERE qw_sample_id <> :p"),
+                               {{QStringLiteral("p"), fx.parent}})
+                         .toString(),
+                     stored);
+        }
+    }
+
     // Each NEW puts the keyboard in the new row's first reading, so what is typed at once lands there,
     // a cell each; a station is saved before the next NEW (the first Save makes the log).
     void newStationAfterStation()

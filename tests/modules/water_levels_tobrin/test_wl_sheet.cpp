@@ -14,6 +14,7 @@
 #include "support/brixtest.h"
 #include "support/windowfit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -255,6 +256,61 @@ private slots:
         QCOMPARE(boxes.texts().at(0).count('\n'), 2 + 6);
         QCOMPARE(boxes.texts().at(1), QStringLiteral("Cancel Level?"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level")).toInt(), 0);
+    }
+
+    // The date and the times typed on the keyboard as digits alone get their separators as a masked
+    // field's do: the sheet's date, the time of a reading taken, and a time typed into a grid cell.
+    void datesAndTimesTypedAsDigits()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList shown;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.keys(sheet, "C235", QStringLiteral("05072024"));
+            shown << d.text(sheet, "C235");
+            d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
+                d.keys(dlg, "c709", QStringLiteral("1015"));
+                shown << d.text(dlg, "c709");
+                QDir().mkpath(QStringLiteral("/tmp/shots-digits"));
+                dlg->grab().save(QStringLiteral("/tmp/shots-digits/water-level-reading-time.png"));
+                d.set(dlg, "DTW_HOLD", QStringLiteral("11"));
+                d.set(dlg, "DTW_CUT", QStringLiteral("1"));
+                d.click(dlg, "btSaveReadings");
+            });
+            d.click(sheet, "btnewWLRec");
+            // The stored reading's time, typed again in its cell: a key starts the edit, Enter ends it.
+            if (auto* grid = d.find<QTableView>(sheet, "WLGrid")) {
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    if (grid->model()->index(r, 1).data().toString() == QLatin1String("09:00"))
+                        grid->setCurrentIndex(grid->model()->index(r, 1));
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_F2);
+                if (auto* cell = grid->findChild<ButtonEdit*>()) {
+                    cell->lineEdit()->selectAll();
+                    QTest::keyClicks(cell->lineEdit(), QStringLiteral("0845"));
+                    shown << cell->text();
+                    QTest::keyClick(cell->lineEdit(), Qt::Key_Return);
+                    QCoreApplication::processEvents();  // the grid takes a cell's text after the key
+                }
+            }
+            shown << d.grid(sheet);
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        QCOMPARE(shown.mid(0, 3), (QStringList{"05/07/2024", "10:15", "08:45"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT well_lvl_dt FROM gw_level WHERE WLSAMPLEINDEX = :k"), {{"k", fx.key}}).toString(),
+                 QStringLiteral("2024-05-07 10:15:00"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT DTW_TIME AS t FROM gw_level_levels "
+                                          "WHERE WLSAMPLEINDEX = :k ORDER BY DTW_TIME)"),
+                           {{"k", fx.key}})
+                     .toString(),
+                 QStringLiteral("2024-05-06 08:45:00 2024-05-07 10:15:00"));
     }
 
     // An edit: "Cancel Changes?" answered No keeps the edit; the save marks the level sent on (5) as

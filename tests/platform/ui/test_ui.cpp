@@ -6,6 +6,7 @@
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
 #include "platform/ui/windowkit.h"
@@ -75,6 +76,79 @@ private slots:
         QCOMPARE(boxes.messages.last().kind, brix::ui::MsgKind::Confirmation);
         QCOMPARE(boxes.messages.last().text, QStringLiteral("@qwcontrol is nill! "));
         QCOMPARE(boxes.messages.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+
+    // What a date or time field shows after the keys, as typed into a real line edit: digits alone
+    // fill in the separators, separators typed are kept, a key the shape cannot hold is refused.
+    void dateTimeTyping_data()
+    {
+        using brix::text::DateTimeShape;
+        QTest::addColumn<DateTimeShape>("shape");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("time digits") << DateTimeShape::Time << "0930" << "09:30";
+        QTest::newRow("time half typed") << DateTimeShape::Time << "093" << "09:3";
+        QTest::newRow("time two digits: no separator yet") << DateTimeShape::Time << "09" << "09";
+        QTest::newRow("time with separator") << DateTimeShape::Time << "09:30" << "09:30";
+        QTest::newRow("time one-digit hour") << DateTimeShape::Time << "9:30" << "9:30";
+        QTest::newRow("time over-long") << DateTimeShape::Time << "093015" << "09:30";
+        QTest::newRow("time letters refused") << DateTimeShape::Time << "9a:3x0" << "9:30";
+        QTest::newRow("time separator first refused") << DateTimeShape::Time << ":0930" << "09:30";
+        QTest::newRow("time second separator refused") << DateTimeShape::Time << "09:30:" << "09:30";
+        QTest::newRow("not a time still shown") << DateTimeShape::Time << "2575" << "25:75";
+        QTest::newRow("time with seconds") << DateTimeShape::TimeSeconds << "093015" << "09:30:15";
+        QTest::newRow("date digits") << DateTimeShape::Date << "12142026" << "12/14/2026";
+        QTest::newRow("date month only") << DateTimeShape::Date << "12" << "12";
+        QTest::newRow("date half typed") << DateTimeShape::Date << "121" << "12/1";
+        QTest::newRow("date up to the year") << DateTimeShape::Date << "12142" << "12/14/2";
+        QTest::newRow("date with separators") << DateTimeShape::Date << "12/14/2026" << "12/14/2026";
+        QTest::newRow("date short month and day") << DateTimeShape::Date << "1/5/2026" << "1/5/2026";
+        QTest::newRow("date mixed") << DateTimeShape::Date << "12/142026" << "12/14/2026";
+        QTest::newRow("date over-long") << DateTimeShape::Date << "121420261" << "12/14/2026";
+        QTest::newRow("date double separator refused") << DateTimeShape::Date << "12//14" << "12/14";
+        QTest::newRow("date other separators refused") << DateTimeShape::Date << "12-14-2026" << "12/14/2026";
+        QTest::newRow("date and time digits") << DateTimeShape::DateTime << "121420260930" << "12/14/2026 09:30";
+        QTest::newRow("date and time typed") << DateTimeShape::DateTime << "12/14/2026 9:30" << "12/14/2026 9:30";
+    }
+    void dateTimeTyping()
+    {
+        QFETCH(brix::text::DateTimeShape, shape);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QLineEdit edit;
+        brix::ui::typeDateTime(&edit, shape);
+        edit.show();
+        QTest::keyClicks(&edit, keys);
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(edit.cursorPosition(), shown.size());
+    }
+
+    // Editing keeps working: backspace takes a digit (and a separator), a digit replaces a selection,
+    // the field can be emptied, and a pasted text is shaped as typed digits are.
+    void dateTimeTypingEdits()
+    {
+        QLineEdit edit;
+        brix::ui::typeDateTime(&edit, brix::text::DateTimeShape::Date);
+        QCOMPARE(edit.placeholderText(), QStringLiteral("mm/dd/yyyy"));
+        edit.show();
+        QTest::keyClicks(&edit, QStringLiteral("12142026"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QStringLiteral("12/14/20"));
+        QTest::keyClicks(&edit, QStringLiteral("27"));
+        QCOMPARE(edit.text(), QStringLiteral("12/14/2027"));
+        edit.setSelection(3, 2);
+        QTest::keyClicks(&edit, QStringLiteral("01"));
+        QCOMPARE(edit.text(), QStringLiteral("12/01/2027"));
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.text(), QString());
+        edit.insert(QStringLiteral("07042026"));
+        QCOMPARE(edit.text(), QStringLiteral("07/04/2026"));
+        // A stored text the program shows as it stands is not rewritten.
+        edit.setText(QStringLiteral("2026-07-04"));
+        QCOMPARE(edit.text(), QStringLiteral("2026-07-04"));
     }
 
     void buttonEdit()

@@ -20,6 +20,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -236,7 +237,7 @@ void TAlkForm::buildPage(int n)
     }
     for (ButtonEdit* e : {ui_.alk_begin_dt_time, ui_.alk_end_dt_time}) {
         e->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick a time"));
-        e->lineEdit()->setPlaceholderText(QStringLiteral("hh:nn"));
+        brix::ui::typeDateTime(e->lineEdit(), brix::text::DateTimeShape::Time);
         connect(e, &ButtonEdit::buttonClicked, this, [this, e] { brix::guardHandler([this, e] { timeClick(e); }); });
         // A text that is not a time of day is marked at once.
         connect(e, &ButtonEdit::textChanged, this, [e](const QString& t) {
@@ -671,14 +672,27 @@ void TAlkForm::useTitrationToggled(int n, bool on)
 bool TAlkForm::checkNumbers(QString& message) const
 {
     QStringList wrong;
-    for (int n = 0; n < 2; ++n)
+    for (int n = 0; n < 2; ++n) {
+        const QString which = n == 0 ? QStringLiteral("First") : QStringLiteral("Second");
         for (const auto& [column, w, caption] : pg[n]->numberColumns) {
             bool ok = true;
             storedNumber(textOf(w), &ok);
             if (!ok)
-                wrong << QStringLiteral("%1 (%2 Titration) is not a number: \"%3\"")
-                             .arg(caption, n == 0 ? QStringLiteral("First") : QStringLiteral("Second"), textOf(w).trimmed());
+                wrong << QStringLiteral("%1 (%2 Titration) is not a number: \"%3\"").arg(caption, which, textOf(w).trimmed());
         }
+        // A begin or end that is no date or time would be stored as none at all.
+        const Ui::AlkTitrationPage& u = pg[n]->ui;
+        for (const auto& [caption, date, time] : {std::tuple{QStringLiteral("Begin"), u.alk_begin_dt, u.alk_begin_dt_time},
+                                                  std::tuple{QStringLiteral("End"), u.alk_end_dt, u.alk_end_dt_time}}) {
+            double tod = 0;
+            const QString t = time->text().trimmed();
+            if (!date->isTextValid())
+                wrong << QStringLiteral("%1 Date (%2 Titration) is not a date (mm/dd/yyyy): \"%3\"")
+                             .arg(caption, which, date->text().trimmed());
+            if (!t.isEmpty() && !check_time_str(t, &tod))
+                wrong << QStringLiteral("%1 Time (%2 Titration) is not a time (hh:nn): \"%3\"").arg(caption, which, t);
+        }
+    }
     message = wrong.join(QLatin1Char('\n'));
     return wrong.isEmpty();
 }

@@ -14,6 +14,7 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -70,20 +71,28 @@ public:
     }
 };
 
-// A typed cell takes no more characters than its stored field holds.
+// A typed cell takes no more characters than its stored field holds; a date or time cell takes the
+// keys of every date and time field.
 class CellTextDelegate : public QStyledItemDelegate {
 public:
-    CellTextDelegate(int maxLength, QObject* parent) : QStyledItemDelegate(parent), m_maxLength(maxLength) {}
+    CellTextDelegate(int maxLength, QObject* parent, std::optional<brix::text::DateTimeShape> shape = std::nullopt)
+        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_shape(shape)
+    {
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setMaxLength(m_maxLength);
+            if (m_shape)
+                brix::ui::typeDateTime(edit, *m_shape);
+        }
         return editor;
     }
 
 private:
     int m_maxLength;
+    std::optional<brix::text::DateTimeShape> m_shape;
 };
 
 QStandardItemModel* makeModel(QObject* parent, int rows, const QStringList& captions)
@@ -232,6 +241,13 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
                 [this, t](int) { brix::guardHandler([this, t] { pickFieldTime(t->lineEdit()); }); });
         t->lineEdit()->installEventFilter(this);
         t->lineEdit()->setMaxLength(5);
+        brix::ui::typeDateTime(t->lineEdit(), brix::text::DateTimeShape::Time);
+        // Marked as it is typed, not only once the field is left.
+        connect(t, &brix::ui::ButtonEdit::textChanged, this, [this] { markDateFields(); });
+    }
+    for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt}) {
+        brix::ui::typeDateTime(d, brix::text::DateTimeShape::Date);
+        connect(d, &QLineEdit::textChanged, this, [this] { markDateFields(); });
     }
     for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt})
         connect(d, &QLineEdit::editingFinished, this, [this, d] {
@@ -335,8 +351,11 @@ void Tbugsform::buildGrids()
     ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this));
     for (int c : {tLarge, tSmall, tRecountLarge, tRecountSmall})
         ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this));
-    for (int c : {sDate, sTime, sTemp})
-        ui->T2GridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::processCell, this));
+    ui->T2GridView->setItemDelegateForColumn(
+        sDate, new CellTextDelegate(bugwidth::processCell, this, brix::text::DateTimeShape::Date));
+    ui->T2GridView->setItemDelegateForColumn(
+        sTime, new CellTextDelegate(bugwidth::processCell, this, brix::text::DateTimeShape::Time));
+    ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this));
     for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
         brix::ui::makeTypingGrid(v);
     for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {

@@ -4,6 +4,7 @@
 
 #include "common/conndbsrc.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,23 +32,6 @@ FieldParmFamily turbidity()
     f.frameFinalValue = false;
     return f;
 }
-
-// Only what a time of day "hh:nn" is made of can be typed; a text is whole once it is a time (or
-// nothing).
-class TimeTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > 5)
-            return Invalid;
-        for (const QChar c : input)
-            if (!c.isDigit() && c != QLatin1Char(':') && c != QLatin1Char(' '))
-                return Invalid;
-        QVariant unused;
-        return turcal::time_to_stored(input, &unused) ? Acceptable : Intermediate;
-    }
-};
 
 bool timeIsValid(const QLineEdit* edit)
 {
@@ -113,8 +97,7 @@ Tturcalform::Tturcalform(QWidget* parent) : FieldParmFrame(turbidity(), parent),
         watchChange(e);
     watchChange(panel->dilution_fg);
     for (QLineEdit* t : {panel->tur_collect_time, panel->tur_meas_time}) {
-        t->setValidator(new TimeTextValidator(t));
-        t->setPlaceholderText(QStringLiteral("hh:nn"));
+        brix::ui::typeDateTime(t, brix::text::DateTimeShape::Time);
         t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) * 2 + 16);
         connect(t, &QLineEdit::textChanged, t, [t] { markTime(t); });
         // A time is an edit like any other: it shows Save.

@@ -21,6 +21,7 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -102,7 +103,7 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     connect(ui->ProgramProject, &ButtonEdit::buttonClicked, this, [this] { brix::guardHandler([this] { pickProgramProject(); }); });
     ui->ShipDate->setTag(1);
     ui->ShipDate->lineEdit()->setMaxLength(10);
-    ui->ShipDate->lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    brix::ui::typeDateTime(ui->ShipDate->lineEdit(), brix::text::DateTimeShape::Date);
     ui->ShipDate->addButton(QStringLiteral("Clear"));
     ui->ShipDate->addButton(QStringLiteral("Today"));
     connect(ui->ShipDate, &ButtonEdit::buttonClicked, this, [this](int b) {

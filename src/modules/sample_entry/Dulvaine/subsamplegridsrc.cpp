@@ -6,11 +6,11 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QTextOption>
 #include <QTimer>
 
@@ -97,6 +97,20 @@ QPair<int, int> TSubsampleReadings::firstNonNumber() const
     return {-1, -1};
 }
 
+bool TSubsampleReadings::isTimeOrEmpty(const QString& text)
+{
+    double t = 0;
+    return text.trimmed().isEmpty() || check_time_str(text, &t);
+}
+
+int TSubsampleReadings::firstNonTime() const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!isTimeOrEmpty(m_rows.at(r).subsamp_time))
+            return r;
+    return -1;
+}
+
 int TSubsampleReadings::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -124,7 +138,8 @@ QVariant TSubsampleReadings::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return r.subsamp_time;
         if (role == Qt::BackgroundRole)
-            return QColor(Qt::yellow).lighter(160);
+            return isTimeOrEmpty(r.subsamp_time) ? QColor(Qt::yellow).lighter(160)
+                                                 : QColor(brix::ui::winColor(brix::ui::colors::Red));
         return QVariant();
     case LogColumn::Number:
         if (role == Qt::TextAlignmentRole)
@@ -165,10 +180,10 @@ bool TSubsampleReadings::setData(const QModelIndex& index, const QVariant& value
     case LogColumn::Time: {
         if (role != Qt::EditRole)
             return false;
+        // A text that is no time stays as typed, marked, so that it can be put right; Save refuses it.
         double t = 0;
-        if (!check_time_str(value.toString(), &t))
-            return false;
-        const QString text = time_to_str(t);
+        const QString typed = value.toString().trimmed();
+        const QString text = typed.isEmpty() || !check_time_str(typed, &t) ? typed : time_to_str(t);
         if (text == r.subsamp_time)
             return true;
         r.subsamp_time = text;
@@ -248,7 +263,7 @@ void markTimeText(QLineEdit* e)
 QWidget* TimeCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     auto* e = new QLineEdit(parent);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(:\\d{0,2})?")), e));
+    brix::ui::typeDateTime(e, brix::text::DateTimeShape::Time);
     e->setToolTip(QStringLiteral("hh:nn"));
     QObject::connect(e, &QLineEdit::textChanged, e, [e] { markTimeText(e); });
     return e;
@@ -261,7 +276,6 @@ void TimeCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void TimeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    // A text that is no time leaves the stored time as it was.
     model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
 }
 

@@ -66,6 +66,10 @@ public:
     static bool isNumberOrEmpty(const QString& text);
     // The first value cell that holds no number, as (row, column); (-1, -1) when there is none.
     QPair<int, int> firstNonNumber() const;
+    // True for an empty text or a time of day.
+    static bool isTimeOrEmpty(const QString& text);
+    // The first row whose time cell holds a text that is no time of day; -1 when there is none.
+    int firstNonTime() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -84,7 +88,8 @@ private:
     int m_nextId = 1;
 };
 
-// Time cells: "hh:nn" only; a text that is not a time is marked while typed and never stored.
+// Time cells: "hh:nn", digits alone filling in the ":". A text that is not a time is marked while
+// typed and kept in the cell, marked, for Save to refuse.
 class TimeCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -797,7 +797,7 @@ void TSubsampleLogForm::btSaveReadingsClick()
     ui->btSaveReadings->setFocus();
     if (QWidget* editor = ui->subsamplegrid->indexWidget(ui->subsamplegrid->currentIndex()))
         editor->clearFocus();
-    if (!checkNumbers())
+    if (!checkTimes() || !checkNumbers())
         return;
     const bool ok = saveform(clonemode);
     if (ok) {
@@ -823,6 +823,21 @@ void TSubsampleLogForm::btSaveReadingsClick()
         }
     }
     setform();
+}
+
+bool TSubsampleLogForm::checkTimes()
+{
+    const int row = dxt1->firstNonTime();
+    if (row < 0)
+        return true;
+    const QModelIndex cell = dxt1->index(row, dxt1->columnOf(QStringLiteral("subsamp_time")));
+    MessageBox::warning(this, QStringLiteral("TIME of row %1: \"%2\" is not a time of day.\nType it as hh:nn (24 hours). "
+                                             "Nothing was saved.")
+                                  .arg(row + 1)
+                                  .arg(cell.data(Qt::EditRole).toString()));
+    ui->subsamplegrid->setFocus(Qt::OtherFocusReason);
+    ui->subsamplegrid->setCurrentIndex(cell);
+    return false;
 }
 
 bool TSubsampleLogForm::checkNumbers()

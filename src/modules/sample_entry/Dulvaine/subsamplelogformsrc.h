@@ -88,6 +88,9 @@ private:
     // Every value cell holds a number or nothing; else the first other one is named, made current, and
     // false is returned.
     bool checkNumbers();
+    // Every time cell holds a time of day or nothing; else the first other one is named, made current,
+    // and false is returned.
+    bool checkTimes();
     bool saveform(clonemodetype mode);
     void setform();
     void applyDefaultCoding();

@@ -2,6 +2,7 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/datetimetyping.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -10,16 +11,12 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace qwsamp {
 
 namespace {
 
-// What may stand in the field while typing: digits and separators in the right places only.
-const QRegularExpression kDateTyping(QStringLiteral("\\d{0,2}(/\\d{0,2}(/\\d{0,4})?)?"));
 const QRegularExpression kDateWhole(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
-const QRegularExpression kTimeTyping(QStringLiteral("\\d{0,2}(:\\d{0,2})?"));
 const QRegularExpression kTimeWhole(QStringLiteral("^\\s*\\d{1,2}:\\d{2}\\s*$"));
 
 // A clock face drawn here, so the button needs no image file or icon theme.
@@ -47,8 +44,7 @@ QIcon clockGlyph()
 
 QwDateEdit::QwDateEdit(QWidget* parent) : ButtonEdit(parent)
 {
-    lineEdit()->setValidator(new QRegularExpressionValidator(kDateTyping, this));
-    lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Date);
     lineEdit()->setFixedWidth(lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     lineEdit()->installEventFilter(this);
@@ -114,8 +110,7 @@ bool QwDateEdit::eventFilter(QObject* watched, QEvent* e)
 
 QwTimeEdit::QwTimeEdit(QWidget* parent) : ButtonEdit(parent)
 {
-    lineEdit()->setValidator(new QRegularExpressionValidator(kTimeTyping, this));
-    lineEdit()->setPlaceholderText(QStringLiteral("hh:nn"));
+    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Time);
     lineEdit()->setFixedWidth(lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const int clock = addButton(QString(), clockGlyph(), QStringLiteral("Pick the time"));

@@ -1,8 +1,8 @@
 #pragma once
 // The date and time fields of the sample forms: a date typed as "mm/dd/yyyy" with the buttons Clear and
-// Today, and a time of day typed as "hh:nn" with a clock button. Either may stay empty. Only digits and
-// the separator can be typed; a text that is not yet a whole date or time is reported by isTextValid()
-// at once, so a form can mark it before anything is saved.
+// Today, and a time of day typed as "hh:nn" with a clock button. Either may stay empty. Digits alone fill
+// in the separators ("0930" is "09:30"), or the separators are typed; a text that is not yet a whole
+// date or time is reported by isTextValid() at once, so a form can mark it before anything is saved.
 
 #include "platform/ui/buttonedit.h"
 

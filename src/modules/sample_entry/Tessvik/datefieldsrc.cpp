@@ -4,6 +4,7 @@
 #include "common/pickdateform.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
 
@@ -13,7 +14,7 @@ DateField::DateField(QWidget* parent) : ButtonEdit(parent)
 {
     const int calendar = addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick a day from the calendar"));
     button(calendar)->setObjectName(QStringLiteral("btCalendar"));
-    lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Date);
     connect(this, &ButtonEdit::buttonClicked, this, [this](int) { pickDate(); });
     connect(this, &ButtonEdit::textChanged, this, &DateField::markValidity);
     markValidity();

@@ -1,6 +1,6 @@
 #pragma once
-// A date of the filter panel: empty, or a date typed as "mm/dd/yyyy" or picked from a calendar. A text
-// that is no date is marked red at once, with the reason as its hint.
+// A date of the filter panel: empty, or a date typed as "mm/dd/yyyy" (digits alone fill in the "/") or
+// picked from a calendar. A text that is no date is marked red at once, with the reason as its hint.
 
 #include "platform/ui/buttonedit.h"
 

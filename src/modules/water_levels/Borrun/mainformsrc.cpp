@@ -10,6 +10,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
@@ -50,8 +51,10 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::accept);
 
     // A date is marked before the list is read under it.
-    for (QLineEdit* date : {ui->esbegindate, ui->esEndDate})
+    for (QLineEdit* date : {ui->esbegindate, ui->esEndDate}) {
+        brix::ui::typeDateTime(date, brix::text::DateTimeShape::Date);
         connect(date, &QLineEdit::textChanged, this, [this, date] { markDate(date); });
+    }
     m_panel = std::make_unique<FilterPanel>(this, [this] { ApplyLevelFilter(); });
 
     ApplyLevelFilter();

@@ -21,6 +21,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -35,6 +36,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -212,6 +215,12 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     }
 }
 
+static bool isTimeOrBlank(const QString& text)
+{
+    double t = 0;
+    return text.trimmed().isEmpty() || check_time_str(text.trimmed(), &t);
+}
+
 // The time and hold cells edit in a field with a button: the time picker, the number pad.
 class WLReadingDelegate : public QStyledItemDelegate {
 public:
@@ -231,6 +240,14 @@ public:
         if (!time)
             markTapeEditor(e->lineEdit());
         e->addButton(QStringLiteral("..."), QIcon(), time ? QStringLiteral("Pick the time") : QStringLiteral("Number pad"));
+        if (time) {
+            e->setAutoFillBackground(true);
+            brix::ui::typeDateTime(e->lineEdit(), brix::text::DateTimeShape::Time);
+            const QColor plain = e->color();
+            connect(e, &ButtonEdit::textChanged, e, [e, plain](const QString& text) {
+                e->setColor(isTimeOrBlank(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+            });
+        }
         auto* self = const_cast<WLReadingDelegate*>(this);
         connect(e, &ButtonEdit::buttonClicked, e, [self, e, time](int) {
             brix::guardHandler([&] {
@@ -269,11 +286,22 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* e = qobject_cast<ButtonEdit*>(editor))
-            model->setData(index, e->text(), Qt::EditRole);
-        else if (auto* l = qobject_cast<QLineEdit*>(editor))
+        if (auto* e = qobject_cast<ButtonEdit*>(editor)) {
+            const QString text = e->text();
+            if (!model->setData(index, text, Qt::EditRole) && index.column() == WLReadingsModel::Time
+                && !isTimeOrBlank(text)) {
+                // The reading keeps its time; say so rather than drop the typed text unseen. Shown once the
+                // editor has closed, not from inside the grid's commit.
+                QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
+                QTimer::singleShot(0, view, [view, text] {
+                    brix::ui::MessageBox::error(view, QStringLiteral("TIME \"%1\" is not a time of day: type it as hh:nn "
+                                                                     "(24 hours). The reading keeps its time.")
+                                                          .arg(text));
+                });
+            }
+        } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
             model->setData(index, l->text(), Qt::EditRole);
-        else
+        } else
             QStyledItemDelegate::setModelData(editor, model, index);
     }
 };

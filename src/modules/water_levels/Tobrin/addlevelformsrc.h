@@ -1,5 +1,6 @@
 #pragma once
-// The reading dialog of the note sheet: the time of the reading and the tape's hold and cut. The sheet's
+// The reading dialog of the note sheet: the time of the reading (digits alone fill in the ":"; a text
+// that is no time is marked and refused by "Save ") and the tape's hold and cut. The sheet's
 // heights are shown for reference.
 
 #include "WLreadingssrc.h"
@@ -27,5 +28,7 @@ private:
     void pickTime();
     // False, with the reason shown and the dialog kept open, when the hold or cut cannot be stored.
     bool checkTape();
+    // Blank, or a time of day.
+    bool timeIsValid() const;
     std::unique_ptr<Ui::TaddLevelform> ui;
 };

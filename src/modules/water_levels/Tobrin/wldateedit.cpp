@@ -3,29 +3,10 @@
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 
 #include <QDateTime>
 #include <QShortcut>
-#include <QValidator>
-
-namespace {
-
-class DateTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > 10)
-            return Invalid;
-        for (const QChar c : input)
-            if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('/'))
-                return Invalid;
-        double day = 0;
-        return input.isEmpty() || check_date_str(input, &day) ? Acceptable : Intermediate;
-    }
-};
-
-}  // namespace
 
 WLDateEdit::WLDateEdit(QWidget* parent) : ButtonEdit(parent)
 {
@@ -34,8 +15,7 @@ WLDateEdit::WLDateEdit(QWidget* parent) : ButtonEdit(parent)
     button(clearButton)->setObjectName(QStringLiteral("btClear"));
     button(todayButton)->setObjectName(QStringLiteral("btToday"));
     button(todayButton)->setToolTip(QStringLiteral("Today (Ctrl+T)"));
-    lineEdit()->setValidator(new DateTextValidator(lineEdit()));
-    lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Date);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), lineEdit(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, &WLDateEdit::setToday);
     connect(this, &ButtonEdit::buttonClicked, this, [this, clearButton](int index) {

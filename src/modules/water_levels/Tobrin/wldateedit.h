@@ -1,6 +1,6 @@
 #pragma once
 // The date of a water level: empty or "mm/dd/yyyy", with the buttons Clear and Today (also Ctrl+T);
-// only the characters of a date can be typed, and a text that is not (yet) a date is marked red at once.
+// digits alone fill in the "/", and a text that is not (yet) a date is marked red at once.
 
 #include "platform/ui/buttonedit.h"
 
