@@ -51,9 +51,9 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
         ui->depthForm->setRowVisible(w, false);
     ui->c709->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time"));
     brix::ui::typeDateTime(ui->c709->lineEdit(), brix::text::DateTimeShape::Time);
-    const QColor plain = ui->c709->color();
-    connect(ui->c709, &brix::ui::ButtonEdit::textChanged, this, [this, plain] {
-        ui->c709->setColor(timeIsValid() ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170));
+    const QColor timePlain = ui->c709->color();
+    connect(ui->c709, &brix::ui::ButtonEdit::textChanged, this, [this, timePlain] {
+        ui->c709->setColor(timeIsValid() ? timePlain : QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170));
     });
     ui->c709->lineEdit()->installEventFilter(new NowOnDoubleClick(this));
     // Every key typed stays: a hold or cut that is no number, or too long, turns red at once and "Save "
@@ -91,16 +91,27 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
 
 TaddLevelform::~TaddLevelform() = default;
 
-        // A time that is no time would leave the reading without one: it is refused here instead.
-        if (!timeIsValid()) {
-            brix::ui::MessageBox::error(this, QStringLiteral("TIME \"%1\" is not a time of day: type it as hh:nn (24 hours) "
-                                                             "or clear it.")
-                                                  .arg(ui->c709->text()));
-            ui->c709->setFocus();
-            return;
-        }
-        if (checkTape())
-            accept();
+bool TaddLevelform::checkTape()
+{
+    for (const auto& [field, label] : {std::pair{ui->DTW_HOLD, ui->lbl_DTW_HOLD}, std::pair{ui->DTW_CUT, ui->lbl_DTW_CUT}}) {
+        if (TWLForm::readingNumberOk(field->text()))
+            continue;
+        QString caption = label->text().trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        const QString problem = numberItemProblem({caption, field->text(), kWLTapeCapacity, false, false});
+        brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool TaddLevelform::timeIsValid() const
+{
+    double t = 0;
+    const QString text = ui->c709->text().trimmed();
+    return text.isEmpty() || check_time_str(text, &t);
 }
 
 void TaddLevelform::pickTime()
