@@ -28,6 +28,11 @@ namespace {
 void press(QDialog* dlg, const QStringList& keys)
 {
     for (const QString& k : keys) {
+        // "key:" and a text: typed on the keyboard rather than pressed on the pad.
+        if (k.startsWith(QLatin1String("key:"))) {
+            QTest::keyClicks(dlg, k.mid(4));
+            continue;
+        }
         auto* b = dlg->findChild<QPushButton*>(k);
         QVERIFY2(b, qPrintable(k));
         b->click();
@@ -68,6 +73,16 @@ private slots:
         QTest::newRow("cancel leaves the value") << num << "12.5" << QStringList{"btn9", "btnCancel"} << false << "12.5";
         QTest::newRow("no OK on a non-number") << num << "abc" << QStringList{"btnOK", "btnCancel"} << false << "abc";
         QTest::newRow("no OK on a lone minus") << num << "" << QStringList{"btnMinus", "btnOK", "btnCancel"} << false << "";
+        // The pad takes what the fields take, by the system's one number rule: a comma is no decimal
+        // point, typed or as start value.
+        QTest::newRow("no OK on a comma start") << num << "3,5" << QStringList{"btnOK", "btnCancel"} << false << "3,5";
+        QTest::newRow("comma start replaced") << num << "3,5" << QStringList{"btn4", "btnOK"} << true << "4";
+        QTest::newRow("typed comma is no point")
+            << num << "" << QStringList{"key:3,5", "btnOK", "btnCancel"} << false << "";
+        QTest::newRow("typed comma taken back")
+            << num << "" << QStringList{"key:3,", "btnBack", "key:.5", "btnOK"} << true << "3.5";
+        QTest::newRow("typed point") << num << "" << QStringList{"key:3.5", "btnOK"} << true << "3.5";
+        QTest::newRow("exponent start is a number") << num << "1e3" << QStringList{"btnOK"} << true << "1e3";
         QTest::newRow("count appended") << bug << "12" << QStringList{"btn3", "btnOK"} << true << "123";
         QTest::newRow("TNTC") << bug << "" << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
         QTest::newRow("digit after TNTC") << bug << "TNTC" << QStringList{"btn5", "btnOK"} << true << "5";
