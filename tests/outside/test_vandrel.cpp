@@ -3,6 +3,7 @@
 #include "common/entries/Vandrel.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 
 #include <QApplication>
@@ -77,8 +78,6 @@ private slots:
         // point, typed or as start value.
         QTest::newRow("no OK on a comma start") << num << "3,5" << QStringList{"btnOK", "btnCancel"} << false << "3,5";
         QTest::newRow("comma start replaced") << num << "3,5" << QStringList{"btn4", "btnOK"} << true << "4";
-        QTest::newRow("typed comma is no point")
-            << num << "" << QStringList{"key:3,5", "btnOK", "btnCancel"} << false << "";
         QTest::newRow("typed comma taken back")
             << num << "" << QStringList{"key:3,", "btnBack", "key:.5", "btnOK"} << true << "3.5";
         QTest::newRow("typed point") << num << "" << QStringList{"key:3.5", "btnOK"} << true << "3.5";
@@ -118,6 +117,33 @@ private slots:
         QCOMPARE(pad(value) != 0, confirmed);
         QCOMPARE(value, result);
         QVERIFY(keysShown);
+    }
+
+    // A comma typed on the keyboard shows as typed, the display marked and OK refused, rather than being
+    // read as a decimal point.
+    void typedCommaIsMarked()
+    {
+        brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
+        auto pad = lib.entry<NumberPad_t>("NumberPad");
+        QVERIFY(pad);
+        QString shown;
+        bool okEnabled = true;
+        QColor base;
+        whenModal([&](QDialog* dlg) {
+            QTest::keyClicks(dlg, QStringLiteral("3,5"));
+            auto* display = dlg->findChild<QLineEdit*>(QStringLiteral("display"));
+            shown = display ? display->text() : QString();
+            base = display ? display->palette().color(QPalette::Base) : QColor();
+            okEnabled = dlg->findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled();
+            QTest::keyClick(dlg, Qt::Key_Return);
+            dlg->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        });
+        QString value;
+        QCOMPARE(pad(value), 0);
+        QCOMPARE(value, QString());
+        QCOMPARE(shown, QStringLiteral("3,5"));
+        QVERIFY(!okEnabled);
+        QCOMPARE(base, QColor(brix::ui::winColor(brix::ui::colors::Red)));
     }
 
     void pickTime_data()
