@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QScrollArea>
 #include <QFormLayout>
 #include <QLabel>
 #include <QtTest>
@@ -700,6 +701,8 @@ private slots:
             e->lineEdit()->selectAll();
             QTest::keyClick(e->lineEdit(), Qt::Key_Delete);
             QTest::keyClicks(e->lineEdit(), typed);
+            if (auto* scroll = dlg->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(e);
             brixtest::keepShot(dlg, QStringLiteral("coding-spike-volume-") + QTest::currentDataTag());
             marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btSaveReadings");

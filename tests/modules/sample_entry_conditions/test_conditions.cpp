@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -524,6 +525,8 @@ private slots:
             f->lineEdit()->selectAll();
             QTest::keyClick(f->lineEdit(), Qt::Key_Delete);
             QTest::keyClicks(f->lineEdit(), typed);
+            if (auto* scroll = dlg->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(f);
             brixtest::keepShot(dlg, QStringLiteral("sw-conditions-") + QTest::currentDataTag());
             marked = f->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btSaveReadings");
