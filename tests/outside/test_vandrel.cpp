@@ -3,6 +3,7 @@
 #include "common/entries/Vandrel.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 
 #include <QApplication>
@@ -28,6 +29,11 @@ namespace {
 void press(QDialog* dlg, const QStringList& keys)
 {
     for (const QString& k : keys) {
+        // "key:" and a text: typed on the keyboard rather than pressed on the pad.
+        if (k.startsWith(QLatin1String("key:"))) {
+            QTest::keyClicks(dlg, k.mid(4));
+            continue;
+        }
         auto* b = dlg->findChild<QPushButton*>(k);
         QVERIFY2(b, qPrintable(k));
         b->click();
@@ -68,6 +74,14 @@ private slots:
         QTest::newRow("cancel leaves the value") << num << "12.5" << QStringList{"btn9", "btnCancel"} << false << "12.5";
         QTest::newRow("no OK on a non-number") << num << "abc" << QStringList{"btnOK", "btnCancel"} << false << "abc";
         QTest::newRow("no OK on a lone minus") << num << "" << QStringList{"btnMinus", "btnOK", "btnCancel"} << false << "";
+        // The pad takes what the fields take, by the system's one number rule: a comma is no decimal
+        // point, typed or as start value.
+        QTest::newRow("no OK on a comma start") << num << "3,5" << QStringList{"btnOK", "btnCancel"} << false << "3,5";
+        QTest::newRow("comma start replaced") << num << "3,5" << QStringList{"btn4", "btnOK"} << true << "4";
+        QTest::newRow("typed comma taken back")
+            << num << "" << QStringList{"key:3,", "btnBack", "key:.5", "btnOK"} << true << "3.5";
+        QTest::newRow("typed point") << num << "" << QStringList{"key:3.5", "btnOK"} << true << "3.5";
+        QTest::newRow("exponent start is a number") << num << "1e3" << QStringList{"btnOK"} << true << "1e3";
         QTest::newRow("count appended") << bug << "12" << QStringList{"btn3", "btnOK"} << true << "123";
         QTest::newRow("TNTC") << bug << "" << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
         QTest::newRow("digit after TNTC") << bug << "TNTC" << QStringList{"btn5", "btnOK"} << true << "5";
@@ -103,6 +117,33 @@ private slots:
         QCOMPARE(pad(value) != 0, confirmed);
         QCOMPARE(value, result);
         QVERIFY(keysShown);
+    }
+
+    // A comma typed on the keyboard shows as typed, the display marked and OK refused, rather than being
+    // read as a decimal point.
+    void typedCommaIsMarked()
+    {
+        brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
+        auto pad = lib.entry<NumberPad_t>("NumberPad");
+        QVERIFY(pad);
+        QString shown;
+        bool okEnabled = true;
+        QColor base;
+        whenModal([&](QDialog* dlg) {
+            QTest::keyClicks(dlg, QStringLiteral("3,5"));
+            auto* display = dlg->findChild<QLineEdit*>(QStringLiteral("display"));
+            shown = display ? display->text() : QString();
+            base = display ? display->palette().color(QPalette::Base) : QColor();
+            okEnabled = dlg->findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled();
+            QTest::keyClick(dlg, Qt::Key_Return);
+            dlg->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        });
+        QString value;
+        QCOMPARE(pad(value), 0);
+        QCOMPARE(value, QString());
+        QCOMPARE(shown, QStringLiteral("3,5"));
+        QVERIFY(!okEnabled);
+        QCOMPARE(base, QColor(brix::ui::winColor(brix::ui::colors::Red)));
     }
 
     void pickTime_data()

@@ -2,6 +2,8 @@
 
 #include "ui_numberpadform.h"
 
+#include "platform/text/numtext.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/windowkit.h"
 
 #include <QKeyEvent>
@@ -11,12 +13,6 @@
 namespace {
 
 const QString kTntc = QStringLiteral("TNTC");
-
-bool isNumberText(const QString& t)
-{
-    static const QRegularExpression re(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return re.match(t).hasMatch();
-}
 
 bool isCountText(const QString& t)
 {
@@ -73,13 +69,32 @@ bool TNumberPadForm::acceptable(const QString& t) const
 {
     if (t.isEmpty())
         return true;  // a cleared field
-    return m_kind == Kind::Count ? isCountText(t) : isNumberText(t);
+    // The number the pad hands back is one the fields take: the system's one rule ("12." is handed back
+    // as "12").
+    return m_kind == Kind::Count ? isCountText(t) : brix::text::isNumberOrBlank(t);
 }
 
 void TNumberPadForm::setText(const QString& t)
 {
     ui->display->setText(t);
-    ui->btnOK->setEnabled(acceptable(t));
+    const bool ok = acceptable(t);
+    ui->btnOK->setEnabled(ok);
+    QPalette p = ui->display->palette();
+    p.setColor(QPalette::Base, ok ? palette().color(QPalette::Base) : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    ui->display->setPalette(p);
+}
+
+void TNumberPadForm::comma()
+{
+    // A comma is no decimal point anywhere in the system: it shows as typed, marked, and OK waits until
+    // it is taken back, rather than being read as a point or dropped unseen.
+    if (m_kind != Kind::Number)
+        return;
+    QString t = m_replaceOnKey ? QString() : ui->display->text();
+    m_replaceOnKey = false;
+    if (t.size() >= maxLength())
+        return setText(t);
+    setText(t + QLatin1Char(','));
 }
 
 void TNumberPadForm::digit(QChar d)
@@ -160,8 +175,10 @@ void TNumberPadForm::keyPressEvent(QKeyEvent* e)
     const QString k = e->text();
     if (k.size() == 1 && k.at(0).isDigit() && k.at(0).unicode() < 128)
         digit(k.at(0));
-    else if (k == QLatin1String(".") || k == QLatin1String(","))
+    else if (k == QLatin1String("."))
         point();
+    else if (k == QLatin1String(","))
+        comma();
     else if (k == QLatin1String("-"))
         minus();
     else if (e->key() == Qt::Key_Backspace)

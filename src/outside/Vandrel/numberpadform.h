@@ -31,6 +31,7 @@ protected:
 private:
     void digit(QChar d);
     void point();
+    void comma();
     void minus();
     void tntc();
     void back();

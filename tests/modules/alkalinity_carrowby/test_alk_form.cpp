@@ -10,9 +10,11 @@
 #include "common/entries/Carrowby.h"
 #include "common/qw_parm_interface_src.h"
 #include "platform/loader/library.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/windowfit.h"
 
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace alktest;
@@ -261,6 +263,113 @@ private slots:
         QCOMPARE(everything(db, target), before);
     }
 
+    // Every number field of a titration takes a number with "." or nothing. Anything else is marked red
+    // as it is typed, and Save names the field and the value and stores nothing: the stored value is what
+    // the form shows when opened again.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QList<std::pair<const char*, const char*>> fields{
+            {"alk_samp_vol_va_1", "Sample Volume"},          {"alk_samp_temp_va_1", "Sample Temp"},
+            {"alk_samp_cond_va_1", "Sample Cond."},          {"alk_begin_temp_va_1", "Begin Temp"},
+            {"alk_end_temp_va_1", "End Temp"},               {"alk_acid_corr_factor_1", "Correction Factor"},
+            {"alk_acid_normality_va_1", "Normality"},        {"start_ph_va_1", "Start pH"},
+            {"end_ph_va_1", "End pH"},                       {"ph_nrc_va_1", "pH near 8.1"},
+            {"cnt_nrc_va_1", "Titrant near pH 8.1"},         {"ph_nrbc_va_1", "pH near 4.5"},
+            {"cnt_nrbc_va_1", "Titrant near pH 4.5"},        {"start_ph_va_2", "Start pH"}};
+        for (const auto& [field, caption] : fields) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s %s", field, what) << QString::fromLatin1(field) << QString::fromLatin1(caption);
+            };
+            row("comma") << QStringLiteral("3,5") << true;
+            row("letter") << QStringLiteral("12x") << true;
+            row("over-long") << QString(400, QLatin1Char('9')) << true;
+            row("blank") << QStringLiteral(" ") << false;
+        }
+    }
+    void numberFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            typeTitration(form, 1);
+            for (const auto& [name, value] : {std::pair{"alk_begin_temp_va_1", "20"}, std::pair{"alk_end_temp_va_1", "21"},
+                                              std::pair{"end_ph_va_1", "4.4"}, std::pair{"ph_nrc_va_1", "8.1"},
+                                              std::pair{"ph_nrbc_va_1", "4.5"}, std::pair{"start_ph_va_2", "8.2"}})
+                type(form, QLatin1String(name), QLatin1String(value));
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QCOMPARE(boxes.texts(), QStringList());
+        const QStringList before = everything(db, sample);
+
+        bool marked = false, changedAfterSave = false;
+        QString shownBefore, kept, reopened;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            shownBefore = text(form, field);
+            QWidget* w = form->findChild<QWidget*>(field);
+            QLineEdit* line = qobject_cast<QLineEdit*>(w);
+            if (auto* b = qobject_cast<brix::ui::ButtonEdit*>(w))
+                line = b->lineEdit();
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                line = c->lineEdit();
+            if (!line) {
+                d.problems << QStringLiteral("no text field %1").arg(field);
+                return form->reject();
+            }
+            if (auto* tabs = form->findChild<QTabWidget*>())
+                tabs->setCurrentIndex(field.endsWith(QLatin1String("_2")) ? 1 : 0);
+            line->setFocus(Qt::OtherFocusReason);
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+            QTest::keyClicks(line, typed);
+            brixtest::keepShot(form, QStringLiteral("alkalinity-") + QTest::currentDataTag());
+            const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+            auto* b = qobject_cast<brix::ui::ButtonEdit*>(w);
+            marked = b ? b->color() == red : w->palette().color(QPalette::Base) == red;
+            d.click(form, "btSaveReadings");
+            kept = text(form, field);
+            changedAfterSave = d.shown(form, "editBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            if (changedAfterSave)
+                d.click(form, "btCancelx");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            reopened = text(form, field);
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!shownBefore.isEmpty());
+        if (refused) {
+            QVERIFY(marked);
+            QVERIFY(changedAfterSave);
+            QCOMPARE(kept, typed);
+            QVERIFY2(boxes.texts().value(0).contains(caption) && boxes.texts().value(0).contains(typed),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(everything(db, sample), before);
+            QCOMPARE(reopened, shownBefore);
+        } else {
+            QCOMPARE(boxes.texts().filter(QStringLiteral("not a number")), QStringList());
+            QVERIFY(!changedAfterSave);
+            QCOMPARE(reopened, QString());
+        }
+    }
+
     // A save the database refuses in its middle (the titration rows) stores nothing: no result row, no
     // alkalinity row, no status change; the user is told and the entries stay.
     void failedSaveStoresNothing()
@@ -465,6 +574,100 @@ private slots:
                            {{QStringLiteral("id"), sample}})
                      .toInt(),
                  2);
+    }
+
+    // Every reading of the pH-meter calibration takes a number with "." or nothing. Anything else is
+    // marked red as it is typed, and Save names the buffer, the field and the value and stores nothing:
+    // the stored reading is what the window shows when opened again.
+    void calibrationNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QList<std::pair<const char*, const char*>> fields{
+            {"std_temp_va_1", "Buffer 1, Buffer Temp (deg C)"}, {"table_va_1", "Buffer 1, Theoretical pH from Table"},
+            {"mtr_rdng_va_1", "Buffer 1, Recorder/ Live Reading"}, {"aftr_rdng_va_1", "Buffer 1, Reading After Adj."},
+            {"slope_va_1", "Buffer 1, Slope"},                   {"mv_va_1", "Buffer 1, Millivolts"},
+            {"mtr_rdng_va_3", "Buffer 3, Recorder/ Live Reading"}};
+        for (const auto& [field, caption] : fields) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s %s", field, what) << QString::fromLatin1(field) << QString::fromLatin1(caption);
+            };
+            row("comma") << QStringLiteral("3,5") << true;
+            row("letter") << QStringLiteral("12x") << true;
+            row("over-long") << QString(400, QLatin1Char('9')) << true;
+            row("blank") << QStringLiteral(" ") << false;
+        }
+    }
+    void calibrationNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        db.exec(QStringLiteral("UPDATE qw_sample_fldparm_ph_rdngs SET std_temp_va = '25', aftr_rdng_va = '7.00', "
+                               "slope_va = '98', milivolts_va = '3'"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
+                               "mtr_rdng_va) VALUES (:id, 'alkphcal', 3, '10.00', '10.02')"),
+                {{QStringLiteral("id"), sample}});
+        const QStringList before = everything(db, sample);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, changedAfterSave = false;
+        QString shownBefore, kept, reopened;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                auto* e = d.find<brix::ui::ButtonEdit>(cal, qPrintable(field));
+                if (!e)
+                    return;
+                shownBefore = e->text();
+                e->lineEdit()->setFocus(Qt::OtherFocusReason);
+                e->lineEdit()->selectAll();
+                QTest::keyClick(e->lineEdit(), Qt::Key_Delete);
+                QTest::keyClicks(e->lineEdit(), typed);
+                brixtest::keepShot(cal, QStringLiteral("alkalinity-calibration-") + QTest::currentDataTag());
+                marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+                d.click(cal, "btSaveReadings");
+                kept = e->text();
+                changedAfterSave = d.shown(cal, "editBtnPanel");
+                boxes.setAnswer(QMessageBox::Yes);
+                if (changedAfterSave)
+                    d.click(cal, "btCancel");
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                reopened = text(cal, field);
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!shownBefore.isEmpty());
+        if (refused) {
+            QVERIFY(marked);
+            QVERIFY(changedAfterSave);
+            QCOMPARE(kept, typed);
+            QVERIFY2(boxes.texts().value(0).contains(caption) && boxes.texts().value(0).contains(typed),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(everything(db, sample), before);
+            QCOMPARE(reopened, shownBefore);
+        } else {
+            QVERIFY(!marked);
+            QCOMPARE(boxes.texts().filter(QStringLiteral("not a number")), QStringList());
+            QVERIFY(!changedAfterSave);
+            QCOMPARE(reopened, QString());
+        }
     }
 
     // Cancel in the calibration puts back what is stored and keeps the window open ("Cancel Changes?" No

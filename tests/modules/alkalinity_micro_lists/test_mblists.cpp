@@ -6,6 +6,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 
@@ -215,6 +216,71 @@ private slots:
         QCOMPARE(row.text(0, "media_pour_dt"), QStringLiteral("2026-01-06 00:00:00"));
         QCOMPARE(row.value(0, "pour_exp_days").toInt(), 14);
         QCOMPARE(row.value(0, "favorite").toInt(), -1);
+    }
+
+    // The pour expiry takes a whole number of days or nothing. Anything else is typed as it stands, marked
+    // red as it is typed, and Save names the field and the value and stores nothing.
+    void pourExpiryDays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("comma") << "3,5" << true;
+        QTest::newRow("point") << "3.5" << true;
+        QTest::newRow("letter") << "12x" << true;
+        QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << true;
+        QTest::newRow("blank") << " " << false;
+        QTest::newRow("days") << "14" << false;
+    }
+    void pourExpiryDays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        bool marked = false, changedAfterSave = false;
+        QString kept;
+        d.when(QStringLiteral("TManageAgarEntryform"), [&](QDialog* dlg) {
+            auto* type = d.find<QComboBox>(dlg, "mediatype");
+            auto* days = d.find<brix::ui::ButtonEdit>(dlg, "pour_exp_days");
+            if (!type || !days)
+                return;
+            type->setCurrentIndex(type->findText(QStringLiteral("Zed broth")));
+            d.type(dlg, "lot_num", QStringLiteral("L-77"));
+            d.setDate(dlg, "received_dt", QStringLiteral("01/05/2026"));
+            d.setDate(dlg, "media_exp_dt", QStringLiteral("06/30/2026"));
+            d.setDate(dlg, "media_pour_dt", QStringLiteral("01/06/2026"));
+            days->lineEdit()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(days->lineEdit(), typed);
+            brixtest::keepShot(dlg, QStringLiteral("mb-media-pour-days-") + QTest::currentDataTag());
+            marked = days->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btsave");
+            kept = days->text();
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            if (changedAfterSave) {
+                messages.setAnswer(QMessageBox::Yes);
+                d.click(dlg, "btcancel");
+            } else {
+                d.click(dlg, "btClose");
+            }
+        });
+        int index = -9999;
+        call("edit_mb_bioagar", &index);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(marked, refused);
+        QCOMPARE(changedAfterSave, refused);
+        const auto rows = p.db.select(QStringLiteral("SELECT pour_exp_days FROM LU_BIOAGARINFO"));
+        if (refused) {
+            QCOMPARE(kept, typed);
+            QVERIFY2(messages.texts().value(0).contains(QStringLiteral("Pour Exp. Days")) &&
+                         messages.texts().value(0).contains(typed),
+                     qPrintable(messages.texts().join('|')));
+            QCOMPARE(rows.count(), 0);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{});
+            QCOMPARE(rows.count(), 1);
+            QCOMPARE(rows.value(0, 0).isNull() ? QString() : rows.value(0, 0).toString(), typed.trimmed());
+        }
     }
 
     // Dates are written "mm/dd/yyyy": a text that is no date is refused with the rest, nothing stored.

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/windowfit.h"
@@ -419,6 +420,136 @@ private slots:
                              {{QStringLiteral("id"), sample}})
                     .toString()
                     .startsWith(QLatin1String("10\t1:1\t45\t")));
+    }
+
+    // Every number the counting form takes (plate volumes and counts, a step's temperature, the filter
+    // size) is a number with "." or nothing, a count also TNTC. Anything else is marked red as it is typed
+    // and in its cell, and Save names it and stores nothing: opened again, the form shows what was stored.
+    // A cell takes no more characters than its stored field: the keys beyond it are not taken.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("grid");  // empty: the field "filtersize"
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // what the cell holds after typing
+        QTest::addColumn<bool>("refused");
+        struct Field {
+            const char* tag;
+            const char* grid;
+            int row, column;
+            const char* name;
+            int width;
+        };
+        const Field fields[] = {{"plate volume", "t1GridDBTableView1", 1, 0, "Plate row 2, Vol (mL)", 10},
+                                {"plate count", "t1GridDBTableView1", 1, 2, "Plate row 2, Inital count", 10},
+                                {"plate recount", "t1GridDBTableView1", 1, 4, "Plate row 2, Recount", 10},
+                                {"step temperature", "T2GridView", 0, 3, ", Temp °C", 100},
+                                {"filter size", "", 0, 0, "Filter size", 15}};
+        const QString overLong(400, QLatin1Char('9'));
+        for (const Field& f : fields) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s %s", f.tag, what)
+                       << QString::fromLatin1(f.grid) << f.row << f.column << QString::fromUtf8(f.name);
+            };
+            row("comma") << "3,5" << "3,5" << true;
+            row("letter") << "12x" << "12x" << true;
+            row("out of range") << "1e999" << "1e999" << true;
+            row("over-long") << overLong << overLong.left(f.width) << false;
+            row("blank") << " " << " " << false;
+        }
+    }
+    void numberFields()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("4500"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        const auto stored = [&] {
+            return fx.db.select(QStringLiteral("SELECT filtersize, datatable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                {{QStringLiteral("id"), sample}})
+                       .text(0, grid.isEmpty() ? "filtersize" : "datatable") +
+                   QLatin1Char('|') + fx.row(sample) + QLatin1Char('|') + QString::number(fx.status(sample));
+        };
+        DialogDriver d;
+        // Opened and closed once: the form writes the final value it computes from the stored counts.
+        withForm(d, [&] { return callEdit(sample); }, [](const Form&) {});
+        const QString before = stored();
+        QString storedShown, kept, reopened;
+        bool markedWhileTyped = false, markedAfter = false, changedAfterSave = false;
+        const auto valueOf = [&](const Form& f) {
+            return grid.isEmpty() ? f.text("filtersize") : f.cell(qPrintable(grid), row, column);
+        };
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            storedShown = valueOf(f);
+            const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+            f.form->activateWindow();
+            QApplication::setActiveWindow(f.form);
+            if (grid.isEmpty()) {
+                auto* e = f.form->findChild<QLineEdit*>(QStringLiteral("filtersize"));
+                if (!e) {
+                    f.d.problems << QStringLiteral("no filter size");
+                    return;
+                }
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Delete);
+                QTest::keyClicks(e, typed);
+                markedWhileTyped = markedAfter = e->palette().color(QPalette::Base) == red;
+            } else {
+                auto* view = f.d.find<QTableView>(f.form, qPrintable(grid));
+                if (!view)
+                    return;
+                const QModelIndex index = view->model()->index(row, column);
+                view->setFocus(Qt::OtherFocusReason);
+                view->setCurrentIndex(index);
+                view->edit(index);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!editor) {
+                    f.d.problems << QStringLiteral("no editor on the cell");
+                    return;
+                }
+                editor->selectAll();
+                QTest::keyClick(editor, Qt::Key_Delete);
+                QTest::keyClicks(editor, typed);
+                markedWhileTyped = editor->palette().color(QPalette::Base) == red;
+                // Going to another cell takes the typed text into the cell.
+                view->setCurrentIndex(view->model()->index(row + 1, column));
+                QApplication::processEvents();
+                markedAfter = index.data(Qt::BackgroundRole).value<QColor>() == red;
+            }
+            brixtest::keepShot(f.form, QStringLiteral("mb-number-") + QTest::currentDataTag());
+            f.d.click(f.form, "btSaveReadings");
+            kept = valueOf(f);
+            changedAfterSave = f.changed();
+            if (changedAfterSave) {
+                messages.setAnswer(QMessageBox::Yes);
+                f.d.click(f.form, "btCancel");
+            }
+        });
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) { reopened = valueOf(f); });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(markedWhileTyped, refused);
+        QCOMPARE(markedAfter, refused);
+        QCOMPARE(changedAfterSave, refused);
+        if (refused) {
+            QCOMPARE(kept, shown);
+            QVERIFY2(messages.texts().value(0).contains(name) && messages.texts().value(0).contains(typed),
+                     qPrintable(messages.texts().join('|')));
+            QCOMPARE(stored(), before);
+            QCOMPARE(reopened, storedShown);
+        } else {
+            QCOMPARE(messages.texts().filter(QStringLiteral("not a number")), QStringList());
+            QCOMPARE(reopened, shown.trimmed());
+        }
     }
 
     // Closing stores the final value shown only when it differs from the stored one, and only then marks

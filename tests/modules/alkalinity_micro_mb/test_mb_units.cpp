@@ -237,7 +237,9 @@ private slots:
             QCOMPARE(QStringList({re.RCVal, re.RCRMK, re.RCDQI}).join('|'), result);
     }
 
-    void recountOfNoNumberIsEmptied()
+    // A recount that is no count takes no part in the result and is kept as typed: the form marks it and
+    // refuses to save it, rather than blanking it unseen.
+    void recountOfNoNumberIsKept()
     {
         TbugtableRecClass rec;
         rec.ParamType = TBugParamType::Regular;
@@ -246,7 +248,7 @@ private slots:
         fillPlate(rec, {QStringLiteral(" |1:1| "), QStringLiteral("100|1:1|abc")}, true);
         BugResult out;
         calculate_recount_bugs(rec, out, fakeTray);
-        QCOMPARE(rec.bugtable[1].recount, QStringLiteral(" "));
+        QCOMPARE(rec.bugtable[1].recount, QStringLiteral("abc"));
         QCOMPARE(rec.RCVal, QString());
     }
 
@@ -262,7 +264,8 @@ private slots:
         QTest::newRow("equal") << "40" << "40" << " " << "40";
         QTest::newRow("count TNTC") << "TNTC" << "30" << "N/A" << "30";
         QTest::newRow("recount TNTC kept") << "30" << "TNTC" << "N/A" << "TNTC";
-        QTest::newRow("recount no number emptied") << "30" << "x" << "N/A" << " ";
+        // Kept as typed: the form marks it and refuses to save it, rather than blanking it unseen.
+        QTest::newRow("recount no number kept") << "30" << "x" << "N/A" << "x";
         QTest::newRow("no recount") << "30" << " " << " " << " ";
         QTest::newRow("half rounds to even") << "8" << "5" << "38%" << "5";  // 37.5
     }

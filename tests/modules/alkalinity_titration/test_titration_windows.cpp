@@ -5,6 +5,7 @@
 #include "common/entries/Ulveston.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 
@@ -143,6 +144,8 @@ private slots:
     void granEndPoint();
     void granEmptyTableAndTrackBar();
     void granLastEditOnClose();
+    void granSampleVolume_data();
+    void granSampleVolume();
 
 private:
     std::unique_ptr<brixtest::TempProgram> m_program;
@@ -500,6 +503,45 @@ void TestTitrationWindows::granLastEditOnClose()
     QCOMPARE(a.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^3.5\r\n2.5\r\n^"));
     QCOMPARE(a.phEnd, QStringLiteral("3.5"));
     QVERIFY(a.endpoint != QLatin1String("0.85"));
+}
+
+// The Gran window's sample volume is typed as it stands and marked red while it is no number; it goes
+// back as typed, for the alkalinity form to mark and refuse.
+void TestTitrationWindows::granSampleVolume_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("comma") << "3,5" << true;
+    QTest::newRow("letter") << "12x" << true;
+    QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << true;
+    QTest::newRow("blank") << " " << false;
+    QTest::newRow("number") << "100" << false;
+}
+
+void TestTitrationWindows::granSampleVolume()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, marked);
+    Driver d;
+    brixtest::MessageRecorder answers;
+    bool red = !marked;
+    d.when(QStringLiteral("Tgrantitrationform"), [&](QDialog* dlg) {
+        auto* vol = d.find<brix::ui::ButtonEdit>(dlg, "SampleVol");
+        if (!vol)
+            return;
+        vol->lineEdit()->setFocus(Qt::OtherFocusReason);
+        vol->lineEdit()->selectAll();
+        QTest::keyClick(vol->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(vol->lineEdit(), typed);
+        red = vol->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+        d.click(dlg, "btClose");
+    });
+    GranArgs a;
+    a.sampVol = QStringLiteral("50");
+    QCOMPARE(a.call(), 0);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(red, marked);
+    QCOMPARE(a.sampVol, typed);
 }
 
 QTEST_MAIN(TestTitrationWindows)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QScrollArea>
 #include <QFormLayout>
 #include <QLabel>
 #include <QtTest>
@@ -712,6 +713,86 @@ private slots:
         QCOMPARE(callCoding(groundWater, id, cedit), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    }
+
+    // The spike volume takes a number with "." or nothing. Anything else is marked red as it is typed,
+    // and Save names the field and the value and stores nothing: the stored volume is what the form
+    // shows when opened again. The reference-material code beside it is a code and takes any text.
+    void spikeVolumeNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // "<refused>": the stored 40 stays
+        const QString refused = QStringLiteral("<refused>");
+        QTest::newRow("comma") << QStringLiteral("3,5") << refused;
+        QTest::newRow("letter") << QStringLiteral("12x") << refused;
+        QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << refused;
+        QTest::newRow("blank") << QStringLiteral(" ") << QString();
+        QTest::newRow("number") << QStringLiteral("2.5") << QStringLiteral("2.5");
+    }
+    void spikeVolumeNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const bool refused = stored == QLatin1String("<refused>");
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, 1, f.site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = 'WSQ', medium_env_qa_cd = -1"));
+        setCoded(db, id, QStringLiteral("99108"), QStringLiteral("40"));
+        setCoded(db, id, QStringLiteral("99104"), QStringLiteral("A,7"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, codeMarked = true, changedAfterSave = false;
+        QString kept, reopened;
+        d.when(formName(false), [&](QDialog* dlg) {
+            ButtonEdit* e = edit(d, dlg, "p99108");
+            ButtonEdit* code = edit(d, dlg, "p99104");
+            if (!e || !code)
+                return;
+            codeMarked = code->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            QApplication::setActiveWindow(dlg);
+            e->lineEdit()->setFocus(Qt::OtherFocusReason);
+            e->lineEdit()->selectAll();
+            QTest::keyClick(e->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(e->lineEdit(), typed);
+            if (auto* scroll = dlg->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(e);
+            brixtest::keepShot(dlg, QStringLiteral("coding-spike-volume-") + QTest::currentDataTag());
+            marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            kept = e->text();
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            if (changedAfterSave)
+                d.click(dlg, "btCancel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callCoding(false, id, cedit), 0);
+        d.when(formName(false), [&](QDialog* dlg) {
+            reopened = d.field(dlg, "p99108");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callCoding(false, id, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!codeMarked);
+        QCOMPARE(marked, refused);
+        QCOMPARE(changedAfterSave, refused);
+        QCOMPARE(refused ? kept : kept.trimmed(), refused ? typed : stored);
+        QCOMPARE(coded(db, id, "99104"), QStringLiteral("A,7"));
+        if (refused) {
+            QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Spike volume (mL) (99108)")) &&
+                         boxes.texts().value(0).contains(typed),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(coded(db, id, "99108"), QStringLiteral("40"));
+            QCOMPARE(reopened, QStringLiteral("40"));
+            QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 5);
+        } else {
+            QCOMPARE(boxes.texts().filter(QStringLiteral("99108")), QStringList());
+            QCOMPARE(coded(db, id, "99108"), stored);
+            QCOMPARE(reopened, stored);
+        }
     }
 
     // From the ground-water header: "Sample Coding" opens the coding of the stored sample, and a change

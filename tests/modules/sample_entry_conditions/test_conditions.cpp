@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -462,6 +463,134 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(focused, target);
         QCOMPARE(startText, QStringLiteral("18"));
+    }
+
+    // Every number field of the surface-water conditions takes a number with "." or nothing. Anything
+    // else is marked red as it is typed, and Save names the field and the value and stores nothing: the
+    // stored value is what the form shows when opened again.
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // "<refused>": the stored 40 stays
+        const QString refused = QStringLiteral("<refused>");
+        const QString overLong(400, QLatin1Char('9'));
+        const QList<std::pair<QString, QString>> fields{
+            {QStringLiteral("p00032"), QStringLiteral("Percent Cloud Cover (00032)")},
+            {QStringLiteral("p00035"), QStringLiteral("Wind Speed (00035)")},
+            {QStringLiteral("p72053"), QStringLiteral("Days since last rainfall event (72053)")},
+            {QStringLiteral("va_sampcondparm1"), QStringLiteral("Sampling Condition, Location in cross section")}};
+        for (const auto& [field, name] : fields) {
+            const auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s %s", qPrintable(field), what) << field << name; };
+            row("comma") << QStringLiteral("3,5") << refused;
+            row("letter") << QStringLiteral("12x") << refused;
+            row("over-long") << overLong << refused;
+            row("blank") << QStringLiteral(" ") << QString();
+            row("number") << QStringLiteral("7.5") << QStringLiteral("7.5");
+        }
+    }
+    void numberFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const bool refused = stored == QLatin1String("<refused>");
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        for (const char* parm : {"00032", "00035", "72053"})
+            addFxd(db, id, QLatin1String(parm), QStringLiteral("40"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                               "VALUES (:id, 'samplecondparm1', '00009', 'TAGLN', '40')"),
+                {{QStringLiteral("id"), id}});
+        const auto storedValue = [&] {
+            if (field.startsWith(QLatin1Char('p')))
+                return fxdValue(db, id, field.mid(1)).toString();
+            return db.scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE parm_form_loc = 'samplecondparm1'"))
+                .toString();
+        };
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, changedAfterSave = false;
+        QString kept, reopened;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            auto* f = d.find<brix::ui::ButtonEdit>(dlg, qPrintable(field));
+            if (!f)
+                return;
+            f->lineEdit()->setFocus(Qt::OtherFocusReason);
+            f->lineEdit()->selectAll();
+            QTest::keyClick(f->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(f->lineEdit(), typed);
+            if (auto* scroll = dlg->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(f);
+            brixtest::keepShot(dlg, QStringLiteral("sw-conditions-") + QTest::currentDataTag());
+            marked = f->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            kept = f->text();
+            changedAfterSave = d.shown(dlg, "EditBtnPanel");
+            boxes.setAnswer(QMessageBox::Yes);
+            if (changedAfterSave)
+                d.click(dlg, "btCancelx");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            reopened = d.field(dlg, qPrintable(field));
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(marked, refused);
+        QCOMPARE(changedAfterSave, refused);
+        QCOMPARE(refused ? kept : kept.trimmed(), refused ? typed : stored);
+        if (refused) {
+            QCOMPARE(boxes.texts().size(), 2);
+            QVERIFY2(boxes.texts().value(0).contains(name) && boxes.texts().value(0).contains(typed),
+                     qPrintable(boxes.texts().join("|")));
+            QCOMPARE(storedValue(), QStringLiteral("40"));
+            QCOMPARE(reopened, QStringLiteral("40"));
+            QCOMPARE(processStatus(db, id), 5);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList());
+            QCOMPARE(storedValue(), stored);
+            QCOMPARE(reopened, stored);
+        }
+    }
+
+    // A value the earlier Windows release stored with a comma is shown as it stands, marked; Save
+    // refuses it by name until it is put right, and it stays stored as it was.
+    void storedCommaStaysAndIsMarked()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        addFxd(db, id, QStringLiteral("00032"), QStringLiteral("3,5"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString shown;
+        bool marked = false;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            shown = d.field(dlg, "p00032");
+            auto* f = d.find<brix::ui::ButtonEdit>(dlg, "p00032");
+            marked = f && f->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            d.click(dlg, "btSaveReadings");
+            dlg->reject();
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, QStringLiteral("3,5"));
+        QVERIFY(marked);
+        QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Percent Cloud Cover (00032): \"3,5\"")),
+                 qPrintable(boxes.texts().join("|")));
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00032")).toString(), QStringLiteral("3,5"));
+        QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).isNull());
     }
 
     // From the sample header, "Sample Conditions" opens the form of the header's kind on the stored

@@ -155,6 +155,9 @@ struct TAlkForm::Page {
     // Columns shown as text (lists, plain fields) and those holding numbers, with a caption for messages.
     QList<QPair<QString, QWidget*>> textColumns;
     QList<std::tuple<QString, QWidget*, QString>> numberColumns;
+    // Text columns that hold numbers all the same: the calculation reads them, so they obey the one
+    // number rule, but they are stored as typed.
+    QList<QPair<QWidget*, QString>> typedNumbers;
 };
 
 TAlkForm::TAlkForm(QWidget* parent) : EditWindow(parent), ui(new Ui::TAlkForm)
@@ -229,6 +232,9 @@ void TAlkForm::buildPage(int n)
                        {QStringLiteral("end_ph_va"), ui_.end_ph_va, QStringLiteral("End pH")},
                        {QStringLiteral("ph_nrc_va"), ui_.ph_nrc_va, QStringLiteral("pH near 8.1")},
                        {QStringLiteral("ph_nrbc_va"), ui_.ph_nrbc_va, QStringLiteral("pH near 4.5")}};
+    p.typedNumbers = {{ui_.alk_acid_normality_va, QStringLiteral("Normality")},
+                      {ui_.cnt_nrc_va, QStringLiteral("Titrant near pH 8.1")},
+                      {ui_.cnt_nrbc_va, QStringLiteral("Titrant near pH 4.5")}};
 
     // Number fields open the number pad; time fields the time picker.
     for (ButtonEdit* e : {ui_.alk_samp_vol_va, ui_.alk_acid_corr_factor, ui_.alk_begin_temp_va, ui_.alk_end_temp_va,
@@ -635,13 +641,33 @@ void TAlkForm::checkform()
             {u.alk_acid_normality_va, QStringLiteral("acid Normality  required")},
             {u.alk_acid_corr_factor, QStringLiteral("acid CF  required")}};
         const bool advanced = u.speciation_type->currentText() == kAdvanced;
+        QList<QWidget*> missingOnes;
         for (const auto& [w, message] : required) {
             const bool onlyAdvanced = w == u.alk_samp_temp_va || w == u.alk_samp_cond_va;
             const bool missing = n == used && textOf(w).trimmed().isEmpty() && (!onlyAdvanced || advanced);
             paint(w, missing ? red : QColor());
             w->setToolTip(missing ? message : QString());
+            if (missing)
+                missingOnes << w;
+        }
+        // A number field of either titration holding no number is marked as it is typed; Save refuses it.
+        for (const auto& [w, caption] : numberFields(n)) {
+            if (!brix::text::isNumberOrBlank(textOf(w))) {
+                paint(w, red);
+                w->setToolTip(QStringLiteral("%1 is not a number").arg(caption));
+            } else if (!missingOnes.contains(w)) {
+                paint(w, QColor());
+            }
         }
     }
+}
+
+QList<QPair<QWidget*, QString>> TAlkForm::numberFields(int n) const
+{
+    QList<QPair<QWidget*, QString>> fields;
+    for (const auto& [column, w, caption] : pg[n]->numberColumns)
+        fields.append({w, caption});
+    return fields + pg[n]->typedNumbers;
 }
 
 // ---- change handlers -------------------------------------------------------------------------------
@@ -674,10 +700,8 @@ bool TAlkForm::checkNumbers(QString& message) const
     QStringList wrong;
     for (int n = 0; n < 2; ++n) {
         const QString which = n == 0 ? QStringLiteral("First") : QStringLiteral("Second");
-        for (const auto& [column, w, caption] : pg[n]->numberColumns) {
-            bool ok = true;
-            storedNumber(textOf(w), &ok);
-            if (!ok)
+        for (const auto& [w, caption] : numberFields(n)) {
+            if (!brix::text::isNumberOrBlank(textOf(w)))
                 wrong << QStringLiteral("%1 (%2 Titration) is not a number: \"%3\"").arg(caption, which, textOf(w).trimmed());
         }
         // A begin or end that is no date or time would be stored as none at all.

@@ -9,6 +9,8 @@
 #include "platform/db/database.h"
 #include "platform/ui/editwindow.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -70,6 +72,8 @@ private:
     void calcTitration(int n, alk_titrator titrator, alk_speciation speciation);
     void checkform();
     bool checkNumbers(QString& message) const;
+    // The number fields of titration `n` (0 or 1) with their captions for messages.
+    QList<QPair<QWidget*, QString>> numberFields(int n) const;
     bool saveform();
     void writeResult(const brix::db::Connection& db, const alk_record_type& r);
     int writeAlkRow(const brix::db::Connection& db);

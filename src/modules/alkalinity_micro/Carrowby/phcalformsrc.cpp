@@ -12,6 +12,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
+#include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
@@ -74,6 +75,11 @@ TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
         connect(b.lotnum_info, &ButtonEdit::buttonClicked, this, [this, i] { brix::guardHandler([this, i] { lotClick(i); }); });
         for (ButtonEdit* e : {b.std_temp_va, b.table_va, b.mtr_rdng_va, b.aftr_rdng_va, b.slope_va, b.mv_va}) {
             add_number_pad(e);
+            // Marked as it is typed, and a stored reading that is no number as it is shown.
+            connect(e, &ButtonEdit::textChanged, this, [e](const QString& t) {
+                e->setColor(brix::text::isNumberOrBlank(t) ? QApplication::palette(e->lineEdit()).color(QPalette::Base)
+                                                           : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+            });
             connect(e, &ButtonEdit::textChanged, this, [this] { changed(); });
         }
         connect(b.lotnum_info, &ButtonEdit::textChanged, this, [this, i](const QString& t) {
@@ -233,8 +239,34 @@ void TCALform::changed()
     refresh();
 }
 
+bool TCALform::checkNumbers()
+{
+    for (int i = 0; i < 3; ++i) {
+        const Buffer& b = buf[i];
+        const QList<QPair<ButtonEdit*, const char*>> fields{{b.std_temp_va, "Buffer Temp (deg C)"},
+                                                            {b.table_va, "Theoretical pH from Table"},
+                                                            {b.mtr_rdng_va, "Recorder/ Live Reading"},
+                                                            {b.aftr_rdng_va, "Reading After Adj."},
+                                                            {b.slope_va, "Slope"},
+                                                            {b.mv_va, "Millivolts"}};
+        for (const auto& [e, caption] : fields) {
+            if (brix::text::isNumberOrBlank(e->text()))
+                continue;
+            MessageBox::warning(this, QStringLiteral("Buffer %1, %2: \"%3\" is not a number.\nType the number with \".\" as "
+                                                     "the decimal separator, or leave the field empty. Nothing was saved.")
+                                          .arg(i + 1)
+                                          .arg(QLatin1String(caption), e->text().trimmed()));
+            e->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TCALform::saveform()
 {
+    if (!checkNumbers())
+        return false;
     const bool stored = store_sample_rows(this, QStringLiteral("calibration"), qw_sample_id, [&](const Connection& db) {
         const Params key{{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
         Params meter = key;

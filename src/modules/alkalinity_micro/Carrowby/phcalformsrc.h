@@ -70,6 +70,8 @@ private:
     void readMeterText();
     void refresh();
     void computeErrors();
+    // False, with the field named, while a reading holds no number; nothing is stored then.
+    bool checkNumbers();
     bool saveform();
     void changed();
     void lotClick(int i);

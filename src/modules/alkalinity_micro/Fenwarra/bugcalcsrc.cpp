@@ -61,7 +61,7 @@ struct PlateSide {
     quint8 TbugPlateRow::*status;
     QString TbugPlateRow::*used;
     int firstRow;      // the count's status pass starts at row 0, the recount's at row 1
-    bool blankBadText; // the recount empties a text that is neither a number nor "TNTC"
+    bool badTextFills;  // a recount text that is neither a number nor "TNTC" still makes its table not empty
 };
 
 const PlateSide kCount{&TbugPlateRow::count, &TbugPlateRow::countN, &TbugPlateRow::countStatus,
@@ -127,11 +127,11 @@ void countPlate(TbugtableRecClass& rec, const PlateSide& side, BugResult& out)
         if (!blankText(text)) {
             int n = 0;
             if (!wholeNumber(text, &n)) {
+                // A recount that is no count is kept as typed, for the form to mark and its save to refuse;
+                // it takes no part in the count.
                 if (text == kTNTC) {
                     status = TooMany;
                     T = true;
-                } else if (side.blankBadText) {
-                    row.*side.text = kBlank;
                 }
             } else {
                 row.*side.number = n;
@@ -335,12 +335,8 @@ bool emptyTable(TbugtableRecClass& rec, const PlateSide& side)
         const QString text = row.*side.text;
         if (blankText(row.vol) || !isNumber(row.vol) || blankText(text))
             continue;
-        if (text == kTNTC || isNumber(text)) {
+        if (text == kTNTC || isNumber(text) || side.badTextFills)
             empty = false;
-        } else if (side.blankBadText) {
-            row.*side.text = kBlank;
-            empty = false;
-        }
     }
     return empty;
 }
@@ -432,8 +428,6 @@ void calculate_pctDifference(TbugtableRecClass& rec)
         const bool recountOk = parseFloat(row.recount, &recount);
         if (!countOk || !recountOk) {
             row.pctDiff = QStringLiteral("N/A");
-            if (!recountOk && row.recount != kTNTC)
-                row.recount = kBlank;
             continue;
         }
         const double a = std::fabs(count);

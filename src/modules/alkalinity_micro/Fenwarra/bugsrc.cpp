@@ -12,9 +12,11 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/datetimetyping.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -71,12 +73,27 @@ public:
     }
 };
 
-// A typed cell takes no more characters than its stored field holds; a date or time cell takes the
-// keys of every date and time field.
+// What a number cell takes: a number by the system's one rule or nothing, a colony count also "TNTC".
+enum class CellKind { Text, Number, Count };
+
+bool cellFits(CellKind kind, const QString& text)
+{
+    if (kind == CellKind::Text)
+        return true;
+    if (kind == CellKind::Count && text.trimmed() == QLatin1String("TNTC"))
+        return true;
+    return brix::text::isNumberOrBlank(text);
+}
+
+const QColor kNumberErrorColor(brix::ui::winColor(brix::ui::colors::Red));
+
+// A typed cell takes no more characters than its stored field holds; a number cell is marked while what
+// is typed is no number; a date or time cell takes the keys of every date and time field.
 class CellTextDelegate : public QStyledItemDelegate {
 public:
-    CellTextDelegate(int maxLength, QObject* parent, std::optional<brix::text::DateTimeShape> shape = std::nullopt)
-        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_shape(shape)
+    CellTextDelegate(int maxLength, QObject* parent, CellKind kind = CellKind::Text,
+                     std::optional<brix::text::DateTimeShape> shape = std::nullopt)
+        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_kind(kind), m_shape(shape)
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -86,12 +103,20 @@ public:
             edit->setMaxLength(m_maxLength);
             if (m_shape)
                 brix::ui::typeDateTime(edit, *m_shape);
+            if (m_kind != CellKind::Text)
+                QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, kind = m_kind](const QString& t) {
+                    QPalette p = edit->palette();
+                    p.setColor(QPalette::Base, cellFits(kind, t) ? edit->style()->standardPalette().color(QPalette::Base)
+                                                                 : kNumberErrorColor);
+                    edit->setPalette(p);
+                });
         }
         return editor;
     }
 
 private:
     int m_maxLength;
+    CellKind m_kind;
     std::optional<brix::text::DateTimeShape> m_shape;
 };
 
@@ -345,17 +370,18 @@ void Tbugsform::buildGrids()
 
     ui->t1GridDBTableView1->setItemDelegateForColumn(pDilution, new DilutionDelegate(this));
     ui->TQTGridView->setItemDelegateForColumn(tDilution, new DilutionDelegate(this));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pRecount, new CellTextDelegate(bugwidth::recount, this));
-    ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Number));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this, CellKind::Count));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pRecount,
+                                                     new CellTextDelegate(bugwidth::recount, this, CellKind::Count));
+    ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Number));
     for (int c : {tLarge, tSmall, tRecountLarge, tRecountSmall})
-        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this));
+        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this, CellKind::Number));
     ui->T2GridView->setItemDelegateForColumn(
-        sDate, new CellTextDelegate(bugwidth::processCell, this, brix::text::DateTimeShape::Date));
+        sDate, new CellTextDelegate(bugwidth::processCell, this, CellKind::Text, brix::text::DateTimeShape::Date));
     ui->T2GridView->setItemDelegateForColumn(
-        sTime, new CellTextDelegate(bugwidth::processCell, this, brix::text::DateTimeShape::Time));
-    ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this));
+        sTime, new CellTextDelegate(bugwidth::processCell, this, CellKind::Text, brix::text::DateTimeShape::Time));
+    ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this, CellKind::Number));
     for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
         brix::ui::makeTypingGrid(v);
     for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {
@@ -692,6 +718,7 @@ void Tbugsform::setform()
         show_record();
         calculate_bugs = false;
     }
+    markNumberFields();
     ui->CloseBtnPanel->setVisible(!isModified());
     ui->editBtnPanel->setVisible(isModified());
 }
@@ -756,8 +783,70 @@ void Tbugsform::markDateFields()
     }
 }
 
+QList<Tbugsform::NumberCell> Tbugsform::numberCells() const
+{
+    QList<NumberCell> cells;
+    const bool tray = bugclass.ParamType == TBugParamType::colilert;
+    if (tray) {
+        for (int r = 0; r < dxTQT->rowCount(); ++r)
+            for (int c : {tVol, tLarge, tSmall, tRecountLarge, tRecountSmall})
+                cells.append({dxTQT, r, c, false,
+                              QStringLiteral("Tray row %1, %2").arg(r + 1).arg(dxTQT->horizontalHeaderItem(c)->text())});
+    } else {
+        for (int r = 0; r < dxt1->rowCount(); ++r)
+            for (int c : {pVol, pCount, pRecount})
+                cells.append({dxt1, r, c, c != pVol,
+                              QStringLiteral("Plate row %1, %2").arg(r + 1).arg(dxt1->horizontalHeaderItem(c)->text())});
+    }
+    for (int r = 0; r < dxt2->rowCount(); ++r) {
+        const QString step = bugTrim(cell(dxt2, r, sCaption)).isEmpty() ? QStringLiteral("Step %1").arg(r + 1)
+                                                                           : bugTrim(cell(dxt2, r, sCaption));
+        cells.append({dxt2, r, sTemp, false, step + QStringLiteral(", Temp °C")});
+    }
+    return cells;
+}
+
+void Tbugsform::markNumberFields()
+{
+    // Marked wherever they stand, a stored value included: the calculation passes over what is no number.
+    const Loading loading(*this);
+    for (const NumberCell& n : numberCells()) {
+        QStandardItem* it = n.model->item(n.row, n.column);
+        const bool bad = !cellFits(n.count ? CellKind::Count : CellKind::Number, it->text());
+        const QVariant want = bad ? QVariant(kNumberErrorColor) : QVariant();
+        if (it->data(Qt::BackgroundRole) != want)
+            it->setData(want, Qt::BackgroundRole);
+    }
+    QPalette p = ui->filtersize->palette();
+    p.setColor(QPalette::Base, brix::text::isNumberOrBlank(ui->filtersize->text())
+                                   ? ui->filtersize->style()->standardPalette().color(QPalette::Base)
+                                   : kNumberErrorColor);
+    ui->filtersize->setPalette(p);
+}
+
+QStringList Tbugsform::badNumberFields() const
+{
+    QStringList bad;
+    if (bugclass.ParamType != TBugParamType::colilert && !brix::text::isNumberOrBlank(ui->filtersize->text()))
+        bad << QStringLiteral("Filter size: \"%1\" is not a number.").arg(bugTrim(ui->filtersize->text()));
+    for (const NumberCell& n : numberCells()) {
+        const QString text = cell(n.model, n.row, n.column);
+        if (!cellFits(n.count ? CellKind::Count : CellKind::Number, text))
+            bad << QStringLiteral("%1: \"%2\" is not a number.").arg(n.name, bugTrim(text));
+    }
+    return bad;
+}
+
 void Tbugsform::saveform()
 {
+    // A number typed with a comma or a letter would be stored and passed over by the calculation: the
+    // save waits until it is put right.
+    if (const QStringList bad = badNumberFields(); !bad.isEmpty()) {
+        markNumberFields();
+        MessageBox::warning(this, QStringLiteral("The counts cannot be saved:\n") + bad.join(QLatin1Char('\n')) +
+                                      QStringLiteral("\nType numbers with \".\" as the decimal separator. Nothing was saved."));
+        return;
+    }
     // A date or time that is none would be stored empty: the save waits until it is put right.
     const QStringList bad = badDateFields();
     if (!bad.isEmpty()) {

@@ -8,7 +8,9 @@
 #include "common/bugtablerecsrc.h"
 #include "platform/ui/editwindow.h"
 
+#include <QList>
 #include <QPoint>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -51,6 +53,17 @@ private:
     void setform();
     void read_controls();
     void show_record();
+    // The number cells of the grids shown, each with the name a message gives it.
+    struct NumberCell {
+        QStandardItemModel* model;
+        int row;
+        int column;
+        bool count;  // a colony count: "TNTC" also
+        QString name;
+    };
+    QList<NumberCell> numberCells() const;
+    void markNumberFields();
+    QStringList badNumberFields() const;
     void saveform();
     void choose_parameter();
     void changed();            // the common change handler

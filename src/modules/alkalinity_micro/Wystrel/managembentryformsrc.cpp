@@ -7,9 +7,10 @@
 #include "common/loadnumpadutilssrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -66,8 +67,13 @@ TManageMbEntryform::TManageMbEntryform(MbLotKind kind, QWidget* parent)
 
     const int pad = ui->pour_exp_days->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
     ui->pour_exp_days->button(pad)->setObjectName(QStringLiteral("btNumberPad"));
-    ui->pour_exp_days->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), ui->pour_exp_days));
+    // Typed as it stands and marked while it is no whole number of days: a key refused unseen would turn
+    // "3,5" into 35.
+    connect(ui->pour_exp_days, &brix::ui::ButtonEdit::textChanged, this, [this](const QString& t) {
+        QVariant unused;
+        ui->pour_exp_days->setColor(QColor(brix::ui::winColor(dayCount(t, &unused) ? brix::ui::colors::White
+                                                                                       : brix::ui::colors::Red)));
+    });
     ui->pour_exp_days->lineEdit()->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     ui->pour_exp_days->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const int pick = ui->supply_type->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick from the list of supply types"));
@@ -270,7 +276,8 @@ QString TManageMbEntryform::checkform() const
         date(ui->media_pour_dt, ui->cbNAMediaPourDate, QStringLiteral(" ERROR:Media Pour Date required."),
              QStringLiteral("Media Pour Date"));
         if (!dayCount(ui->pour_exp_days->text(), &unused))
-            findings << QStringLiteral(" ERROR:Pour Exp. Days must be a whole number of days.");
+            findings << QStringLiteral(" ERROR:Pour Exp. Days must be a whole number of days: \"%1\" is not one.")
+                            .arg(ui->pour_exp_days->text().trimmed());
     } else {
         if (ui->supply_type->text().trimmed().isEmpty())
             findings << QStringLiteral(" ERROR:Test Media Type required.");

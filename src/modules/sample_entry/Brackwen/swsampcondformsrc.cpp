@@ -13,6 +13,7 @@
 #include "common/qwcommonutilitiessrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
+#include "platform/text/numtext.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
@@ -21,6 +22,7 @@
 #include "modules/sample_entry/shared/entrykit.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMenuBar>
 
 #include <optional>
@@ -86,6 +88,7 @@ TswSampCondForm::TswSampCondForm(QWidget* parent) : CondForm(parent), ui(std::ma
         f->setTag(2);
         f->addButton(QString(), QIcon(), QStringLiteral("Number pad"));
         connect(f, &ButtonEdit::buttonClicked, this, [this, f] { brix::guardHandler([&] { numberPad(f); }); });
+        connect(f, &ButtonEdit::textChanged, this, [this, f] { markNumber(f); });
     }
     for (ButtonEdit* f : taggedFields()) {
         connect(f, &ButtonEdit::textChanged, this, [this] { changed(); });
@@ -103,6 +106,11 @@ QList<ButtonEdit*> TswSampCondForm::textFields() const
     return {ui->sw_color_info,  ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info, ui->sw_mixing_info,
             ui->sw_bottom_conditions, ui->sw_samp_loc, ui->weather_temp, ui->weather_wind, ui->weather_sky,
             ui->weather_cm};
+}
+
+QList<ButtonEdit*> TswSampCondForm::numberFields() const
+{
+    return {ui->p00032, ui->p00035, ui->p72053, ui->va_sampcondparm1};
 }
 
 QList<ButtonEdit*> TswSampCondForm::taggedFields() const
@@ -202,6 +210,57 @@ void TswSampCondForm::paintform()
             f->setText(QString());
         }
     }
+    for (ButtonEdit* f : numberFields())
+        markNumber(f);
+}
+
+void TswSampCondForm::paint(ButtonEdit* field)
+{
+    sampcond::paintByTag(field);
+    markNumber(field);
+}
+
+void TswSampCondForm::markNumber(ButtonEdit* field)
+{
+    // The weather parameters and the condition's value go to the batch file as they stand, and its
+    // loader reads "." only: anything else is marked where it is typed, a stored value included.
+    if (!numberFields().contains(field))
+        return;
+    if (!brix::text::isNumberOrBlank(field->text()))
+        field->setColor(QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    else if (field->color() == QColor(brix::ui::winColor(brix::ui::colors::Red)))
+        sampcond::paintByTag(field);
+}
+
+QString TswSampCondForm::fieldName(ButtonEdit* field) const
+{
+    if (field == ui->va_sampcondparm1) {
+        const QString parameter = ui->sampcondparm1_bt->text().trimmed();
+        return parameter.isEmpty() ? QStringLiteral("Sampling Condition value")
+                                   : QStringLiteral("Sampling Condition, %1").arg(parameter);
+    }
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == field) {
+            QString name = l->text().remove(QLatin1Char('&')).trimmed();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name;
+        }
+    return field->objectName();
+}
+
+bool TswSampCondForm::checkNumbers()
+{
+    for (ButtonEdit* f : numberFields()) {
+        if (brix::text::isNumberOrBlank(f->text()))
+            continue;
+        MessageBox::warning(this, QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal "
+                                                 "separator, or leave the field empty. Nothing was saved.")
+                                      .arg(fieldName(f), f->text().trimmed()));
+        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 bool TswSampCondForm::isWaiting(ButtonEdit* field) const
@@ -214,7 +273,7 @@ void TswSampCondForm::fieldLeft(ButtonEdit* field)
     if (isLoading())
         return;
     // Leaving an imported value confirms it.
-    sampcond::paintByTag(field);
+    paint(field);
     if (clonemode == cclone)
         changed();
 }
@@ -275,7 +334,7 @@ void TswSampCondForm::numberPad(ButtonEdit* field)
     if (!call_numberpad(text))
         return;
     field->setText(text);
-    sampcond::paintByTag(field);
+    paint(field);
 }
 
 void TswSampCondForm::importClick()
@@ -296,6 +355,8 @@ void TswSampCondForm::importClick()
 
 bool TswSampCondForm::saveform()
 {
+    if (!checkNumbers())
+        return false;
     if (clonemode == cclone) {
         // What the user has not confirmed is not taken over.
         const Loading clearing(*this);

@@ -40,6 +40,12 @@ protected:
 private:
     void loadFields(int id, clonemodetype mode);
     void paintform();
+    // The colour of the field's Tag, or red while a number field holds no number.
+    void paint(brix::ui::ButtonEdit* field);
+    void markNumber(brix::ui::ButtonEdit* field);
+    QString fieldName(brix::ui::ButtonEdit* field) const;
+    // False, with the field named, while a number field holds no number; nothing is stored then.
+    bool checkNumbers();
     void fieldLeft(brix::ui::ButtonEdit* field);
     void showSampCondParm();
     bool isWaiting(brix::ui::ButtonEdit* field) const;
@@ -51,6 +57,7 @@ private:
 
     QList<brix::ui::ButtonEdit*> taggedFields() const;
     QList<brix::ui::ButtonEdit*> textFields() const;
+    QList<brix::ui::ButtonEdit*> numberFields() const;
 
     std::unique_ptr<Ui::TswSampCondForm> ui;
     QAction* m_import;

@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
+#include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
@@ -112,7 +113,10 @@ TlotNumForm::TlotNumForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     ui->volPC->lineEdit()->installEventFilter(this);
     connect(ui->volPC, &ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([&] { sampleentry::numberPad(ui->volPC); }); });
-    connect(ui->volPC, &ButtonEdit::textChanged, this, [this] { fieldChanged(); });
+    connect(ui->volPC, &ButtonEdit::textChanged, this, [this] {
+        markVolume();
+        fieldChanged();
+    });
 
     const auto guarded = [this](void (TlotNumForm::*handler)()) {
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
@@ -372,6 +376,29 @@ void TlotNumForm::lotButtonClick(const LotField& lot)
     show_lot_panels();
 }
 
+void TlotNumForm::markVolume()
+{
+    // The filtered volume is a number with "." or nothing; anything else is marked as it is typed, a
+    // stored value included.
+    const QColor red = winColor(colors::Red);
+    if (!brix::text::isNumberOrBlank(ui->volPC->text()))
+        ui->volPC->setColor(red);
+    else if (ui->volPC->color() == red)
+        ui->volPC->setColor(winColor(colors::White));
+}
+
+bool TlotNumForm::checkVolume()
+{
+    if (brix::text::isNumberOrBlank(ui->volPC->text()))
+        return true;
+    MessageBox::warning(this, QStringLiteral("Volume of Filtered water for PC/PIC (mL): \"%1\" is not a number.\nType the "
+                                             "number with \".\" as the decimal separator, or leave the field empty. "
+                                             "Nothing was saved.")
+                                  .arg(ui->volPC->text().trimmed()));
+    ui->volPC->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void TlotNumForm::fieldChanged()
 {
     if (isLoading())
@@ -439,6 +466,8 @@ void TlotNumForm::btSaveReadingsClick()
 bool TlotNumForm::save_lot_form(clonemodetype mode)
 {
     (void)mode;
+    if (!checkVolume())
+        return false;
     // Imported values never confirmed are dropped.
     const QColor orange = winColor(colors::Orange);
     for (ButtonEdit* f : buttonEdits())

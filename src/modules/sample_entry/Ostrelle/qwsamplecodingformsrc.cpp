@@ -17,6 +17,7 @@
 #include "platform/logging.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
 
 #include <QKeyEvent>
@@ -172,6 +173,7 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
             f->lineEdit()->setToolTip(text);
         });
     }
+    connect(ui->p99108, &ButtonEdit::textChanged, this, [this] { markSpikeVolume(); });
     connect(ui->qc_samp_col_fg, &QCheckBox::toggled, this, [this] { fieldChanged(nullptr); });
     const int nameWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 25;
     for (ButtonEdit* f : buttonEdits())
@@ -384,6 +386,35 @@ void TqwCodingForm::paintNormal(ButtonEdit* f)
             f->setColor(winColor(colors::LightGreen));
         f->setButtonVisible(0, !locked);
     }
+    if (f == ui->p99108)
+        markSpikeVolume();
+}
+
+void TqwCodingForm::markSpikeVolume()
+{
+    // The spike volume goes to the batch file as it stands, and its loader reads "." only: anything
+    // else is marked as it is typed, a stored value included.
+    const QColor red = winColor(colors::Red);
+    if (!brix::text::isNumberOrBlank(ui->p99108->text()))
+        ui->p99108->setColor(red);
+    else if (ui->p99108->color() == red)
+        ui->p99108->setColor(winColor(colors::LightYellow));
+}
+
+bool TqwCodingForm::checkSpikeVolume()
+{
+    if (brix::text::isNumberOrBlank(ui->p99108->text()))
+        return true;
+    // A plain medium hides the field but keeps and saves its text: the user is told why it is not in sight.
+    const QString hidden = ui->p99108->isVisibleTo(this)
+                               ? QString()
+                               : QStringLiteral("\nThe field is shown only with a quality-control medium.");
+    MessageBox::warning(this, QStringLiteral("Spike volume (mL) (99108): \"%1\" is not a number.\nType the number with "
+                                             "\".\" as the decimal separator, or leave the field empty. Nothing was saved.%2")
+                                  .arg(ui->p99108->text().trimmed(), hidden));
+    if (hidden.isEmpty())
+        ui->p99108->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool TqwCodingForm::paint_coding_fields(clonemodetype mode)
@@ -672,6 +703,8 @@ bool TqwCodingForm::eventFilter(QObject* watched, QEvent* e)
 
 void TqwCodingForm::btSaveReadingsClick()
 {
+    if (!checkSpikeVolume())
+        return;
     check_coding();
     setModified(!saveform(clonemode));
     check_coding();

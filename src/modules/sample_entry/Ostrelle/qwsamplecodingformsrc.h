@@ -87,6 +87,9 @@ private:
     void showFixed(brix::ui::ButtonEdit* field, const QString& code);
     bool paint_coding_fields(clonemodetype mode);
     void paintNormal(brix::ui::ButtonEdit* field);
+    void markSpikeVolume();
+    // False, with the field named, while the spike volume holds no number; nothing is stored then.
+    bool checkSpikeVolume();
     bool check_coding(QStringList* findings = nullptr);
     void arrangeQaPanel(bool qualityControl);
 
