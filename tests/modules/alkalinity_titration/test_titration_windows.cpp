@@ -135,6 +135,8 @@ private slots:
     void initTestCase();
     void typedRowByRow_data();
     void typedRowByRow();
+    void readingThatIsNoNumberStays_data();
+    void readingThatIsNoNumberStays();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
     void escapeAndCloseBox_data();
@@ -231,6 +233,68 @@ void TestTitrationWindows::typedRowByRow()
     QCOMPARE(ie ? ieArgs.phEnd : granArgs.phEnd, phEnd);
     if (!ie)
         QCOMPARE(granArgs.endpoint, endpoint);
+}
+
+void TestTitrationWindows::readingThatIsNoNumberStays_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addRow("inflection point, comma") << "TIETitrationform" << "8,3";
+    QTest::addRow("inflection point, letter") << "TIETitrationform" << "8x";
+    QTest::addRow("Gran, comma") << "Tgrantitrationform" << "4,5";
+    QTest::addRow("Gran, unfinished exponent") << "Tgrantitrationform" << "1e";
+}
+
+void TestTitrationWindows::readingThatIsNoNumberStays()
+{
+    // A reading typed that is no number stays in its cell as typed and marked; Tab and CLOSE say which
+    // reading and go nowhere, so it is never read as another number or dropped. Typed again as a number,
+    // it is handed back.
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    const bool ie = window == QLatin1String("TIETitrationform");
+    Driver d;
+    brixtest::MessageRecorder boxes;
+    QString shown, focusAfterTab;
+    bool marked = false, openAfterClose = false;
+    int boxesBeforeFix = 0;
+    d.when(window, [&](QDialog* dlg) {
+        d.begin(dlg);
+        d.keys(typed);
+        if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(d.target() ? d.target()->parentWidget() : nullptr))
+            marked = edit->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+        d.key(Qt::Key_Tab);
+        focusAfterTab = d.focusedCell(dlg);
+        if (QWidget* w = d.target())
+            shown = qobject_cast<QLineEdit*>(w)->text();
+        d.click(dlg, "btClose");
+        openAfterClose = dlg->isVisible();
+        boxesBeforeFix = boxes.texts().size();
+        if (openAfterClose) {
+            if (auto* w = qobject_cast<QLineEdit*>(d.target()))
+                w->clear();
+            d.keys(QStringLiteral("7.5"));
+            d.key(Qt::Key_Tab);
+            d.keys(QStringLiteral("0"));
+            d.click(dlg, "btClose");
+        }
+    });
+    IeArgs ieArgs;
+    GranArgs granArgs;
+    granArgs.sampVol = QStringLiteral("100");
+    granArgs.bicarb = 2;
+    granArgs.titrator = QStringLiteral("digital");
+    ie ? ieArgs.call() : granArgs.call();
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY(marked);
+    QCOMPARE(focusAfterTab, QStringLiteral("0,0"));
+    QCOMPARE(shown, typed);
+    QVERIFY(openAfterClose);
+    QCOMPARE(boxesBeforeFix, 2);
+    QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("\"%1\" is not a number").arg(typed)), qPrintable(boxes.texts().join('|')));
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2((ie ? ieArgs.titration : granArgs.titration).startsWith(QStringLiteral("7.5\r\n0\r\n")),
+             qPrintable(ie ? ieArgs.titration : granArgs.titration));
 }
 
 void TestTitrationWindows::lastEditAndDeletedRowOnDone()

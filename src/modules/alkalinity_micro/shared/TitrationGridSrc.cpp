@@ -13,8 +13,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 namespace titration {
 
@@ -173,9 +174,12 @@ QWidget* TitrationDelegate::createEditor(QWidget* parent, const QStyleOptionView
     edit->setObjectName(index.column() == TitrationModel::ColPh ? QStringLiteral("ph_va") : QStringLiteral("vol_va"));
     edit->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
     edit->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Digits, one point, a sign and an exponent: a titration reading and nothing else can be typed.
-    static const QRegularExpression numeric(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?"));
-    edit->lineEdit()->setValidator(new QRegularExpressionValidator(numeric, edit->lineEdit()));
+    // Every key typed stays, so that "3,5" never reads 35: a text that is no number is marked at once
+    // and the grid keeps it in the cell until it is one.
+    const QColor plain = edit->color();
+    connect(edit, &brix::ui::ButtonEdit::textChanged, edit, [edit, plain](const QString& text) {
+        edit->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    });
     auto* self = const_cast<TitrationDelegate*>(this);
     connect(edit, &brix::ui::ButtonEdit::buttonClicked, self, [self, edit](int) { emit self->numberPadRequested(edit); });
     emit self->editorCreated(edit);
@@ -191,9 +195,24 @@ void TitrationDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 void TitrationDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor)) {
+        const QString text = edit->text().trimmed();
+        if (!brix::text::isNumberOrBlank(text)) {
+            // Left with the mouse: the reading keeps its value, and the user is told rather than left to
+            // find the typed text gone. Shown once the editor has closed, not from inside its commit.
+            const QString caption = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+            QPointer<QWidget> window(edit->window());
+            QTimer::singleShot(0, window, [window, caption, text, row = index.row()] {
+                brix::ui::MessageBox::error(window, QStringLiteral("%1 of row %2: \"%3\" is not a number, so the row keeps its "
+                                                                   "value. Type it with \".\" as the decimal point.")
+                                                        .arg(caption)
+                                                        .arg(row + 1)
+                                                        .arg(text));
+            });
+            return;
+        }
         // Only a changed text is taken, so that a value shown in general form is not rounded again.
-        if (edit->text().trimmed() != index.data(Qt::EditRole).toString())
-            model->setData(index, edit->text().trimmed(), Qt::EditRole);
+        if (text != index.data(Qt::EditRole).toString())
+            model->setData(index, text, Qt::EditRole);
     }
 }
 
@@ -279,11 +298,24 @@ QWidget* TitrationGrid::openEditor() const
     return m_view->indexWidget(cur);
 }
 
-void TitrationGrid::post()
+bool TitrationGrid::post()
 {
-    QWidget* editor = openEditor();
-    if (editor)
-        m_delegate->setModelData(editor, m_model, m_view->currentIndex());
+    auto* editor = qobject_cast<brix::ui::ButtonEdit*>(openEditor());
+    if (!editor)
+        return true;
+    const QModelIndex cur = m_view->currentIndex();
+    if (!brix::text::isNumberOrBlank(editor->text())) {
+        const QString caption = m_model->headerData(cur.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+        brix::ui::MessageBox::error(m_view->window(), QStringLiteral("%1 of row %2: \"%3\" is not a number. Type it with \".\" as "
+                                                                     "the decimal point, or clear it.")
+                                                          .arg(caption)
+                                                          .arg(cur.row() + 1)
+                                                          .arg(editor->text().trimmed()));
+        editor->lineEdit()->setFocus();
+        return false;
+    }
+    m_delegate->setModelData(editor, m_model, cur);
+    return true;
 }
 
 void TitrationGrid::focusCell(int r, int column)
@@ -342,25 +374,27 @@ bool TitrationGrid::editKey(int key)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Right:
-        post();
+        if (!post())
+            return true;
         if (m_options.refreshOnTab)
             refresh();
         enter(column, cur);
         return true;
     case Qt::Key_Left:
-        post();
+        if (!post())
+            return true;
         if (column == TitrationModel::ColVol)
             focusCell(cur, TitrationModel::ColPh);
         else
             enter(column, cur);
         return true;
     case Qt::Key_Up:
-        post();
+        if (!post())
+            return true;
         if (cur >= 1)
             focusCell(cur - 1, column);
         return true;
     case Qt::Key_Delete:
-        post();
         m_model->setValue(cur, column, std::nullopt);
         if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(openEditor()))
             edit->setText(QString());
@@ -372,7 +406,8 @@ bool TitrationGrid::editKey(int key)
 
 void TitrationGrid::enter(int column, int cur)
 {
-    post();
+    if (!post())
+        return;
     // A reading is typed as its pH, then its titrant: the pH leads to the titrant of the same row, the
     // titrant to the pH of the next row, and after the last row to a new one. Leaving the pH never adds
     // a row, so each titrant lands beside the pH it was read at.
@@ -395,7 +430,8 @@ void TitrationGrid::editCellWithNumberpad(int column)
     const int r = m_view->currentIndex().row();
     if (r < 0)
         return;
-    post();
+    if (!post())
+        return;
     QString text = TitrationModel::valueText(column == TitrationModel::ColPh ? m_model->row(r).ph : m_model->row(r).vol);
     if (!call_numberpad(text))
         return;
@@ -415,7 +451,8 @@ void TitrationGrid::deleteRowAsked(int r)
 {
     if (r < 0 || r >= m_model->rowCount())
         return;
-    post();
+    if (!post())
+        return;
     const TitrationRow& row = m_model->row(r);
     const QString q = QStringLiteral("Delete the row pH = \"") + TitrationModel::valueText(row.ph) +
                       QStringLiteral("\" and  Vol = \"") + TitrationModel::valueText(row.vol) + QStringLiteral("\"?");

@@ -97,8 +97,9 @@ public:
     QTableView* view() const { return m_view; }
     TitrationModel* model() const { return m_model; }
 
-    // A change typed but not yet taken into the table is taken (posted).
-    void post();
+    // A change typed but not yet taken into the table is taken (posted). A typed text that is no number
+    // is not: it stays in the cell, the user is told which reading, and the result is false.
+    bool post();
     // Focus on the cell of row `r` (pH or titrant column), open for typing.
     void focusCell(int r, int column);
     // The column being edited last: "ph_va" or "vol_va".

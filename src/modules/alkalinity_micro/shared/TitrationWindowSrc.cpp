@@ -66,7 +66,8 @@ void TitrationWindow::doneClick()
 {
     brix::guardHandler([this] {
         // What is typed last counts, and a deleted row is gone: the table is taken as it shows.
-        m_grid->post();
+        if (!m_grid->post())
+            return;
         finishTable();
         closeWindow(QDialog::Accepted);
     });
