@@ -710,14 +710,15 @@ private slots:
                                   : QStringList());
     }
 
-    // A copies text below 1 shows 1 again at once; one that is no number stays and prints no copy.
+    // A copies text below 1 shows 1 again at once; an empty one prints no copy. One that is no number
+    // stays as typed, marked, and refuses the print with a message naming the document.
     void printCopies_data()
     {
         QTest::addColumn<QStringList>("typed");  // lab requests, field sheets, load-report lines
         QTest::addColumn<QStringList>("shown");
-        QTest::addColumn<QString>("copies");
-        QTest::newRow("zero, not a number, blanks") << QStringList{"0", "abc", " 2 "} << QStringList{"1", "abc", " 2 "}
-                                                    << "copies=1,0,2";
+        QTest::addColumn<QString>("copies");     // empty: refused
+        QTest::newRow("zero, not a number, blanks") << QStringList{"0", "abc", " 2 "} << QStringList{"1", "abc", " 2 "} << "";
+        QTest::newRow("comma") << QStringList{"1", "1", "2,5"} << QStringList{"1", "1", "2,5"} << "";
         QTest::newRow("negative, a number, empty") << QStringList{"-3", "3", ""} << QStringList{"1", "3", ""}
                                                    << "copies=1,3,0";
     }
@@ -729,6 +730,7 @@ private slots:
         brixtest::MessageRecorder messages;
         brixtest::DialogDriver d;
         QStringList seen;
+        bool stayedOpen = false;
         withControlCentre(d, [&](QDialog* dlg) {
             d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
                 const char* edits[] = {"asrcopies", "fnscopies", "pomvistcopies"};
@@ -736,11 +738,23 @@ private slots:
                     set(print, edits[i], typed.at(i));
                     seen << print->findChild<QWidget*>(QLatin1String(edits[i]))->property("text").toString();
                 }
+                brixtest::keepShot(print, QStringLiteral("print-copies-") + QString::fromLatin1(QTest::currentDataTag()));
                 d.click(print, "btALLPRINT");
+                stayedOpen = print->isVisible();
+                if (stayedOpen)
+                    d.click(print, "btClose");
             });
             d.click(dlg, "btPrintALL");
         });
         QCOMPARE(seen, shown);
+        if (copies.isEmpty()) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(calls().size(), 0);
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.texts().at(0).contains(QStringLiteral("is not a number of copies")), qPrintable(messages.texts().at(0)));
+            return;
+        }
+        QVERIFY2(!stayedOpen, qPrintable(messages.texts().join('|')));
         QCOMPARE(calls().size(), 1);
         QCOMPARE(calls().at(0).section(QLatin1Char('|'), 3, 3), copies);
     }

@@ -12,6 +12,8 @@
 #include "platform/loader/library.h"
 #include "platform/logging.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QStyle>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QScreen>
@@ -245,8 +248,45 @@ void Tprintform::keepAtLeastOne(QWidget* edit, const QString& text)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
-    if (ok && n < 1)
+    if (ok && n < 1) {
         edit->setProperty("text", QStringLiteral("1"));
+        return;
+    }
+    // A text that is no number of copies is marked as it is typed; printing refuses it.
+    const bool bad = !text.trimmed().isEmpty() && !ok;
+    const QColor base = bad ? QColor(brix::ui::winColor(brix::ui::colors::Red)) : edit->style()->standardPalette().color(QPalette::Base);
+    if (auto* b = qobject_cast<brix::ui::ButtonEdit*>(edit)) {
+        b->setColor(base);
+    } else {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, base);
+        edit->setPalette(p);
+    }
+}
+
+bool Tprintform::copiesRefused()
+{
+    struct Copies {
+        bool included;
+        QString text;
+        const char* what;
+        QWidget* field;
+    };
+    const Copies all[] = {{ui->cbasrprint->isChecked(), ui->asrcopies->text(), "Zell ASR", ui->asrcopies},
+                          {ui->cbfnsprint->isChecked(), ui->fnscopies->text(), "Field Sheet", ui->fnscopies},
+                          {ui->cbpomvistprint->isChecked(), ui->pomvistcopies->text(), "QW Pomvist", ui->pomvistcopies}};
+    for (const Copies& c : all) {
+        bool ok = false;
+        c.text.trimmed().toInt(&ok);
+        if (!c.included || c.text.trimmed().isEmpty() || ok)
+            continue;
+        MessageBox::error(this, QStringLiteral("Copies of the %1: \"%2\" is not a number of copies. Type a whole number; "
+                                               "nothing was printed.")
+                                    .arg(QLatin1String(c.what), c.text.trimmed()));
+        c.field->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void Tprintform::loadAsrs()
@@ -285,6 +325,8 @@ void Tprintform::printALL_bydate()
 
 void Tprintform::print(bool byDate)
 {
+    if (copiesRefused())
+        return;
     // A PDF file that is not to be written leaves the dialog open for another.
     const bool toPdf = pdfChosen();
     const QString printer = destination();

@@ -42,6 +42,8 @@ private:
     void print(bool byDate);
     void loadAsrs();
     static void keepAtLeastOne(QWidget* edit, const QString& text);
+    // Says which when an included document's copies are no whole number; the dialog stays open.
+    bool copiesRefused();
 
     std::unique_ptr<Ui::Tprintform> ui;
     Tdmmain* m_dm;
