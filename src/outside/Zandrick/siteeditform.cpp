@@ -151,12 +151,7 @@ QString Tsiteeditform::numberProblem(QLineEdit* field) const
     const bool number = brix::text::isNumberOrBlank(t);
     if (number && t.size() <= kNumberCapacity)
         return QString();
-    QString caption = field->objectName();
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy() == field)
-            caption = l->text().remove(QLatin1Char('&')).trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
+    const QString caption = brix::ui::fieldCaption(field);
     if (!number)
         return QStringLiteral("%1: \"%2\" is not a number. Type it with \".\" as the decimal separator, or leave it "
                               "empty.")

@@ -242,4 +242,11 @@ bool isNumberOrBlank(const QString& text)
     return text.trimmed().isEmpty() || parseFloat(text, &unused);
 }
 
+QString notANumberMessage(const QString& field, const QString& typed)
+{
+    return QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal separator, or leave the "
+                          "field empty. Nothing was saved.")
+        .arg(field, typed.trimmed());
+}
+
 }  // namespace brix::text

@@ -28,4 +28,7 @@ bool parseFloat(const QString& text, double* out);
 // is refused where it is typed rather than sent on or guessed at.
 bool isNumberOrBlank(const QString& text);
 
+// The refusal of a Save that meets `typed` in the number field the user calls `field`.
+QString notANumberMessage(const QString& field, const QString& typed);
+
 }  // namespace brix::text

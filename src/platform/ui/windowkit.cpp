@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -253,6 +254,21 @@ void centreOver(QWidget* window, QWidget* parent)
         return;
     fitToScreen(window);
     placeOver(window, parent);
+}
+
+QString fieldCaption(const QWidget* field)
+{
+    if (!field)
+        return QString();
+    for (const QLabel* l : field->window()->findChildren<QLabel*>()) {
+        if (l->buddy() != field)
+            continue;
+        QString caption = l->text().remove(QLatin1Char('&')).trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        return caption.trimmed();
+    }
+    return field->objectName();
 }
 
 }  // namespace brix::ui

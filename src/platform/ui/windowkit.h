@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every window uses, so that no form places, searches or re-selects by hand.
 
+class QString;
 class QWidget;
 
 namespace brix::ui {
@@ -23,5 +24,9 @@ void centreOver(QWidget* window, QWidget* parent = nullptr);
 
 // As centreOver, at the window's present size: for a window that sizes itself while it is shown.
 void placeOver(QWidget* window, QWidget* parent = nullptr);
+
+// What the user calls `field` in a message: the text of the label it is the buddy of in its window
+// (without its mnemonic "&" and a trailing ":"), else its object name.
+QString fieldCaption(const QWidget* field);
 
 }  // namespace brix::ui

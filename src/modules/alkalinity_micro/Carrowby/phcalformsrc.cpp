@@ -252,10 +252,8 @@ bool TCALform::checkNumbers()
         for (const auto& [e, caption] : fields) {
             if (brix::text::isNumberOrBlank(e->text()))
                 continue;
-            MessageBox::warning(this, QStringLiteral("Buffer %1, %2: \"%3\" is not a number.\nType the number with \".\" as "
-                                                     "the decimal separator, or leave the field empty. Nothing was saved.")
-                                          .arg(i + 1)
-                                          .arg(QLatin1String(caption), e->text().trimmed()));
+            MessageBox::warning(this, brix::text::notANumberMessage(
+                                          QStringLiteral("Buffer %1, %2").arg(i + 1).arg(QLatin1String(caption)), e->text()));
             e->lineEdit()->setFocus(Qt::OtherFocusReason);
             return false;
         }

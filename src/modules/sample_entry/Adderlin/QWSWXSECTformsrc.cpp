@@ -16,6 +16,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/windowkit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -330,13 +331,7 @@ bool TswXsectForm::checkSection()
     for (ButtonEdit* f : sectionFields()) {
         if (isNumberOrBlank(f->text()))
             continue;
-        QString name = f->objectName();
-        for (QLabel* l : findChildren<QLabel*>())
-            if (l->buddy() == f)
-                name = l->text().remove(QLatin1Char('&'));
-        MessageBox::warning(this, QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal "
-                                                 "separator, or leave the field empty. Nothing was saved.")
-                                      .arg(name, f->text().trimmed()));
+        MessageBox::warning(this, brix::text::notANumberMessage(brix::ui::fieldCaption(f), f->text()));
         f->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }

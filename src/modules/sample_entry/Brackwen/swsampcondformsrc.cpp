@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/windowkit.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
@@ -239,14 +240,7 @@ QString TswSampCondForm::fieldName(ButtonEdit* field) const
         return parameter.isEmpty() ? QStringLiteral("Sampling Condition value")
                                    : QStringLiteral("Sampling Condition, %1").arg(parameter);
     }
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy() == field) {
-            QString name = l->text().remove(QLatin1Char('&')).trimmed();
-            if (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            return name;
-        }
-    return field->objectName();
+    return brix::ui::fieldCaption(field);
 }
 
 bool TswSampCondForm::checkNumbers()
@@ -254,9 +248,7 @@ bool TswSampCondForm::checkNumbers()
     for (ButtonEdit* f : numberFields()) {
         if (brix::text::isNumberOrBlank(f->text()))
             continue;
-        MessageBox::warning(this, QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal "
-                                                 "separator, or leave the field empty. Nothing was saved.")
-                                      .arg(fieldName(f), f->text().trimmed()));
+        MessageBox::warning(this, brix::text::notANumberMessage(fieldName(f), f->text()));
         f->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }

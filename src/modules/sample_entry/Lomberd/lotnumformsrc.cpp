@@ -391,10 +391,7 @@ bool TlotNumForm::checkVolume()
 {
     if (brix::text::isNumberOrBlank(ui->volPC->text()))
         return true;
-    MessageBox::warning(this, QStringLiteral("Volume of Filtered water for PC/PIC (mL): \"%1\" is not a number.\nType the "
-                                             "number with \".\" as the decimal separator, or leave the field empty. "
-                                             "Nothing was saved.")
-                                  .arg(ui->volPC->text().trimmed()));
+    MessageBox::warning(this, brix::text::notANumberMessage(QStringLiteral("Volume of Filtered water for PC/PIC (mL)"), ui->volPC->text()));
     ui->volPC->lineEdit()->setFocus(Qt::OtherFocusReason);
     return false;
 }

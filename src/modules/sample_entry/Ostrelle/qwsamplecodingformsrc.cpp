@@ -409,9 +409,7 @@ bool TqwCodingForm::checkSpikeVolume()
     const QString hidden = ui->p99108->isVisibleTo(this)
                                ? QString()
                                : QStringLiteral("\nThe field is shown only with a quality-control medium.");
-    MessageBox::warning(this, QStringLiteral("Spike volume (mL) (99108): \"%1\" is not a number.\nType the number with "
-                                             "\".\" as the decimal separator, or leave the field empty. Nothing was saved.%2")
-                                  .arg(ui->p99108->text().trimmed(), hidden));
+    MessageBox::warning(this, brix::text::notANumberMessage(QStringLiteral("Spike volume (mL) (99108)"), ui->p99108->text()) + hidden);
     if (hidden.isEmpty())
         ui->p99108->lineEdit()->setFocus(Qt::OtherFocusReason);
     return false;

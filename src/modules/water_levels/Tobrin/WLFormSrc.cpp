@@ -18,6 +18,7 @@
 #include "platform/loader/library.h"
 #include "platform/logging.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/windowkit.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
@@ -363,12 +364,7 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     }
     // Every number typed stays as typed: one the item cannot hold is marked at once and Save names it,
     // rather than keys being dropped or the text emptied or cut on the way to the record.
-    const auto caption = [this](QWidget* field) {
-        for (QLabel* l : findChildren<QLabel*>())
-            if (l->buddy() == field)
-                return l->text().remove(QLatin1Char('&')).trimmed();
-        return field->objectName();
-    };
+    const auto caption = [](QWidget* field) { return brix::ui::fieldCaption(field); };
     const THARVBASECLASS& cap = m_dm.WaterLevel;
     m_numberFields = {
         {ui->mpnt_height_va->lineEdit(), QStringLiteral("C323"), caption(ui->mpnt_height_va), cap.C323.capacity, false, false, {}},
