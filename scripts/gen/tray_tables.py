@@ -15,10 +15,13 @@ Run it again only when a formula changes; the output is committed.
 
 With no argument it writes both tables whole, as a new database holds them after every schema step:
 schema/005_tray_tables.sql still carries the lower limits the earlier Windows release shipped for the
-51-well tray, and schema/009_tray_lower_limits.sql (written with --lower-limit-step) puts the published
-ones in their place, in a database already in use as in a new one.
+51-well tray, schema/009_tray_lower_limits.sql (written with --lower-limit-step) puts the computed lower limits above in
+their place, and schema/010_tray_published.sql (--published-step) sets the rows for 0 to 50 positive wells
+to the maker's published table itself (tray51-published.csv), in a database already in use as in a new one.
 """
+import csv
 import math
+import os
 import sys
 
 Z95 = 1.959963984540054
@@ -71,7 +74,7 @@ def fmt(v):
     return "NULL" if v is None or math.isinf(v) else "%.1f" % v
 
 
-def tray200():
+def tray200_computed():
     rows = []
     n = 51
     for x in range(0, n + 1):
@@ -84,6 +87,26 @@ def tray200():
             mpn, rmk = mpn200(x / n), ""
         ucl = None if x == n else mpn200(hi)
         rows.append((x, 0, mpn, ucl, lcl200_published(x, n), rmk))
+    return rows
+
+
+PUBLISHED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tray51-published.csv")
+
+
+def tray200():
+    """The 51-well tray as the laboratories read it: the maker's published table for 0 to 50 positive
+    wells, digit for digit; all 51 wells positive is not in that table and keeps the computed row."""
+    rows = []
+    with open(PUBLISHED, newline="") as f:
+        for rec in csv.DictReader(f):
+            x = int(rec["positive_wells"])
+            mpn_text = rec["mpn_per_100ml"].strip()
+            rmk = "<" if mpn_text.startswith("<") else ""
+            mpn = float(mpn_text.lstrip("<"))
+            rows.append((x, 0, mpn, float(rec["upper_95"]), float(rec["lower_95"]), rmk))
+    if [r[0] for r in rows] != list(range(0, 51)):
+        sys.exit("tray51-published.csv: rows 0 to 50 expected")
+    rows.append(tray200_computed()[51])
     return rows
 
 
@@ -134,8 +157,24 @@ def lower_limit_step():
         "-- Made by scripts/gen/tray_tables.py --lower-limit-step; do not edit by hand.",
         "",
     ]
-    for (l, s, _mpn, _ucl, lcl, _rmk) in tray200():
+    for (l, s, _mpn, _ucl, lcl, _rmk) in tray200_computed():
         out.append("UPDATE FLU_QTRAY200 SET LCL = %s WHERE L_Well = %d AND S_Well = %d;" % (fmt(lcl), l, s))
+    sys.stdout.write("\n".join(out) + "\n")
+
+
+def published_step():
+    out = [
+        "-- The 51-well tray for 0 to 50 positive wells as its maker publishes it (scripts/gen/tray51-published.csv),",
+        "-- in place of the computed most probable numbers and limits, which differed from it by 0.1 to 0.4 in",
+        "-- places. All 51 wells positive is not in that table and keeps its row.",
+        "-- Made by scripts/gen/tray_tables.py --published-step; do not edit by hand.",
+        "",
+    ]
+    for (l, s, mpn, ucl, lcl, rmk) in tray200()[:51]:
+        out.append(
+            "UPDATE FLU_QTRAY200 SET MPN = %s, UCL = %s, LCL = %s, RMK = '%s' WHERE L_Well = %d AND S_Well = %d;"
+            % (fmt(mpn), fmt(ucl), fmt(lcl), rmk, l, s)
+        )
     sys.stdout.write("\n".join(out) + "\n")
 
 
@@ -143,8 +182,11 @@ def main():
     if sys.argv[1:] == ["--lower-limit-step"]:
         lower_limit_step()
         return
+    if sys.argv[1:] == ["--published-step"]:
+        published_step()
+        return
     if sys.argv[1:]:
-        sys.exit("usage: tray_tables.py [--lower-limit-step]")
+        sys.exit("usage: tray_tables.py [--lower-limit-step | --published-step]")
     out = [
         "-- Counting-tray tables: most probable numbers per 100 mL with their 95 % limits.",
         "-- Made by scripts/gen/tray_tables.py from the formulas there; do not edit by hand.",

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "support/brixtest.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -78,7 +79,8 @@ private slots:
             QCOMPARE(lcl(old, 4), QStringLiteral("1.1"));
             QCOMPARE(lcl(old, 11), QStringLiteral("6.1"));
             QCOMPARE(lcl(old, 51), QStringLiteral("135.8"));
-            unchanged = rowsOf(old, QStringLiteral("FLU_QTRAY200"), QStringLiteral("MPN, UCL"))
+            // The 51-well row is not in the published table and keeps its values; the other tray keeps all.
+            unchanged = rowsOf(old, QStringLiteral("FLU_QTRAY200"), QStringLiteral("MPN, UCL")).mid(51)
                         + rowsOf(old, QStringLiteral("FLU_QTRAY2000"));
             old.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, ProcessStatus) VALUES (1, 1)"));
             brix::db::closeAllConnections();
@@ -101,11 +103,57 @@ private slots:
         }
 
         if (inUse) {
-            QCOMPARE(rowsOf(db, QStringLiteral("FLU_QTRAY200"), QStringLiteral("MPN, UCL"))
+            QCOMPARE(rowsOf(db, QStringLiteral("FLU_QTRAY200"), QStringLiteral("MPN, UCL")).mid(51)
                          + rowsOf(db, QStringLiteral("FLU_QTRAY2000")),
                      unchanged);
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample")).toInt(), 1);
         }
+    }
+
+    // The 51-well tray for 0 to 50 positive wells reads as its maker publishes it, digit for digit, in a
+    // new database and in one upgraded from the step before; with no positive well the MPN prints "<1".
+    void publishedTable_data()
+    {
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("new database") << false;
+        QTest::newRow("upgraded from the step before") << true;
+    }
+    void publishedTable()
+    {
+        QFETCH(bool, upgraded);
+        const QString source = qEnvironmentVariable("BRIX_SOURCE_DIR");
+        QVERIFY(!source.isEmpty());
+        QFile csv(source + QStringLiteral("/scripts/gen/tray51-published.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList published;
+        for (const QByteArray& line : csv.readAll().split('\n').mid(1))
+            if (!line.trimmed().isEmpty())
+                published << QString::fromUtf8(line.trimmed());
+        QCOMPARE(published.size(), 51);
+
+        brixtest::TempProgram program;
+        if (upgraded) {
+            QList<SchemaStep> before;
+            const QList<SchemaStep> all = schema_steps();
+            for (const SchemaStep& s : all)
+                if (s.number < all.last().number)
+                    before << s;
+            const UpgradeResult r = upgrade_database(program.dbPath(), password(), true, before);
+            QVERIFY2(r.ok, qPrintable(r.message));
+            brix::db::closeAllConnections();
+        }
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const auto rs = db.select(QStringLiteral("SELECT L_Well, MPN, LCL, UCL, RMK FROM FLU_QTRAY200 WHERE L_Well <= 50 ORDER BY L_Well"));
+        QStringList held;
+        for (int r = 0; r < rs.count(); ++r) {
+            const QString mpn = rs.text(r, QStringLiteral("RMK")) == QLatin1String("<")
+                                    ? QStringLiteral("<") + QString::number(rs.value(r, 1).toDouble(), 'f', 0)
+                                    : cell(rs.value(r, 1));
+            held << QStringLiteral("%1,%2,%3,%4").arg(rs.value(r, 0).toString(), mpn, cell(rs.value(r, 2)), cell(rs.value(r, 3)));
+        }
+        QCOMPARE(held, published);
+        QCOMPARE(rowsOf(db, QStringLiteral("FLU_QTRAY200")).last(), QStringLiteral("FLU_QTRAY200 51 0 200.5 NULL 146.1 >"));
     }
 
     // Regenerating the tables gives the rows the database holds after every step.
