@@ -38,6 +38,7 @@ private slots:
     void alkalinityReadingsUsedTitrationAndMeter();
     void calibrationRowsPrintTheirOwnFlags();
     void countTableHeadsStandOverTheirValues();
+    void phChartStandsBeforeTheReadings();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -676,4 +677,27 @@ void TestSheetData::countTableHeadsStandOverTheirValues()
 }
 
 QTEST_MAIN(TestSheetData)
+// A buffer is read against its chart value: the pH readings table heads lot, temperature, chart, initial.
+void TestSheetData::phChartStandsBeforeTheReadings()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, calSample, doc));
+    const QList<Word> words = pdfWords(doc, QStringLiteral("gwsheet-ph-order.pdf"));
+    Word chart;
+    for (const Word& w : words)
+        if (w.text == QLatin1String("Chart"))
+            chart = w;
+    QVERIFY(!chart.text.isEmpty());
+    QStringList line;
+    QList<Word> sameLine;
+    for (const Word& w : words)
+        if (w.page == chart.page && qAbs(w.y - chart.y) < 1.5)
+            sameLine << w;
+    std::sort(sameLine.begin(), sameLine.end(), [](const Word& a, const Word& b) { return a.x < b.x; });
+    for (const Word& w : sameLine)
+        line << w.text;
+    QCOMPARE(line.join(QLatin1Char(' ')), QStringLiteral("Lot Temp pH Chart Initial Calibrated? After adj. Slope mV"));
+}
+
 #include "test_sheetdata.moc"

@@ -437,12 +437,16 @@ void readingsTable(Sheet& s, const brix::db::RowSet& r, const QByteArray& kind)
     QList<QStringList> rows;
     for (int i = 0; i < r.count(); ++i) {
         const QString initial = kind == "tur" ? tx(r, "init_rdng_va", i) : tx(r, "mtr_rdng_va", i);
-        QStringList row{tx(r, "LotDescription", i), tx(r, "std_temp_va", i), initial};
+        // A buffer is read against its chart value: the chart stands before the readings it checks.
+        QStringList row{tx(r, "LotDescription", i), tx(r, "std_temp_va", i)};
+        if (kind == "ph")
+            row << tx(r, "table_va", i);
+        row << initial;
         if (kind != "tur")
             row << (yes(r, "recal_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No"));
         row << tx(r, "aftr_rdng_va", i);
         if (kind == "ph")
-            row << tx(r, "table_va", i) << tx(r, "slope_va", i) << tx(r, "milivolts_va", i);
+            row << tx(r, "slope_va", i) << tx(r, "milivolts_va", i);
         if (kind == "sc") {
             bool ok = false;
             const double e = tx(r, "error_pct_va", i).toDouble(&ok);
@@ -450,12 +454,15 @@ void readingsTable(Sheet& s, const brix::db::RowSet& r, const QByteArray& kind)
         }
         rows << row;
     }
-    QStringList head{QStringLiteral("Lot"), QStringLiteral("Temp"), QStringLiteral("Initial")};
+    QStringList head{QStringLiteral("Lot"), QStringLiteral("Temp")};
+    if (kind == "ph")
+        head << QStringLiteral("pH Chart");
+    head << QStringLiteral("Initial");
     if (kind != "tur")
         head << QStringLiteral("Calibrated?");
     head << QStringLiteral("After adj.");
     if (kind == "ph")
-        head << QStringLiteral("pH Chart") << QStringLiteral("Slope") << QStringLiteral("mV");
+        head << QStringLiteral("Slope") << QStringLiteral("mV");
     if (kind == "sc")
         head << QStringLiteral("Error");
     QList<double> widths{35};
