@@ -39,6 +39,7 @@ private slots:
     void calibrationRowsPrintTheirOwnFlags();
     void countTableHeadsStandOverTheirValues();
     void phChartStandsBeforeTheReadings();
+    void calibrationValuesCarryTheirUnits();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -233,8 +234,13 @@ void TestSheetData::initTestCase()
                         "recal_fg) VALUES (:q, 'scparm1', 1, 'SCSTD1', -1), (:q, 'scparm1', 2, 'SCSTD2', 0), "
                         "(:q, 'scparm1', 3, 'SCSTD3', 0)"), calSample);
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, meter_ser_no, dilution_fg, "
-                        "dilution_vol_va) VALUES (:q, 'turparm1', 'TURM1', -1, '5'), (:q, 'turparm2', 'TURM2', 0, '')"),
+                        "dilution_vol_va, sample_vol_va) VALUES (:q, 'turparm1', 'TURM1', -1, '5', '25'), "
+                        "(:q, 'turparm2', 'TURM2', 0, '', '')"),
          calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'doparm1', '00300', '9.1')"), calSample);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_do (qw_sample_id, parm_form_loc, cal_bp_va, cal_wt_va) VALUES "
+                        "(:q, 'doparm1', '745', '12.5')"), calSample);
 }
 
 void TestSheetData::groundWaterSample()
@@ -549,12 +555,12 @@ void TestSheetData::alkalinityColumnsSideBySide_data()
     row("Stirrer:", "magnetic", "manual");
     row("Start pH:", "8.42", "8.11");
     row("End pH:", "4.21", "4.05");
-    row("Sample temperature:", "12.5", "13.1");
-    row("Sample conductance:", "455", "460");
+    row("Sample temperature:", "12.5 deg C", "13.1 deg C");
+    row("Sample conductance:", "455 uS/cm", "460 uS/cm");
     row("Begin time:", "09:05", "10:02");
-    row("Begin water temperature:", "12.4", "13");
+    row("Begin water temperature:", "12.4 deg C", "13 deg C");
     row("End time:", "09:25", "10:31");
-    row("End water temperature:", "12.9", "13.4");
+    row("End water temperature:", "12.9 deg C", "13.4 deg C");
     row("Initials:", "JQP", "KLM");
     // The titrant is counts with the digital titrator, millilitres with the burette.
     row("Acid to pH 8.3 end point:", "12 counts", "0.35 mL");
@@ -698,6 +704,18 @@ void TestSheetData::phChartStandsBeforeTheReadings()
     for (const Word& w : sameLine)
         line << w.text;
     QCOMPARE(line.join(QLatin1Char(' ')), QStringLiteral("Lot Temp pH Chart Initial Calibrated? After adj. Slope mV"));
+}
+
+// Calibration values print with the unit their entry form shows beside them.
+void TestSheetData::calibrationValuesCarryTheirUnits()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, calSample, doc));
+    const QString all = pdfPages(doc, QStringLiteral("gwsheet-units.pdf")).join(QLatin1Char('\n'));
+    for (const char* pattern : {"Barometric pressure:\\s+[0-9.]+ mm HG", "Calibration temperature:\\s+[0-9.]+ deg C",
+                                "Sample volume:\\s+[0-9.]+ mL"})
+        QVERIFY2(all.contains(QRegularExpression(QLatin1String(pattern))), pattern);
 }
 
 #include "test_sheetdata.moc"

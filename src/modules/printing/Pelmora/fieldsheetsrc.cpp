@@ -377,6 +377,12 @@ void purgeOrSection(Sheet& s, const SheetData& d, const SheetHeadings& h, bool g
 
 using Pairs = QList<QPair<QString, QString>>;
 
+// A value with the unit its entry form shows beside it; nothing at all without a value.
+QString withUnit(const QString& value, const QString& unit)
+{
+    return value.isEmpty() || unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
+}
+
 // Each sub-block's own fields after the ones all five share.
 Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& prefix)
 {
@@ -391,9 +397,9 @@ Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& pref
                 {QStringLiteral("Thermistor checked:"), date("last_nist_chk_dt")}};
     if (prefix == "do")
         return {{QStringLiteral("D.O. Zero Check Date:"), date("do_zero_chk_dt")},
-                {QStringLiteral("Barometric pressure:"), tx(r, "cal_bp_va", i)},
+                {QStringLiteral("Barometric pressure:"), withUnit(tx(r, "cal_bp_va", i), QStringLiteral("mm HG"))},
                 {QStringLiteral("DO table reading:"), tx(r, "dotbl_va", i)},
-                {QStringLiteral("Calibration temperature:"), tx(r, "cal_wt_va", i)},
+                {QStringLiteral("Calibration temperature:"), withUnit(tx(r, "cal_wt_va", i), QStringLiteral("deg C"))},
                 {QStringLiteral("Salinity correction factor:"), tx(r, "cal_cf_va", i)},
                 {QStringLiteral("Reading before / after adj.:"), tx(r, "rdng_bfr_adj_va", i) + QStringLiteral(" / ") +
                                                                       tx(r, "rdng_afr_adj_va", i)},
@@ -402,7 +408,7 @@ Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& pref
     if (prefix == "tur")
         return {{QStringLiteral("Collected / measured:"), mdyOf(tx(r, "tur_collect_time", i), "HH:mm") + QStringLiteral(" / ") +
                                                               mdyOf(tx(r, "tur_meas_time", i), "HH:mm")},
-                {QStringLiteral("Sample volume:"), tx(r, "sample_vol_va", i)},
+                {QStringLiteral("Sample volume:"), withUnit(tx(r, "sample_vol_va", i), QStringLiteral("mL"))},
                 {QStringLiteral("Diluted / dilution water:"), (yes(r, "dilution_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No")) +
                                                                   QStringLiteral(" / ") + tx(r, "dilution_vol_va", i)},
                 {QStringLiteral("Date last calibrated:"), date("last_cal_dt")}};
@@ -564,9 +570,7 @@ QString titrantUnit(const QString& titrator)
 QList<AlkField> titrationFields(const Titration* t)
 {
     const auto v = [t](const char* c) { return t ? t->values.value(QLatin1String(c)) : QString(); };
-    const auto with = [](const QString& value, const QString& unit) {
-        return value.isEmpty() || unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
-    };
+    const auto with = withUnit;
     // A remark such as "<" belongs in front of its value.
     const auto result = [&](const char* value, const char* remark) {
         return v(value).isEmpty() ? QString() : v(remark) + v(value);
@@ -586,12 +590,12 @@ QList<AlkField> titrationFields(const Titration* t)
             {QStringLiteral("Stirrer:"), v("alk_stirrer")},
             {QStringLiteral("Start pH:"), v("start_ph_va")},
             {QStringLiteral("End pH:"), v("end_ph_va")},
-            {QStringLiteral("Sample temperature:"), v("alk_samp_temp_va")},
-            {QStringLiteral("Sample conductance:"), v("alk_samp_cond_va")},
+            {QStringLiteral("Sample temperature:"), with(v("alk_samp_temp_va"), QStringLiteral("deg C"))},
+            {QStringLiteral("Sample conductance:"), with(v("alk_samp_cond_va"), QStringLiteral("uS/cm"))},
             {QStringLiteral("Begin time:"), v("alk_begin_dt")},
-            {QStringLiteral("Begin water temperature:"), v("alk_begin_temp_va")},
+            {QStringLiteral("Begin water temperature:"), with(v("alk_begin_temp_va"), QStringLiteral("deg C"))},
             {QStringLiteral("End time:"), v("alk_end_dt")},
-            {QStringLiteral("End water temperature:"), v("alk_end_temp_va")},
+            {QStringLiteral("End water temperature:"), with(v("alk_end_temp_va"), QStringLiteral("deg C"))},
             {QStringLiteral("Initials:"), v("alk_initals")},
             {QStringLiteral("Acid to pH 8.3 end point:"), with(v("cnt_nrc_va"), unit)},
             {QStringLiteral("Acid to pH 4.5 end point:"), with(v("cnt_nrbc_va"), unit)},
