@@ -40,6 +40,8 @@ private slots:
     void countTableHeadsStandOverTheirValues();
     void phChartStandsBeforeTheReadings();
     void calibrationValuesCarryTheirUnits();
+    void weatherValuesLineUp_data();
+    void weatherValuesLineUp();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -716,6 +718,48 @@ void TestSheetData::calibrationValuesCarryTheirUnits()
     for (const char* pattern : {"Barometric pressure:\\s+[0-9.]+ mm HG", "Calibration temperature:\\s+[0-9.]+ deg C",
                                 "Sample volume:\\s+[0-9.]+ mL"})
         QVERIFY2(all.contains(QRegularExpression(QLatin1String(pattern))), pattern);
+}
+
+// The weather values and comments stand in one column with the pairs above them.
+void TestSheetData::weatherValuesLineUp_data()
+{
+    QTest::addColumn<bool>("groundWater");
+    QTest::newRow("ground water") << true;
+    QTest::newRow("surface water") << false;
+}
+
+void TestSheetData::weatherValuesLineUp()
+{
+    QFETCH(bool, groundWater);
+    const int sample = groundWater ? gwSample : swSample;
+    db.exec(QStringLiteral("UPDATE qw_sample SET weather_temp = 'TMP17', weather_cm = 'WXCOMMENT' WHERE qw_sample_id = :q"),
+            {{QStringLiteral("q"), sample}});
+    if (groundWater)
+        db.exec(QStringLiteral("UPDATE qw_sample_gw SET gw_sampler_info = 'PUMP9' WHERE qw_sample_id = :q"),
+                {{QStringLiteral("q"), sample}});
+    FieldSheet sheet(groundWater ? SheetKind::GroundWater : SheetKind::SurfaceWater);
+    Document doc = FieldSheet::newDocument();
+    const bool printed = sheet.prepare_print(db, sample, doc);
+    const QList<Word> words = printed ? pdfWords(doc, QStringLiteral("weather.pdf")) : QList<Word>();
+    db.exec(QStringLiteral("UPDATE qw_sample SET weather_temp = NULL, weather_cm = NULL WHERE qw_sample_id = :q"),
+            {{QStringLiteral("q"), sample}});
+    QVERIFY(printed);
+    QMap<QString, double> x;
+    for (const Word& w : words)
+        if (w.text == QLatin1String("TMP17") || w.text == QLatin1String("WXCOMMENT") || w.text == QLatin1String("PUMP9")
+            || w.text == QLatin1String("Pump/Sampler") || (w.text == QLatin1String("Sample") && !x.contains(w.text)))
+            x.insert(w.text, w.x);
+    QVERIFY2(x.contains(QStringLiteral("TMP17")) && x.contains(QStringLiteral("WXCOMMENT")), qPrintable(QStringList(x.keys()).join(',')));
+    QVERIFY2(qAbs(x.value(QStringLiteral("TMP17")) - x.value(QStringLiteral("WXCOMMENT"))) < 1.0,
+             qPrintable(QStringLiteral("%1 %2").arg(x.value(QStringLiteral("TMP17"))).arg(x.value(QStringLiteral("WXCOMMENT")))));
+    if (groundWater) {
+        // The sampling information stands in two columns; its value column on the left is where the pump's
+        // value stands on the right, moved by the distance between the two columns' labels.
+        QVERIFY(x.contains(QStringLiteral("PUMP9")) && x.contains(QStringLiteral("Pump/Sampler")) && x.contains(QStringLiteral("Sample")));
+        const double leftValues = x.value(QStringLiteral("PUMP9")) - (x.value(QStringLiteral("Pump/Sampler")) - x.value(QStringLiteral("Sample")));
+        QVERIFY2(qAbs(x.value(QStringLiteral("TMP17")) - leftValues) < 1.0,
+                 qPrintable(QStringLiteral("%1 %2").arg(x.value(QStringLiteral("TMP17"))).arg(leftValues)));
+    }
 }
 
 #include "test_sheetdata.moc"

@@ -827,13 +827,14 @@ bool FieldSheet::prepare_print(const brix::db::Connection& db, int qw_sample_id,
     s.pairs(samp, 48);
 
     if (gw) {
+        // The weather values stand in the column of the sampling information above them.
         s.heading(QStringLiteral("WEATHER"));
         s.pairs({{QStringLiteral("Temperature:"), tx(smp, "weather_temp")},
                  {QStringLiteral("Sky:"), tx(smp, "weather_sky")},
                  {QStringLiteral("Wind:"), tx(smp, "weather_wind")},
                  {QStringLiteral("Est Wind Vel"), tx(smp, "weather_wind_vel")}},
-                32);
-        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 32);
+                48);
+        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 48);
         s.checks(QStringLiteral("Sample Contact with:"),
                  {{QStringLiteral("atmosphere"), yes(d.gw, "con_atm_fg")}, {QStringLiteral("oxygen"), yes(d.gw, "con_oxy_fg")},
                   {QStringLiteral("nitrogen"), yes(d.gw, "con_nitro_fg")}, {QStringLiteral("other"), yes(d.gw, "con_other_fg")}});
@@ -875,7 +876,7 @@ bool FieldSheet::prepare_print(const brix::db::Connection& db, int qw_sample_id,
                  {QStringLiteral("Wind Speed(00035):"), L(d, "info_00035")},
                  {QStringLiteral("Days Since last rainfall event (72053):"), L(d, "info_72053")}},
                 50);
-        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 32);
+        s.pair(QStringLiteral("Weather Comments"), tx(smp, "weather_cm"), 50);
         s.heading(QStringLiteral("Field Sample Comments ( for YARB, 300 characters max.):"));
         s.para(tx(smp, "yarb_samp_cm_tx"));
         s.heading(QStringLiteral("FIELD OBSERVATIONS"));
