@@ -42,6 +42,7 @@ private slots:
     void calibrationValuesCarryTheirUnits();
     void weatherValuesLineUp_data();
     void weatherValuesLineUp();
+    void subHeadingsStandApart();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -760,6 +761,26 @@ void TestSheetData::weatherValuesLineUp()
         QVERIFY2(qAbs(x.value(QStringLiteral("TMP17")) - leftValues) < 1.0,
                  qPrintable(QStringLiteral("%1 %2").arg(x.value(QStringLiteral("TMP17"))).arg(leftValues)));
     }
+}
+
+// A sub-heading that follows a block stands apart from it: the conductance heading is more than a table
+// row below the last pH buffer row (about 12 pt) on the page.
+void TestSheetData::subHeadingsStandApart()
+{
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, calSample, doc));
+    const QList<Word> words = pdfWords(doc, QStringLiteral("gwsheet-subs.pdf"));
+    Word lastRow, heading;
+    for (const Word& w : words) {
+        if (w.text == QLatin1String("PHBUF10"))
+            lastRow = w;
+        if (w.text == QLatin1String("SPECIFIC") && heading.text.isEmpty())
+            heading = w;
+    }
+    QVERIFY(!lastRow.text.isEmpty() && !heading.text.isEmpty());
+    QCOMPARE(heading.page, lastRow.page);
+    QVERIFY2(heading.y - lastRow.y > 16, qPrintable(QString::number(heading.y - lastRow.y)));
 }
 
 #include "test_sheetdata.moc"

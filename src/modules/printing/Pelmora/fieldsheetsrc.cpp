@@ -18,6 +18,7 @@ const Font kHead{Face::Sans, 10, true};
 const Font kTitle{Face::Serif, 13, true};
 const Font kMono{Face::Mono, 7.5};
 constexpr double kLine = 4.2;   // body line height, mm
+constexpr double kSubGap = 2.5;  // room above a sub-heading that follows a block, mm
 constexpr double kTop = 11;     // below the page header
 constexpr double kBottom = 9;   // above the page footer
 
@@ -77,11 +78,18 @@ public:
         m_doc.box(QRectF(0, m_doc.y, m_w, 6), 0.2, true);
         m_doc.text(QRectF(2, m_doc.y, m_w - 4, 6), text, kHead, Qt::AlignLeft | Qt::AlignVCenter);
         m_doc.y += 7.5;
+        m_headEnd = m_doc.y;
         m_body = true;
     }
+    // A sub-heading that follows a block of its own stands apart from it; under its heading, or at the
+    // top of a page, it needs no room of its own.
     void sub(const QString& text)
     {
-        room(kLine * 3);
+        const int page = m_doc.pageCount();
+        const bool afterBlock = m_doc.y > m_headEnd + 0.01;
+        room(kLine * 3 + (afterBlock ? kSubGap : 0));
+        if (afterBlock && m_doc.pageCount() == page)
+            m_doc.y += kSubGap;
         m_doc.text(QRectF(0, m_doc.y, m_w, kLine + 0.6), text, kBold);
         m_doc.line(QPointF(0, m_doc.y + kLine + 0.3), QPointF(m_w, m_doc.y + kLine + 0.3), 0.15);
         m_doc.y += kLine + 1.2;
@@ -201,6 +209,7 @@ private:
     double m_w, m_h;
     bool m_body = false;
     bool m_pending = false;
+    double m_headEnd = 0;  // where the last heading ended on its page
 };
 
 QStringList splitTabs(const QString& line)
