@@ -266,6 +266,40 @@ void TestPrintingReports::labRequestListsPrintEveryItemInColumns()
         }
     }
     QVERIFY(wordOf(words, QStringLiteral("SCHED8:")).text != QStringLiteral("<missing>"));
+
+    // Full lists (12, 15 and 20 items, long codes): nothing is dropped and the foot stays on the page.
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_SCHED WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_LABCODE WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_CONTAINER WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) {
+        const QString n = QString::number(i);
+        if (i <= 12)
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched) VALUES (:a, :v)"),
+                    {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("SW%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        if (i <= 15)
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, :v, 'D')"),
+                    {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("LC%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, :v, '12')"),
+                {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("BT%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        if (i <= 12)
+            expected << QStringLiteral("SW%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (i <= 15)
+            expected << QStringLiteral("LC%1").arg(i, 2, 10, QLatin1Char('0'));
+        expected << QStringLiteral("BT%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const QString fullPath = pdfPath(dir, QStringLiteral("asr-full-lists.pdf"));
+    Document full = TQUIBSRFORM::newDocument();
+    TdmPA dm2;
+    TQUIBSRFORM form2;
+    form2.formloading = false;
+    TQUIBSRFORM::layout(full, form2.prepare(dm2, sample));
+    QVERIFY(writePdf(full, fullPath));
+    QCOMPARE(pdfPageCount(fullPath), 1);
+    const QList<PlacedWord> fullWords = pdfWords(fullPath, 1);
+    for (const QString& code : expected)
+        QVERIFY2(wordOf(fullWords, code).text == code, qPrintable(code + QStringLiteral(" not printed")));
+    QVERIFY(wordOf(fullWords, QStringLiteral("*MANDATORY")).text == QStringLiteral("*MANDATORY"));
 }
 
 // A tab in a stored load report moves the next text to the next tab stop, eight characters apart, on the
