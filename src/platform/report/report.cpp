@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <functional>
 
+// Qt's own default resolution (the screen's, or 96), against which it scales tab stops; exported by QtGui.
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace brix::report {
 
 namespace {
@@ -45,12 +48,16 @@ QString laidOut(const QString& text)
     return t;
 }
 
-QTextOption textOption(int align, bool wrap, double tabStopMm, double dpi)
+// Qt multiplies a tab stop distance by the resolution of the device the font is set for over its own
+// default resolution. A font laid out on its own (measuring) has the default and is not scaled; on a
+// 1200 dpi PDF or printer a distance given in device pixels would land 1200/96 times too far, so every
+// tab wraps to a new line or runs off the page. fontDpi is the resolution the font will be set for.
+QTextOption textOption(int align, bool wrap, double tabStopMm, double dpi, double fontDpi = qt_defaultDpiY())
 {
     QTextOption o(Qt::Alignment(align == 0 ? int(Qt::AlignLeft | Qt::AlignTop) : align));
     o.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    if (tabStopMm > 0)
-        o.setTabStopDistance(tabStopMm * pxPerMm(dpi));
+    if (tabStopMm > 0 && fontDpi > 0)
+        o.setTabStopDistance(tabStopMm * pxPerMm(dpi) * qt_defaultDpiY() / fontDpi);
     return o;
 }
 
@@ -83,7 +90,8 @@ void paintItem(QPainter& p, const Item& item, double dpi)
     if (const auto* t = std::get_if<TextItem>(&item)) {
         p.setFont(deviceFont(t->font, dpi));
         p.setPen(Qt::black);
-        p.drawText(r(t->rect), laidOut(t->text), textOption(t->align, t->wrap, t->tabStopMm, dpi));
+        p.drawText(r(t->rect), laidOut(t->text),
+                   textOption(t->align, t->wrap, t->tabStopMm, dpi, p.device()->logicalDpiY()));
     } else if (const auto* l = std::get_if<LineItem>(&item)) {
         p.setPen(QPen(Qt::black, l->penMm * k));
         p.drawLine(l->from * k, l->to * k);

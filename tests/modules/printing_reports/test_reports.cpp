@@ -15,6 +15,8 @@
 #include <QPrintPreviewWidget>
 #include <QtTest>
 
+#include <functional>
+
 using brix::db::Connection;
 using namespace brix::report;
 
@@ -31,6 +33,42 @@ QString pdfPath(const QTemporaryDir& dir, const QString& name)
     return keep.isEmpty() ? dir.filePath(name) : keep + QLatin1Char('/') + name;
 }
 
+// Each word of a PDF page as pdftotext -bbox places it: text and its left and top edge in points.
+struct PlacedWord {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+
+QList<PlacedWord> pdfWords(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    QList<PlacedWord> words;
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    auto it = wordRe.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        words << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return words;
+}
+
+// The first word with this text; text "<missing>" when there is none.
+PlacedWord wordOf(const QList<PlacedWord>& words, const QString& text)
+{
+    for (const PlacedWord& w : words)
+        if (w.text == text)
+            return w;
+    return PlacedWord{QStringLiteral("<missing>")};
+}
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
 }  // namespace
 
 class TestPrintingReports : public QObject {
@@ -39,6 +77,8 @@ private slots:
     void initTestCase();
     void labRequestsOnePagePerPrintableRequest();
     void labRequestVersionLineWithEmptyLog();
+    void labRequestListsPrintEveryItemInColumns();
+    void transactionReportTabsKeepTheirColumns();
     void transactionReportPrintsStoredTextsInOrder();
     void entriesPreviewAndReturnMinusOne();
     void loadReportFromBatchFolder();
@@ -164,6 +204,130 @@ void TestPrintingReports::labRequestVersionLineWithEmptyLog()
         db.exec(QStringLiteral("INSERT INTO updates_log (version, vdate) VALUES (:v, :d)"),
                 {{QStringLiteral("v"), saved.value(i, 0)}, {QStringLiteral("d"), saved.value(i, 1)}});
     QCOMPARE(line, QStringLiteral("Printed from  Revised 07/07"));
+}
+
+// A request with 8 schedules, 12 lab codes and 11 containers: every item is printed, six schedules, five lab
+// codes and nine containers to a line, each in its column.
+void TestPrintingReports::labRequestListsPrintEveryItemInColumns()
+{
+    const int sample = addSample(QStringLiteral("FLD-C"));
+    db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, UserCode, error_status_cd) VALUES (:q, 'ABC', 1)"),
+            {{QStringLiteral("q"), sample}});
+    const int asr = int(db.lastInsertId());
+    for (int i = 1; i <= 8; ++i)
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched) VALUES (:a, :v)"),
+                {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QString::number(7000 + i)}});
+    for (int i = 1; i <= 12; ++i)
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, :v, 'A')"),
+                {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QString::number(3100 + i)}});
+    for (int i = 1; i <= 11; ++i)
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, :v, '1')"),
+                {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'))}});
+
+    TdmPA dm;
+    TQUIBSRFORM form;
+    form.formloading = false;
+    const QList<AsrPage> pages = form.prepare(dm, sample);
+    QCOMPARE(pages.size(), 1);
+    QTemporaryDir dir;
+    const QString path = pdfPath(dir, QStringLiteral("asr-lists.pdf"));
+    Document doc = TQUIBSRFORM::newDocument();
+    TQUIBSRFORM::layout(doc, pages);
+    QVERIFY(writePdf(doc, path));
+    QCOMPARE(pdfPageCount(path), 1);
+    const QList<PlacedWord> words = pdfWords(path, 1);
+
+    // Item i of a list: its word, the line it belongs to and its column on that line.
+    struct List {
+        QString name;
+        int count;
+        int perLine;
+        double columnMm;
+        std::function<QString(int)> word;
+    };
+    const QList<List> lists{
+        {QStringLiteral("schedules"), 8, 6, 33.02, [](int i) { return QString::number(7000 + i); }},
+        {QStringLiteral("lab codes"), 12, 5, 40.64, [](int i) { return QString::number(3100 + i); }},
+        {QStringLiteral("containers"), 11, 9, 20.32, [](int i) { return QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')); }},
+    };
+    for (const List& l : lists) {
+        const PlacedWord first = wordOf(words, l.word(1));
+        for (int i = 1; i <= l.count; ++i) {
+            const PlacedWord w = wordOf(words, l.word(i));
+            const QString where = QStringLiteral("%1 item %2 (%3)").arg(l.name).arg(i).arg(l.word(i));
+            QVERIFY2(w.text != QStringLiteral("<missing>"), qPrintable(where + QStringLiteral(" not printed")));
+            const int column = (i - 1) % l.perLine;
+            const int line = (i - 1) / l.perLine;
+            QVERIFY2(qAbs(w.x - first.x - column * l.columnMm * kPtPerMm) < 2,
+                     qPrintable(where + QStringLiteral(" at x %1, first at %2").arg(w.x).arg(first.x)));
+            const PlacedWord lineStart = wordOf(words, l.word(line * l.perLine + 1));
+            QVERIFY2(qAbs(w.y - lineStart.y) < 1, qPrintable(where + QStringLiteral(" not on its line")));
+            QVERIFY2(line == 0 || w.y > first.y + 5, qPrintable(where + QStringLiteral(" not below the first line")));
+        }
+    }
+    QVERIFY(wordOf(words, QStringLiteral("SCHED8:")).text != QStringLiteral("<missing>"));
+
+    // Full lists (12, 15 and 20 items, long codes): nothing is dropped and the foot stays on the page.
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_SCHED WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_LABCODE WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    db.exec(QStringLiteral("DELETE FROM ZELLASR_CONTAINER WHERE ASRIndex = :a"), {{QStringLiteral("a"), asr}});
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) {
+        const QString n = QString::number(i);
+        if (i <= 12)
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED (ASRIndex, lab_sched) VALUES (:a, :v)"),
+                    {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("SW%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        if (i <= 15)
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel) VALUES (:a, :v, 'D')"),
+                    {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("LC%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        db.exec(QStringLiteral("INSERT INTO ZELLASR_CONTAINER (ASRIndex, container, bcount) VALUES (:a, :v, '12')"),
+                {{QStringLiteral("a"), asr}, {QStringLiteral("v"), QStringLiteral("BT%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        if (i <= 12)
+            expected << QStringLiteral("SW%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (i <= 15)
+            expected << QStringLiteral("LC%1").arg(i, 2, 10, QLatin1Char('0'));
+        expected << QStringLiteral("BT%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const QString fullPath = pdfPath(dir, QStringLiteral("asr-full-lists.pdf"));
+    Document full = TQUIBSRFORM::newDocument();
+    TdmPA dm2;
+    TQUIBSRFORM form2;
+    form2.formloading = false;
+    TQUIBSRFORM::layout(full, form2.prepare(dm2, sample));
+    QVERIFY(writePdf(full, fullPath));
+    QCOMPARE(pdfPageCount(fullPath), 1);
+    const QList<PlacedWord> fullWords = pdfWords(fullPath, 1);
+    for (const QString& code : expected)
+        QVERIFY2(wordOf(fullWords, code).text == code, qPrintable(code + QStringLiteral(" not printed")));
+    QVERIFY(wordOf(fullWords, QStringLiteral("*MANDATORY")).text == QStringLiteral("*MANDATORY"));
+}
+
+// A tab in a stored load report moves the next text to the next tab stop, eight characters apart, on the
+// same line.
+void TestPrintingReports::transactionReportTabsKeepTheirColumns()
+{
+    const int sample = addSample(QStringLiteral("FLD-D"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, PomVistMemo) VALUES (:q, :m)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("m"), QStringLiteral("AB\tCOL2\tCOL3\nNEXT")}});
+    TdmPA dm;
+    Document doc = TPomvistprtform::newDocument();
+    QCOMPARE(TPomvistprtform::prepare(doc, dm, sample), 1);
+    QTemporaryDir dir;
+    const QString path = pdfPath(dir, QStringLiteral("pomvist-tabs.pdf"));
+    QVERIFY(writePdf(doc, path));
+    QCOMPARE(pdfPageCount(path), 1);
+    const QList<PlacedWord> words = pdfWords(path, 1);
+    const PlacedWord ab = wordOf(words, QStringLiteral("AB"));
+    const PlacedWord col2 = wordOf(words, QStringLiteral("COL2"));
+    const PlacedWord col3 = wordOf(words, QStringLiteral("COL3"));
+    const PlacedWord next = wordOf(words, QStringLiteral("NEXT"));
+    const double stop = textWidthMm(QStringLiteral("        "), Font{Face::Mono, 8}) * kPtPerMm;
+    QVERIFY2(col2.text == QStringLiteral("COL2") && col3.text == QStringLiteral("COL3"), "a column was cut");
+    QVERIFY2(qAbs(col2.x - ab.x - stop) < 1.5, qPrintable(QStringLiteral("COL2 at %1, AB at %2").arg(col2.x).arg(ab.x)));
+    QVERIFY2(qAbs(col3.x - ab.x - 2 * stop) < 1.5, qPrintable(QStringLiteral("COL3 at %1").arg(col3.x)));
+    QVERIFY(qAbs(col2.y - ab.y) < 1 && qAbs(col3.y - ab.y) < 1);
+    QVERIFY(next.y > ab.y + 1);
+    db.exec(QStringLiteral("DELETE FROM qw_sample_yarbpomvist WHERE qw_sample_id = :q"), {{QStringLiteral("q"), sample}});
 }
 
 void TestPrintingReports::transactionReportPrintsStoredTextsInOrder()

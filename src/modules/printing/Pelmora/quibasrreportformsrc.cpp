@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace brix::report;
 using brix::db::RowSet;
 
@@ -47,13 +49,25 @@ void bar(Document& doc, double y, const QString& caption)
     doc.text(QRectF(1, y, w - 2, 5), caption, kBar, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void memo(Document& doc, double y, double h, const QString& text, double tabMm, const Font& font = kMemo)
+// A memo box at least h tall; a list longer than that grows the box rather than losing its last items.
+// Returns the box's height.
+double memo(Document& doc, double y, double h, const QString& text, double tabMm, const Font& font = kMemo,
+            bool grow = true)
 {
     const double w = doc.contentSizeMm().width();
-    doc.box(QRectF(0, y, w, h));
     QString t = text;
     t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    // The list texts end with a break for every free slot; those empty lines show nothing and must not
+    // grow the box.
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    // One line to spare: the painter may wrap a little differently from the measure.
+    const double needed = t.isEmpty() ? 0 : textHeightMm(t, font, w - 3, tabMm) + lineHeightMm(font) + 2;
+    if (grow)
+        h = std::max(h, needed);
+    doc.box(QRectF(0, y, w, h));
     doc.text(QRectF(1.5, y + 1, w - 3, h - 2), t, font, 0, true, tabMm);
+    return h;
 }
 
 // One group of the field values: the lab/parameter code, the value, the remark and what the value is.
@@ -210,7 +224,7 @@ int TQUIBSRFORM::layout(Document& doc, const QList<AsrPage>& pages)
 
         doc.text(QRectF(0, y, 60, 4), QStringLiteral("Comments to ZELL:"), Font{Face::Serif, 9, true});
         y += 4;
-        memo(doc, y, 15, p.ppZELLComments, 0);
+        memo(doc, y, 15, p.ppZELLComments, 0, kMemo, false);
         y += 16;
         doc.text(QRectF(0, y, 45, 5), QStringLiteral("HAZARD (please explain):"), Font{Face::Serif, 9, true}, Qt::AlignVCenter);
         doc.text(QRectF(45, y, W - 45, 5), v("Hazards"), kValue, Qt::AlignVCenter);
@@ -223,15 +237,12 @@ int TQUIBSRFORM::layout(Document& doc, const QList<AsrPage>& pages)
 
         bar(doc, y, QStringLiteral("ANALYTICAL WORK REQUESTS:  SCHEDULES AND LAB CODES ( A=add   D=delete)"));
         y += 5;
-        memo(doc, y, 21, p.ppLabSchedule, 33.02);
-        y += 21;
-        memo(doc, y, 25, p.ppLabCode, 40.64);
-        y += 26.5;
+        y += memo(doc, y, 21, p.ppLabSchedule, 33.02);
+        y += memo(doc, y, 25, p.ppLabCode, 40.64) + 1.5;
 
         bar(doc, y, QStringLiteral("SHIPPING INFORMATION ( please fill in number of containers sent )"));
         y += 5;
-        memo(doc, y, 17, p.ppBottles, 20.32, Font{Face::Sans, 7.5});
-        y += 17;
+        y += memo(doc, y, 17, p.ppBottles, 20.32, Font{Face::Sans, 7.5});
         doc.box(QRectF(0, y, W, 7));
         doc.text(QRectF(1, y, 22, 7), QStringLiteral("Collected by:"), Font{Face::Serif, 9, true}, Qt::AlignVCenter);
         doc.text(QRectF(23, y, 62, 7), v("ShipContact"), kValue, Qt::AlignVCenter);
