@@ -153,6 +153,14 @@ double textHeightMm(const QString& text, const Font& font, double widthMm, doubl
     return h;
 }
 
+QList<WrappedLine> wrappedLines(const QString& text, const Font& font, double widthMm, double tabStopMm)
+{
+    QList<WrappedLine> lines;
+    eachLine(text, font, widthMm, tabStopMm,
+             [&lines](const QString& part, double lineMm) { lines.append(WrappedLine{part, lineMm}); });
+    return lines;
+}
+
 Document::Document(QPageSize::PageSizeId size, QPageLayout::Orientation orientation, QMarginsF marginsMm)
     : m_layout(QPageSize(size), orientation, marginsMm, QPageLayout::Millimeter)
 {

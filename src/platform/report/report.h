@@ -66,6 +66,13 @@ struct Page {
 double lineHeightMm(const Font& font);
 double textWidthMm(const QString& text, const Font& font);
 double textHeightMm(const QString& text, const Font& font, double widthMm, double tabStopMm = 0);
+// The lines a wrapped text breaks into at widthMm, each with its height in mm: set each one unwrapped and
+// the page shows exactly what was measured.
+struct WrappedLine {
+    QString text;
+    double heightMm = 0;
+};
+QList<WrappedLine> wrappedLines(const QString& text, const Font& font, double widthMm, double tabStopMm = 0);
 
 class Document {
 public:

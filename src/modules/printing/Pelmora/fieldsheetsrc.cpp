@@ -121,19 +121,21 @@ public:
         m_doc.text(QRectF(0, m_doc.y, labelMm, kLine), label, kBold);
         para(value, labelMm);
     }
-    // Wrapped text from x, line by line so each line can move to a new page.
+    // Wrapped text from x, set line by line as measured, so that what is painted takes exactly the room that
+    // was reserved and a text of any length runs on over as many pages as it needs.
     void para(const QString& text, double x = 0, const Font& font = kBody)
     {
         const double w = m_w - x;
-        const double h = qMax(kLine, brix::report::textHeightMm(text, font, w) + 0.5);
-        if (h <= m_h - kBottom - kTop) {
-            room(h);
-            m_doc.text(QRectF(x, m_doc.y, w, h), text, font, 0, true);
-            m_doc.y += h;
-        } else {
-            for (const QString& l : text.split(QLatin1Char('\n')))
-                para(l, x, font);
+        double used = 0;
+        for (const brix::report::WrappedLine& l : brix::report::wrappedLines(text, font, w)) {
+            room(l.heightMm);
+            if (!l.text.isEmpty())
+                m_doc.text(QRectF(x, m_doc.y, w, l.heightMm), l.text, font);
+            m_doc.y += l.heightMm;
+            used += l.heightMm;
+            m_body = true;  // a page this line started may end under it
         }
+        m_doc.y += used < kLine ? kLine - used : 0.5;
         m_body = true;
     }
     void checks(const QString& label, const QList<QPair<QString, bool>>& boxes)
@@ -192,16 +194,50 @@ public:
 private:
     void frame()
     {
-        m_doc.text(QRectF(0, 0, m_w, 6), m_d.site_info + QStringLiteral("  @  ") + m_d.startText,
-                   Font{Face::Serif, 11, true}, Qt::AlignLeft | Qt::AlignVCenter);
-        m_doc.text(QRectF(0, 0, m_w, 6), tx(m_d.sample, "site_nm"), Font{Face::Serif, 9},
-                   Qt::AlignRight | Qt::AlignVCenter);
+        const QString identity = m_d.site_info + QStringLiteral("  @  ") + m_d.startText;
+        const Font identityFont{Face::Serif, 11, true};
+        m_doc.text(QRectF(0, 0, m_w, 6), identity, identityFont, Qt::AlignLeft | Qt::AlignVCenter);
+        const double nameX = brix::report::textWidthMm(identity, identityFont) + 4;
+        stationName(QRectF(nameX, 0, std::max(0.0, m_w - nameX), 6));
         m_doc.line(QPointF(0, 7), QPointF(m_w, 7), 0.3);
         m_doc.line(QPointF(0, m_h - 5.5), QPointF(m_w, m_h - 5.5), 0.15);
         m_doc.text(QRectF(0, m_h - 5, m_w, 5), QStringLiteral("Printed from ") + m_d.version, Font{Face::Sans, 7},
                    Qt::AlignLeft | Qt::AlignVCenter);
         m_doc.y = kTop;
         m_body = false;
+    }
+
+    // The station name takes what the line leaves right of the identity: smaller, then on two lines, then
+    // cut with an ellipsis, so that it never runs into the identity.
+    void stationName(const QRectF& r)
+    {
+        const QString name = tx(m_d.sample, "site_nm");
+        if (name.isEmpty() || r.width() <= 0)
+            return;
+        for (double size : {9.0, 8.0, 7.0}) {
+            const Font f{Face::Serif, size};
+            if (brix::report::textWidthMm(name, f) <= r.width()) {
+                m_doc.text(r, name, f, Qt::AlignRight | Qt::AlignVCenter);
+                return;
+            }
+        }
+        const Font small{Face::Serif, 7};
+        const QList<brix::report::WrappedLine> lines = brix::report::wrappedLines(name, small, r.width());
+        if (lines.size() == 2 && lines[0].heightMm + lines[1].heightMm <= r.height() + 0.5) {
+            const double h = lines[0].heightMm + lines[1].heightMm;
+            double y = r.y() + (r.height() - h) / 2;
+            for (const brix::report::WrappedLine& l : lines) {
+                m_doc.text(QRectF(r.x(), y, r.width(), l.heightMm), l.text, small, Qt::AlignRight | Qt::AlignTop);
+                y += l.heightMm;
+            }
+            return;
+        }
+        const QString ellipsis(QChar(0x2026));
+        QString cut = name;
+        while (!cut.isEmpty() && brix::report::textWidthMm(cut + ellipsis, small) > r.width())
+            cut.chop(1);
+        if (!cut.isEmpty())
+            m_doc.text(r, cut.trimmed() + ellipsis, small, Qt::AlignRight | Qt::AlignVCenter);
     }
 
     Document& m_doc;
