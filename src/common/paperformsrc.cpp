@@ -1,5 +1,7 @@
 #include "paperformsrc.h"
 
+#include "parameter_utils.h"
+
 namespace paperform {
 
 using brix::report::Document;
@@ -85,11 +87,6 @@ double readingTable(Document& doc, const LevelForm& v, double x0, double y0, dou
         }
     }
     return height;
-}
-
-QString orBlank(const QString& s)
-{
-    return s.trimmed().isEmpty() ? QStringLiteral("   ") : s.trimmed();
 }
 
 }  // namespace
@@ -232,8 +229,8 @@ double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelF
         field(doc, QRectF(sideX, y + h / 2, sideW, h / 2), QStringLiteral("LSD ALTITUDE  C16"), v.C16);
         y += h;
         doc.text(QRectF(x0 + 1, y, W - 2, 6),
-                 QStringLiteral("BELOW LSD = BELOW MP - MP HEIGHT (%1)      ABOVE MSL = LSD ALTITUDE (%2) - BELOW LSD")
-                     .arg(orBlank(v.C323), orBlank(v.C16)),
+                 QStringLiteral("BELOW LSD = BELOW MP - MP HEIGHT%1      ABOVE MSL = LSD ALTITUDE%2 - BELOW LSD")
+                     .arg(bracketed(v.C323), bracketed(v.C16)),
                  kCaption, Qt::AlignLeft | Qt::AlignVCenter);
         y += 6;
     }

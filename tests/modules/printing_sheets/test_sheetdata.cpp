@@ -43,6 +43,8 @@ private slots:
     void weatherValuesLineUp_data();
     void weatherValuesLineUp();
     void subHeadingsStandApart();
+    void missingValuesLeaveNoLeftovers_data();
+    void missingValuesLeaveNoLeftovers();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -59,6 +61,10 @@ private:
     };
     QList<Word> pdfWords(const Document& doc, const QString& name);
     QString alkalinityPage();
+
+    QString emptySheet(bool gw);
+    QString emptyGwText, emptySwText;  // the sheets of emptyGw and emptySw, printed once
+    int emptyGw = 0, emptySw = 0;
 
     QString alkPage;  // the alkalinity page of alkSample's sheet, printed once
 
@@ -244,6 +250,36 @@ void TestSheetData::initTestCase()
                         "(:q, 'doparm1', '00300', '9.1')"), calSample);
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm_do (qw_sample_id, parm_form_loc, cal_bp_va, cal_wt_va) VALUES "
                         "(:q, 'doparm1', '745', '12.5')"), calSample);
+
+    // Samples where every optional value is missing: no start date, no method codes, no well heights, no
+    // pump period, no count limits, no dilution volume, a flow rate without a value.
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO parm (parm_cd, parm_nm, parm_unt_tx) VALUES "
+                           "('00059', 'Flow rate', 'gal/min'), ('00003', 'Sampling depth', 'ft'), "
+                           "('00009', 'Location in cross section', 'ft'), ('00061', 'Discharge', 'ft3/s'), "
+                           "('00065', 'Gage height', 'ft'), ('63680', 'Turbidity', 'FNU'), ('31625', 'Fecal coliform', '')"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qc_samp_col_fg) VALUES "
+                           "(:s, NULL, 'WG', 0), (:s, NULL, 'WS', 0)"),
+            {{QStringLiteral("s"), siteId}});
+    emptySw = int(db.lastInsertId());
+    emptyGw = emptySw - 1;
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, dp_frm_mp, C323, C16) VALUES (:s, 'M', '40', NULL, '')"),
+            {{QStringLiteral("s"), siteId}});
+    const int emptyWl = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, WLIndex, calc_pumpPeriod) VALUES (:q, :w, NULL)"),
+            {{QStringLiteral("q"), emptyGw}, {QStringLiteral("w"), emptyWl}});
+    db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, Use, DTW_FRM_MP) VALUES (:w, 1, -1, '12.0')"),
+            {{QStringLiteral("w"), emptyWl}});
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_key_cd, parm_cd, meth_cd, fld_va) "
+                        "VALUES (:q, 'wlparm1', 'frwl', '00059', NULL, NULL), (:q, 'wlparm2', NULL, '00003', '', '20'), "
+                        "(:q, 'turparm1', NULL, '63680', NULL, ''), (:q, 'mbparm1', NULL, '31625', NULL, '4')"),
+         emptyGw);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_tur (qw_sample_id, parm_form_loc, dilution_fg, dilution_vol_va) "
+                        "VALUES (:q, 'turparm1', 0, NULL)"), emptyGw);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, bugparmtype, ICLCL, ICUCL) "
+                        "VALUES (:q, 'mbparm1', 'REGULAR', NULL, '')"), emptyGw);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) VALUES "
+                        "(:q, 'xsectparm1', '00009', NULL, '15'), (:q, 'xsectparm2', '00061', '', '3.2'), "
+                        "(:q, 'samplecondparm1', '00065', NULL, '2.1')"), emptySw);
 }
 
 void TestSheetData::groundWaterSample()
@@ -623,7 +659,8 @@ void TestSheetData::calibrationRowsPrintTheirOwnFlags()
         QVERIFY2(all.contains(line), lot);
     }
     QCOMPARE(all.count(QRegularExpression(QStringLiteral("Diluted / dilution water:\\s+Yes / 5"))), 1);
-    QCOMPARE(all.count(QRegularExpression(QStringLiteral("Diluted / dilution water:\\s+No /"))), 1);
+    // Not diluted and no volume: the flag alone, no separator left behind.
+    QCOMPARE(all.count(QRegularExpression(QStringLiteral("Diluted / dilution water:\\s+No(?!\\s*/)"))), 1);
 }
 
 // The plate and tray count tables: each heading stands over the cells of its own column.
@@ -683,6 +720,60 @@ void TestSheetData::countTableHeadsStandOverTheirValues()
             QCOMPARE(over, expected.value(v.text));
         }
     }
+}
+
+QString TestSheetData::emptySheet(bool gw)
+{
+    QString& text = gw ? emptyGwText : emptySwText;
+    if (text.isEmpty()) {
+        FieldSheet sheet(gw ? SheetKind::GroundWater : SheetKind::SurfaceWater);
+        Document doc = FieldSheet::newDocument();
+        if (sheet.prepare_print(db, gw ? emptyGw : emptySw, doc))
+            text = pdfPages(doc, gw ? QStringLiteral("gwsheet-empty.pdf") : QStringLiteral("swsheet-empty.pdf"))
+                       .join(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+// A missing value prints nothing: its brackets, separators, units and the header's "@" go with it. Each
+// row names a text that must print (so the block is there) and the leftover that must not.
+void TestSheetData::missingValuesLeaveNoLeftovers_data()
+{
+    QTest::addColumn<bool>("gw");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("leftover");
+    const auto row = [](const char* name, bool gw, const char* present, const char* leftover) {
+        QTest::newRow(name) << gw << QString::fromUtf8(present) << QString::fromUtf8(leftover);
+    };
+    row("header without start date", true, "ZZZ 0123", "@");
+    row("sw header without start date", false, "ZZZ 0123", "@");
+    row("MP height", true, "BELOW LSD = BELOW MP - MP HEIGHT", "HEIGHT\\s*\\(");
+    row("LSD altitude", true, "ABOVE MSL = LSD ALTITUDE", "ALTITUDE\\s*\\(");
+    row("flow rate without method", true, "Flow rate", "\\(00059/\\)");
+    row("sampling depth without method", true, "Sampling depth", "\\(00003/\\)");
+    row("micro without method", true, "(31625)", "\\(31625/\\)");
+    row("turbidity without method", true, "Turbidity", "\\(63680/\\)");
+    row("any empty brackets", true, "WELL DATA", "\\(\\s*\\)");
+    row("sw empty brackets", false, "CROSS SECTION", "\\(\\s*\\)");
+    row("cross section without method", false, "Location in cross section", "\\(00009/\\)");
+    row("discharge without method", false, "Discharge", "\\(00061/\\)");
+    row("gage height without method", false, "Gage height", "\\(00065/\\)");
+    row("count limits", true, "Count limits:", "Count limits:\\s*-");
+    row("dilution volume", true, "Diluted / dilution water:", "dilution water:\\s*No\\s*/");
+    row("pump period", true, "Calculated pump period:", "pump period:\\s*Min");
+    row("flow rate unit without value", true, "Flow rate", "\\(00059\\):[ ]+(?!Time)\\S");
+}
+
+void TestSheetData::missingValuesLeaveNoLeftovers()
+{
+    QFETCH(bool, gw);
+    QFETCH(QString, present);
+    QFETCH(QString, leftover);
+    const QString text = emptySheet(gw);
+    QVERIFY2(text.contains(present), qPrintable(text));
+    const QRegularExpressionMatch m = QRegularExpression(leftover).match(text);
+    QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("\"%1\" in: %2")
+                                           .arg(m.captured(), text.mid(std::max(0LL, m.capturedStart() - 80), 160))));
 }
 
 QTEST_MAIN(TestSheetData)

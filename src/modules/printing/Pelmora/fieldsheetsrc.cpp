@@ -38,6 +38,22 @@ QString mdyOf(const QString& stored, const char* format)
     return d.isValid() ? d.toString(QLatin1String(format)) : QString();
 }
 
+// The non-blank parts joined by `sep`: a missing value takes its separator and unit with it.
+QString joined(const QStringList& parts, const QString& sep = QStringLiteral(" "))
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept << p.trimmed();
+    return kept.join(sep);
+}
+
+// A value with the unit its entry form shows beside it; nothing at all without a value.
+QString withUnit(const QString& value, const QString& unit)
+{
+    return value.trimmed().isEmpty() ? QString() : joined({value, unit});
+}
+
 bool yes(const brix::db::RowSet& r, const char* col, int row = 0)
 {
     bool ok = false;
@@ -194,7 +210,7 @@ public:
 private:
     void frame()
     {
-        const QString identity = m_d.site_info + QStringLiteral("  @  ") + m_d.startText;
+        const QString identity = joined({m_d.site_info, m_d.startText}, QStringLiteral("  @  "));
         const Font identityFont{Face::Serif, 11, true};
         m_doc.text(QRectF(0, 0, m_w, 6), identity, identityFont, Qt::AlignLeft | Qt::AlignVCenter);
         const double nameX = brix::report::textWidthMm(identity, identityFont) + 4;
@@ -422,12 +438,6 @@ void purgeOrSection(Sheet& s, const SheetData& d, const SheetHeadings& h, bool g
 
 using Pairs = QList<QPair<QString, QString>>;
 
-// A value with the unit its entry form shows beside it; nothing at all without a value.
-QString withUnit(const QString& value, const QString& unit)
-{
-    return value.isEmpty() || unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
-}
-
 // Each sub-block's own fields after the ones all five share.
 Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& prefix)
 {
@@ -446,16 +456,16 @@ Pairs calibrationExtras(const brix::db::RowSet& r, int i, const QByteArray& pref
                 {QStringLiteral("DO table reading:"), tx(r, "dotbl_va", i)},
                 {QStringLiteral("Calibration temperature:"), withUnit(tx(r, "cal_wt_va", i), QStringLiteral("deg C"))},
                 {QStringLiteral("Salinity correction factor:"), tx(r, "cal_cf_va", i)},
-                {QStringLiteral("Reading before / after adj.:"), tx(r, "rdng_bfr_adj_va", i) + QStringLiteral(" / ") +
-                                                                      tx(r, "rdng_afr_adj_va", i)},
+                {QStringLiteral("Reading before / after adj.:"), joined({tx(r, "rdng_bfr_adj_va", i),
+                                                                              tx(r, "rdng_afr_adj_va", i)}, QStringLiteral(" / "))},
                 {QStringLiteral("Drift check:"), tx(r, "drft_chk_do_rdng_nm", i)},
                 {QStringLiteral("Thermistor checked:"), date("last_nist_chk_dt")}};
     if (prefix == "tur")
-        return {{QStringLiteral("Collected / measured:"), mdyOf(tx(r, "tur_collect_time", i), "HH:mm") + QStringLiteral(" / ") +
-                                                              mdyOf(tx(r, "tur_meas_time", i), "HH:mm")},
+        return {{QStringLiteral("Collected / measured:"), joined({mdyOf(tx(r, "tur_collect_time", i), "HH:mm"),
+                                                                      mdyOf(tx(r, "tur_meas_time", i), "HH:mm")}, QStringLiteral(" / "))},
                 {QStringLiteral("Sample volume:"), withUnit(tx(r, "sample_vol_va", i), QStringLiteral("mL"))},
-                {QStringLiteral("Diluted / dilution water:"), (yes(r, "dilution_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No")) +
-                                                                  QStringLiteral(" / ") + tx(r, "dilution_vol_va", i)},
+                {QStringLiteral("Diluted / dilution water:"), joined({yes(r, "dilution_fg", i) ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                                                          tx(r, "dilution_vol_va", i)}, QStringLiteral(" / "))},
                 {QStringLiteral("Date last calibrated:"), date("last_cal_dt")}};
     return {};
 }
@@ -472,7 +482,7 @@ void calibration(Sheet& s, const brix::db::RowSet& r, const QString& title, cons
         Pairs items{{QStringLiteral("Location:"), tx(r, "qw_samp_loc_ds", i)},
                     {QStringLiteral("Parameter:"), tx(r, "parm_info", i)},
                     {QStringLiteral("Readings:"), readings.join(QStringLiteral("   "))},
-                    {QStringLiteral("MEDIAN:"), tx(r, "fld_va", i) + QStringLiteral(" ") + tx(r, "parm_unt_tx", i)},
+                    {QStringLiteral("MEDIAN:"), withUnit(tx(r, "fld_va", i), tx(r, "parm_unt_tx", i))},
                     {QStringLiteral("Remark / qualifier:"), tx(r, "rmk_cd", i) + QStringLiteral(" ") + tx(r, "valq_cd", i)},
                     {QStringLiteral("Meter serial:"), tx(r, "meter_ser_no", i)}};
         items << calibrationExtras(r, i, prefix);
@@ -567,10 +577,10 @@ void microbugs(Sheet& s, const SheetData& d)
                                                               mdyOf(tx(r, "recountdatetime", i), "MM/dd/yyyy hh:mm")},
                  {QStringLiteral("Count / remark / qualifier:"), tx(r, "ICVal", i) + QStringLiteral(" ") +
                                                                      tx(r, "ICRMK", i) + QStringLiteral(" ") + tx(r, "ICDQI", i)},
-                 {QStringLiteral("Count limits:"), tx(r, "ICLCL", i) + QStringLiteral(" - ") + tx(r, "ICUCL", i)},
+                 {QStringLiteral("Count limits:"), joined({tx(r, "ICLCL", i), tx(r, "ICUCL", i)}, QStringLiteral(" - "))},
                  {QStringLiteral("Recount / remark / qualifier:"), tx(r, "RCVal", i) + QStringLiteral(" ") +
                                                                        tx(r, "RCRMK", i) + QStringLiteral(" ") + tx(r, "RCDQI", i)},
-                 {QStringLiteral("Recount limits:"), tx(r, "RCLCL", i) + QStringLiteral(" - ") + tx(r, "RCUCL", i)},
+                 {QStringLiteral("Recount limits:"), joined({tx(r, "RCLCL", i), tx(r, "RCUCL", i)}, QStringLiteral(" - "))},
                  {QStringLiteral("Processed by:"), tx(r, "ProcessedBy", i)},
                  {c.regular ? QStringLiteral("Ideal count:") : QStringLiteral("Tray Version:"),
                   c.regular ? c.idealCount : c.trayVersion}},
@@ -898,7 +908,7 @@ bool FieldSheet::prepare_print(const brix::db::Connection& db, int qw_sample_id,
                      {QStringLiteral("dia. factor of well"), tx(d.gw, "Purgefactor")},
                      {QStringLiteral("Number of purges:"), tx(d.gw, "NUM_PURGES")},
                      {QStringLiteral("Calculated Purge Vol. , gal."), tx(d.gw, "PURGE_VOLUME")},
-                     {QStringLiteral("Calculated pump period:"), tx(d.gw, "calc_pumpPeriod") + QStringLiteral(" Min")}},
+                     {QStringLiteral("Calculated pump period:"), withUnit(tx(d.gw, "calc_pumpPeriod"), QStringLiteral("Min"))}},
                     55);
         }
         s.heading(QStringLiteral("FIELD OBSERVATIONS"));

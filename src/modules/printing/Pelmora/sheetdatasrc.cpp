@@ -37,6 +37,24 @@ QString mdy(const QString& text)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
+// "(<parm>/<meth>)" as an SQL text, "(<parm>)" when the value has no method code: never a dangling "/".
+QString codesSql(const char* parm, const char* meth)
+{
+    const QString m = QLatin1String(meth);
+    return QStringLiteral("'(' || trim(coalesce(") + QLatin1String(parm) + QStringLiteral(", '')) || CASE WHEN trim(coalesce(") +
+           m + QStringLiteral(", '')) = '' THEN '' ELSE '/' || trim(") + m + QStringLiteral(") END || ')'");
+}
+
+// The non-blank parts joined by `sep`: a missing part takes its separator with it.
+QString joined(const QStringList& parts, const QString& sep = QStringLiteral(" "))
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept << p.trimmed();
+    return kept.join(sep);
+}
+
 // Each look-up is guarded: a failed one leaves its item empty and the sheet goes on.
 template <class F>
 void guarded(F&& f)
@@ -168,9 +186,11 @@ bool fieldLine(const Connection& db, int id, const QString& where, const QString
         if (r.isEmpty())
             return;
         found = true;
-        heading = t(r, "parm_info") + QStringLiteral("(") + t(r, "parm_cd") + QStringLiteral("/") + t(r, "meth_cd") +
-                  QStringLiteral("):");
-        value = t(r, "fld_va") + QStringLiteral(" ") + t(r, "unit");
+        const QString meth = t(r, "meth_cd");
+        heading = t(r, "parm_info") + QStringLiteral("(") + t(r, "parm_cd") +
+                  (meth.isEmpty() ? QString() : QStringLiteral("/") + meth) + QStringLiteral("):");
+        // The unit belongs to a value: without one nothing prints.
+        value = t(r, "fld_va").isEmpty() ? QString() : joined({t(r, "fld_va"), t(r, "unit")});
     });
     return found;
 }
@@ -279,8 +299,8 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
                 h.othr_1_label = QStringLiteral("ft From L Bank (00009)");
             else if (o1 == QLatin1String("72103"))
                 h.othr_1_label = QStringLiteral("ft From R Bank (72103)");
-            h.othr_2_label = QStringLiteral("DEPTH  (") + t(s, "othr_2_parm_cd") + QStringLiteral(")");
-            h.othr_3_label = QStringLiteral("SAMPLE DEPTH  (") + t(s, "othr_3_parm_cd") + QStringLiteral(")");
+            h.othr_2_label = QStringLiteral("DEPTH") + bracketed(t(s, "othr_2_parm_cd"), QStringLiteral("  "));
+            h.othr_3_label = QStringLiteral("SAMPLE DEPTH") + bracketed(t(s, "othr_3_parm_cd"), QStringLiteral("  "));
         }
     });
     if (!d.subsample)
@@ -316,8 +336,8 @@ RowSet calQuery(const Connection& db, int id, const QString& table, const QStrin
     guarded([&] {
         r = sel(db, QStringLiteral(
             "SELECT DISTINCT c.*, f.fld_va, f.rmk_cd, f.valq_cd, parm.parm_unt_tx, "
-            "trim(coalesce(parm.parm_nm, '')) || ' -' || trim(coalesce(meth.meth_nm, '')) || ' (' || "
-            "trim(coalesce(f.parm_cd, '')) || '/' || trim(coalesce(f.meth_cd, '')) || ')' AS parm_info") + extra +
+            "trim(coalesce(parm.parm_nm, '')) || CASE WHEN trim(coalesce(meth.meth_nm, '')) = '' THEN '' ELSE ' -' || "
+            "trim(meth.meth_nm) END || ' ' || ") + codesSql("f.parm_cd", "f.meth_cd") + QStringLiteral(" AS parm_info") + extra +
             QStringLiteral(" FROM (((") + table + QStringLiteral(" c INNER JOIN qw_sample_fldparm f ON c.qw_sample_id = "
             "f.qw_sample_id AND c.parm_form_loc = f.parm_form_loc) LEFT JOIN meth ON f.meth_cd = meth.meth_cd) LEFT JOIN parm ON "
             "f.parm_cd = parm.parm_cd) WHERE c.qw_sample_id = :id ORDER BY c.parm_form_loc"), id);
@@ -384,8 +404,9 @@ void gatherMicro(SheetData& d)
             for (const QStringList& r : rows.mid(0, c.regular ? 8 : 3))
                 c.counts << r.mid(0, c.regular ? 5 : 7);
             if (c.regular)
-                c.idealCount = t(d.mbCal, "idealcountmin", i) + QStringLiteral("-") + t(d.mbCal, "idealcountmax", i) +
-                               QStringLiteral(" Col.");
+                c.idealCount = joined({t(d.mbCal, "idealcountmin", i), t(d.mbCal, "idealcountmax", i)}, QStringLiteral("-"));
+            if (!c.idealCount.isEmpty())
+                c.idealCount += QStringLiteral(" Col.");
             else
                 c.trayVersion = t(d.mbCal, "colilertuse", i);
         });
@@ -424,8 +445,8 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
         "SELECT qw_sample_cal_cm_tx FROM qw_sample_cal_cm WHERE qw_sample_id = :id"));
     d.mbCal = simple(db, id, QStringLiteral(
         "SELECT f.rmk_cd, f.valq_cd, f.fld_va, f.result_cm, c.Description, c.ParamLongName, c.ReportingUnit, "
-        "c.idealcountmin, c.idealcountmax, c.Paramlabel, m.*, '(' || coalesce(f.parm_cd, '') || '/' || "
-        "coalesce(f.meth_cd, '') || ')' AS parm_meth FROM (qw_sample_fldparm_mb m INNER JOIN qw_sample_fldparm f ON "
+        "c.idealcountmin, c.idealcountmax, c.Paramlabel, m.*, ") + codesSql("f.parm_cd", "f.meth_cd") + QStringLiteral(
+        " AS parm_meth FROM (qw_sample_fldparm_mb m INNER JOIN qw_sample_fldparm f ON "
         "m.qw_sample_id = f.qw_sample_id AND m.parm_form_loc = f.parm_form_loc) LEFT JOIN FLU_MicroBioParamCodes c "
         "ON f.meth_cd = c.MethodCode AND f.parm_cd = c.parm_cd WHERE m.qw_sample_id = :id ORDER BY m.parm_form_loc"));
     gatherMicro(d);
@@ -470,9 +491,8 @@ void gatherSurfaceLabels(const Connection& db, int id, SheetData& d)
     d.labels[QStringLiteral("samplecondparm1_va")] = QString();
     guarded([&] {
         const RowSet r = sel(db, QStringLiteral(
-            "SELECT trim(coalesce(parm.parm_nm, '')) || ' (' || trim(coalesce(parm.parm_cd, '')) || '/' || "
-            "trim(coalesce(meth.meth_cd, '')) || ')   ' || trim(coalesce(parm.parm_unt_tx, '')) AS parm_info, "
-            "f.parm_form_loc, f.fld_va FROM (qw_sample_fldparm f LEFT JOIN parm ON f.parm_cd = parm.parm_cd) LEFT JOIN "
+            "SELECT trim(coalesce(parm.parm_nm, '')) || ' ' || ") + codesSql("parm.parm_cd", "meth.meth_cd") + QStringLiteral(
+            " || '   ' || trim(coalesce(parm.parm_unt_tx, '')) AS parm_info, f.parm_form_loc, f.fld_va FROM (qw_sample_fldparm f LEFT JOIN parm ON f.parm_cd = parm.parm_cd) LEFT JOIN "
             "meth ON f.meth_cd = meth.meth_cd WHERE f.parm_form_loc LIKE '%samplecondparm%' AND f.qw_sample_id = :id "
             "ORDER BY f.parm_form_loc"), id);
         for (int i = 0; i < r.count(); ++i) {
@@ -503,8 +523,8 @@ void gatherSurfaceLabels(const Connection& db, int id, SheetData& d)
         }
     });
     d.xsectParms = simple(db, id, QStringLiteral(
-        "SELECT trim(coalesce(parm.parm_nm, '')) || ' (' || trim(coalesce(parm.parm_cd, '')) || '/' || "
-        "trim(coalesce(meth.meth_cd, '')) || ')   ' || trim(coalesce(parm.parm_unt_tx, '')) AS parm_info, f.* FROM "
+        "SELECT trim(coalesce(parm.parm_nm, '')) || ' ' || ") + codesSql("parm.parm_cd", "meth.meth_cd") + QStringLiteral(
+        " || '   ' || trim(coalesce(parm.parm_unt_tx, '')) AS parm_info, f.* FROM "
         "(qw_sample_fldparm f LEFT JOIN parm ON f.parm_cd = parm.parm_cd) LEFT JOIN meth ON f.meth_cd = meth.meth_cd "
         "WHERE f.qw_sample_id = :id AND f.parm_form_loc LIKE '%xsectparm%' ORDER BY f.parm_form_loc"));
 }
@@ -589,8 +609,8 @@ bool gatherSheet(const Connection& db, SheetKind kind, int id, SheetHeadings& he
             fixedValue(fxd, QLatin1String(c), d.labels);
 
     d.fldparms = simple(db, id, QStringLiteral(
-        "SELECT DISTINCT trim(coalesce(parm.parm_nm, '')) || '( Method:' || trim(coalesce(meth.meth_nm, '')) || ')' "
-        "AS parm_info, parm.parm_unt_tx AS unit, m.parm_loc_id, f.* FROM ((qw_sample_fldparm f INNER JOIN "
+        "SELECT DISTINCT trim(coalesce(parm.parm_nm, '')) || CASE WHEN trim(coalesce(meth.meth_nm, '')) = '' THEN '' "
+        "ELSE '( Method:' || trim(meth.meth_nm) || ')' END AS parm_info, parm.parm_unt_tx AS unit, m.parm_loc_id, f.* FROM ((qw_sample_fldparm f INNER JOIN "
         "qw_parm_map_detail m ON f.parm_form_loc = m.parm_form_loc) INNER JOIN parm ON f.parm_cd = parm.parm_cd) "
         "LEFT JOIN meth ON f.meth_cd = meth.meth_cd WHERE f.qw_sample_id = :id AND f.parm_form_loc LIKE '%fldparm%' "
         "ORDER BY m.parm_loc_id"));
