@@ -38,15 +38,6 @@ QString mdyOf(const QString& stored, const char* format)
     return d.isValid() ? d.toString(QLatin1String(format)) : QString();
 }
 
-// The non-blank parts joined by `sep`: a missing value takes its separator and unit with it.
-QString joined(const QStringList& parts, const QString& sep = QStringLiteral(" "))
-{
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.trimmed().isEmpty())
-            kept << p.trimmed();
-    return kept.join(sep);
-}
 
 // A value with the unit its entry form shows beside it; nothing at all without a value.
 QString withUnit(const QString& value, const QString& unit)

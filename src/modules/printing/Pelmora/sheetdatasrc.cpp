@@ -45,16 +45,6 @@ QString codesSql(const char* parm, const char* meth)
            m + QStringLiteral(", '')) = '' THEN '' ELSE '/' || trim(") + m + QStringLiteral(") END || ')'");
 }
 
-// The non-blank parts joined by `sep`: a missing part takes its separator with it.
-QString joined(const QStringList& parts, const QString& sep = QStringLiteral(" "))
-{
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.trimmed().isEmpty())
-            kept << p.trimmed();
-    return kept.join(sep);
-}
-
 // Each look-up is guarded: a failed one leaves its item empty and the sheet goes on.
 template <class F>
 void guarded(F&& f)
@@ -637,4 +627,13 @@ QString printListDate(double tdatetime)
 {
     const QDateTime d = brix::text::fromTDateTime(tdatetime);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:00")) : QString();
+}
+
+QString joined(const QStringList& parts, const QString& sep)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.trimmed().isEmpty())
+            kept << p.trimmed();
+    return kept.join(sep);
 }

@@ -103,3 +103,6 @@ bool gatherSheet(const brix::db::Connection& db, SheetKind kind, int qw_sample_i
 
 // A TDateTime bound as the list SQL's :start_date / :end_date: ISO text cut to the minute.
 QString printListDate(double tdatetime);
+
+// The non-blank parts, trimmed, joined by `sep`: a missing value takes its separator and unit with it.
+QString joined(const QStringList& parts, const QString& sep = QStringLiteral(" "));
