@@ -1,5 +1,8 @@
 #include "platform/ui/buttonedit.h"
 
+#include "platform/text/numtext.h"
+#include "platform/ui/colors.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
@@ -163,6 +166,14 @@ void ButtonEdit::setColor(const QColor& c)
 QColor ButtonEdit::color() const
 {
     return m_edit->palette().color(QPalette::Base);
+}
+
+void markWhileNotNumber(ButtonEdit* field)
+{
+    const QColor plain = field->color();
+    QObject::connect(field, &ButtonEdit::textChanged, field, [field, plain](const QString& text) {
+        field->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(winColor(colors::Red)));
+    });
 }
 
 }  // namespace brix::ui

@@ -69,4 +69,8 @@ private:
     int m_tag = 0;
 };
 
+// Keeps `field` red while its text is no number by the system's one rule (blank allowed), and in the
+// colour it has now otherwise: the mark every number field shows as it is typed.
+void markWhileNotNumber(ButtonEdit* field);
+
 }  // namespace brix::ui

@@ -76,10 +76,7 @@ TCALform::TCALform(QWidget* parent) : EditWindow(parent), ui(new Ui::TCALform)
         for (ButtonEdit* e : {b.std_temp_va, b.table_va, b.mtr_rdng_va, b.aftr_rdng_va, b.slope_va, b.mv_va}) {
             add_number_pad(e);
             // Marked as it is typed, and a stored reading that is no number as it is shown.
-            connect(e, &ButtonEdit::textChanged, this, [e](const QString& t) {
-                e->setColor(brix::text::isNumberOrBlank(t) ? QApplication::palette(e->lineEdit()).color(QPalette::Base)
-                                                           : QColor(brix::ui::winColor(brix::ui::colors::Red)));
-            });
+            brix::ui::markWhileNotNumber(e);
             connect(e, &ButtonEdit::textChanged, this, [this] { changed(); });
         }
         connect(b.lotnum_info, &ButtonEdit::textChanged, this, [this, i](const QString& t) {

@@ -71,13 +71,10 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
 
     connect(ui->TrackBar1, &QSlider::valueChanged, this,
             [this](int p) { brix::guardHandler([this, p] { TrackBar1Change(p); }); });
-    connect(ui->SampleVol, &brix::ui::ButtonEdit::textChanged, this, [this](const QString& t) {
-        // Marked as it is typed; the alkalinity form it goes back to refuses to save it.
-        ui->SampleVol->setColor(brix::text::isNumberOrBlank(t)
-                                    ? QApplication::palette(ui->SampleVol->lineEdit()).color(QPalette::Base)
-                                    : QColor(brix::ui::winColor(brix::ui::colors::Red)));
-        brix::guardHandler([this] { calc_gran_plot(); });
-    });
+    // Marked as it is typed; the alkalinity form it goes back to refuses to save it.
+    brix::ui::markWhileNotNumber(ui->SampleVol);
+    connect(ui->SampleVol, &brix::ui::ButtonEdit::textChanged, this,
+            [this] { brix::guardHandler([this] { calc_gran_plot(); }); });
     connect(ui->SampleVol, &brix::ui::ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([this] { sampleVolButtonClick(); }); });
     connect(ui->rbDigital, &QRadioButton::toggled, this, [this] { brix::guardHandler([this] { titratorChanged(); }); });

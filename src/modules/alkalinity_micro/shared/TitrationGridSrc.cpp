@@ -176,10 +176,7 @@ QWidget* TitrationDelegate::createEditor(QWidget* parent, const QStyleOptionView
     edit->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Every key typed stays, so that "3,5" never reads 35: a text that is no number is marked at once
     // and the grid keeps it in the cell until it is one.
-    const QColor plain = edit->color();
-    connect(edit, &brix::ui::ButtonEdit::textChanged, edit, [edit, plain](const QString& text) {
-        edit->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
-    });
+    brix::ui::markWhileNotNumber(edit);
     auto* self = const_cast<TitrationDelegate*>(this);
     connect(edit, &brix::ui::ButtonEdit::buttonClicked, self, [self, edit](int) { emit self->numberPadRequested(edit); });
     emit self->editorCreated(edit);

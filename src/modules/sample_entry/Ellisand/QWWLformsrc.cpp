@@ -121,12 +121,8 @@ TTobrinForm::TTobrinForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     connect(ui->cbGWPurgeMethod, &QComboBox::currentTextChanged, this, guarded(&TTobrinForm::markChanged));
     connect(ui->va_pmppr, &ButtonEdit::textChanged, this, guarded(&TTobrinForm::markChanged));
     // A flow rate or pump period that is no number is marked as it is typed, and Save names it.
-    for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr}) {
-        const QColor plain = f->color();
-        connect(f, &ButtonEdit::textChanged, this, [f, plain](const QString& text) {
-            f->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(winColor(colors::Red)));
-        });
-    }
+    for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr})
+        brix::ui::markWhileNotNumber(f);
 }
 
 TTobrinForm::~TTobrinForm() = default;
