@@ -8,6 +8,7 @@
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -526,6 +527,41 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY(!offered.isEmpty());
         QVERIFY2(offered.first().startsWith(QLatin1Char('*')), qPrintable(offered.join(", ")));  // opens on the first
+    }
+
+    // With rows in their lists, Tab crosses the site search and the template chooser to their last
+    // button and round, both ways: a list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheLists()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        for (const char* no : {"0100", "0200", "0300"})
+            addSite(db, "ZZZZ", no, "Bear Creek");
+        addMap(db, "Test SW", "sw_fg", 3);
+        addMap(db, "Test SW 2", "sw_fg", 2);
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        const auto walk = [&](QDialog* dlg, const char* list, const char* cancel) {
+            if (auto* view = d.find<QTableView>(dlg, list)) {
+                rows += view->model()->rowCount() > 1 ? 1 : 0;
+                for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                    for (const QString& p : brixtest::tabWalkProblems(dlg, view, way))
+                        problems << dlg->objectName() + QStringLiteral(": ") + p;
+            }
+            d.click(dlg, cancel);
+        };
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* dlg) { walk(dlg, "site_list", "btCancel"); });
+        int siteId = -1;
+        QString search1, search2;
+        QCOMPARE(searchSites(search1, search2, &siteId), 0);
+        d.when(QStringLiteral("Tparmtemplateform"), [&](QDialog* dlg) { walk(dlg, "parm_map_list", "btCancel"); });
+        int mapId = -7;
+        QCOMPARE(chooseTemplate(uint8_t(0), uint8_t(1), 0, &mapId), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(rows, 2);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

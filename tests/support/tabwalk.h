@@ -86,8 +86,15 @@ inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullpt
             found << QStringLiteral("%1 from %2 left the window (to %3)").arg(keyName, controlName(at), controlName(next));
             break;
         }
-        // A grid moves from cell to cell first; it must let the focus go after its last cell.
+        // Tab leaves a grid at once, its arrow keys move inside: a grid that takes Tab from cell to cell
+        // holds the user for every cell of every row. Only a grid typed row by row (marked "brixTypingGrid"
+        // by makeTypingGrid) walks its cells, and it must let the focus go after its last cell.
         auto* grid = qobject_cast<QAbstractItemView*>(next);
+        if (grid && grid->tabKeyNavigation() && !grid->property("brixTypingGrid").toBool()) {
+            found << QStringLiteral("%1 walks the cells of %2 (a grid lets Tab go; the arrows move inside)")
+                         .arg(keyName, controlName(grid));
+            break;
+        }
         if (next == at && grid) {
             const QString cell = QStringLiteral("%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
             if (!gridCells.contains(cell)) {

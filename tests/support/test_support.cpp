@@ -5,6 +5,7 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/tabwalk.h"
+#include "platform/ui/gridkit.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -126,7 +127,10 @@ private slots:
         QTest::addColumn<QString>("finding");
         QTest::newRow("none") << QString() << QString();
         QTest::newRow("hidden focus proxy") << "proxy" << "Tab stays on";
-        QTest::newRow("grid keeps Tab") << "grid" << "keeps going round the cells";
+        QTest::newRow("grid keeps Tab") << "grid" << "walks the cells";
+        QTest::newRow("grid with rows walks its cells") << "list" << "walks the cells";
+        QTest::newRow("list grid lets Tab go") << "quiet list" << QString();
+        QTest::newRow("typing grid walks its cells and lets go") << "typing" << QString();
     }
     void tabWalkFindsTraps()
     {
@@ -146,13 +150,30 @@ private slots:
             auto* grid = new QTableView(&window);
             grid->setModel(new QStandardItemModel(2, 2, grid));
             layout->addWidget(grid);
+        } else {
+            // A grid of rows: Tab leaves it unless it is typed row by row.
+            auto* grid = new QTableView(&window);
+            auto* rows = new QStandardItemModel(3, 2, grid);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 2; ++c)
+                    rows->setItem(r, c, new QStandardItem(QStringLiteral("%1.%2").arg(r).arg(c)));
+            grid->setModel(rows);
+            if (trap == QLatin1String("quiet list"))
+                grid->setTabKeyNavigation(false);
+            else if (trap == QLatin1String("typing"))
+                brix::ui::makeTypingGrid(grid);
+            grid->setCurrentIndex(rows->index(0, 0));
+            layout->addWidget(grid);
         }
         layout->addWidget(new QPushButton(QStringLiteral("Save"), &window));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QStringList found = brixtest::tabWalkProblems(&window, first);
-        if (finding.isEmpty())
+        if (finding.isEmpty()) {
             QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+            const QStringList back = brixtest::tabWalkProblems(&window, first, brixtest::TabWay::Backwards);
+            QVERIFY2(back.isEmpty(), qPrintable(back.join(u'\n')));
+        }
         else
             QVERIFY2(found.join(u'\n').contains(finding), qPrintable(found.join(u'\n')));
     }

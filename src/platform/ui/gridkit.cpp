@@ -110,6 +110,8 @@ void makeTypingGrid(QTableView* view)
 {
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     view->setTabKeyNavigation(true);
+    // Tells the window tests that walking the cells on Tab is meant here.
+    view->setProperty("brixTypingGrid", true);
     new TypingGridKeys(view);
 }
 

@@ -36,7 +36,8 @@ void reloadAtKey(QTableView* view, int keyColumn, const QVariant& key, const std
 // visible column stretches and the others size to their content.
 void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair<QString, QString>>& captions);
 
-// Makes `view` a grid typed cell by cell: a key typed on the current cell starts editing it (F2 too),
+// Makes `view` a grid typed cell by cell (marked with the property "brixTypingGrid" for the window tests):
+// a key typed on the current cell starts editing it (F2 too),
 // and Tab / Shift+Tab walk the cells the user may edit in reading order, closing an open edit with what
 // was typed and opening the next cell for typing; past the last cell (before the first) the focus goes
 // on to the next (previous) control of the window.

@@ -12,6 +12,7 @@
 #include "projectaccountsrc.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QCheckBox>
@@ -679,6 +680,52 @@ private slots:
         QCOMPARE(call(library, entry.constData(), a, b, c), 0);
         QCOMPARE(d.problems, QStringList{});
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+    }
+
+    // With rows in its list, Tab crosses each pick list to its last button and round, both ways: the
+    // list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("collectors") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy"
+                                    << "INSERT INTO LU_collectedby (collectedby, Phone) VALUES ('J', '5'), ('K', '6')";
+        QTest::newRow("projects") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm"
+                                  << "INSERT INTO LU_Project (Name, Account, Chief, favorite) VALUES ('N', 'ACC1', 'C', -1), "
+                                     "('M', 'ACC2', 'D', -1)";
+        QTest::newRow("user codes") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch"
+                                    << "INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES "
+                                       "('AAA', 'a@x.org', '1'), ('BBB', 'b@x.org', '2')";
+        QTest::newRow("proposals") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch"
+                                   << "INSERT INTO LU_ZELLProposal (Proposal, favorite) VALUES ('P-1', -1), ('P-2', -1)";
+    }
+    void tabLeavesTheList()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, insert);
+        Program p;
+        p.db.exec(insert);
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        d.when(form, [&](QDialog* dlg) {
+            auto* view = d.find<QTableView>(dlg, "listGrid");
+            if (view) {
+                rows = view->model()->rowCount();
+                problems = brixtest::tabWalkProblems(dlg, view);
+                problems += brixtest::tabWalkProblems(dlg, view, brixtest::TabWay::Backwards);
+            }
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QApplication>
@@ -825,6 +826,38 @@ private slots:
         QCOMPARE(db.scalar("SELECT meter_cm_tx FROM lu_meter_cm").toString(), QStringLiteral("as it was"));
         QCOMPARE(count(db, "SELECT count(*) FROM lu_probe"), 1);
         QCOMPARE(db.scalar("SELECT probe_nm || '/' || parm_cd FROM lu_probe").toString(), QStringLiteral("P-1/91400"));
+    }
+
+    // With rows in its list, Tab crosses each picker to its last button and round, both ways: the list
+    // lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data() { pickerKeys_data(); }
+    void tabLeavesTheList()
+    {
+        QFETCH(QString, picker);
+        Program p;
+        const int first = addMeter(p.db, "SONDE-NORTH-DISTRICT-0042", "Sonde of the north district");
+        addMeter(p.db, "PH-2", "pH meter");
+        addProbe(p.db, "PH-PROBE-0001", "91400");
+        addProbe(p.db, "SC-PROBE-17", "91095");
+        const bool meters = picker == QLatin1String("meters");
+        const char* grid = meters ? "fieldmeterGrid" : "probeGrid";
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        d.when(meters ? "TMeterSrchform" : "Tselectprobeform", [&](QDialog* list) {
+            if (auto* view = d.find<QTableView>(list, grid)) {
+                rows = view->model()->rowCount();
+                problems = brixtest::tabWalkProblems(list, view);
+                problems += brixtest::tabWalkProblems(list, view, brixtest::TabWay::Backwards);
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        int id = -5;
+        QCOMPARE(meters ? selectMeter(QString(), &id) : getProbe(first, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -715,6 +716,37 @@ private slots:
         QCOMPARE(call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99990"), va, nm, QString()), 0);
         QCOMPARE(listed, (QStringList{"", "9", "10", "20", "50", "4010"}));
         QCOMPARE(found, (QStringList{"ZÜRICHSEE", "Zürich"}));
+    }
+
+    // With rows in its list, Tab crosses every picker to its last button and round, both ways: the list
+    // lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data() { windowConventions_data(); }
+    void tabLeavesTheList()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        m_db.execScript(QString::fromLatin1(kMicrobiology));
+        m_db.execScript(QStringLiteral(
+            "UPDATE FLU_ParamCodeDictionary SET parm_fam_cd = 'zz' WHERE parm_cd = '91005';"
+            "INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '1', 'Zed fixed value one'), ('99990', '2', 'Two');"
+            "INSERT INTO FLU_HARV_PARAMCODES (HARVPARAMCODE) VALUES ('Z99');"
+            "INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) VALUES ('Z99', 'A', 'ZED FIRST LABEL'), "
+            "  ('Z99', 'B', 'ZED SECOND LABEL');"
+            "UPDATE agency SET favorite = -1;"));
+        int rows = 0;
+        QStringList problems;
+        drive(form, [&](QDialog* dlg) {
+            auto* view = child<QTableView>(dlg, qPrintable(grid));
+            rows = view->model()->rowCount();
+            problems = brixtest::tabWalkProblems(dlg, view);
+            problems += brixtest::tabWalkProblems(dlg, view, brixtest::TabWay::Backwards);
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        QString out;
+        QCOMPARE(openSearch(search, out), 0);
+        QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -888,6 +889,37 @@ private slots:
         });
         QCOMPARE(messages.texts(), QStringList{"Unable to Load Pelmora.dll"});
         QVERIFY(closed);
+    }
+
+    // With samples and lab requests listed, Tab crosses the control centre and PRINT ALL to their last
+    // button and round, both ways: a list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheLists()
+    {
+        addRequest(m_db, 3, QStringLiteral("complete"));
+        addRequest(m_db, 3, QStringLiteral("complete"));
+        brixtest::DialogDriver d;
+        QStringList problems;
+        QList<int> rows;
+        const auto walk = [&](QDialog* dlg, const char* first, const QList<const char*>& lists) {
+            for (const char* name : lists)
+                rows << grid(dlg, name)->model()->rowCount();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                for (const QString& p : brixtest::tabWalkProblems(dlg, grid(dlg, first), way))
+                    problems << dlg->objectName() + QStringLiteral(": ") + p;
+        };
+        withControlCentre(d, [&](QDialog* dlg) {
+            pick(dlg, "S3");
+            walk(dlg, "CVXSampleView", {"CVXSampleView", "GVASR1"});
+            d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
+                walk(print, "grid", {"grid"});
+                print->reject();
+            });
+            d.click(dlg, "btPrintALL");
+        });
+        QCOMPARE(rows.size(), 3);
+        for (int n : rows)
+            QVERIFY(n > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

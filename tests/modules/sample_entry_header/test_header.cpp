@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -819,6 +820,35 @@ private slots:
         QCOMPARE(stored.text(0, "parm_fam_cd"), QStringLiteral("ph"));
         QCOMPARE(stored.value(0, "site_id").toInt(), site);
         QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 2);
+    }
+
+    // With the locations of the sample's map listed, Tab crosses the field-readings list to its last
+    // button and round, both ways: the list lets Tab go at once, its arrow keys move inside.
+    void fieldReadingsTabLeavesTheList()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* dlg) {
+            if (auto* view = d.find<QTableView>(dlg, "readings")) {
+                rows = view->model()->rowCount();
+                problems = brixtest::tabWalkProblems(dlg, view);
+                problems += brixtest::tabWalkProblems(dlg, view, brixtest::TabWay::Backwards);
+            }
+            dlg->reject();
+        });
+        const brix::Library lib(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"));
+        const auto entry = lib.entry<gwqwfldparm_t>("gwqwfldparm");
+        QVERIFY(entry);
+        entry(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // A reading that holds no number ("." is the one decimal separator) is never listed as entered: a

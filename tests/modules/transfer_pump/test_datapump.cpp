@@ -11,6 +11,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/smtppeer.h"
+#include "support/tabwalk.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ private slots:
     void batchFail();
     void listParameters();
     void listParametersByPosition();
+    void tabLeavesTheList();
 
 private:
     int addSample(int type, int status);
@@ -446,4 +448,25 @@ void TestDataPump::listParametersByPosition()
 }
 
 QTEST_MAIN(TestDataPump)
+// With samples in the list, Tab goes from the list to the form's other controls and round to the list
+// again, both ways; the arrow keys move inside it.
+void TestDataPump::tabLeavesTheList()
+{
+    const QList<int> ids{addSample(1, 1), addSample(2, 1), addSample(1, 3)};
+    QStringList problems;
+    int rowAfterDown = -1;
+    runForm(listOf(ids), [&](QDialog* f) {
+        auto* grid = f->findChild<QTableView*>(QStringLiteral("cxGrid1"));
+        QCOMPARE(grid->model()->rowCount(), 3);
+        problems = brixtest::tabWalkProblems(f, grid);
+        problems += brixtest::tabWalkProblems(f, grid, brixtest::TabWay::Backwards);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        rowAfterDown = grid->currentIndex().row();
+    });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(rowAfterDown, 1);
+}
+
 #include "test_datapump.moc"

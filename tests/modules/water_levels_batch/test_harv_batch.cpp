@@ -10,6 +10,7 @@
 #include "support/brixtest.h"
 #include "support/smallvolume.h"
 #include "support/smtppeer.h"
+#include "support/tabwalk.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ private slots:
     void hostileLevelsRefused();
     void emailSent();
     void emailWithoutServer();
+    void tabLeavesTheList();
 
 private:
     int addLevel(int site, int status, const QString& when, const QString& extra = QString());
@@ -536,4 +538,34 @@ void TestHarvBatch::emailWithoutServer()
 }
 
 QTEST_MAIN(TestHarvBatch)
+// With levels listed, Tab goes from the list to the recipients, the comments, SEND and CLOSE and round to
+// the list again, both ways; Ctrl+Tab does not walk the list's cells either. The arrows move inside.
+void TestHarvBatch::tabLeavesTheList()
+{
+    const QList<int> keys{addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00")),
+                          addLevel(m_site2, 1, QStringLiteral("2011-03-10 08:00:00")),
+                          addLevel(m_site, 2, QStringLiteral("2011-03-11 09:00:00"))};
+    QStringList problems;
+    QString afterCtrlTab;
+    int rowAfterDown = -1;
+    runForm(listOf(keys), [&](QDialog* form) {
+        auto* grid = form->findChild<QTableView*>(QStringLiteral("cxGrid1"));
+        QCOMPARE(grid->model()->rowCount(), 3);
+        problems = brixtest::tabWalkProblems(form, grid);
+        problems += brixtest::tabWalkProblems(form, grid, brixtest::TabWay::Backwards);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        if (QApplication::focusWidget() == grid)
+            afterCtrlTab = QStringLiteral("%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        rowAfterDown = grid->currentIndex().row();
+    });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY2(afterCtrlTab.isEmpty() || afterCtrlTab == QLatin1String("0,0"), qPrintable("Ctrl+Tab moved the list to " + afterCtrlTab));
+    QCOMPARE(rowAfterDown, 1);
+}
+
 #include "test_harv_batch.moc"

@@ -6,6 +6,7 @@
 #include "modules/water_levels/Borrun/levelfiltersrc.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ private slots:
     void editFromEmptyList();
     void batchGetsTheList();
     void noteSheetOfCurrentLevel();
+    void tabLeavesTheList();
 
 private:
     int addLevel(int site, int status, const QString& when);
@@ -346,6 +348,29 @@ void TestLevelControl::noteSheetOfCurrentLevel()
     QVERIFY(previewShown);
     QVERIFY(controlVisible);
     QVERIFY(m_boxes.isEmpty());
+}
+
+// With levels listed, Tab goes from the list to the filters and buttons and round to the list again, both
+// ways; the arrow keys move inside it.
+void TestLevelControl::tabLeavesTheList()
+{
+    addLevel(m_site, 1, "2024-05-01 10:00:00");
+    addLevel(m_site, 2, "2024-05-02 10:00:00");
+    addLevel(m_site2, 1, "2024-05-03 10:00:00");
+    QStringList problems;
+    int rowAfterDown = -1;
+    runControl([&](QDialog* form) {
+        auto* view = form->findChild<QTableView*>(QStringLiteral("wellLevelView"));
+        QCOMPARE(view->model()->rowCount(), 3);
+        problems = brixtest::tabWalkProblems(form, view);
+        problems += brixtest::tabWalkProblems(form, view, brixtest::TabWay::Backwards);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Down);
+        rowAfterDown = view->currentIndex().row();
+    });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(rowAfterDown, 1);
 }
 
 QTEST_MAIN(TestLevelControl)

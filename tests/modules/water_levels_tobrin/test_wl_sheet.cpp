@@ -12,6 +12,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QDir>
@@ -1063,6 +1064,48 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT WLIndex FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", sample}})
                      .toInt(),
                  key);
+    }
+
+    // With rows in their grids, Tab crosses the note sheet and the list of levels to their last button
+    // and round, both ways: a grid lets Tab go, its arrow keys move inside.
+    void tabLeavesTheGrids()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        for (const char* t : {"2024-05-06 08:10:00", "2024-05-06 08:20:00"})
+            db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                   "VALUES (:k, :t, 0, '12', '1')"),
+                    {{"k", fx.key}, {"t", QString::fromLatin1(t)}});
+        addLevel(db, fx.site, "2024-05-06 14:00:00");
+        const int gw = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        const auto walk = [&](QDialog* dlg, const char* grid) {
+            auto* view = d.find<QTableView>(dlg, grid);
+            if (!view)
+                return;
+            rows += view->model()->rowCount();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                for (const QString& p : brixtest::tabWalkProblems(dlg, view, way))
+                    problems << dlg->objectName() + QStringLiteral(": ") + p;
+        };
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            walk(sheet, "WLGrid");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            walk(list, "cxGrid1");
+            d.click(list, "btCancel");
+        });
+        int out = 99;
+        call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(rows, 5);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

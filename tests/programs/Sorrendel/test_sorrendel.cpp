@@ -12,6 +12,7 @@
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -869,6 +870,30 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(w.get(), search), QStringLiteral("12"));
         QCOMPARE(recorder.messages.size(), 1);
         QVERIFY(recorder.messages.at(0).text.contains(table));
+    }
+
+    // With rows in its grid, Tab crosses each window to its last button and round, both ways: the grid
+    // lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheGrid_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("main") << "main";
+        QTest::newRow("family picker") << "family";
+        QTest::newRow("national parameter picker") << "yarb";
+    }
+    void tabLeavesTheGrid()
+    {
+        QFETCH(QString, form);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const std::unique_ptr<QWidget> w = makeWindow(form, program.db());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* grid = w->findChild<QTableView*>();
+        QVERIFY(grid && grid->model()->rowCount() > 1);
+        QStringList problems = brixtest::tabWalkProblems(w.get(), grid);
+        problems += brixtest::tabWalkProblems(w.get(), grid, brixtest::TabWay::Backwards);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -229,6 +229,8 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // Readings are typed row by row: Tab walks the cells and leaves after the last (eventFilter).
+    grid->setProperty("brixTypingGrid", true);
     for (int c = 0; c < dxt1->columnCount(); ++c) {
         const LogColumn& col = dxt1->column(c);
         switch (col.kind) {
