@@ -150,7 +150,7 @@ private slots:
             auto* grid = new QTableView(&window);
             grid->setModel(new QStandardItemModel(2, 2, grid));
             layout->addWidget(grid);
-        } else {
+        } else if (!trap.isEmpty()) {
             // A grid of rows: Tab leaves it unless it is typed row by row.
             auto* grid = new QTableView(&window);
             auto* rows = new QStandardItemModel(3, 2, grid);

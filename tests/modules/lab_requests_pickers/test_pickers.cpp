@@ -713,8 +713,7 @@ private slots:
         QStringList problems;
         int rows = 0;
         d.when(form, [&](QDialog* dlg) {
-            auto* view = d.find<QTableView>(dlg, "listGrid");
-            if (view) {
+            if (auto* view = dlg->findChild<QTableView*>()) {
                 rows = view->model()->rowCount();
                 problems = brixtest::tabWalkProblems(dlg, view);
                 problems += brixtest::tabWalkProblems(dlg, view, brixtest::TabWay::Backwards);
