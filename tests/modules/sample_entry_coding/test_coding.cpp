@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QFormLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -875,7 +876,9 @@ private slots:
             const int before = medium ? medium->width() : 0;
             dlg->resize(dlg->width() + 200, dlg->height());
             QApplication::processEvents();
-            if (medium && medium->width() <= before)
+            // A window already as wide as its screen holds its body in a scroll area: the check needs room.
+            const bool room = dlg->screen()->availableGeometry().width() >= dlg->width() + 40;
+            if (room && medium && medium->width() <= before)
                 fixedWidth << QStringLiteral("medium_nm stays %1 px in a window 200 px wider").arg(before);
             dlg->resize(dlg->minimumSize());
             look(QStringLiteral("smallest"));
