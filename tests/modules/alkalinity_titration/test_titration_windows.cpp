@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,8 @@ private slots:
     void granLastEditOnClose();
     void granSampleVolume_data();
     void granSampleVolume();
+    void tableColumnsFitTheirContent_data();
+    void tableColumnsFitTheirContent();
 
 private:
     std::unique_ptr<brixtest::TempProgram> m_program;
@@ -606,6 +609,62 @@ void TestTitrationWindows::granSampleVolume()
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
     QCOMPARE(red, marked);
     QCOMPARE(a.sampVol, typed);
+}
+
+void TestTitrationWindows::tableColumnsFitTheirContent_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("inflection point") << "TIETitrationform";
+    QTest::newRow("Gran") << "Tgrantitrationform";
+}
+
+void TestTitrationWindows::tableColumnsFitTheirContent()
+{
+    // The pH column is as wide as its readings; the columns fill the table at opening, at the
+    // window's smallest and when it is made wider, the extra room going to the last reading column
+    // while the delete buttons keep their size at the right edge.
+    QFETCH(QString, window);
+    const bool ie = window == QLatin1String("TIETitrationform");
+    Driver d;
+    QStringList problems;
+    d.when(window, [&](QDialog* dlg) {
+        d.begin(dlg);
+        auto* view = d.find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return dlg->reject();
+        QHeaderView* header = view->horizontalHeader();
+        const int deleteColumn = view->model()->columnCount() - 1;
+        const auto look = [&](const QString& when) {
+            QApplication::processEvents();
+            const int phNeed = qMax(header->sectionSizeHint(0), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0));
+            if (header->sectionSize(0) > phNeed + 8)
+                problems << QStringLiteral("%1: the pH column is %2 px for readings of %3").arg(when).arg(header->sectionSize(0)).arg(phNeed);
+            if (header->length() < view->viewport()->width() - 1)
+                problems << QStringLiteral("%1: the columns take %2 of %3 px").arg(when).arg(header->length()).arg(view->viewport()->width());
+            if (header->sectionSize(deleteColumn) > qMax(header->sectionSizeHint(deleteColumn), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(deleteColumn)) + 8)
+                problems << QStringLiteral("%1: the delete column is %2 px").arg(when).arg(header->sectionSize(deleteColumn));
+            for (int c = 0; c < deleteColumn; ++c)
+                if (header->sectionSize(c) < header->sectionSizeHint(c) - 1)
+                    problems << QStringLiteral("%1: \"%2\" is cut").arg(when, view->model()->headerData(c, Qt::Horizontal).toString());
+        };
+        look(QStringLiteral("opened"));
+        brixtest::keepShot(dlg, QStringLiteral("titration-opened-") + window);
+        dlg->resize(dlg->width() + 400, dlg->height());
+        look(QStringLiteral("wider"));
+        dlg->resize(dlg->minimumSize());
+        look(QStringLiteral("smallest"));
+        brixtest::keepShot(dlg, QStringLiteral("titration-smallest-") + window);
+        d.click(dlg, "btClose");
+    });
+    IeArgs ieArgs;
+    ieArgs.titration = kIeExample;
+    GranArgs granArgs;
+    granArgs.titration = kGranRows;
+    granArgs.sampVol = QStringLiteral("100");
+    granArgs.bicarb = 2;
+    ie ? ieArgs.call() : granArgs.call();
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
 QTEST_MAIN(TestTitrationWindows)

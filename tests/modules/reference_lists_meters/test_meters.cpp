@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -491,6 +492,49 @@ private slots:
         QCOMPARE(count(p.db, "SELECT count(*) FROM lu_probe"), 1);
         QCOMPARE(p.db.scalar("SELECT meter_ser_no || '/' || (SELECT probe_nm FROM lu_probe) FROM lu_meter").toString(),
                  QStringLiteral("M-1/P-1"));
+    }
+
+    // The names beside a probe's codes wrap onto a second line: that line stands whole when the editor
+    // opens and when it is made as small as it goes, and the fields keep the width their names need.
+    void probeEditorShowsNamesWhole()
+    {
+        Program p;
+        // The longest method name of the shipped list.
+        addProbe(p.db, "ALK-1", "00400", "TT065");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList cut;
+        QString method;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditProbeForm"), [&](QDialog* editor) {
+                const auto look = [&](const QString& when) {
+                    QApplication::processEvents();
+                    for (const char* name : {"parm_nm", "meth_nm"}) {
+                        auto* label = d.find<QLabel>(editor, name);
+                        if (label && label->height() < label->heightForWidth(label->width()))
+                            cut << QStringLiteral("%1 %2: %3 px high, its name needs %4")
+                                       .arg(when, QLatin1String(name))
+                                       .arg(label->height())
+                                       .arg(label->heightForWidth(label->width()));
+                    }
+                };
+                if (auto* label = d.find<QLabel>(editor, "meth_nm"))
+                    method = label->text();
+                look(QStringLiteral("opened"));
+                brixtest::keepShot(editor, QStringLiteral("probe-editor-opened"));
+                editor->resize(editor->minimumSize());
+                look(QStringLiteral("smallest"));
+                brixtest::keepShot(editor, QStringLiteral("probe-editor-smallest"));
+                d.click(editor, "btClose");
+            });
+            d.click(list, "btEdit");
+            d.click(list, "cxButton3");
+        });
+        int any = 0;
+        getProbe(0, &any);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(method, QStringLiteral("Incremental equivalence, digital titrator, unfiltered"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     // A probe measures a parameter of the parameter list: a code the list lacks is marked at once,

@@ -451,6 +451,36 @@ private slots:
         QCOMPARE(meth, QString());
     }
 
+    // The picker over every family opens with room for half a dozen methods under the long parameter
+    // list, and still shows a few rows of each grid when made as small as it goes.
+    void allFamiliesPickerShowsMethods()
+    {
+        const auto rowsShown = [](QTableView* view) {
+            return view->viewport()->height() / qMax(1, view->verticalHeader()->defaultSectionSize());
+        };
+        int parmsOpened = 0, methsOpened = 0, parmsSmallest = 0, methsSmallest = 0;
+        drive(QStringLiteral("Tgetfieldparamform"), [&](QDialog* dlg) {
+            auto* parms = child<QTableView>(dlg, "qparmGrid");
+            auto* meths = child<QTableView>(dlg, "qmethGrid");
+            QApplication::processEvents();
+            parmsOpened = rowsShown(parms);
+            methsOpened = rowsShown(meths);
+            brixtest::keepShot(dlg, QStringLiteral("parameter-methods-opened"));
+            dlg->resize(dlg->minimumSize());
+            QApplication::processEvents();
+            parmsSmallest = rowsShown(parms);
+            methsSmallest = rowsShown(meths);
+            brixtest::keepShot(dlg, QStringLiteral("parameter-methods-smallest"));
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        QString parm, meth;
+        QCOMPARE(call<load_param_t>("load_param", QString(), parm, meth, QString()), 0);
+        QVERIFY2(methsOpened >= 6, qPrintable(QString::number(methsOpened)));
+        QVERIFY2(parmsOpened >= methsOpened, qPrintable(QStringLiteral("%1 parameters, %2 methods").arg(parmsOpened).arg(methsOpened)));
+        QVERIFY2(methsSmallest >= 3 && parmsSmallest >= 3,
+                 qPrintable(QStringLiteral("%1 parameters, %2 methods").arg(parmsSmallest).arg(methsSmallest)));
+    }
+
     // The microbiology picker driven as a user would: it opens on the caller's pair with every valid pair
     // listed, a code narrows it, a click on a favourite box ticks without choosing, "Favorites Only"
     // keeps the favourites, Select hands back the pair. Cancel leaves the caller's texts alone.

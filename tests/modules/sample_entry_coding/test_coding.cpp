@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QFormLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -820,6 +821,75 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT tube_material FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", id0}})
                      .toString(),
                  QStringLiteral("Teflon"));
+    }
+
+    // Every coding field is wide enough for the longest name of its list, when the form opens and when
+    // it is made as small as it goes, and the fields take the room of a window made wider.
+    void fieldsHoldTheirLongestNames_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::newRow("ground water") << true;
+        QTest::newRow("surface water") << false;
+    }
+    void fieldsHoldTheirLongestNames()
+    {
+        QFETCH(bool, groundWater);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, groundWater ? 2 : 1, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m, medium_env_qa_cd = -1"), {{"m", groundWater ? "WGQ" : "WSQ"}});
+        // Each fixed-value field coded with the longest name its list ships.
+        const RowSet longest = db.select(QStringLiteral(
+            "SELECT parm_cd, fxd_va FROM fxd f WHERE parm_cd IN ('50280', '71999', '82398', '72006', '72005', '84164', "
+            "'84171', '84182', '72220', '72219', '99100', '99101', '99102', '99103', '99105', '99111', '99112', '99106', "
+            "'99107') AND length(fxd_nm) = (SELECT max(length(fxd_nm)) FROM fxd g WHERE g.parm_cd = f.parm_cd) "
+            "GROUP BY parm_cd"));
+        QVERIFY(longest.count() >= 15);
+        for (int r = 0; r < longest.count(); ++r)
+            setCoded(db, id, longest.text(r, "parm_cd"), longest.text(r, "fxd_va"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList cut, fixedWidth;
+        int looked = 0;
+        d.when(formName(groundWater), [&](QDialog* dlg) {
+            const auto look = [&](const QString& when) {
+                QApplication::processEvents();
+                for (ButtonEdit* field : dlg->findChildren<ButtonEdit*>()) {
+                    QLineEdit* e = field->lineEdit();
+                    if (!field->isVisible() || e->text().isEmpty())
+                        continue;
+                    ++looked;
+                    // The text stands between the edit's frame and its margins.
+                    const int need = e->fontMetrics().horizontalAdvance(e->text()) + 12;
+                    if (e->width() < need)
+                        cut << QStringLiteral("%1 %2 \"%3\": %4 px, needs %5")
+                                   .arg(when, field->objectName(), e->text())
+                                   .arg(e->width())
+                                   .arg(need);
+                }
+            };
+            look(QStringLiteral("opened"));
+            brixtest::keepShot(dlg, QStringLiteral("coding-names-opened-") + QTest::currentDataTag());
+            auto* medium = edit(d, dlg, "medium_nm");
+            const int before = medium ? medium->width() : 0;
+            dlg->resize(dlg->width() + 200, dlg->height());
+            QApplication::processEvents();
+            // A window already as wide as its screen holds its body in a scroll area: the check needs room.
+            const bool room = dlg->screen()->availableGeometry().width() >= dlg->width() + 40;
+            if (room && medium && medium->width() <= before)
+                fixedWidth << QStringLiteral("medium_nm stays %1 px in a window 200 px wider").arg(before);
+            dlg->resize(dlg->minimumSize());
+            look(QStringLiteral("smallest"));
+            brixtest::keepShot(dlg, QStringLiteral("coding-names-smallest-") + QTest::currentDataTag());
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callCoding(groundWater, id, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(looked >= 20);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+        QVERIFY2(fixedWidth.isEmpty(), qPrintable(fixedWidth.join("; ")));
     }
 };
 

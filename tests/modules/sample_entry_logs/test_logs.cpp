@@ -251,7 +251,7 @@ private slots:
             QCOMPARE(readings.text(r, "sample_start_dt"), starts.at(r));
         }
         QCOMPARE(readings.text(0, "wlblwmp_va"), QStringLiteral("12.5"));
-        QCOMPARE(readings.text(1, "ph_va"), QStringLiteral("7.5"));
+        QCOMPARE(readings.text(1, "ph_va"), QStringLiteral("7.50"));
         QCOMPARE(readings.value(2, "use_calc_fg").toInt(), 0);
         QCOMPARE(readings.value(0, "use_calc_fg").toInt(), -1);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_samp_ty_cd = 4")), 3);
@@ -977,6 +977,77 @@ private slots:
         openLog(true, parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    }
+
+    // Both logs: the grid's columns fill its width however wide the window is made (a value column,
+    // never the delete buttons, takes the extra room) and none of them is cut at opening; a reading
+    // keeps the digits it was typed with, in the cell, in the table and when the log is opened again.
+    void gridFillsAndKeepsDigits_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::newRow("well purge") << false;
+        QTest::newRow("cross section") << true;
+    }
+    void gridFillsAndKeepsDigits()
+    {
+        QFETCH(bool, crossSection);
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        const QString form = crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm");
+        const QString valueColumn = crossSection ? QStringLiteral("TOTAL DEPTH") : QStringLiteral("water Level");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList gaps, cutHeaders;
+        QString typedShown, reopenedShown;
+        d.when(form, [&](QDialog* dlg) {
+            Grid g(dlg);
+            QHeaderView* header = g.view->horizontalHeader();
+            int deleteWidth = -1;
+            const auto look = [&](const QString& when) {
+                QApplication::processEvents();
+                const int last = g.m->columnCount() - 1;
+                if (header->length() < g.view->viewport()->width() - 1)
+                    gaps << QStringLiteral("%1: the columns take %2 of %3 px").arg(when).arg(header->length()).arg(g.view->viewport()->width());
+                if (deleteWidth < 0)
+                    deleteWidth = header->sectionSize(last);
+                else if (header->sectionSize(last) != deleteWidth)
+                    gaps << QStringLiteral("%1: the delete column went from %2 to %3 px").arg(when).arg(deleteWidth).arg(header->sectionSize(last));
+            };
+            d.click(dlg, "btnewitem");
+            const int row = g.rows() - 1;
+            g.set(row, QStringLiteral("TIME"), QStringLiteral("10:15"));
+            g.set(row, QStringLiteral("pH"), QStringLiteral("7.10"));
+            g.set(row, valueColumn, QStringLiteral("1.0"));
+            typedShown = g.cell(row, valueColumn);
+            d.click(dlg, "btSaveReadings");
+            for (int c = 0; c < g.m->columnCount(); ++c)
+                if (header->sectionSize(c) < header->sectionSizeHint(c) - 1)
+                    cutHeaders << g.caption(c);
+            look(QStringLiteral("opened"));
+            brixtest::keepShot(dlg, QStringLiteral("log-opened-") + QTest::currentDataTag());
+            dlg->resize(dlg->width() + 300, dlg->height());
+            look(QStringLiteral("wider"));
+            dlg->resize(dlg->minimumSize());
+            QApplication::processEvents();
+            brixtest::keepShot(dlg, QStringLiteral("log-smallest-") + QTest::currentDataTag());
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        d.when(form, [&](QDialog* dlg) {
+            Grid g(dlg);
+            reopenedShown = g.rows() ? g.cell(0, valueColumn) + QLatin1Char('/') + g.cell(0, QStringLiteral("pH")) : QString();
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join("; ")));
+        QVERIFY2(cutHeaders.isEmpty(), qPrintable(cutHeaders.join("; ")));
+        QCOMPARE(typedShown, QStringLiteral("1.0"));
+        QCOMPARE(reopenedShown, QStringLiteral("1.0/7.10"));
+        const QString table = crossSection ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
+        const QString column = crossSection ? QStringLiteral("othr_2_va") : QStringLiteral("wlblwmp_va");
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT %1 || '/' || ph_va FROM %2").arg(column, table)).toString(),
+                 QStringLiteral("1.0/7.10"));
     }
 };
 

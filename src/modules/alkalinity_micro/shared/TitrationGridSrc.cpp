@@ -239,11 +239,12 @@ TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options op
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    // The pH takes the extra room; the other columns size to their headers and values.
+    // Every column sizes to its header and values; the last reading column takes the extra room, so
+    // that the table shows no empty strip and the delete buttons keep their size at its right edge.
     QHeaderView* header = m_view->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(TitrationModel::ColPh, QHeaderView::Stretch);
+    header->setSectionResizeMode(m_model->deleteColumn() - 1, QHeaderView::Stretch);
     header->setMinimumSectionSize(80);
     const int rowHeight = m_view->fontMetrics().height() + 14;
     m_view->verticalHeader()->setDefaultSectionSize(rowHeight);

@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
+#include <QLabel>
 #include <QShortcut>
 
 using brix::db::Params;
@@ -21,6 +22,15 @@ namespace {
 QColor fieldColor(bool error)
 {
     return QColor(brix::ui::winColor(error ? brix::ui::colors::Red : brix::ui::colors::White));
+}
+
+// A name that wraps stands whole however narrow the editor is made: the label keeps the height its text
+// needs at the label's narrowest width, so the window cannot be shrunk over its second line.
+void showWhole(QLabel* label, const QString& name)
+{
+    label->setText(name);
+    label->setToolTip(name);
+    label->setMinimumHeight(label->heightForWidth(label->minimumWidth()));
 }
 
 }  // namespace
@@ -125,16 +135,14 @@ bool TEditProbeForm::lookUpNames()
         const auto parmRow = m_db.select(QStringLiteral("SELECT parm_nm FROM parm WHERE parm_cd = :parm_cd"),
                                          {{QStringLiteral("parm_cd"), parm}});
         const QString parmName = parmRow.isEmpty() ? QString() : parmRow.text(0, QStringLiteral("parm_nm")).trimmed();
-        ui->parm_nm->setText(parmName);
-        ui->parm_nm->setToolTip(parmName);
+        showWhole(ui->parm_nm, parmName);
         const QString methName =
             meth.isEmpty() ? QString()
                            : m_db.scalar(QStringLiteral("SELECT meth_nm FROM meth WHERE meth_cd = :meth_cd"),
                                          {{QStringLiteral("meth_cd"), meth}})
                                  .toString()
                                  .trimmed();
-        ui->meth_nm->setText(methName);
-        ui->meth_nm->setToolTip(methName);
+        showWhole(ui->meth_nm, methName);
         return parm.isEmpty() || !parmRow.isEmpty();
     } catch (...) {
         // The names only accompany the codes; a failed look-up leaves them empty and the save checks again.

@@ -5,7 +5,9 @@
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 
 using brix::db::Params;
 using brix::ui::CheckColumnModel;
@@ -50,15 +52,30 @@ Tgetfieldparamform::Tgetfieldparamform(const brix::db::Connection& db, QWidget* 
                                           "ORDER BY pm.meth_cd, pm.parm_meth_index"),
                            {{QStringLiteral("parm_cd"), m_methodsOf}});
     });
-    connect(m_qparm, &QAbstractItemModel::modelReset, this, [this] {
+    // The parameter list takes most of a taller window; the methods of the current parameter keep room
+    // for half a dozen rows beneath it, and both grids their column captions, however small the window
+    // is made.
+    const auto keepRows = [](QTableView* view, int rows) {
+        const QHeaderView* header = view->horizontalHeader();
+        view->setMinimumHeight(header->sizeHint().height() + rows * view->verticalHeader()->defaultSectionSize()
+                               + 2 * view->frameWidth());
+        int captions = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                captions += header->sectionSizeHint(c);
+        view->setMinimumWidth(captions);
+    };
+    connect(m_qparm, &QAbstractItemModel::modelReset, this, [this, keepRows] {
         brix::ui::arrangeColumns(ui->qparmGrid, m_qparm,
                                 {{QStringLiteral("parm_cd"), QStringLiteral("P Code")},
                                  {QStringLiteral("Description"), QStringLiteral("Description")}});
+        keepRows(ui->qparmGrid, 8);
     });
-    connect(m_qmeth, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_qmeth, &QAbstractItemModel::modelReset, this, [this, keepRows] {
         brix::ui::arrangeColumns(ui->qmethGrid, m_qmeth,
                                 {{QStringLiteral("meth_cd"), QStringLiteral("method Code")},
                                  {QStringLiteral("meth_nm"), QStringLiteral("Method Description")}});
+        keepRows(ui->qmethGrid, 6);
     });
     // The method list follows the current parameter.
     connect(ui->qparmGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

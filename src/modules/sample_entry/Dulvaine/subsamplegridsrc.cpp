@@ -80,6 +80,10 @@ QString TSubsampleReadings::numberText(const QString& typed)
     double v = 0;
     if (!brix::text::parseFloat(text, &v))
         return text;
+    // A reading's digits are the sampler's precision: "7.10" and "1.0" stay as typed. Only a number
+    // written with an exponent is put in its plain form, the form the tables and the upload read.
+    if (!text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return text;
     return brix::text::formatGeneral(v);
 }
 

@@ -58,9 +58,10 @@ public:
     // True when a row other than `exceptRow` has the time of day "hh:nn".
     bool hasTime(const QString& time, int exceptRow = -1) const;
 
-    // A number typed or picked for a value cell, as the grid keeps it: the number in general form,
-    // empty for an empty text, and any other text trimmed but as typed, so that it can be put right
-    // (it is marked and refused on Save, never turned into another number).
+    // A number typed or picked for a value cell, as the grid keeps it: trimmed, with the digits as
+    // typed (a number with an exponent in its plain form), empty for an empty text, and any other text
+    // trimmed but as typed, so that it can be put right (it is marked and refused on Save, never
+    // turned into another number).
     static QString numberText(const QString& typed);
     // True for an empty text or a number by the system's rule.
     static bool isNumberOrEmpty(const QString& text);

@@ -231,6 +231,15 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // Readings are typed row by row: Tab walks the cells and leaves after the last (eventFilter).
     grid->setProperty("brixTypingGrid", true);
+    // The remark takes the extra room; a log without one gives it to its last reading, so the grid
+    // shows no empty strip and the delete buttons stay at its right edge.
+    int stretching = -1;
+    for (int c = 0; c < dxt1->columnCount(); ++c) {
+        const LogColumn::Kind columnKind = dxt1->column(c).kind;
+        const bool remarkFound = stretching >= 0 && dxt1->column(stretching).kind == LogColumn::Text;
+        if (columnKind == LogColumn::Text || (columnKind == LogColumn::Number && !remarkFound))
+            stretching = c;
+    }
     for (int c = 0; c < dxt1->columnCount(); ++c) {
         const LogColumn& col = dxt1->column(c);
         switch (col.kind) {
@@ -255,7 +264,7 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
         case LogColumn::Status:
             break;
         }
-        header->setSectionResizeMode(c, col.kind == LogColumn::Text ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(c, c == stretching ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         if (col.kind == LogColumn::Delete) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, fontMetrics().horizontalAdvance(QStringLiteral("Delete Section")) + 32);
@@ -306,7 +315,7 @@ QSize TSubsampleLogForm::sizeHint() const
     const QHeaderView* header = grid->horizontalHeader();
     int columns = 0;
     for (int c = 0; c < dxt1->columnCount(); ++c)
-        columns += header->sectionResizeMode(c) == QHeaderView::Stretch ? fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20
+        columns += dxt1->column(c).kind == LogColumn::Text ? fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20
                    : header->sectionResizeMode(c) == QHeaderView::Fixed
                        ? header->sectionSize(c)
                        : qMax(header->sectionSizeHint(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));

@@ -175,9 +175,11 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
     }
     connect(ui->p99108, &ButtonEdit::textChanged, this, [this] { markSpikeVolume(); });
     connect(ui->qc_samp_col_fg, &QCheckBox::toggled, this, [this] { fieldChanged(nullptr); });
-    const int nameWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 25;
+    // A name field holds the longest name of the coding lists whole beside its buttons, and grows with
+    // the window.
+    const int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("Well, pumped from screened or open interval")) + 16;
     for (ButtonEdit* f : buttonEdits())
-        f->setMinimumWidth(nameWidth);
+        f->lineEdit()->setMinimumWidth(nameWidth);
 
     ui->btyarb_status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui->btasr_status->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
