@@ -188,7 +188,8 @@ int usualColumnWidth(const QAbstractItemView* view, int column, int* longest)
     const QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!header || !model)
         return 0;
-    const int caption = header->isHidden() ? 0 : header->sectionSizeHint(column);
+    // The caption whole, with a pixel or two of air (the header's own hint rounds the text's width down).
+    const int caption = header->isHidden() ? 0 : header->sectionSizeHint(column) + 2;
     const int rows = std::min(model->rowCount(view->rootIndex()), kUsualRowsRead);
     std::vector<int> widths;
     widths.reserve(rows);

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPalette>
 #include <QThread>
 
@@ -138,6 +139,9 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
     });
     // Save/Cancel take the place of CLOSE while the path is edited.
     ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->CloseBtnPanel), panel->saveRow());
+    // A single border: the window keeps the size its buttons ask for, whatever a path edit shows for a
+    // moment (Save/Cancel appear before CLOSE goes), and offers no maximise box.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     QWidget* order[] = {panel->pathEdit()->lineEdit(), panel->pathEdit()->button(0), ui->btbackup,
                         ui->btConfigure, ui->btconfiguremeters, ui->btconfiguresites, ui->btLotNumbers,
                         ui->btQW, ui->btWaterLevel, panel->saveButton(), panel->cancelButton(), ui->btClose};
