@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
@@ -200,6 +201,10 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
     int allowed = std::max(window->minimumSizeHint().width(),
                            QFontMetrics([&] { QFont f = window->font(); f.setBold(true); return f; }())
                                    .horizontalAdvance(window->windowTitle()) + 130);
+    // A row of tabs (the families of a list) may ask for more than the columns.
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (tabs->isVisible())
+            allowed = std::max(allowed, tabs->sizeHint().width() + window->width() - tabs->width());
     QStringList lists;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         QHeaderView* header = nullptr;
