@@ -100,26 +100,16 @@ bool PickListGrid::eventFilter(QObject* watched, QEvent* event)
 
 void PickListGrid::arrange(const QList<QPair<QString, QString>>& captions, const QString& stretch)
 {
-    brix::ui::arrangeColumns(m_view, m_model, captions);
-    const int column = m_model->columnIndex(stretch);
-    if (column < 0)
-        return;
-    m_view->horizontalHeader()->setStretchLastSection(false);
-    m_view->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    brix::ui::arrangeColumns(m_view, m_model, captions, stretch);
 }
 
 void PickListGrid::placeOver(QWidget* parent)
 {
-    const QAbstractItemView* grid = m_view;
-    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!m_view->isColumnHidden(c))
-            width += qMax(m_view->horizontalHeader()->sectionSizeHint(c), grid->sizeHintForColumn(c));
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    // The grid holds the window open for the first size only.
+    // The grid holds the window open for the first size only, at its columns' usual widths.
     const int held = m_view->minimumWidth();
-    m_view->setMinimumWidth(qMin(width, widest));
+    m_view->setMinimumWidth(qMin(brix::ui::usualListWidth(m_view), widest));
     brix::ui::centreOver(m_window, parent);
     m_view->setMinimumWidth(held);
 }

@@ -12,10 +12,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace brixtest {
 
@@ -100,6 +104,18 @@ inline int wholeColumns(QAbstractItemView* view)
     return whole;
 }
 
+// The title stands whole in the window manager's bar, which writes it in bold beside its own buttons
+// and the window's icon.
+inline QStringList titleProblems(QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 110;
+    if (window->width() < need)
+        return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(window->windowTitle()).arg(need).arg(window->width())};
+    return {};
+}
+
 // A list to pick from: every visible view shows its columns without a horizontal scroll bar and each
 // column header whole; every visible button stands whole inside the window; the title fits its bar.
 inline QStringList pickerWidthProblems(QWidget* window)
@@ -144,11 +160,80 @@ inline QStringList pickerWidthProblems(QWidget* window)
         else if (b->width() < b->sizeHint().width())
             found << QStringLiteral("button \"%1\" is %2 px, its text needs %3").arg(b->text()).arg(b->width()).arg(b->sizeHint().width());
     }
-    // The window manager's bar holds the title beside its own buttons and icon.
-    const int titleNeed = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + 110;
-    if (window->width() < titleNeed)
-        found << QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(window->windowTitle()).arg(titleNeed).arg(window->width());
+    found << titleProblems(window);
     return found;
+}
+
+// The width of a column's usual content as a user reads it: its caption, and the texts of its rows up
+// to 40 average characters, or up to the second-longest text where that is longer; the single longest
+// text does not count (it may elide, with its whole text as tooltip).
+inline int usualTextWidth(QAbstractItemView* view, QHeaderView* header, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics fm = view->fontMetrics();
+    const int padding = 16;
+    QList<int> widths;
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex index = model->index(r, column, view->rootIndex());
+        int w = fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + padding;
+        if (index.data(Qt::CheckStateRole).isValid())
+            w += 24;
+        widths << w;
+    }
+    std::sort(widths.begin(), widths.end());
+    int usual = widths.isEmpty() ? 0 : fm.averageCharWidth() * 40 + padding;
+    if (widths.size() > 1)
+        usual = std::max(usual, widths.at(widths.size() - 2));
+    if (!widths.isEmpty())
+        usual = std::min(usual, widths.last());
+    const int caption = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + 24;
+    return std::max(usual, caption);
+}
+
+// A window with lists opens no wider than its lists' columns need at their usual content (one long text
+// elides rather than widening it), its other controls need, or its title needs; `slack` pixels allowed.
+inline QStringList listWidthProblems(QWidget* window, int slack = 40)
+{
+    QStringList found;
+    if (!window)
+        return {QStringLiteral("no window")};
+    QApplication::processEvents();
+    int allowed = std::max(window->minimumSizeHint().width(),
+                           QFontMetrics([&] { QFont f = window->font(); f.setBold(true); return f; }())
+                                   .horizontalAdvance(window->windowTitle()) + 130);
+    // A row of tabs (the families of a list) may ask for more than the columns.
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (tabs->isVisible())
+            allowed = std::max(allowed, tabs->sizeHint().width() + window->width() - tabs->width());
+    QStringList lists;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        if (!header || !view->isVisible() || !view->model())
+            continue;
+        int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
+            need += table->verticalHeader()->width();
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                need += usualTextWidth(view, header, c);
+        allowed = std::max(allowed, need + window->width() - view->width());
+        lists << QStringLiteral("%1 needs %2").arg(view->objectName()).arg(need);
+    }
+    if (window->width() > allowed + slack)
+        found << QStringLiteral("%1 opens %2 px wide, its lists need %3 px (%4)")
+                     .arg(window->objectName()).arg(window->width()).arg(allowed).arg(lists.join(QStringLiteral(", ")));
+    return found;
+}
+
+// What a window should be at opening: within the screen, its title, columns and buttons whole, and no
+// wider than its lists' usual content.
+inline QStringList openingSizeProblems(QWidget* window)
+{
+    return windowFitProblems(window) + pickerWidthProblems(window) + listWidthProblems(window);
 }
 
 }  // namespace brixtest

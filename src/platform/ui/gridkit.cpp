@@ -1,13 +1,22 @@
 #include "gridkit.h"
 
+#include "buttoncolumn.h"
 #include "checkcolumn.h"
 
 #include <QChildEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <algorithm>
+#include <vector>
 
 namespace brix::ui {
 
@@ -104,7 +113,138 @@ private:
     QPointer<QTableView> m_view;
 };
 
+// The width of text every column may take whatever its rows hold: a code, a name, a date, a short
+// address all show whole within it.
+constexpr int kUsualCharacters = 30;
+// Rows read to find a column's usual width (the header reads as many to size a column to its contents).
+constexpr int kUsualRowsRead = 1000;
+
+// The text a cell shows, as its delegate writes it (a date column formats its value).
+QString shownText(const QAbstractItemView* view, const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto* styled = qobject_cast<const QStyledItemDelegate*>(view->itemDelegateForIndex(index)))
+        return styled->displayText(value, view->locale());
+    return value.toString();
+}
+
+// Shows an elided cell's whole text as its tooltip, and no tooltip for a cell that shows whole.
+class ElidedCellTips : public QObject {
+public:
+    explicit ElidedCellTips(QAbstractItemView* view) : QObject(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("brixElidedCellTips"));
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || watched != m_view->viewport())
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_view->indexAt(help->pos());
+        // A tooltip the model gives is the model's to show.
+        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QString text = shownText(m_view, index);
+        const QRect cell = m_view->visualRect(index);
+        if (!text.isEmpty() && m_view->sizeHintForIndex(index).width() > cell.width()) {
+            QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
+
+// What a view adds to a column beyond its cells' own width: a table's grid line, a tree's indentation.
+int columnExtra(const QAbstractItemView* view, int column)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->showGrid() ? 1 : 0;
+    if (const auto* tree = qobject_cast<const QTreeView*>(view); tree && column == tree->header()->logicalIndex(0))
+        return tree->rootIsDecorated() ? tree->indentation() : 0;
+    return 0;
+}
+
 }  // namespace
+
+QHeaderView* columnHeader(const QAbstractItemView* view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->header();
+    return nullptr;
+}
+
+int usualColumnWidth(const QAbstractItemView* view, int column, int* longest)
+{
+    const QHeaderView* header = columnHeader(view);
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!header || !model)
+        return 0;
+    // The caption whole, with a pixel or two of air (the header's own hint rounds the text's width down).
+    const int caption = header->isHidden() ? 0 : header->sectionSizeHint(column) + 2;
+    const int rows = std::min(model->rowCount(view->rootIndex()), kUsualRowsRead);
+    std::vector<int> widths;
+    widths.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        widths.push_back(view->sizeHintForIndex(model->index(r, column, view->rootIndex())).width());
+    if (widths.empty()) {
+        if (longest)
+            *longest = caption;
+        return caption;
+    }
+    std::sort(widths.begin(), widths.end());
+    if (longest)
+        *longest = std::max(caption, widths.back() + columnExtra(view, column));
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    int usual = view->fontMetrics().averageCharWidth() * kUsualCharacters + margin;
+    // Nine rows in ten, never the longest one: a single row's text alone sets no width.
+    if (widths.size() > 1)
+        usual = std::max(usual, widths[std::min((widths.size() - 1) * 9 / 10, widths.size() - 2)]);
+    return std::max(caption, std::min(usual, widths.back()) + columnExtra(view, column));
+}
+
+int usualListWidth(const QAbstractItemView* view)
+{
+    const QHeaderView* header = columnHeader(view);
+    if (!header)
+        return 0;
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (const auto* table = qobject_cast<const QTableView*>(view); table && !table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            width += std::max(header->isHidden() ? 0 : header->sectionSizeHint(c), usualColumnWidth(view, c));
+    return width;
+}
+
+void sizeColumnsToUsualContent(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            last = c;
+    for (int c = 0; c < header->count(); ++c) {
+        const bool stretches = header->sectionResizeMode(c) == QHeaderView::Stretch || (c == last && header->stretchLastSection());
+        if (!header->isSectionHidden(c) && !stretches && header->sectionResizeMode(c) == QHeaderView::Interactive)
+            header->resizeSection(c, usualColumnWidth(view, c));
+    }
+    tipElidedCells(view);
+}
+
+void tipElidedCells(QAbstractItemView* view)
+{
+    if (view && !view->findChild<ElidedCellTips*>(QStringLiteral("brixElidedCellTips"), Qt::FindDirectChildrenOnly))
+        new ElidedCellTips(view);
+}
 
 void makeTypingGrid(QTableView* view)
 {
@@ -163,7 +303,8 @@ void reloadKeepingRow(QTableView* view, int keyColumn, const std::function<void(
     reloadAtKey(view, keyColumn, key, reload);
 }
 
-void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair<QString, QString>>& captions)
+void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair<QString, QString>>& captions,
+                    const QString& stretch)
 {
     for (int c = 0; c < model->columnCount(); ++c)
         view->setColumnHidden(c, true);
@@ -176,8 +317,22 @@ void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair
     }
     QHeaderView* header = view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    view->resizeColumnsToContents();
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
+    // The description takes the spare width, never a tick or a button column that happens to stand last.
+    int stretching = stretch.isEmpty() ? -1 : model->columnIndex(stretch);
+    for (int c = 0; c < model->columnCount() && stretching < 0 && stretch.isEmpty(); ++c)
+        if (!view->isColumnHidden(c)
+            && model->headerData(c, Qt::Horizontal).toString().compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
+            stretching = c;
+    for (int c = model->columnCount() - 1; c >= 0 && stretching < 0; --c)
+        if (!view->isColumnHidden(c) && c != model->checkColumn()
+            && !dynamic_cast<ButtonColumnDelegate*>(view->itemDelegateForColumn(c)))
+            stretching = c;
+    if (stretching >= 0)
+        header->setSectionResizeMode(stretching, QHeaderView::Stretch);
+    else
+        header->setStretchLastSection(true);
+    sizeColumnsToUsualContent(view);
 }
 
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const

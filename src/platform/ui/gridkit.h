@@ -12,6 +12,7 @@
 
 class QAbstractItemModel;
 class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 
 namespace brix::ui {
@@ -32,9 +33,31 @@ void reloadKeepingRow(QTableView* view, int keyColumn, const std::function<void(
 // The same with a key chosen by the caller (a row just added or edited).
 void reloadAtKey(QTableView* view, int keyColumn, const QVariant& key, const std::function<void()>& reload);
 
-// Shows only the named columns of `model`, each under its caption, in the model's order; the last
-// visible column stretches and the others size to their content.
-void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair<QString, QString>>& captions);
+// Shows only the named columns of `model`, each under its caption, in the model's order. The column
+// named `stretch` takes the spare width; without one, the column captioned "Description", else the
+// last visible column that holds text (not a tick or a button column). The others size to their usual
+// content (usualColumnWidth); a longer text elides, its whole text shown as the cell's tooltip.
+void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair<QString, QString>>& captions,
+                    const QString& stretch = QString());
+
+// The columns of a list view (a table's horizontal header, a tree's header); null for other views.
+QHeaderView* columnHeader(const QAbstractItemView* view);
+
+// The width `column` of `view` needs for its usual content: its caption, and its texts up to about 30
+// average characters, or as far as nine rows in ten need where they are longer. The longest text alone
+// never counts: one long text (an e-mail address, a note) never widens its column or its window; it
+// elides, with the whole text as the cell's tooltip (tipElidedCells). Never more than the longest text,
+// whose width goes to `longest` when given.
+int usualColumnWidth(const QAbstractItemView* view, int column, int* longest = nullptr);
+// The width `view` needs to show each visible column at its usual width (at least its caption), with its
+// frame, its row header and a vertical scroll bar.
+int usualListWidth(const QAbstractItemView* view);
+// Sizes the visible columns of `view` that do not stretch to their usual content.
+void sizeColumnsToUsualContent(QTableView* view);
+
+// A cell whose text is elided shows its whole text as its tooltip, one that shows whole shows none (a
+// tooltip the model gives stays). Installed once per view; fitToScreen installs it on every list.
+void tipElidedCells(QAbstractItemView* view);
 
 // Makes `view` a grid typed cell by cell (marked with the property "brixTypingGrid" for the window tests):
 // a key typed on the current cell starts editing it (F2 too),

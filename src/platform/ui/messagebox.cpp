@@ -43,8 +43,9 @@ QMessageBox::StandardButton autoAnswer(const MessageRecord& r)
     return QMessageBox::NoButton;
 }
 
-// A box sizes itself to its text only as it is shown; it is placed then, over the window the user works
-// in, also when its parent is hidden for a library call (left alone, it would open at the screen's corner).
+// A box sizes itself to its text only as it is shown; it is widened then for its title (a short text
+// under a long title would cut the title in the bar), and placed over the window the user works in,
+// also when its parent is hidden for a library call (left alone, it would open at the screen's corner).
 class PlacedBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -53,8 +54,11 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QMessageBox::showEvent(e);
-        if (!e->spontaneous())
-            placeOver(this, parentWidget());
+        if (e->spontaneous())
+            return;
+        if (const int title = titleBarWidth(this); width() < title)
+            setFixedSize(title, height());
+        placeOver(this, parentWidget());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "windowkit.h"
 
+#include "gridkit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,8 +36,9 @@ namespace {
 // What the window manager takes around a window: its title bar and borders.
 constexpr int kFrameWidth = 2 * 4;
 constexpr int kFrameHeight = 30 + 4;
-// Beside the title the bar holds the window's icon and its own buttons.
-constexpr int kTitleBarExtras = 110;
+// Beside the title the bar holds the window's icon and its own buttons (minimise, maximise, close),
+// each with its padding.
+constexpr int kTitleBarExtras = 120;
 
 QScreen* screenFor(QWidget* window)
 {
@@ -132,14 +135,13 @@ int verticalBarWidth(QAbstractItemView* view, const QHeaderView* header)
     return rows > shown ? bar : 0;
 }
 
-// How much wider a list must be to show every column without scrolling sideways.
+// How much wider a list must be to show every column at its usual width without scrolling sideways.
+// A column sized to its longest text goes back to its usual width (the longer text elides, its whole
+// text the cell's tooltip), and a stretching column asks for its usual width only: one long text never
+// widens the window.
 int missingColumnWidth(QAbstractItemView* view)
 {
-    QHeaderView* header = nullptr;
-    if (auto* table = qobject_cast<QTableView*>(view))
-        header = table->horizontalHeader();
-    else if (auto* tree = qobject_cast<QTreeView*>(view))
-        header = tree->header();
+    QHeaderView* header = columnHeader(view);
     if (!header || header->isHidden() || !view->model())
         return 0;
     int need = 0, last = -1;
@@ -149,21 +151,32 @@ int missingColumnWidth(QAbstractItemView* view)
     for (int c = 0; c < header->count(); ++c) {
         if (header->isSectionHidden(c))
             continue;
-        const int hint = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+        int longest = 0;
+        const int usual = std::max(header->sectionSizeHint(c), usualColumnWidth(view, c, &longest));
         const bool stretches = header->sectionResizeMode(c) == QHeaderView::Stretch
                                || (c == last && header->stretchLastSection());
-        // A column sized to its contents takes their width when the list is laid out, which before the
-        // first show has not happened yet.
-        const bool toContents = header->sectionResizeMode(c) == QHeaderView::ResizeToContents;
-        need += stretches || toContents ? hint : std::max(header->sectionSize(c), header->sectionSizeHint(c));
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        // Sized to a text longer than the usual ones (not to a width of its own, wider still), the column
+        // goes back to its usual width; the last column stretches from there.
+        if (mode == QHeaderView::Interactive && header->sectionSize(c) > usual && header->sectionSize(c) <= longest + 2)
+            header->resizeSection(c, usual);
+        if (stretches) {
+            need += usual;
+        } else if (mode == QHeaderView::ResizeToContents) {
+            // Sized by the header to every text when the list is laid out, which before the first show
+            // has not happened yet.
+            need += std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+        } else {
+            need += std::max(header->sectionSize(c), header->sectionSizeHint(c));
+        }
     }
-    if (auto* table = qobject_cast<QTableView*>(view); table && table->verticalHeader()->isVisible())
-        need += table->verticalHeader()->width();
+    // The row header and the viewport are laid out only as the list is first shown: their widths so far
+    // say nothing; the row header's own wish and the view's width less its frame do.
+    if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
+        need += table->verticalHeader()->sizeHint().width();
     need += verticalBarWidth(view, header);
-    // Before the window is first shown the viewport may not have its final width: take the view's
-    // own less its frame, so that a list never opens a pixel or two short.
-    const int have = std::min(view->viewport()->width(), view->width() - 2 * view->frameWidth());
-    return std::max(0, need - have + 2 * view->frameWidth());
+    const int have = view->width() - 2 * view->frameWidth();
+    return std::max(0, need - have);
 }
 
 }  // namespace
@@ -201,19 +214,39 @@ void fitToScreen(QWidget* window)
 
     // Wide enough for the title and for every column of the window's lists.
     int width = window->width();
-    width = std::max(width, window->fontMetrics().horizontalAdvance(window->windowTitle()) + kTitleBarExtras);
-    if (window->layout())
+    width = std::max(width, titleBarWidth(window));
+    // A hidden window lays its children out at its new size only now: until then a list keeps the
+    // width it was made with, which says nothing about the room its columns will have.
+    if (window->layout()) {
+        window->layout()->invalidate();
         window->layout()->activate();
+    }
     int extra = 0;
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-        if (!qobject_cast<QHeaderView*>(view) && !view->isHidden())
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(view) || !columnHeader(view))
+            continue;
+        tipElidedCells(view);
+        if (!view->isHidden())
             extra = std::max(extra, missingColumnWidth(view));
+    }
     width = std::max(width, window->width() + extra);
 
     const QSize size(std::min(width, room.width()), std::min(window->height(), room.height()));
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
     window->resize(size);
+}
+
+int titleBarWidth(const QWidget* window)
+{
+    if (!window || window->windowTitle().isEmpty())
+        return 0;
+    QFont bold = window->font();
+    bold.setBold(true);
+    // A changed window's "[*]" shows as "*".
+    QString title = window->windowTitle();
+    title.replace(QLatin1String("[*]"), QLatin1String("*"));
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarExtras;
 }
 
 void placeOver(QWidget* window, QWidget* parent)

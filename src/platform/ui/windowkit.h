@@ -17,6 +17,10 @@ QWidget* workingWindow(QWidget* widget);
 // the columns of its lists, and never larger than the screen. Call before showing; centreOver calls it.
 void fitToScreen(QWidget* window);
 
+// The width `window` needs for its title to stand whole in the window manager's title bar, which writes
+// it in bold beside the window's icon and its own buttons.
+int titleBarWidth(const QWidget* window);
+
 // Places `window` centred over the working window of `parent` (of its own parent when none is given),
 // or over the screen's work area when there is none, and keeps it inside that screen. Call before
 // showing: it sizes the window to its contents and fits it to the screen first.

@@ -188,7 +188,8 @@ void Tlistselparmform::arrangeGrid()
                               {QStringLiteral("parm_fam_cd_desc"), QStringLiteral("Parameter Family")},
                               {QStringLiteral("parm_nm"), QStringLiteral("Parameter name")},
                               {QStringLiteral("parm_cd"), QStringLiteral("Parm Code")},
-                              {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+                              {QStringLiteral("favorite"), QStringLiteral("Favorite")}},
+                             QStringLiteral("favorite"));
     sorrendel::fitLastColumn(ui->fldParmView);
 }
 

@@ -9,41 +9,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolTip>
 
 namespace sorrendel {
 namespace {
-
-// Shows a cell's whole text as its tip when the cell is too narrow for it, and no tip otherwise.
-class ElidedTextTips : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (event->type() != QEvent::ToolTip || !index.isValid())
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QStyle* style = view->style();
-        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
-        // The style leaves a margin on both sides of the text inside its rectangle.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        if (!opt.text.isEmpty() && opt.fontMetrics.horizontalAdvance(opt.text) > room.width() - 2 * margin) {
-            QToolTip::showText(event->globalPos(), opt.text, view, option.rect);
-            return true;
-        }
-        QToolTip::hideText();
-        return true;
-    }
-};
 
 // Keeps the last column inside the view: once the columns are wider than the view, the last one gives
 // up its room (down to its caption) and elides, so the rows never scroll sideways. Stretching the last
@@ -88,7 +60,7 @@ void setUpGrid(QTableView* view)
     view->setTextElideMode(Qt::ElideRight);
     view->verticalHeader()->setMinimumSectionSize(view->fontMetrics().height() + 4);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
-    view->setItemDelegate(new ElidedTextTips(view));
+    brix::ui::tipElidedCells(view);
     view->viewport()->installEventFilter(new LastColumnFits(view));
 }
 
@@ -147,10 +119,11 @@ void PickForm::showRows(const QList<QList<QStandardItem*>>& rows)
     m_rows->removeRows(0, m_rows->rowCount());
     for (const QList<QStandardItem*>& row : rows)
         m_rows->appendRow(row);
-    // Sized once, to every row: the columns keep their widths while the user narrows the list.
+    // Sized once, to the rows' usual texts (a longer one elides): the columns keep their widths while the
+    // user narrows the list.
     if (!m_sized) {
-        m_grid->resizeColumnsToContents();
         m_grid->horizontalHeader()->setStretchLastSection(true);
+        brix::ui::sizeColumnsToUsualContent(m_grid);
         fitLastColumn(m_grid);
         m_sized = true;
     }

@@ -28,7 +28,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPalette>
+#include <QStackedLayout>
 #include <QThread>
 
 using brix::Library;
@@ -136,8 +138,17 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
         [](QWidget* owner, QString& path) { return choose_db_path(owner, path); },
         [this](const QString& typed) { return connectTo(typed); },
     });
-    // Save/Cancel take the place of CLOSE while the path is edited.
-    ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->CloseBtnPanel), panel->saveRow());
+    // Save/Cancel take the place of CLOSE while the path is edited: both rows stand in one slot as high
+    // as the higher of them, whichever shows (the panel shows Save/Cancel a moment before CLOSE goes).
+    auto* closeSlot = new QWidget(ui->centralwidget);
+    closeSlot->setObjectName(QStringLiteral("closeSlot"));
+    auto* rows = new QStackedLayout(closeSlot);
+    rows->setStackingMode(QStackedLayout::StackAll);
+    ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->CloseBtnPanel), closeSlot);
+    rows->addWidget(ui->CloseBtnPanel);
+    rows->addWidget(panel->saveRow());
+    // A single border: the window keeps the size its buttons ask for and offers no maximise box.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     QWidget* order[] = {panel->pathEdit()->lineEdit(), panel->pathEdit()->button(0), ui->btbackup,
                         ui->btConfigure, ui->btconfiguremeters, ui->btconfiguresites, ui->btLotNumbers,
                         ui->btQW, ui->btWaterLevel, panel->saveButton(), panel->cancelButton(), ui->btClose};

@@ -11,8 +11,8 @@
 #include "platform/ui/colors.h"
 #include "projectaccountsrc.h"
 #include "support/brixtest.h"
-#include "support/dialogdriver.h"
 #include "support/tabwalk.h"
+#include "support/dialogdriver.h"
 #include "support/windowfit.h"
 
 #include <QCheckBox>
@@ -643,7 +643,8 @@ private slots:
     }
 
     // Each list opens wide enough for its title, its column captions and its buttons, when it holds
-    // nothing yet as when it holds a long row.
+    // nothing yet as when it holds a long row; one long text (an e-mail address, a project name) among
+    // usual ones elides instead of widening the list.
     void listOpensWideEnough_data()
     {
         QTest::addColumn<QString>("library");
@@ -659,6 +660,17 @@ private slots:
         QTest::newRow("projects, none") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm" << "";
         QTest::newRow("user codes, none") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << "";
         QTest::newRow("proposals, none") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch" << "";
+        QString codes = QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber, Description, favorite) VALUES "
+                                       "('DX', 'district.office.water.quality.lead@example.org', '555-0100', 'North office', 0)");
+        QString projects = QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) VALUES "
+                                          "('Regional aquifer recharge and surface-water interaction study, upper basin, phase two', "
+                                          "'912345678901234', 'Kay', 0)");
+        for (int i = 0; i < 6; ++i) {
+            codes += QStringLiteral(", ('D%1', 'office%1@example.org', '555-010%1', 'Field office %1', 0)").arg(i);
+            projects += QStringLiteral(", ('Well network %1', '91234567890123%1', 'Lee', 0)").arg(i);
+        }
+        QTest::newRow("user codes, one long e-mail") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << codes;
+        QTest::newRow("projects, one long name") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm" << projects;
     }
     void listOpensWideEnough()
     {
@@ -673,12 +685,50 @@ private slots:
         QStringList unfit;
         d.when(form, [&](QDialog* dlg) {
             brixtest::keepShot(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
-            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            unfit = brixtest::openingSizeProblems(dlg);
             d.click(dlg, "btcancel");
         });
         QString a, b, c;
         QCOMPARE(call(library, entry.constData(), a, b, c), 0);
         QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+    }
+
+    // The entry windows open as wide as their titles ("ADD PROJECT ACCOUNT INFORMATION").
+    void entryWindowShowsItsTitle_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("entryForm");
+        QTest::newRow("project") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm" << "TAddProjectForm";
+        QTest::newRow("user code") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << "TAddUserCodeForm";
+    }
+    void entryWindowShowsItsTitle()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, entryForm);
+        Program p;
+        Driver d;
+        QStringList unfit;
+        QString title;
+        d.when(form, [&](QDialog* list) {
+            d.when(entryForm, [&](QDialog* dlg) {
+                brixtest::keepShot(dlg, QStringLiteral("wide-entry-") + QString::fromLatin1(QTest::currentDataTag()));
+                title = dlg->windowTitle();
+                unfit = brixtest::windowFitProblems(dlg) + brixtest::titleProblems(dlg);
+                d.click(dlg, "btCancel");
+            });
+            d.click(list, "newbtn");
+            d.click(list, "btcancel");
+        });
+        QString a, b, c;
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(!title.isEmpty());
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 

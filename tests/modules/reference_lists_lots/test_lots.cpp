@@ -908,6 +908,7 @@ private slots:
         bool listHidden = false;
         int positioned = 0;
         int index = 0;
+        QStringList unfit, stretching;
         const int result = withLotList("ACID", "", &index, [&](const LotList& l) {
             l.grid()->setCurrentIndex(l.model()->index(l.rowOf(before), l.column("lotnum_desc")));
             brixtest::onModal(QStringLiteral("Tsel_typeform"), [&, l](QWidget* chooser) {
@@ -919,6 +920,7 @@ private slots:
                     if (save) {
                         f.choose(QStringLiteral("Zed acid"));
                         f.edit("lotnum_ser_no")->setText(QStringLiteral("NEW-1"));
+                        f.edit("lotnum_desc")->setText(QStringLiteral("Nitric acid preservative, 7.5N, opened at the north district field office"));
                         f.click("btSave");
                         f.click("btClose");
                     } else {
@@ -932,12 +934,19 @@ private slots:
             brixtest::onModal(QStringLiteral("Tselectlotsform"), [&](QWidget* again) {
                 const LotList back{again};
                 positioned = back.currentKey();
+                // The new row's long description elides in the column that stretches; the buttons stay in view.
+                unfit = brixtest::pickerWidthProblems(again);
+                for (int c = 0; c < back.model()->columnCount(); ++c)
+                    if (back.grid()->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch)
+                        stretching << back.model()->headerData(c, Qt::Horizontal).toString();
                 back.click("btSelectLotNum");
             });
         });
         QVERIFY(listHidden);
         QCOMPARE(messages.texts(), QStringList{});
         QCOMPARE(result, -1);
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+        QCOMPARE(stretching, QStringList{QStringLiteral("Description")});
         if (save) {
             const int added = db.scalar(QStringLiteral("SELECT lotnum_index_va FROM LU_LotNumber WHERE lotnum_ser_no = 'NEW-1'")).toInt();
             QVERIFY(added > before);
@@ -1132,7 +1141,7 @@ private slots:
         int index = 0;
         withLotList(family, QString(), &index, [&](const LotList& l) {
             brixtest::keepShot(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
-            unfit = brixtest::windowFitProblems(l.form) + brixtest::pickerWidthProblems(l.form);
+            unfit = brixtest::openingSizeProblems(l.form);
             // Not wider than its widest row needs: the columns whole, the family tabs, the title.
             QTableView* grid = l.grid();
             const QHeaderView* header = grid->horizontalHeader();

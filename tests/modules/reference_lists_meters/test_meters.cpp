@@ -331,6 +331,45 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
+    // Each picker opens wide enough for its title, its column captions and its usual rows, with no column
+    // behind a scroll bar, and no wider: the long name of one meter elides.
+    void pickersOpenAtTheirWidth_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("all meters") << "meters" << "";
+        QTest::newRow("pH meters") << "meters" << "zph";
+        QTest::newRow("conductance meters") << "meters" << "zsc";
+        QTest::newRow("probes") << "probes" << "";
+    }
+    void pickersOpenAtTheirWidth()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, family);
+        Program p;
+        const int ph = addMeter(p.db, "PH-2", "pH meter");
+        const int sc = addMeter(p.db, "SC-9", "Conductivity");
+        const int sonde = addMeter(p.db, "SONDE-7", "Sonde of the north district field office, water-quality section, unit 7");
+        for (int i = 0; i < 5; ++i)
+            addMeter(p.db, QStringLiteral("PH-1%1").arg(i), QStringLiteral("pH pocket meter %1").arg(i));
+        fit(p.db, ph, addProbe(p.db, "PH-PROBE-0001", "91400"));
+        fit(p.db, sc, addProbe(p.db, "SC-PROBE-17", "91095"));
+        fit(p.db, sonde, addProbe(p.db, "SONDE-PH", "91400"));
+        const bool meters = picker == QLatin1String("meters");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(meters ? QStringLiteral("TMeterSrchform") : QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            brixtest::keepShot(list, QStringLiteral("wide-") + QString::fromLatin1(QTest::currentDataTag()));
+            unfit = brixtest::openingSizeProblems(list);
+            d.click(list, meters ? "btcancel" : "cxButton3");
+        });
+        int id = 0;
+        QCOMPARE(meters ? selectMeter(family, &id) : getProbe(sonde, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // The two pickers open on their first row with the focus in the grid and every column readable;
     // Enter and a double click choose the current row, Escape cancels.
     void pickerKeys_data()

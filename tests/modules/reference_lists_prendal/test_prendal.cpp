@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
+#include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
 
@@ -159,9 +160,9 @@ QStringList unreadableColumns(const QTableView* grid)
         if (grid->isColumnHidden(c))
             continue;
         const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
-        int wanted = header->sectionSizeHint(c);
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            wanted = qMax(wanted, grid->sizeHintForIndex(grid->model()->index(r, c)).width());
+        // Its caption and its usual texts whole; a text longer than those elides (its whole text the
+        // cell's tooltip) rather than widening the list.
+        const int wanted = qMax(header->sectionSizeHint(c), brix::ui::usualColumnWidth(grid, c) - 2);
         if (header->sectionSize(c) < wanted)
             cut << caption;
         right = qMax(right, header->sectionViewportPosition(c) + header->sectionSize(c));

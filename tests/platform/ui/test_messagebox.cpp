@@ -70,6 +70,24 @@ private slots:
                  qPrintable(QStringLiteral("box centre %1,%2, window centre %3,%4")
                                 .arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
     }
+
+    // A box is at least as wide as its title, whatever the length of its text.
+    void asWideAsItsTitle()
+    {
+        int width = -1, need = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                QFont bold = box->font();
+                bold.setBold(true);
+                need = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 110;
+                box->accept();
+            }
+        });
+        MessageBox::information(nullptr, QStringLiteral("Saved."), QStringLiteral("The project account information was saved"));
+        QVERIFY(width > 0);
+        QVERIFY2(width >= need, qPrintable(QStringLiteral("box %1 px, its title needs %2").arg(width).arg(need)));
+    }
 };
 
 QTEST_MAIN(TestMessageBox)

@@ -12,6 +12,8 @@
 #include "platform/ui/windowkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
+#include "support/windowfit.h"
+#include "platform/ui/buttoncolumn.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -27,6 +29,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QToolTip>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -492,6 +496,112 @@ private slots:
         brix::ui::reloadAtKey(&view, 0, QVariant(qint64(3)), [&] { model.reload(); });
         QCOMPARE(model.key(brix::ui::currentRow(&view)).toInt(), 3);
         QVERIFY(model.isChecked(brix::ui::currentRow(&view)));
+    }
+
+    // One long text neither widens its column nor its window: the column keeps its usual width, the text
+    // elides and shows whole as the cell's tooltip, a text that fits shows none; the columns need no
+    // sideways scrolling. In a column sized to its longest text and in the stretching last column.
+    void oneLongTextDoesNotWiden_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("column sized to its texts") << 1;
+        QTest::newRow("stretching last column") << 2;
+    }
+    void oneLongTextDoesNotWiden()
+    {
+        QFETCH(int, column);
+        QDialog window;
+        window.setObjectName(QStringLiteral("codes"));
+        window.setWindowTitle(QStringLiteral("Codes"));
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new QTableView;
+        view->setObjectName(QStringLiteral("codesView"));
+        layout->addWidget(view);
+        QStandardItemModel model(0, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("User Code"), QStringLiteral("Contact Email"), QStringLiteral("Description")});
+        for (int r = 0; r < 6; ++r)
+            model.appendRow({new QStandardItem(QStringLiteral("UC%1").arg(r)), new QStandardItem(QStringLiteral("office%1@example.org").arg(r)),
+                             new QStandardItem(QStringLiteral("Field office %1").arg(r))});
+        const QString longText = QStringLiteral("district.office.water.quality.lead@example.org");  // 47 characters
+        QList<QStandardItem*> longRow{new QStandardItem(QStringLiteral("UC9")), new QStandardItem(QStringLiteral("office9@example.org")),
+                                      new QStandardItem(QStringLiteral("Field office 9"))};
+        longRow[column]->setText(longText);
+        model.insertRow(2, longRow);
+        view->setModel(&model);
+        view->resizeColumnsToContents();
+        view->horizontalHeader()->setStretchLastSection(true);
+
+        brix::ui::fitToScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList wide = brixtest::listWidthProblems(&window);
+        QVERIFY2(wide.isEmpty(), qPrintable(wide.join("; ")));
+        QVERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(), qPrintable(QStringLiteral("%1 %2 %3 %4 %5 win %6").arg(view->horizontalHeader()->length()).arg(view->viewport()->width()).arg(view->columnWidth(0)).arg(view->columnWidth(1)).arg(view->columnWidth(2)).arg(window.width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+
+        auto tipAt = [view](int row, int c) {
+            QToolTip::hideText();
+            const QPoint at = view->visualRect(view->model()->index(row, c)).center();
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QVERIFY(view->columnWidth(column) < view->fontMetrics().horizontalAdvance(longText));
+        QCOMPARE(tipAt(3, column), QString());
+        QCOMPARE(tipAt(2, column), longText);
+        QToolTip::hideText();
+    }
+
+    // A window opens at least as wide as its title, which the window manager writes in bold.
+    void windowAsWideAsItsTitle()
+    {
+        QDialog window;
+        window.setWindowTitle(QStringLiteral("ADD PROJECT ACCOUNT INFORMATION FOR THE DISTRICT"));
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+        brix::ui::fitToScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList cut = brixtest::titleProblems(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
+
+    // The description takes the spare width, never the tick or the button column standing last; without
+    // a description, the last column of text does; a column named by the caller wins.
+    void arrangeColumnsStretchesTheDescription_data()
+    {
+        QTest::addColumn<bool>("withDescription");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("stretching");
+        QTest::newRow("description") << true << QString() << "desc";
+        QTest::newRow("no description") << false << QString() << "serial";
+        QTest::newRow("named by the caller") << true << "nm" << "nm";
+    }
+    void arrangeColumnsStretchesTheDescription()
+    {
+        QFETCH(bool, withDescription);
+        QFETCH(QString, named);
+        QFETCH(QString, stretching);
+        const QStringList names{"id", "nm", "serial", "desc", "fav", "edit"};
+        brix::ui::CheckColumnModel model(4, 0);
+        model.setReader([&] {
+            return brix::db::RowSet(names, {{1, QStringLiteral("Lot A"), QStringLiteral("S-1"), QStringLiteral("Buffer 7"), 0, QString()}});
+        });
+        model.reload();
+        QTableView view;
+        view.setModel(&model);
+        view.setItemDelegateForColumn(5, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), &view));
+        QList<QPair<QString, QString>> captions{{QStringLiteral("nm"), QStringLiteral("Name")}, {QStringLiteral("serial"), QStringLiteral("Serial")}};
+        if (withDescription)
+            captions << qMakePair(QStringLiteral("desc"), QStringLiteral("Description"));
+        captions << qMakePair(QStringLiteral("fav"), QStringLiteral("Favorite")) << qMakePair(QStringLiteral("edit"), QStringLiteral("Edit"));
+        brix::ui::arrangeColumns(&view, &model, captions, named);
+        QStringList stretched;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (!view.isColumnHidden(c) && view.horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch)
+                stretched << names.at(c);
+        QCOMPARE(stretched, QStringList{stretching});
+        QVERIFY(!view.horizontalHeader()->stretchLastSection());
     }
 
     void upperCaseValidator_data()

@@ -11,8 +11,10 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
+#include "support/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -661,8 +663,11 @@ private slots:
                     continue;
                 const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
                 QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(caption));
-                if (c < last)
-                    QVERIFY2(header->sectionSize(c) >= static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c), qPrintable(caption));
+                // A text longer than the column's usual ones elides (its whole text the cell's tooltip).
+                if (c < last && header->sectionResizeMode(c) != QHeaderView::Stretch)
+                    QVERIFY2(header->sectionSize(c) >= qMin(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                                                            brix::ui::usualColumnWidth(grid, c)),
+                             qPrintable(caption));
             }
             QVERIFY(header->length() <= grid->viewport()->width());
             QVERIFY(grid->rowHeight(0) <= grid->fontMetrics().height() + 10);
@@ -692,8 +697,11 @@ private slots:
         form.resize(form.sizeHint().boundedTo(QSize(1600, 900)));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.resize(form.width() / 2, form.height());
         QTableView* grid = form.grid();
+        // Narrowed until the description has little more than the first row's text needs.
+        const int first = grid->fontMetrics().horizontalAdvance(grid->model()->index(0, 2).data().toString()) + 24;
+        const int room = grid->columnWidth(0) + grid->columnWidth(1) + qMax(first, grid->horizontalHeader()->sectionSizeHint(2)) + 4;
+        form.resize(form.width() + room - grid->viewport()->width(), form.height());
         QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
         auto tipAt = [grid](int row, int column) {
             QToolTip::hideText();
@@ -803,6 +811,39 @@ private slots:
         QCOMPARE(result, picked.isEmpty() ? 0 : -1);
         QCOMPARE(code, picked.isEmpty() ? QStringLiteral("untouched") : picked);
         QVERIFY(owner.isVisible());
+    }
+
+    // The pick forms open as they are run: wide enough for their columns' usual texts and their titles,
+    // and no wider; one long description among the national parameters elides instead of widening it.
+    void pickFormsOpenAtTheirWidth_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("family picker") << "family";
+        QTest::newRow("national parameter picker") << "yarb";
+    }
+    void pickFormsOpenAtTheirWidth()
+    {
+        QFETCH(QString, form);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const bool family = form == QLatin1String("family");
+        const QString longText = QStringLiteral("ZQX dissolved solids, residue on evaporation at 180 degrees Celsius, "
+                                                "filtered through a 0.45 micrometre membrane, laboratory estimate");
+        program.db().exec(family ? QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc) VALUES ('zqa', :t)")
+                                 : QStringLiteral("INSERT INTO parm (parm_cd, parm_ds, parm_unt_tx) VALUES ('90001', :t, 'mg/L')"),
+                          {{QStringLiteral("t"), longText}});
+        QDialog owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QStringList unfit;
+        brixtest::onModal(family ? QStringLiteral("Tparmfamilysrch") : QStringLiteral("TsrchYarbParams"), [&](QWidget* w) {
+            auto guard = closeAfterwards(w);
+            brixtest::keepShot(w, QStringLiteral("wide-sorrendel-") + form);
+            unfit = brixtest::openingSizeProblems(w);
+        });
+        QString code;
+        family ? pick_parm_family(&owner, program.db(), code) : pick_yarb_parm(&owner, program.db(), code);
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 
     // The dialog's own colours: the family and a new code are required (yellow), an edited row's code

@@ -10,6 +10,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 #include "typedpaths.h"
 
 #include <QAction>
@@ -253,6 +254,44 @@ private slots:
         QTest::keyClick(l.path()->lineEdit(), Qt::Key_Return);
         QVERIFY(!l.editing());
         QCOMPARE(local_db_path(), program.dbPath());
+    }
+
+    // The launcher keeps its size: a path edit swaps CLOSE for Save/Cancel in the same room, and neither
+    // the edit, a path that does not open, Cancel nor Save makes the window or its buttons taller. Its
+    // size is fixed, so the window manager offers no maximise box; its title stands whole.
+    void keepsItsSize()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Launcher l;
+        QApplication::processEvents();
+        brixtest::keepShot(&l.form, QStringLiteral("wide-launcher-opened"));
+        const QSize opened = l.form.size();
+        const int buttonHeight = l.button("btQW")->height();
+        QCOMPARE(l.form.minimumSize(), l.form.maximumSize());
+        QVERIFY(!(l.form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QStringList cut = brixtest::titleProblems(&l.form);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        QStringList grew;
+        auto check = [&](const char* step) {
+            QApplication::processEvents();
+            if (l.form.size() != opened || l.button("btQW")->height() != buttonHeight)
+                grew << QStringLiteral("%1: %2x%3, button %4 (opened %5x%6, button %7)")
+                            .arg(QLatin1String(step)).arg(l.form.width()).arg(l.form.height()).arg(l.button("btQW")->height())
+                            .arg(opened.width()).arg(opened.height()).arg(buttonHeight);
+        };
+        QTest::keyClicks(l.path()->lineEdit(), QStringLiteral("x"));
+        check("typed");
+        QVERIFY(l.editing());
+        brixtest::keepShot(&l.form, QStringLiteral("wide-launcher-editing"));
+        QTest::mouseClick(l.button("btCancel"), Qt::LeftButton);
+        check("cancelled");
+        l.path()->setText(program.file(QStringLiteral("missing.accdb")));
+        check("path that does not open");
+        QTest::mouseClick(l.button("btCancel"), Qt::LeftButton);
+        check("cancelled again");
+        QVERIFY(!l.editing());
+        QVERIFY2(grew.isEmpty(), qPrintable(grew.join("; ")));
     }
 
     void pathFromTheChooser()
