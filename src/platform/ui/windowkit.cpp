@@ -175,8 +175,10 @@ int missingColumnWidth(QAbstractItemView* view)
     if (auto* table = qobject_cast<QTableView*>(view); table && !table->verticalHeader()->isHidden())
         need += table->verticalHeader()->sizeHint().width();
     need += verticalBarWidth(view, header);
+    // The frame counted once more keeps a list sized to its contents from opening a pixel or two short
+    // once its scroll bar shows.
     const int have = view->width() - 2 * view->frameWidth();
-    return std::max(0, need - have);
+    return std::max(0, need - have + 2 * view->frameWidth());
 }
 
 }  // namespace
