@@ -4,12 +4,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -269,6 +275,67 @@ QString fieldCaption(const QWidget* field)
         return caption.trimmed();
     }
     return field->objectName();
+}
+
+namespace {
+
+// Whether `other` sits on another page of a tab widget or stack than `w`: the two are never shown together.
+bool onOtherPage(const QWidget* w, const QWidget* other)
+{
+    for (const QWidget* page = w; page && !page->isWindow(); page = page->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(page->parentWidget());
+        if (stack && stack->isAncestorOf(other) && !page->isAncestorOf(other) && page != other)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void setCaptionWithKey(QLabel* label, const QString& caption)
+{
+    if (!label)
+        return;
+    QWidget* window = label->window();
+    QSet<QChar> used;
+    const auto note = [&](const QWidget* w, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty() && !onOtherPage(label, w))
+            used.insert(QChar(char16_t(key[0].key())).toUpper());
+    };
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        note(b, b->text());
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l != label && l->buddy())
+            note(l, l->text());
+    for (const QGroupBox* g : window->findChildren<QGroupBox*>())
+        note(g, g->title());
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* a : bar->actions())
+            note(bar, a->text());
+    for (const QTabBar* t : window->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i)
+            note(t, t->tabText(i));
+
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const auto freeAt = [&](auto&& wanted) -> qsizetype {
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QChar c = shown.at(i);
+            const bool wordStart = i == 0 || !shown.at(i - 1).isLetterOrNumber();
+            if (c.isLetterOrNumber() && wanted(c, wordStart) && !used.contains(c.toUpper()))
+                return i;
+        }
+        return -1;
+    };
+    qsizetype at = freeAt([](QChar c, bool wordStart) { return c.isLetter() && wordStart; });
+    if (at < 0)
+        at = freeAt([](QChar c, bool) { return c.isLetter(); });
+    if (at < 0)
+        at = freeAt([](QChar c, bool) { return c.isDigit(); });
+    if (at >= 0)
+        shown.insert(at, QLatin1Char('&'));
+    label->setText(shown);
 }
 
 }  // namespace brix::ui

@@ -8,6 +8,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
 #include <QApplication>
@@ -955,6 +956,46 @@ private slots:
         QCOMPARE(offered, QStringList({"NEW", "NEW"}));
         QCOMPARE(typedRows, (QList<QStringList>{{"2", "4.5", "1.2"}, {"8", "9", "2.4"}}));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 2);
+    }
+
+    // Both logs as shown, with the caption the form gives its load box: no two controls on one letter,
+    // and Alt+letter of the load box ticks it, of CLOSE leaves the log.
+    void keysOfTheLogs_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::newRow("well purge") << false;
+        QTest::newRow("cross section") << true;
+    }
+    void keysOfTheLogs()
+    {
+        QFETCH(bool, crossSection);
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList clashes;
+        bool ticked = false;
+        bool closed = false;
+        d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            clashes = brixtest::mnemonicClashes(dlg);
+            auto* load = d.find<QCheckBox>(dlg, "upload_yarb_fg");
+            auto* close = d.find<QPushButton>(dlg, "btClose");
+            if (!load || !close)
+                return;
+            const bool before = load->isChecked();
+            brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(load->text()));
+            ticked = load->isChecked() != before;
+            load->setChecked(before);
+            brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(close->text()));
+            closed = !dlg->isVisible();
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        openLog(crossSection, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QVERIFY(ticked);
+        QVERIFY(closed);
     }
 
     // Tab crosses the cross-section log, every control it shows, through the grid's cells and out after
