@@ -978,6 +978,7 @@ private slots:
         bool closed = false;
         d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             clashes = brixtest::mnemonicClashes(dlg);
+            brixtest::keepShot(dlg, QStringLiteral("log-keys-") + QTest::currentDataTag());
             auto* load = d.find<QCheckBox>(dlg, "upload_yarb_fg");
             auto* close = d.find<QPushButton>(dlg, "btClose");
             if (!load || !close)
