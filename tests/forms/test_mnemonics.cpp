@@ -158,6 +158,7 @@ struct Variant {
 };
 const Variant kVariants[] = {
     {"modules/water_levels/Tobrin/WLFormSrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
+    {"modules/field_parameters/shared/fieldparmframe.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
     {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
     // Ground water only, surface water only.
     {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui",
