@@ -488,12 +488,24 @@ public:
 
     bool isField(const Node* w) const
     {
-        return w && isInputClass(m_form.baseClass(w->attr("class"))) && !boolProperty(*w, "readOnly", false) &&
-               boolProperty(*w, "enabled", true);
+        return w && isInput(w->attr("class")) && !boolProperty(*w, "readOnly", false) && boolProperty(*w, "enabled", true);
     }
 
 private:
     const Form& m_form;
+
+    // The class itself or one it extends.
+    bool isInput(QString cls) const
+    {
+        for (int guard = 0; guard < 8; ++guard) {
+            if (isInputClass(cls))
+                return true;
+            if (!m_form.baseOf.contains(cls))
+                return false;
+            cls = m_form.baseOf.value(cls);
+        }
+        return false;
+    }
 
     static bool isContainer(const QString& cls)
     {
@@ -506,10 +518,9 @@ private:
     {
         for (const auto& c : n.children) {
             if (c->tag == QLatin1String("widget")) {
-                const QString cls = m_form.baseClass(c->attr("class"));
-                if (isInputClass(cls))
+                if (isInput(c->attr("class")))
                     return c.get();
-                if (isContainer(cls))
+                if (isContainer(m_form.baseClass(c->attr("class"))))
                     if (const Node* f = fieldIn(*c))
                         return f;
                 return nullptr;
