@@ -835,7 +835,7 @@ private slots:
         QTest::newRow("gw: tubing material") << true << false << "Alt+M" << "tube_material";
         QTest::newRow("gw: QA data type") << true << false << "Alt+W" << "P99111";
         QTest::newRow("gw, QA: blank source") << true << true << "Alt+K" << "p99101";
-        QTest::newRow("sw: nozzle size") << false << false << "Alt+Z" << "sw_nozzle_size";
+        QTest::newRow("sw: splitter ID") << false << false << "Alt+E" << "sw_splitter_info";
         QTest::newRow("sw: nozzle diameter") << false << false << "Alt+0" << "P72220";
         QTest::newRow("sw, QA: spike volume") << false << true << "Alt+8" << "p99108";
     }
@@ -850,16 +850,16 @@ private slots:
         const Connection db = program.db();
         const Fixture f(db);
         const int id = sampletest::addSample(db, groundWater ? 2 : 1, f.site, QStringLiteral("2024-05-06 09:30:00"));
-        // With its medium, so that the form opens without looking for one.
-        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m"), {{QStringLiteral("m"), groundWater ? "WG" : "WS"}});
+        // With its medium, so that the form opens without looking for one; a quality-control medium shows
+        // the whole QA panel.
+        const QString medium = QLatin1String(groundWater ? "WG" : "WS") + QLatin1String(qualityControl ? "Q" : "");
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m, medium_env_qa_cd = :qa"),
+                {{QStringLiteral("m"), medium}, {QStringLiteral("qa"), qualityControl ? -1 : 0}});
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList clashes;
         QString focused;
         d.when(formName(groundWater), [&](QDialog* dlg) {
-            if (qualityControl)
-                if (auto* qa = d.find<QCheckBox>(dlg, "qc_samp_col_fg"))
-                    qa->setChecked(true);
             clashes = brixtest::mnemonicClashes(dlg);
             focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
             brixtest::keepShot(dlg, QStringLiteral("coding-keys-") + QTest::currentDataTag());

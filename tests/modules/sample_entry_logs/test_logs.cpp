@@ -959,23 +959,26 @@ private slots:
     }
 
     // Both logs as shown, with the caption the form gives its load box: no two controls on one letter,
-    // and Alt+letter of the load box ticks it, of CLOSE leaves the log.
+    // the load box's key ticks it and CLOSE's key closes the log.
     void keysOfTheLogs_data()
     {
         QTest::addColumn<bool>("crossSection");
-        QTest::newRow("well purge") << false;
-        QTest::newRow("cross section") << true;
+        QTest::addColumn<bool>("pressClose");
+        QTest::newRow("well purge: load") << false << false;
+        QTest::newRow("well purge: CLOSE") << false << true;
+        QTest::newRow("cross section: load") << true << false;
+        QTest::newRow("cross section: CLOSE") << true << true;
     }
     void keysOfTheLogs()
     {
         QFETCH(bool, crossSection);
+        QFETCH(bool, pressClose);
         LogDb fx;
         QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
-        brixtest::MessageRecorder boxes;
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList clashes;
-        bool ticked = false;
-        bool closed = false;
+        bool done = false;
         d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             clashes = brixtest::mnemonicClashes(dlg);
             brixtest::keepShot(dlg, QStringLiteral("log-keys-") + QTest::currentDataTag());
@@ -983,20 +986,21 @@ private slots:
             auto* close = d.find<QPushButton>(dlg, "btClose");
             if (!load || !close)
                 return;
-            const bool before = load->isChecked();
-            brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(load->text()));
-            ticked = load->isChecked() != before;
-            load->setChecked(before);
-            brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(close->text()));
-            closed = !dlg->isVisible();
+            if (pressClose) {
+                brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(close->text()));
+                done = QTest::qWaitFor([&] { return !dlg->isVisible(); }, 1000);  // a key clicks as animated
+            } else {
+                const bool before = load->isChecked();
+                brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(load->text()));
+                done = QTest::qWaitFor([&] { return load->isChecked() != before; }, 1000);
+            }
             if (dlg->isVisible())
                 dlg->reject();
         });
         openLog(crossSection, fx.parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
-        QVERIFY(ticked);
-        QVERIFY(closed);
+        QVERIFY(done);
     }
 
     // Tab crosses the cross-section log, every control it shows, through the grid's cells and out after

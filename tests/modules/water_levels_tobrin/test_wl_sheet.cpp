@@ -943,7 +943,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("sheet: date") << false << "Alt+D" << "C235";
         QTest::newRow("sheet: time datum") << false << "Alt+I" << "c402";
-        QTest::newRow("sheet: sequence") << false << "Alt+Q" << "C248";
+        QTest::newRow("sheet: method") << false << "Alt+M" << "C239";
         QTest::newRow("sheet: well depth") << false << "Alt+2" << "C28";
         QTest::newRow("sheet: primary use") << false << "Alt+U" << "gw_pri_use";
         QTest::newRow("reading: time") << true << "Alt+T" << "c709";
