@@ -2,6 +2,8 @@
 // Alt+letter keys of a window as it is shown: what clashes among the controls a user sees, and where a
 // key puts the focus.
 
+#include "support/brixtest.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -99,6 +101,18 @@ inline QStringList labelKeyProblems(QWidget* window)
                             .arg(key.toString(), l->text(), f ? f->objectName() : QStringLiteral("nothing"), buddy->objectName());
     }
     return problems;
+}
+
+// With BRIX_SHOTS set, shots of `window` as it opened and shrunk to its smallest (keepShot); the window
+// keeps its smallest size afterwards.
+inline void keepShotsOpenAndSmallest(QWidget* window, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("BRIX_SHOTS"))
+        return;
+    keepShot(window, name + QStringLiteral("-open"));
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    QTest::qWait(100);
+    keepShot(window, name + QStringLiteral("-smallest"));
 }
 
 }  // namespace brixtest

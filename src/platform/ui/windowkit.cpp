@@ -174,10 +174,29 @@ int missingColumnWidth(QAbstractItemView* view)
 
 }  // namespace
 
+namespace {
+
+// A label's size hint measures its text with the key's '&' taken out, which can come out a few pixels
+// short of the text as drawn with the key underlined: the last letter would be clipped ("Acid Typ").
+void widenForKey(QLabel* label)
+{
+    if (label->wordWrap() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
+        return;
+    QString shown = label->text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const int width = label->fontMetrics().horizontalAdvance(shown) + 6;
+    if (label->minimumWidth() < width)
+        label->setMinimumWidth(width);
+}
+
+}  // namespace
+
 void fitToScreen(QWidget* window)
 {
     if (!window)
         return;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        widenForKey(label);
     const QSize room = roomOn(screenFor(window));
     auto* top = qobject_cast<QBoxLayout*>(window->layout());
     if (window->layout())
@@ -336,6 +355,7 @@ void setCaptionWithKey(QLabel* label, const QString& caption)
     if (at >= 0)
         shown.insert(at, QLatin1Char('&'));
     label->setText(shown);
+    widenForKey(label);
 }
 
 }  // namespace brix::ui

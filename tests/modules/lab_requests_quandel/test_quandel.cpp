@@ -337,7 +337,7 @@ private slots:
         d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
             clashes = brixtest::mnemonicClashes(dlg);
             focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
-            brixtest::keepShot(dlg, QStringLiteral("request-editor-keys-") + QTest::currentDataTag());
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("request-editor-keys-") + QTest::currentDataTag());
             d.click(dlg, "btClose");
         });
         QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);

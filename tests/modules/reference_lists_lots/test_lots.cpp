@@ -519,7 +519,7 @@ private slots:
             const LotForm f{w};
             problems = brixtest::mnemonicClashes(w) + brixtest::labelKeyProblems(w);
             typeField = brixtest::focusAfterAlt(w, QKeySequence::mnemonic(w->findChild<QLabel*>(QStringLiteral("lbl_lotnum_ty_nm"))->text()));
-            brixtest::keepShot(w, QStringLiteral("lot-entry-keys-") + member);
+            brixtest::keepShotsOpenAndSmallest(w, QStringLiteral("lot-entry-keys-") + member);
             f.click("btClose");
         });
         int index = 0;

@@ -862,7 +862,7 @@ private slots:
         d.when(formName(groundWater), [&](QDialog* dlg) {
             clashes = brixtest::mnemonicClashes(dlg);
             focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
-            brixtest::keepShot(dlg, QStringLiteral("coding-keys-") + QTest::currentDataTag());
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("coding-keys-") + QTest::currentDataTag());
             if (d.shown(dlg, "editBtnPanel"))
                 d.click(dlg, "btCancel");
             d.click(dlg, "btClose");

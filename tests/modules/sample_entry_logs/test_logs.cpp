@@ -981,7 +981,6 @@ private slots:
         bool done = false;
         d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             clashes = brixtest::mnemonicClashes(dlg);
-            brixtest::keepShot(dlg, QStringLiteral("log-keys-") + QTest::currentDataTag());
             auto* load = d.find<QCheckBox>(dlg, "upload_yarb_fg");
             auto* close = d.find<QPushButton>(dlg, "btClose");
             if (!load || !close)
@@ -994,8 +993,10 @@ private slots:
                 brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(load->text()));
                 done = QTest::qWaitFor([&] { return load->isChecked() != before; }, 1000);
             }
-            if (dlg->isVisible())
+            if (dlg->isVisible()) {
+                brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("log-keys-") + QTest::currentDataTag());
                 dlg->reject();
+            }
         });
         openLog(crossSection, fx.parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));

@@ -966,14 +966,14 @@ private slots:
                 d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
                     clashes = brixtest::mnemonicClashes(dlg);
                     focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
-                    brixtest::keepShot(dlg, QStringLiteral("wl-reading-keys-") + QTest::currentDataTag());
+                    brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wl-reading-keys-") + QTest::currentDataTag());
                     d.click(dlg, "btcancel");
                 });
                 d.click(sheet, "btnewWLRec");
             } else {
                 clashes = brixtest::mnemonicClashes(sheet);
                 focused = brixtest::focusAfterAlt(sheet, QKeySequence(key));
-                brixtest::keepShot(sheet, QStringLiteral("wl-sheet-keys-") + QTest::currentDataTag());
+                brixtest::keepShotsOpenAndSmallest(sheet, QStringLiteral("wl-sheet-keys-") + QTest::currentDataTag());
             }
             if (d.shown(sheet, "editBtnPanel"))
                 d.click(sheet, "btcancel");
