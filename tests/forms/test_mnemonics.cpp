@@ -116,6 +116,13 @@ struct Form {
     std::unique_ptr<Node> root;
     QHash<QString, QString> baseOf;  // custom widget -> the Qt class it extends
     QHash<QString, QString> actionText;
+
+    QString baseClass(QString cls) const
+    {
+        for (int guard = 0; guard < 8 && baseOf.contains(cls); ++guard)
+            cls = baseOf.value(cls);
+        return cls;
+    }
 };
 
 // A window built from several .ui files: a host and the pieces it puts into itself, each into a
@@ -142,9 +149,38 @@ const Assembly kAssemblies[] = {
     {"modules/field_parameters/shared/fieldparmframe.ui", {{"", "modules/field_parameters/Holvane/qwgenericformsrc.ui"}}},
 };
 
+// Forms that show one set of controls or another, never both at once (by the kind of form, or by its
+// state: CLOSE while nothing is changed, Save and Cancel while something is): the sets are read as pages,
+// so that controls of two sets may share a letter. A set names controls, or panels holding them.
+struct Variant {
+    const char* file;
+    std::vector<std::vector<const char*>> sets;
+};
+const Variant kVariants[] = {
+    {"modules/water_levels/Tobrin/WLFormSrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
+    {"modules/field_parameters/shared/fieldparmframe.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
+    {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
+    // Ground water only, surface water only.
+    {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui",
+     {{"lb_p72006", "lb_p72005", "lb_gw_sampler_info", "lb_tube_material"},
+      {"lb_P84171", "lb_P84182", "lb_P72220", "lb_P72219", "lb_sw_sampler_info", "lb_sw_splitter_info",
+       "lb_sw_nozzle_size", "lb_bottle_type"}}},
+};
+
 class Collector {
 public:
-    explicit Collector(const Form& form) : m_form(form) {}
+    explicit Collector(const Form& form) : m_form(form)
+    {
+        int n = 0;
+        for (const Variant& v : kVariants) {
+            ++n;
+            if (!form.file.endsWith(QLatin1Char('/') + QLatin1String(v.file)))
+                continue;
+            for (int set = 0; set < int(v.sets.size()); ++set)
+                for (const char* name : v.sets[set])
+                    m_variantOf.insert(QLatin1String(name), {QStringLiteral("variant %1").arg(n), set});
+        }
+    }
 
     QList<Key> keys;
 
@@ -184,13 +220,9 @@ public:
 private:
     const Form& m_form;
     QString m_prefix;
+    QHash<QString, QPair<QString, int>> m_variantOf;
 
-    QString baseClass(QString cls) const
-    {
-        for (int guard = 0; guard < 8 && m_form.baseOf.contains(cls); ++guard)
-            cls = m_form.baseOf.value(cls);
-        return cls;
-    }
+    QString baseClass(const QString& cls) const { return m_form.baseClass(cls); }
 
     void add(const QString& scope, const QString& text, const QString& control, const PagePath& pages)
     {
@@ -199,10 +231,13 @@ private:
             keys.append({scope, letter, text, m_prefix + control, pages});
     }
 
-    void walk(const Node& w, const PagePath& at, const QString& scope)
+    void walk(const Node& w, const PagePath& shownAt, const QString& scope)
     {
         const QString cls = baseClass(w.attr("class"));
         const QString name = w.attr("name");
+        PagePath at = shownAt;
+        if (m_variantOf.contains(name))
+            at.append(m_variantOf.value(name));
         static const QStringList buttons{QStringLiteral("QLabel"), QStringLiteral("QPushButton"),
                                          QStringLiteral("QToolButton"), QStringLiteral("QCheckBox"),
                                          QStringLiteral("QRadioButton"), QStringLiteral("QCommandLinkButton")};
@@ -278,23 +313,32 @@ std::shared_ptr<Form> loadForm(const QString& path, QString* error)
     return form;
 }
 
-// Menus a form adds to its menu bar in code (addMenu on the bar with a literal title), read from the
-// sources that set the form up: their titles answer Alt+letter beside the form's own controls.
-QStringList menuTitlesAddedInCode(const QString& uiPath)
+// The sources that set a form up (those including its generated header), read once each.
+QStringList sourcesOf(const QString& uiPath)
 {
     const QFileInfo info(uiPath);
     const QString header = QStringLiteral("\"ui_%1.h\"").arg(info.completeBaseName());
-    static const QRegularExpression addMenu(QStringLiteral(R"re((\w+)\s*->\s*addMenu\(\s*QStringLiteral\(\s*"([^"]*)"\s*\)\s*\))re"));
-    static const QRegularExpression barDecl(QStringLiteral(R"((?:QMenuBar\s*\*\s*|auto\s*\*\s*)(\w+)\s*=\s*new\s+QMenuBar)"));
-    QStringList titles;
+    QStringList sources;
     QDirIterator it(info.absolutePath(), {QStringLiteral("*.cpp")}, QDir::Files);
     while (it.hasNext()) {
         QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString src = QString::fromUtf8(f.readAll());
-        if (!src.contains(header))
-            continue;
+        if (src.contains(header))
+            sources.append(src);
+    }
+    return sources;
+}
+
+// Menus a form adds to its menu bar in code (addMenu on the bar with a literal title), read from the
+// sources that set the form up: their titles answer Alt+letter beside the form's own controls.
+QStringList menuTitlesAddedInCode(const QString& uiPath)
+{
+    static const QRegularExpression addMenu(QStringLiteral(R"re((\w+)\s*->\s*addMenu\(\s*QStringLiteral\(\s*"([^"]*)"\s*\)\s*\))re"));
+    static const QRegularExpression barDecl(QStringLiteral(R"((?:QMenuBar\s*\*\s*|auto\s*\*\s*)(\w+)\s*=\s*new\s+QMenuBar)"));
+    QStringList titles;
+    for (const QString& src : sourcesOf(uiPath)) {
         QSet<QString> bars;
         for (auto m = barDecl.globalMatch(src); m.hasNext();)
             bars.insert(m.next().captured(1));
@@ -308,6 +352,33 @@ QStringList menuTitlesAddedInCode(const QString& uiPath)
         }
     }
     return titles;
+}
+
+// Captions a form gives its own labels and buttons in code, as a whole literal
+// (ui->name->setText(QStringLiteral("..."))): a control may answer these letters instead of its .ui text.
+QHash<QString, QStringList> textsSetInCode(const QString& uiPath)
+{
+    static const QRegularExpression setText(
+        QStringLiteral(R"re(ui\s*->\s*(\w+)\s*->\s*setText\(\s*QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)\s*\))re"));
+    QHash<QString, QStringList> texts;
+    for (const QString& src : sourcesOf(uiPath))
+        for (auto m = setText.globalMatch(src); m.hasNext();) {
+            const auto hit = m.next();
+            texts[hit.captured(1)].append(hit.captured(2));
+        }
+    return texts;
+}
+
+// Labels a form gives their buddy in code (ui->label->setBuddy(...)), as for a field whose edit is
+// reached through a picker's lineEdit().
+QSet<QString> buddiesSetInCode(const QString& uiPath)
+{
+    static const QRegularExpression setBuddy(QStringLiteral(R"((\w+)\s*->\s*setBuddy\()"));
+    QSet<QString> labels;
+    for (const QString& src : sourcesOf(uiPath))
+        for (auto m = setBuddy.globalMatch(src); m.hasNext();)
+            labels.insert(m.next().captured(1));
+    return labels;
 }
 
 QString sourceRoot()
@@ -341,6 +412,17 @@ QStringList clashesOf(const QString& root, const QString& relPath, QString* erro
         host.keys.append(inner.keys);
         window += QStringLiteral(" + ") + name;
     }
+    const QHash<QString, QStringList> codeTexts = textsSetInCode(form->file);
+    for (auto it = codeTexts.cbegin(); it != codeTexts.cend(); ++it) {
+        PagePath at;
+        if (!Collector::pathOf(*form->root, it.key(), {}, &at))
+            continue;
+        for (const QString& text : it.value()) {
+            const QChar letter = mnemonicOf(text);
+            if (!letter.isNull())
+                host.keys.append({QStringLiteral("window"), letter, text, it.key(), at});
+        }
+    }
     for (const QString& title : menuTitlesAddedInCode(form->file)) {
         const QChar letter = mnemonicOf(title);
         if (!letter.isNull())
@@ -353,13 +435,227 @@ QStringList clashesOf(const QString& root, const QString& relPath, QString* erro
         for (qsizetype j = i + 1; j < keys.size(); ++j) {
             const Key& a = keys.at(i);
             const Key& b = keys.at(j);
-            if (a.scope != b.scope || a.letter != b.letter || !shownTogether(a.pages, b.pages))
+            // A control given another caption in code answers one of its texts at a time.
+            if (a.scope != b.scope || a.letter != b.letter || a.control == b.control || !shownTogether(a.pages, b.pages))
                 continue;
             out.append(QStringLiteral("%1: %2Alt+%3: \"%4\" (%5) and \"%6\" (%7)")
                            .arg(window, a.scope == QLatin1String("window") ? QString() : a.scope + QStringLiteral(", "),
                                 QString(a.letter), a.text, a.control, b.text, b.control));
         }
     }
+    return out;
+}
+
+// Whether a widget of the form is a field a user types or picks in. Qt's own editing controls are known
+// by class; the form's own (an edit with picker buttons, the date and time edits) extend QWidget in
+// <customwidgets> and are known by their names.
+bool isInputClass(const QString& cls)
+{
+    static const QStringList qt{
+        QStringLiteral("QLineEdit"), QStringLiteral("QComboBox"), QStringLiteral("QFontComboBox"),
+        QStringLiteral("QSpinBox"), QStringLiteral("QDoubleSpinBox"), QStringLiteral("QDateEdit"),
+        QStringLiteral("QTimeEdit"), QStringLiteral("QDateTimeEdit"), QStringLiteral("QPlainTextEdit"),
+        QStringLiteral("QTextEdit"), QStringLiteral("QCheckBox"), QStringLiteral("QSlider"),
+        QStringLiteral("QKeySequenceEdit")};
+    if (qt.contains(cls))
+        return true;
+    const QString own = cls.section(QStringLiteral("::"), -1);
+    return own.endsWith(QLatin1String("Edit")) || own.endsWith(QLatin1String("Field"));
+}
+
+bool boolProperty(const Node& w, const char* name, bool byDefault)
+{
+    const Node* p = w.child(QStringLiteral("property"), QLatin1String(name));
+    const Node* b = p ? p->child(QStringLiteral("bool")) : nullptr;
+    return b ? b->text.trimmed() == QLatin1String("true") : byDefault;
+}
+
+// The labels of one form and the fields they stand beside: a label with a buddy, a label in a form
+// layout's label role whose field role holds a field, a label in a grid or a row whose next cell or item
+// holds one. A field that only shows a value (read-only, disabled) makes its label a caption.
+class LabelWalk {
+public:
+    explicit LabelWalk(const Form& form) : m_form(form)
+    {
+        if (const Node* ui = form.root->child(QStringLiteral("ui")))
+            if (const Node* top = ui->child(QStringLiteral("widget")))
+                walk(*top);
+    }
+
+    QList<const Node*> labels;        // in the order of the file
+    QHash<QString, const Node*> widgets;
+    QHash<QString, QString> besideOf;  // label -> the field beside it
+
+    bool isField(const Node* w) const
+    {
+        return w && isInput(w->attr("class")) && !boolProperty(*w, "readOnly", false) && boolProperty(*w, "enabled", true);
+    }
+
+private:
+    const Form& m_form;
+
+    // The class itself or one it extends.
+    bool isInput(QString cls) const
+    {
+        for (int guard = 0; guard < 8; ++guard) {
+            if (isInputClass(cls))
+                return true;
+            if (!m_form.baseOf.contains(cls))
+                return false;
+            cls = m_form.baseOf.value(cls);
+        }
+        return false;
+    }
+
+    static bool isContainer(const QString& cls)
+    {
+        return cls == QLatin1String("QWidget") || cls == QLatin1String("QFrame");
+    }
+
+    // The first field an item of a layout holds: the widget itself, or the first field of the layout it
+    // holds (an edit and its buttons), looking into plain container widgets.
+    const Node* fieldIn(const Node& n) const
+    {
+        for (const auto& c : n.children) {
+            if (c->tag == QLatin1String("widget")) {
+                if (isInput(c->attr("class")))
+                    return c.get();
+                if (isContainer(m_form.baseClass(c->attr("class"))))
+                    if (const Node* f = fieldIn(*c))
+                        return f;
+                return nullptr;
+            }
+            if (c->tag == QLatin1String("layout") || c->tag == QLatin1String("item")) {
+                if (const Node* f = fieldIn(*c))
+                    return f;
+            }
+        }
+        return nullptr;
+    }
+
+    static const Node* labelIn(const Node& item)
+    {
+        const Node* w = item.child(QStringLiteral("widget"));
+        return w && w->attr("class") == QLatin1String("QLabel") ? w : nullptr;
+    }
+
+    void pair(const Node* label, const Node& fieldItem)
+    {
+        if (const Node* f = fieldIn(fieldItem))
+            besideOf.insert(label->attr("name"), f->attr("name"));
+    }
+
+    void walk(const Node& n)
+    {
+        if (n.tag == QLatin1String("widget")) {
+            widgets.insert(n.attr("name"), &n);
+            if (n.attr("class") == QLatin1String("QLabel"))
+                labels.append(&n);
+        } else if (n.tag == QLatin1String("layout")) {
+            const QString cls = n.attr("class");
+            if (cls == QLatin1String("QFormLayout") || cls == QLatin1String("QGridLayout")) {
+                QHash<QPair<int, int>, const Node*> cells;
+                for (const auto& c : n.children)
+                    if (c->tag == QLatin1String("item"))
+                        cells.insert({c->attr("row").toInt(), c->attr("column").toInt()}, c.get());
+                for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+                    const Node* label = labelIn(*it.value());
+                    const int span = qMax(1, it.value()->attr("colspan").toInt());
+                    const Node* next = cells.value({it.key().first, it.key().second + span});
+                    const Node* before = cells.value({it.key().first, it.key().second - 1});
+                    if (label && next && !(before && fieldIn(*before)))
+                        pair(label, *next);
+                }
+            } else if (cls == QLatin1String("QHBoxLayout")) {
+                const Node* label = nullptr;
+                const Node* before = nullptr;
+                for (const auto& c : n.children) {
+                    if (c->tag != QLatin1String("item"))
+                        continue;
+                    if (label)
+                        pair(label, *c);
+                    // A label after a field shows its unit, and is no caption of the next one.
+                    label = labelIn(*c) && !(before && fieldIn(*before)) ? labelIn(*c) : nullptr;
+                    before = c.get();
+                }
+            }
+        }
+        for (const auto& c : n.children)
+            walk(*c);
+    }
+};
+
+// Labels whose caption comes from the data (a parameter's or a lot's name): the form gives each its key
+// as it shows it (brix::ui::setCaptionWithKey), which the windows' own tests check as shown. A name
+// ending in '*' stands for every label starting so.
+const std::pair<const char*, std::vector<const char*>> kCaptionsFromData[] = {
+    {"modules/sample_entry/Adderlin/QWSWXSECTformsrc.ui", {"lb_xsectparm*"}},
+    {"modules/sample_entry/Ellisand/QWWLformsrc.ui", {"lb_tobrin", "lb_wlparm2"}},
+    {"modules/sample_entry/Lomberd/lotnumformsrc.ui",
+     {"lb_acidlotparm*", "lb_Lot*", "lb_bwlotparm*", "lb_fltlotparm*", "lb_otherlotparm*", "lb_filter_*"}},
+};
+
+bool captionFromData(const QString& relPath, const QString& label)
+{
+    for (const auto& [file, labels] : kCaptionsFromData) {
+        if (relPath != QLatin1String(file))
+            continue;
+        for (const char* l : labels) {
+            const QString pattern = QLatin1String(l);
+            if (pattern.endsWith(QLatin1Char('*')) ? label.startsWith(pattern.chopped(1)) : label == pattern)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every label of one window that breaks the rule of its keys, as "file: "text" (label) ...": a
+// labelled field whose label has no key or does not lead to the field, and a key on a label that leads
+// nowhere. `covered` gets the number of labelled fields the window has.
+QStringList labelProblemsOf(const QString& root, const QString& relPath, QString* error, int* covered = nullptr)
+{
+    const std::shared_ptr<Form> form = loadForm(root + relPath, error);
+    if (!form)
+        return {};
+    const LabelWalk walk(*form);
+    const QHash<QString, QStringList> codeTexts = textsSetInCode(form->file);
+    const QSet<QString> codeBuddies = buddiesSetInCode(form->file);
+    QStringList out;
+    int fields = 0;
+    for (const Node* label : walk.labels) {
+        const QString name = label->attr("name");
+        const Node* buddyProperty = label->child(QStringLiteral("property"), QStringLiteral("buddy"));
+        const Node* buddyName = buddyProperty ? buddyProperty->child(QStringLiteral("cstring")) : nullptr;
+        const QString buddy = buddyName ? buddyName->text.trimmed() : QString();
+        const bool hasBuddy = !buddy.isEmpty() || codeBuddies.contains(name);
+        const QString beside = walk.besideOf.value(name);
+        const bool labelsField = walk.isField(walk.widgets.value(beside)) ||
+                                 (!buddy.isEmpty() && walk.isField(walk.widgets.value(buddy)));
+        const QStringList texts = QStringList{label->stringOf(QStringLiteral("property"), QStringLiteral("text"))} +
+                                  codeTexts.value(name);
+        bool keyed = false;
+        for (const QString& text : texts)
+            keyed = keyed || !mnemonicOf(text).isNull();
+        const QString what = QStringLiteral("%1: \"%2\" (%3)").arg(relPath, texts.first(), name);
+        if (labelsField) {
+            ++fields;
+            const QString field = beside.isEmpty() ? buddy : beside;
+            for (const QString& text : texts) {
+                if (captionFromData(relPath, name))
+                    continue;
+                if (mnemonicOf(text).isNull())
+                    out.append(QStringLiteral("%1: \"%2\" (%3) of %4 has no key").arg(relPath, text, name, field));
+            }
+            if (!hasBuddy)
+                out.append(what + QStringLiteral(" has no buddy: its key cannot reach %1").arg(field));
+            else if (!buddy.isEmpty() && !beside.isEmpty() && buddy != beside && walk.isField(walk.widgets.value(beside)))
+                out.append(what + QStringLiteral(" leads to %1, not to %2 beside it").arg(buddy, beside));
+        } else if (keyed && !hasBuddy) {
+            out.append(what + QStringLiteral(" has a key but no buddy"));
+        }
+    }
+    if (covered)
+        *covered = fields;
     return out;
 }
 
@@ -438,6 +734,95 @@ private slots:
                           QStringLiteral("probe.ui: Alt+L: \"&Load values\" (cbLoad) and \"C&LOSE\" (btClose)"),
                           QStringLiteral("probe.ui: menu mFile, Alt+L: \"&Load\" (aLoad) and \"&List\" (aList)"),
                       }));
+    }
+
+    // The labels a user reaches fields by: beside a field in a form layout, a grid or a row, or given it
+    // as buddy; a label beside a read-only value or a heading needs no key, a key leading nowhere is one.
+    void labelledFieldsAreFoundBesideTheirLabels()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
+        QFile ui(dir.filePath(QStringLiteral("src/probe.ui")));
+        QVERIFY(ui.open(QIODevice::WriteOnly));
+        ui.write(R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
+<widget class="QDialog" name="Probe"><layout class="QVBoxLayout" name="vl">
+ <item><layout class="QFormLayout" name="form">
+  <item row="0" column="0"><widget class="QLabel" name="lbGood"><property name="text"><string>&amp;Good:</string></property><property name="buddy"><cstring>good</cstring></property></widget></item>
+  <item row="0" column="1"><widget class="QLineEdit" name="good"/></item>
+  <item row="1" column="0"><widget class="QLabel" name="lbBare"><property name="text"><string>Bare:</string></property><property name="buddy"><cstring>bare</cstring></property></widget></item>
+  <item row="1" column="1"><widget class="QComboBox" name="bare"/></item>
+  <item row="2" column="0"><widget class="QLabel" name="lbLoose"><property name="text"><string>&amp;Loose:</string></property></widget></item>
+  <item row="2" column="1"><layout class="QHBoxLayout" name="pickRow"><item><widget class="my::PickEdit" name="loose"/></item><item><widget class="QToolButton" name="pick"/></item></layout></item>
+  <item row="3" column="0"><widget class="QLabel" name="lbShown"><property name="text"><string>Shown:</string></property><property name="buddy"><cstring>shown</cstring></property></widget></item>
+  <item row="3" column="1"><widget class="QLineEdit" name="shown"><property name="readOnly"><bool>true</bool></property></widget></item>
+  <item row="4" column="0"><widget class="QLabel" name="lbWrong"><property name="text"><string>&amp;Wrong:</string></property><property name="buddy"><cstring>good</cstring></property></widget></item>
+  <item row="4" column="1"><widget class="QWidget" name="box"><layout class="QHBoxLayout" name="boxRow"><item><widget class="QSpinBox" name="count"/></item></layout></widget></item>
+ </layout></item>
+ <item><layout class="QGridLayout" name="grid">
+  <item row="0" column="0" colspan="2"><widget class="QLabel" name="lbGrid"><property name="text"><string>Grid:</string></property></widget></item>
+  <item row="0" column="2"><widget class="QPlainTextEdit" name="notes"/></item>
+  <item row="1" column="0"><widget class="QLabel" name="lbHeading"><property name="text"><string>Heading</string></property></widget></item>
+  <item row="1" column="1"><widget class="QTableView" name="list"/></item>
+ </layout></item>
+ <item><layout class="QHBoxLayout" name="row">
+  <item><widget class="QLabel" name="lbRow"><property name="text"><string>Row:</string></property></widget></item>
+  <item><widget class="QCheckBox" name="tick"><property name="text"><string>&amp;Tick</string></property></widget></item>
+  <item><widget class="QLabel" name="lbCode"><property name="text"><string>Code:</string></property><property name="buddy"><cstring>code</cstring></property></widget></item>
+  <item><widget class="QLineEdit" name="code"/></item>
+  <item><widget class="QLabel" name="lbUnit"><property name="text"><string>mL</string></property></widget></item>
+  <item><widget class="QComboBox" name="unitCode"/></item>
+  <item><widget class="QLabel" name="lbKeyOnly"><property name="text"><string>&amp;Key only</string></property></widget></item>
+ </layout></item>
+</layout></widget>
+<customwidgets><customwidget><class>my::PickEdit</class><extends>QWidget</extends></customwidget></customwidgets>
+</ui>)");
+        ui.close();
+        QFile code(dir.filePath(QStringLiteral("src/probe.cpp")));
+        QVERIFY(code.open(QIODevice::WriteOnly));
+        code.write(R"(#include "ui_probe.h"
+void Probe::setUp() { ui->lbCode->setText(QStringLiteral("Code, new:")); }
+)");
+        code.close();
+        QString error;
+        int covered = 0;
+        const QStringList got = labelProblemsOf(dir.path() + QStringLiteral("/src/"), QStringLiteral("probe.ui"), &error, &covered);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(got, QStringList({
+                          QStringLiteral("probe.ui: \"Bare:\" (lbBare) of bare has no key"),
+                          QStringLiteral("probe.ui: \"&Loose:\" (lbLoose) has no buddy: its key cannot reach loose"),
+                          QStringLiteral("probe.ui: \"&Wrong:\" (lbWrong) leads to good, not to count beside it"),
+                          QStringLiteral("probe.ui: \"Grid:\" (lbGrid) of notes has no key"),
+                          QStringLiteral("probe.ui: \"Grid:\" (lbGrid) has no buddy: its key cannot reach notes"),
+                          QStringLiteral("probe.ui: \"Row:\" (lbRow) of tick has no key"),
+                          QStringLiteral("probe.ui: \"Row:\" (lbRow) has no buddy: its key cannot reach tick"),
+                          QStringLiteral("probe.ui: \"Code:\" (lbCode) of code has no key"),
+                          QStringLiteral("probe.ui: \"Code, new:\" (lbCode) of code has no key"),
+                          QStringLiteral("probe.ui: \"&Key only\" (lbKeyOnly) has a key but no buddy"),
+                      }));
+        QCOMPARE(covered, 7);
+    }
+
+    // Every labelled field of every window has its own key, through a label that leads to it. The
+    // windows with labelled fields and their number are listed, as the record of what this covers.
+    void everyLabelledFieldHasItsKey()
+    {
+        const QStringList forms = allForms();
+        QVERIFY2(forms.size() > 50, qPrintable(QStringLiteral("only %1 forms under %2").arg(forms.size()).arg(sourceRoot())));
+        QStringList problems;
+        QStringList coverage;
+        for (const QString& f : forms) {
+            QString error;
+            int covered = 0;
+            problems += labelProblemsOf(sourceRoot(), f, &error, &covered);
+            QVERIFY2(error.isEmpty(), qPrintable(f + QStringLiteral(": ") + error));
+            if (covered > 0)
+                coverage.append(QStringLiteral("%1 (%2)").arg(f).arg(covered));
+        }
+        qInfo().noquote() << "labelled fields in" << coverage.size() << "windows:" << coverage.join(QStringLiteral(", "));
+        for (const QString& p : std::as_const(problems))
+            qWarning().noquote() << p;
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 labels without their key, listed above").arg(problems.size())));
     }
 
     void noWindowHasTwoControlsOnOneLetter()

@@ -6,12 +6,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -183,10 +189,29 @@ int missingColumnWidth(QAbstractItemView* view)
 
 }  // namespace
 
+namespace {
+
+// A label's size hint measures its text with the key's '&' taken out, which can come out a few pixels
+// short of the text as drawn with the key underlined: the last letter would be clipped ("Acid Typ").
+void widenForKey(QLabel* label)
+{
+    if (label->wordWrap() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
+        return;
+    QString shown = label->text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const int width = label->fontMetrics().horizontalAdvance(shown) + 6;
+    if (label->minimumWidth() < width)
+        label->setMinimumWidth(width);
+}
+
+}  // namespace
+
 void fitToScreen(QWidget* window)
 {
     if (!window)
         return;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        widenForKey(label);
     const QSize room = roomOn(screenFor(window));
     auto* top = qobject_cast<QBoxLayout*>(window->layout());
     if (window->layout())
@@ -304,6 +329,68 @@ QString fieldCaption(const QWidget* field)
         return caption.trimmed();
     }
     return field->objectName();
+}
+
+namespace {
+
+// Whether `other` sits on another page of a tab widget or stack than `w`: the two are never shown together.
+bool onOtherPage(const QWidget* w, const QWidget* other)
+{
+    for (const QWidget* page = w; page && !page->isWindow(); page = page->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(page->parentWidget());
+        if (stack && stack->isAncestorOf(other) && !page->isAncestorOf(other) && page != other)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void setCaptionWithKey(QLabel* label, const QString& caption)
+{
+    if (!label)
+        return;
+    QWidget* window = label->window();
+    QSet<QChar> used;
+    const auto note = [&](const QWidget* w, const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty() && !onOtherPage(label, w))
+            used.insert(QChar(char16_t(key[0].key())).toUpper());
+    };
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        note(b, b->text());
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l != label && l->buddy())
+            note(l, l->text());
+    for (const QGroupBox* g : window->findChildren<QGroupBox*>())
+        note(g, g->title());
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* a : bar->actions())
+            note(bar, a->text());
+    for (const QTabBar* t : window->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i)
+            note(t, t->tabText(i));
+
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const auto freeAt = [&](auto&& wanted) -> qsizetype {
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QChar c = shown.at(i);
+            const bool wordStart = i == 0 || !shown.at(i - 1).isLetterOrNumber();
+            if (c.isLetterOrNumber() && wanted(c, wordStart) && !used.contains(c.toUpper()))
+                return i;
+        }
+        return -1;
+    };
+    qsizetype at = freeAt([](QChar c, bool wordStart) { return c.isLetter() && wordStart; });
+    if (at < 0)
+        at = freeAt([](QChar c, bool) { return c.isLetter(); });
+    if (at < 0)
+        at = freeAt([](QChar c, bool) { return c.isDigit(); });
+    if (at >= 0)
+        shown.insert(at, QLatin1Char('&'));
+    label->setText(shown);
+    widenForKey(label);
 }
 
 }  // namespace brix::ui

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every window uses, so that no form places, searches or re-selects by hand.
 
+class QLabel;
 class QString;
 class QWidget;
 
@@ -32,5 +33,11 @@ void placeOver(QWidget* window, QWidget* parent = nullptr);
 // What the user calls `field` in a message: the text of the label it is the buddy of in its window
 // (without its mnemonic "&" and a trailing ":"), else its object name.
 QString fieldCaption(const QWidget* field);
+
+// Shows `caption` (a text read from the data, as a parameter's name) on `label` with a key of its own:
+// the first free letter, at the start of a word where one is, else the first free digit, where free means
+// no other control of the label's window (buttons, labels leading to a field, group boxes, tabs) answers
+// it. Without a free one the caption shows without a key. An '&' in the caption shows as itself.
+void setCaptionWithKey(QLabel* label, const QString& caption);
 
 }  // namespace brix::ui

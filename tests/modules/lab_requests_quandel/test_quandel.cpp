@@ -13,6 +13,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
 #include <QComboBox>
@@ -308,6 +309,41 @@ private slots:
         const AsrCheckResult r = check_asr_request({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]});
         QCOMPARE(int(r.status), status);
         QCOMPARE(r.messages(), messages);
+    }
+
+    // Alt+letter of a label of the request editor puts the focus in its field, and no two controls the
+    // editor shows answer one letter.
+    void editorKeysReachTheirFields_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("description") << "Alt+D" << "Description";
+        QTest::newRow("user code") << "Alt+U" << "DUserCodeInfo";
+        QTest::newRow("project account") << "Alt+P" << "dProjectInfo";
+        QTest::newRow("ship date") << "Alt+M" << "ShipDate";
+        QTest::newRow("sample set") << "Alt+E" << "SampleSet";
+    }
+    void editorKeysReachTheirFields()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList clashes;
+        QString focused;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            clashes = brixtest::mnemonicClashes(dlg);
+            focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("request-editor-keys-") + QTest::currentDataTag());
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QCOMPARE(focused, field);
     }
 
     // The editor shows the check of a stored request: the status, its findings as the hint, the

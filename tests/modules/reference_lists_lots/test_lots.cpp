@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/windowfit.h"
 
 #include <QComboBox>
@@ -462,7 +463,7 @@ private slots:
         brixtest::onModal(formClass, [&](QWidget* w) {
             const LotForm f{w};
             seenCaption = w->windowTitle();
-            seenLabel = w->findChild<QLabel*>(QStringLiteral("lbl_lotnum_ty_nm"))->text();
+            seenLabel = w->findChild<QLabel*>(QStringLiteral("lbl_lotnum_ty_nm"))->text().remove(QLatin1Char('&'));
             items = f.items();
             f.choose(type);
             if (f.edit("lotnum_desc")->text().isEmpty())
@@ -494,6 +495,37 @@ private slots:
         QCOMPARE(lotValue(db, index, "parm_cd").toString(), parm);
         QCOMPARE(lotValue(db, index, "lotnum_ser_no").toString(), QStringLiteral("LOT-1"));
         QCOMPARE(lotValue(db, index, "favorite").toInt(), -1);
+    }
+
+    // Every label of a lot entry form leads by its key to its field, the captions a family gives its
+    // fields included, and no two controls answer one letter.
+    void entryKeysReachTheirFields_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("formClass");
+        QTest::newRow("acid") << "qel_acid" << "Taddacidform";
+        QTest::newRow("filter") << "qel_filter" << "TaddFilterform";
+        QTest::newRow("other") << "qel_other" << "TaddOTHERform";
+    }
+    void entryKeysReachTheirFields()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, formClass);
+        Program p;
+        brixtest::MessageRecorder messages;
+        QStringList problems;
+        QString typeField;
+        brixtest::onModal(formClass, [&](QWidget* w) {
+            const LotForm f{w};
+            problems = brixtest::mnemonicClashes(w) + brixtest::labelKeyProblems(w);
+            typeField = brixtest::focusAfterAlt(w, QKeySequence::mnemonic(w->findChild<QLabel*>(QStringLiteral("lbl_lotnum_ty_nm"))->text()));
+            brixtest::keepShotsOpenAndSmallest(w, QStringLiteral("lot-entry-keys-") + member);
+            f.click("btClose");
+        });
+        int index = 0;
+        callAddLot(member, &index);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        QCOMPARE(typeField, QStringLiteral("lotnum_ty_nm"));
     }
 
     // A type is looked up among the member's own family even when another family has one of that name.

@@ -9,6 +9,7 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
 #include <QAction>
@@ -890,6 +891,57 @@ private slots:
         QVERIFY(looked >= 20);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
         QVERIFY2(fixedWidth.isEmpty(), qPrintable(fixedWidth.join("; ")));
+    }
+
+    // Alt+letter of a label puts the focus in its field, in both coding forms and with the QA panel's
+    // fields shown, and no two controls the form shows answer one letter.
+    void keysReachTheirFields_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<bool>("qualityControl");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("gw: hydrologic condition") << true << false << "Alt+H" << "hyd_cond_nm";
+        QTest::newRow("gw: tubing material") << true << false << "Alt+M" << "tube_material";
+        QTest::newRow("gw: QA data type") << true << false << "Alt+W" << "P99111";
+        QTest::newRow("gw, QA: blank source") << true << true << "Alt+K" << "p99101";
+        QTest::newRow("sw: splitter ID") << false << false << "Alt+E" << "sw_splitter_info";
+        QTest::newRow("sw: nozzle diameter") << false << false << "Alt+0" << "P72220";
+        QTest::newRow("sw, QA: spike volume") << false << true << "Alt+8" << "p99108";
+    }
+
+    void keysReachTheirFields()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(bool, qualityControl);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, groundWater ? 2 : 1, f.site, QStringLiteral("2024-05-06 09:30:00"));
+        // With its medium, so that the form opens without looking for one; a quality-control medium shows
+        // the whole QA panel.
+        const QString medium = QLatin1String(groundWater ? "WG" : "WS") + QLatin1String(qualityControl ? "Q" : "");
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m, medium_env_qa_cd = :qa"),
+                {{QStringLiteral("m"), medium}, {QStringLiteral("qa"), qualityControl ? -1 : 0}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList clashes;
+        QString focused;
+        d.when(formName(groundWater), [&](QDialog* dlg) {
+            clashes = brixtest::mnemonicClashes(dlg);
+            focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("coding-keys-") + QTest::currentDataTag());
+            if (d.shown(dlg, "editBtnPanel"))
+                d.click(dlg, "btCancel");
+            d.click(dlg, "btClose");
+        });
+        callCoding(groundWater, id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QCOMPARE(focused, field);
     }
 };
 

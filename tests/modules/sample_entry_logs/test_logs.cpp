@@ -8,6 +8,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
 #include <QApplication>
@@ -955,6 +956,52 @@ private slots:
         QCOMPARE(offered, QStringList({"NEW", "NEW"}));
         QCOMPARE(typedRows, (QList<QStringList>{{"2", "4.5", "1.2"}, {"8", "9", "2.4"}}));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 2);
+    }
+
+    // Both logs as shown, with the caption the form gives its load box: no two controls on one letter,
+    // the load box's key ticks it and CLOSE's key closes the log.
+    void keysOfTheLogs_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::addColumn<bool>("pressClose");
+        QTest::newRow("well purge: load") << false << false;
+        QTest::newRow("well purge: CLOSE") << false << true;
+        QTest::newRow("cross section: load") << true << false;
+        QTest::newRow("cross section: CLOSE") << true << true;
+    }
+    void keysOfTheLogs()
+    {
+        QFETCH(bool, crossSection);
+        QFETCH(bool, pressClose);
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList clashes;
+        bool done = false;
+        d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
+            clashes = brixtest::mnemonicClashes(dlg);
+            auto* load = d.find<QCheckBox>(dlg, "upload_yarb_fg");
+            auto* close = d.find<QPushButton>(dlg, "btClose");
+            if (!load || !close)
+                return;
+            if (pressClose) {
+                brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(close->text()));
+                done = QTest::qWaitFor([&] { return !dlg->isVisible(); }, 1000);  // a key clicks as animated
+            } else {
+                const bool before = load->isChecked();
+                brixtest::focusAfterAlt(dlg, QKeySequence::mnemonic(load->text()));
+                done = QTest::qWaitFor([&] { return load->isChecked() != before; }, 1000);
+            }
+            if (dlg->isVisible()) {
+                brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("log-keys-") + QTest::currentDataTag());
+                dlg->reject();
+            }
+        });
+        openLog(crossSection, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QVERIFY(done);
     }
 
     // Tab crosses the cross-section log, every control it shows, through the grid's cells and out after

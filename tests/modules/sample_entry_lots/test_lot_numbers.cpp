@@ -74,7 +74,7 @@ void leave(Driver& d, QDialog* dlg, const char* field)
 QString label(Driver& d, QDialog* dlg, const char* field)
 {
     auto* l = d.find<QLabel>(dlg, (QByteArray("lb_") + field).constData());
-    return l ? l->text() : QString();
+    return l ? l->text().remove(QLatin1Char('&')) : QString();  // as read, without its key
 }
 
 // Field-parameter rows of a sample: location -> "parm_cd=fld_va".

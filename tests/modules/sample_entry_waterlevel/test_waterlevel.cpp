@@ -260,7 +260,7 @@ private slots:
                                 d.field(dlg, "purge_volume"),     d.field(dlg, "DP_FRM_MP"),
                                 d.field(dlg, "va_pmppr"),         lineText(d, dlg, "gw_casing_mat")};
             if (auto* l = d.find<QLabel>(dlg, "lb_tobrin"))
-                label = l->text();
+                label = l->text().remove(QLatin1Char('&'));  // as read, without its key
             levelStatus = shownStatus(d, dlg, "bt_tobrin");
             setCombo(d, dlg, "diameterfactor", QStringLiteral("x10"));
             d.setField(dlg, "va_frwl", QStringLiteral(" 2 "));

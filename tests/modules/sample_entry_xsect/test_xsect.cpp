@@ -96,7 +96,7 @@ Rows readRows(Driver& d, QDialog* dlg)
         auto* bt = d.find<brix::ui::StatusButton>(dlg, ("bt_" + loc).constData());
         if (!lb || !va || !bt)
             return r;
-        r.labels << lb->text();
+        r.labels << lb->text().remove(QLatin1Char('&'));  // as read, without its key
         r.values << va->text();
         r.statuses << bt->shownGlyph();
         if (va->color() == QColor(brix::ui::winColor(brix::ui::colors::Orange)))

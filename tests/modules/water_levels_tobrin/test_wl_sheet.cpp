@@ -12,6 +12,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -1106,6 +1107,58 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(rows, 5);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // Alt+letter of a label puts the focus in its field, on the note sheet and in its reading dialog, and
+    // no two controls of either answer one letter.
+    void keysReachTheirFields_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("sheet: date") << false << "Alt+D" << "C235";
+        QTest::newRow("sheet: time datum") << false << "Alt+I" << "c402";
+        QTest::newRow("sheet: method") << false << "Alt+M" << "C239";
+        QTest::newRow("sheet: well depth") << false << "Alt+2" << "C28";
+        QTest::newRow("sheet: primary use") << false << "Alt+U" << "gw_pri_use";
+        QTest::newRow("reading: time") << true << "Alt+T" << "c709";
+        QTest::newRow("reading: hold") << true << "Alt+H" << "DTW_HOLD";
+        QTest::newRow("reading: cut") << true << "Alt+C" << "DTW_CUT";
+    }
+
+    void keysReachTheirFields()
+    {
+        QFETCH(bool, reading);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList clashes;
+        QString focused;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            if (reading) {
+                d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
+                    clashes = brixtest::mnemonicClashes(dlg);
+                    focused = brixtest::focusAfterAlt(dlg, QKeySequence(key));
+                    brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wl-reading-keys-") + QTest::currentDataTag());
+                    d.click(dlg, "btcancel");
+                });
+                d.click(sheet, "btnewWLRec");
+            } else {
+                clashes = brixtest::mnemonicClashes(sheet);
+                focused = brixtest::focusAfterAlt(sheet, QKeySequence(key));
+                brixtest::keepShotsOpenAndSmallest(sheet, QStringLiteral("wl-sheet-keys-") + QTest::currentDataTag());
+            }
+            if (d.shown(sheet, "editBtnPanel"))
+                d.click(sheet, "btcancel");
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", fx.key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QCOMPARE(focused, field);
     }
 };
 

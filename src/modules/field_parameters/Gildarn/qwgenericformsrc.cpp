@@ -81,7 +81,8 @@ Tturcalform::Tturcalform(QWidget* parent) : FieldParmFrame(turbidity(), parent),
         watchChange(lot);
         const auto* row = block->findChild<QLabel*>(QStringLiteral("lbStd_%1").arg(n));
         const QString standard =
-            (row ? row->text().trimmed() : QStringLiteral("Standard row %1").arg(n)) + QStringLiteral(", ");
+            (row ? QString(row->text()).remove(QLatin1Char('&')).trimmed() : QStringLiteral("Standard row %1").arg(n)) +
+            QStringLiteral(", ");
         const std::pair<ButtonEdit*, const char*> numbers[] = {{std_temp_va[n - 1], "Temp (deg C)"},
                                                                {init_rdng_va[n - 1], "Inital Reading"},
                                                                {aftr_rdng_va[n - 1], "Reading after adj."}};

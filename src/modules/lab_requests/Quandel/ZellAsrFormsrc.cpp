@@ -165,7 +165,7 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     if (m_template) {
         for (QWidget* w : std::initializer_list<QWidget*>{ui->ShipInfo, ui->ShipDate, ui->ChainOfCustody, ui->SampleSet})
             ui->headerLayout->setRowVisible(w, false);
-        ui->lbComments->setText(QStringLiteral("Comments to ZELL"));
+        ui->lbComments->setText(QStringLiteral("Comments &to ZELL"));
         ui->lbStatus->hide();
         ui->btasr_status->hide();
         // A template's count cell lowers only; a larger count is typed.

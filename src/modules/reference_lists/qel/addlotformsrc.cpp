@@ -10,6 +10,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -70,11 +71,11 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
     setWindowTitle(QLatin1String(family.caption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    ui->lbl_lotnum_ty_nm->setText(QLatin1String(family.typeLabel));
-    ui->lbl_lotnum_std_va->setText(QLatin1String(family.valueLabel));
+    brix::ui::setCaptionWithKey(ui->lbl_lotnum_ty_nm, QLatin1String(family.typeLabel));
+    brix::ui::setCaptionWithKey(ui->lbl_lotnum_std_va, QLatin1String(family.valueLabel));
     ui->grpDetailLayout->setRowVisible(ui->lotnum_std_va, hasValueField());
-    ui->lbl_lotnum_prep_dt->setText(QLatin1String(family.prepDateLabel));
-    ui->lbl_lotnum_exp_dt->setText(QLatin1String(family.expDateLabel));
+    brix::ui::setCaptionWithKey(ui->lbl_lotnum_prep_dt, QLatin1String(family.prepDateLabel));
+    brix::ui::setCaptionWithKey(ui->lbl_lotnum_exp_dt, QLatin1String(family.expDateLabel));
     // Hidden fields take their whole row with them, so that no gap is left.
     ui->grpLotLayout->setRowVisible(ui->lotnum_yarb_id_no, family.nationalFields);
     for (QWidget* w : {static_cast<QWidget*>(ui->Zell_ID), static_cast<QWidget*>(ui->parm_cd),
@@ -339,7 +340,7 @@ QString Taddlotform::checklot()
     for (NullableDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         if (!d->storedValue(&unused)) {
-            const QString label = d == ui->lotnum_prep_dt ? ui->lbl_lotnum_prep_dt->text() : ui->lbl_lotnum_exp_dt->text();
+            const QString label = QLatin1String(d == ui->lotnum_prep_dt ? m_family.prepDateLabel : m_family.expDateLabel);
             msg << QStringLiteral(" ERROR - \"%1\" is not a date (mm/dd/yyyy).").arg(label);
         }
     }

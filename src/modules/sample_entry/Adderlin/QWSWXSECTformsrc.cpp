@@ -271,7 +271,7 @@ void TswXsectForm::fillRow(Row& row, const RowSet& rows, int r, bool withValue)
     const QString name = rows.text(r, QStringLiteral("parm_nm")).trimmed();
     const QString hint = QStringLiteral("(") + p + QLatin1Char('/') + m + QStringLiteral(") ") + name +
                          QStringLiteral(" - ") + rows.text(r, QStringLiteral("meth_nm")).trimmed();
-    row.lb->setText(name);
+    brix::ui::setCaptionWithKey(row.lb, name);
     row.lb->setToolTip(hint);
     row.va->setText(v);
     row.va->setColor(winColor(colors::LightYellow));

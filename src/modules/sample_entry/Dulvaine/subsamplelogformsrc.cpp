@@ -126,7 +126,7 @@ const LogKind& LogKind::wellPurge()
         l.caption = QStringLiteral("Ground Water Well Purge Log");
         l.kind = QStringLiteral("gw");
         l.readingType = 4;
-        l.uploadCaption = QStringLiteral("Load Well Purge Values into Yarb");
+        l.uploadCaption = QStringLiteral("Load Well Purge &Values into Yarb");
         l.defaultMedium = QStringLiteral("WGQ");
         l.columns = leadColumns();
         l.columns += {{QStringLiteral("wlblwmp_va"), QStringLiteral("water Level blw MP ft"), LogColumn::Number},
@@ -156,7 +156,7 @@ const LogKind& LogKind::crossSectionLog()
         l.caption = QStringLiteral("Surface Water Cross Section Log");
         l.kind = QStringLiteral("sw");
         l.readingType = 3;
-        l.uploadCaption = QStringLiteral("Load Cross Section Values into Yarb");
+        l.uploadCaption = QStringLiteral("Load Cross Section &Values into Yarb");
         l.defaultMedium = QStringLiteral("WSQ");
         l.columns = leadColumns();
         l.columns += {{QStringLiteral("station_va"), QStringLiteral("STATION"), LogColumn::Number},
@@ -182,7 +182,7 @@ TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     ui->setupUi(this);
     setObjectName(kind.formName);
     setWindowTitle(kind.caption);
-    ui->upload_yarb_fg->setText(QStringLiteral("&") + kind.uploadCaption);
+    ui->upload_yarb_fg->setText(kind.uploadCaption);
     ui->default_yarb_coding_ds->addItems({kDefaultCoding, kCustomCoding});
     ui->cbBank->addItems({kRightBank, kLeftBank});
     ui->cbBank->setCurrentText(kRightBank);

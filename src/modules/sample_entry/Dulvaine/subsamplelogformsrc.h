@@ -27,7 +27,7 @@ struct LogKind {
     QString caption;
     QString kind;            // "gw" / "sw": the readings table and the delete cascade
     int readingType;         // qw_samp_ty_cd of a reading sample
-    QString uploadCaption;
+    QString uploadCaption;   // with its key: one free beside CLOSE and the coding fields in both logs
     QString defaultMedium;   // medium of the default coding
     QList<LogColumn> columns;
     QStringList valueColumns;   // the readings columns the grid writes, in order

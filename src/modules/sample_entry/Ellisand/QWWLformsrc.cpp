@@ -214,7 +214,7 @@ void TTobrinForm::WLPurgeClass2form()
     ui->wl_dt_info->setText((WLPurge.C235 + QLatin1Char(' ') + WLPurge.C709).trimmed());
     ui->meth_tobrin->setText(WLPurge.WLMethod.trimmed());
     ui->parm_tobrin->setText(WLPurge.WLParam.trimmed());
-    ui->lb_tobrin->setText(WLPurge.wlInfo.trimmed());
+    brix::ui::setCaptionWithKey(ui->lb_tobrin, WLPurge.wlInfo.trimmed());
     ui->ru_tobrin->setText(WLPurge.WLRU.trimmed());
     ui->va_tobrin->setText(WLPurge.WLValue.trimmed());
     ui->gw_casing_mat->setText(WLPurge.gw_casing_mat);
@@ -244,11 +244,11 @@ void TTobrinForm::loadSampleDepth()
         ui->meth_wlparm2->setText(meth);
         ui->va_wlparm2->setText(value);
         QString info;
-        ui->lb_wlparm2->setText(get_parm_meth_info(QStringLiteral("smdpt"), parm, meth, info)
-                                    ? info
-                                    : QStringLiteral("Sample Depth"));
+        brix::ui::setCaptionWithKey(ui->lb_wlparm2, get_parm_meth_info(QStringLiteral("smdpt"), parm, meth, info)
+                                                        ? info
+                                                        : QStringLiteral("Sample Depth"));
     } else {
-        ui->lb_wlparm2->setText(QStringLiteral("Sample Depth"));
+        brix::ui::setCaptionWithKey(ui->lb_wlparm2, QStringLiteral("Sample Depth"));
         ui->parm_wlparm2->setText(QString());
         ui->meth_wlparm2->setText(QString());
         ui->va_wlparm2->setText(QString());

@@ -19,6 +19,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -74,6 +75,7 @@ TlotNumForm::TlotNumForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
         auto* l = findChild<QLabel*>(QStringLiteral("lb_") + name);
         f->setTag(tag);
         m_lotFields.append({f, l, family, lotParm, showYarb, other, l->text()});
+        brix::ui::setCaptionWithKey(l, l->text());
     };
     for (int i = 0; i < 6; ++i)
         add(QStringLiteral("acidlotparm%1").arg(i), QStringLiteral("ACID"), true, true, false, 5);
@@ -163,7 +165,7 @@ void TlotNumForm::clear_lot_form()
     for (const LotField& lot : m_lotFields) {
         lot.field->setText(QString());
         lot.field->setToolTip(QString());
-        lot.label->setText(lot.designLabel);
+        brix::ui::setCaptionWithKey(lot.label, lot.designLabel);
         lot.label->setToolTip(QString());
     }
     ui->volPC->setText(QString());
@@ -212,7 +214,7 @@ void TlotNumForm::loadform(int id, int source)
         if (!lot || !lot->lotParm || code.isEmpty())
             continue;
         m_parmCd.insert(loc.toLower(), code);
-        lot->label->setText(map.text(r, QStringLiteral("parm_nm")).trimmed() + QLatin1Char('(') + code + QLatin1Char(')'));
+        brix::ui::setCaptionWithKey(lot->label, map.text(r, QStringLiteral("parm_nm")).trimmed() + QLatin1Char('(') + code + QLatin1Char(')'));
     }
 
     for (const LotRow& row : m1) {
@@ -220,7 +222,7 @@ void TlotNumForm::loadform(int id, int source)
         if (!lot)
             continue;
         if (lot->other) {
-            lot->label->setText(row.lotnum_desc.trimmed());
+            brix::ui::setCaptionWithKey(lot->label, row.lotnum_desc.trimmed());
             lot->field->setText(row.lotnum_ser_no.trimmed());
         } else if (lot->lotParm && !importing) {
             // A lot kept without a field parameter (no map row for its location) still shows.
@@ -254,12 +256,12 @@ void TlotNumForm::loadform(int id, int source)
         const QString value = importing ? QString() : parms.text(r, QStringLiteral("fld_va")).trimmed();
         const QString parmCd = parms.text(r, QStringLiteral("parm_cd")).trimmed();
         if (parmCd.isEmpty()) {
-            lot->label->setText(QString());
+            brix::ui::setCaptionWithKey(lot->label, QString());
             lot->field->setText(QString());
             continue;
         }
         const QString parmNm = parms.text(r, QStringLiteral("parm_nm")).trimmed();
-        lot->label->setText(QStringLiteral("(") + parmCd + QStringLiteral(") ") + parmNm);
+        brix::ui::setCaptionWithKey(lot->label, QStringLiteral("(") + parmCd + QStringLiteral(") ") + parmNm);
         const QString hint = QStringLiteral("(") + parmCd + QLatin1Char('/') + parms.text(r, QStringLiteral("meth_cd")) +
                              QStringLiteral(") ") + parmNm + QStringLiteral(" - ") +
                              parms.text(r, QStringLiteral("meth_nm")).trimmed();
@@ -370,7 +372,7 @@ void TlotNumForm::lotButtonClick(const LotField& lot)
         return;
     lot.field->setText(shown);
     if (lot.other)
-        lot.label->setText(description);
+        brix::ui::setCaptionWithKey(lot.label, description);
     // A lot without the text shown (no national id) is a change all the same.
     setModified();
     show_lot_panels();

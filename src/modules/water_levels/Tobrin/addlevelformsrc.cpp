@@ -93,12 +93,10 @@ TaddLevelform::~TaddLevelform() = default;
 
 bool TaddLevelform::checkTape()
 {
-    for (const auto& [field, label] : {std::pair{ui->DTW_HOLD, ui->lbl_DTW_HOLD}, std::pair{ui->DTW_CUT, ui->lbl_DTW_CUT}}) {
+    for (brix::ui::ButtonEdit* field : {ui->DTW_HOLD, ui->DTW_CUT}) {
         if (TWLForm::readingNumberOk(field->text()))
             continue;
-        QString caption = label->text().trimmed();
-        if (caption.endsWith(QLatin1Char(':')))
-            caption.chop(1);
+        const QString caption = brix::ui::fieldCaption(field);
         const QString problem = numberItemProblem({caption, field->text(), kWLTapeCapacity, false, false});
         brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
         field->lineEdit()->setFocus(Qt::OtherFocusReason);
