@@ -689,6 +689,8 @@ private slots:
                 d.when(QStringLiteral("TViewSampleASRForm"), [&](QDialog* list) {
                     if (window == QLatin1String("TImportAsrForm"))
                         chooseTemplate(d, QStringLiteral("River run"));
+                    else  // the import window opens without a template once the chooser is left
+                        d.when(QStringLiteral("TImportAsrForm"), [&d](QDialog* imp) { d.click(imp, "cxButton1"); });
                     d.click(list, "BtImportASRTemplate");
                     d.click(list, "btClose");
                 });
