@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -250,6 +251,40 @@ private slots:
         QCOMPARE(shown.names, QStringList());
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_cal_cm")).toInt(), 0);
+    }
+
+    // With comments listed, Tab crosses the editor to its last button and round, both ways, as opened and
+    // changed: the list lets Tab go at once, the comment's text takes no Tab of its own.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("changed") << true;
+    }
+    void tabLeavesTheList()
+    {
+        QFETCH(bool, changed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int sample = newSample(db, 1);
+        for (const char* text : {"first", "second", "third"})
+            addComment(db, sample, QString::fromLatin1(text));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        int rows = 0;
+        QStringList problems;
+        whenModal([&](QDialog* dlg) {
+            rows = list(dlg)->count();
+            list(dlg)->setCurrentRow(1);
+            if (changed)
+                type(dlg, QStringLiteral("second, edited"));
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(dlg, list(dlg), way);
+            click(dlg, "btCancel");
+        });
+        QCOMPARE(callEditor(sample), 0);
+        QCOMPARE(rows, 3);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

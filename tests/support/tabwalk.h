@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QList>
+#include <QRadioButton>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
@@ -49,6 +51,26 @@ inline QList<QWidget*> tabStops(QWidget* window)
             stops << w;
     }
     return stops;
+}
+
+// Whether `w` is a radio button of an exclusive group another button of which Tab reached: the group is
+// one stop, Tab enters it at one button and the arrow keys choose inside.
+inline bool inReachedRadioGroup(QWidget* w, const QSet<QWidget*>& reached)
+{
+    auto* radio = qobject_cast<QRadioButton*>(w);
+    if (!radio || !(radio->group() || radio->autoExclusive()))
+        return false;
+    QList<QAbstractButton*> group;
+    if (radio->group())
+        group = radio->group()->buttons();
+    else
+        for (QRadioButton* sibling : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (sibling->autoExclusive() && !sibling->group())
+                group << sibling;
+    for (QAbstractButton* b : group)
+        if (b != radio && reached.contains(b))
+            return true;
+    return false;
 }
 
 enum class TabWay : bool { Forwards, Backwards };
@@ -124,7 +146,7 @@ inline QStringList tabWalkProblems(QWidget* window, QWidget* focusFirst = nullpt
         found << QStringLiteral("%1 never comes back to %2").arg(keyName, controlName(start));
     QStringList missed;
     for (QWidget* w : stops)
-        if (!reached.contains(w) && !reached.contains(focusTaker(w)))
+        if (!reached.contains(w) && !reached.contains(focusTaker(w)) && !inReachedRadioGroup(w, reached))
             missed << controlName(w);
     if (!missed.isEmpty())
         found << QStringLiteral("%1 never reaches %2").arg(keyName, missed.join(QStringLiteral(", ")));

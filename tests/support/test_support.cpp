@@ -8,8 +8,10 @@
 #include "platform/ui/gridkit.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -131,6 +133,7 @@ private slots:
         QTest::newRow("grid with rows walks its cells") << "list" << "walks the cells";
         QTest::newRow("list grid lets Tab go") << "quiet list" << QString();
         QTest::newRow("typing grid walks its cells and lets go") << "typing" << QString();
+        QTest::newRow("radio group is one stop") << "radios" << QString();
     }
     void tabWalkFindsTraps()
     {
@@ -150,6 +153,14 @@ private slots:
             auto* grid = new QTableView(&window);
             grid->setModel(new QStandardItemModel(2, 2, grid));
             layout->addWidget(grid);
+        } else if (trap == QLatin1String("radios")) {
+            // Tab reaches one button of a group only, the arrow keys choose inside.
+            auto* group = new QWidget(&window);
+            auto* row = new QHBoxLayout(group);
+            for (const char* text : {"One", "Two", "Three"})
+                row->addWidget(new QRadioButton(QString::fromLatin1(text), group));
+            group->findChildren<QRadioButton*>().at(1)->setChecked(true);
+            layout->addWidget(group);
         } else if (!trap.isEmpty()) {
             // A grid of rows: Tab leaves it unless it is typed row by row.
             auto* grid = new QTableView(&window);

@@ -7,6 +7,7 @@
 #include "common/qwcommonutilitiessrc.h"
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
+#include "support/tabwalk.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -411,6 +412,29 @@ private slots:
         QCOMPARE(ticksBeforeClose, shownTicks);
         QCOMPARE(result, codes);
         QCOMPARE(boxes.messages.size(), 0);
+    }
+
+    // With entries listed, Tab crosses the picker to its last button and round, both ways: the list lets
+    // Tab go at once, its arrow keys move inside.
+    void pickerTabLeavesTheList()
+    {
+        m_db.execScript(QStringLiteral(R"(
+            DELETE FROM qlst_weather_sky;
+            INSERT INTO qlst_weather_sky (qlst_nm, sel_fg, sort_index) VALUES ('clear', 0, 1), ('cloudy', 0, 2), ('rain', 0, 3);
+        )"));
+        int rows = 0;
+        QStringList problems;
+        onPicker([&](Tgetcodesform& f) {
+            QTableView* grid = f.cxGrid1();
+            rows = grid->model()->rowCount();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(&f, grid, way);
+            f.reject();
+        });
+        QString result;
+        get_codes(QStringLiteral("weather_sky"), result);
+        QCOMPARE(rows, 3);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // A list that is not there, or a name that is not a list's name, is reported and no picker

@@ -9,6 +9,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -532,6 +533,34 @@ private slots:
         QCOMPARE(afterNo, (QStringList{"P-1", "T-1"}));
         QCOMPARE(afterYes, QStringList{"P-1"});
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOAGARINFO")).toInt(), 1);
+    }
+
+    // With lots listed, Tab crosses the media and the supply list to their last button and round, both
+    // ways: the list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data() { favoritesOnlyFilters_data(); }
+    void tabLeavesTheList()
+    {
+        QFETCH(bool, media);
+        Program p;
+        for (const char* lot : {"L-1", "L-2", "L-3"})
+            media ? addMedia(p.db, "Zed plate", lot, -1) : addSupply(p.db, "Filter", lot, -1, QVariant());
+        const char* grid = media ? "MBMediaGridview" : "MBSuppliesGridview";
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        d.when(media ? QStringLiteral("Tselectmediaform") : QStringLiteral("TselectSuppliesform"), [&](QDialog* list) {
+            if (auto* view = d.find<QTableView>(list, grid)) {
+                rows = view->model()->rowCount();
+                for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                    problems += brixtest::tabWalkProblems(list, view, way);
+            }
+            d.click(list, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call(media ? "select_mbmedia" : "select_mbsupplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(rows, 3);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

@@ -10,11 +10,13 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -798,6 +800,61 @@ private slots:
         QCOMPARE(texts[4], QStringLiteral("Cancel Changes?"));
         QCOMPARE(fx.row(sample), QStringLiteral("38||"));
         QCOMPARE(fx.status(sample), 3);
+    }
+
+    // With rows in its grids, Tab crosses each page of the form to its last button and round, both ways:
+    // the plate count unchanged (CLOSE) and changed (Save, Cancel), the tray count, and the page of media
+    // and supplies. The count grids are typed cell by cell and let the focus go after their last cell; the
+    // lot grids let Tab go at once.
+    void tabCrossesThePages_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("media");
+        QTest::newRow("plate count") << false << false << false;
+        QTest::newRow("plate count changed") << false << true << false;
+        QTest::newRow("tray count") << true << false << false;
+        QTest::newRow("media and supplies") << false << false << true;
+    }
+    void tabCrossesThePages()
+    {
+        QFETCH(bool, tray);
+        QFETCH(bool, changed);
+        QFETCH(bool, media);
+        Fixture fx;
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        const int sample = fx.addSample(3);
+        if (tray)
+            fx.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd) "
+                                      "VALUES (:id, :loc, '50569', 'DST01')"),
+                       {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}});
+        else
+            fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        DialogDriver d;
+        QStringList problems, emptyGrids;
+        bool changedShown = false;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            if (changed)
+                f.put("t1GridDBTableView1", 1, 2, QStringLiteral("50"));
+            changedShown = f.changed();
+            auto* pages = f.d.find<QTabWidget>(f.form, "PageControl1");
+            if (!pages)
+                return;
+            if (media)
+                pages->setCurrentWidget(f.d.find<QWidget>(f.form, "tsMedia"));
+            for (QTableView* grid : pages->currentWidget()->findChildren<QTableView*>())
+                if (grid->isVisibleTo(f.form) && grid->model()->rowCount() == 0)
+                    emptyGrids << grid->objectName();
+            QWidget* first = f.d.find<QWidget>(f.form, media ? "TestMediaView" : "processed_by");
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(f.form, first, way);
+            if (f.changed())
+                f.d.click(f.form, "btCancel");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(changedShown, changed);
+        QCOMPARE(emptyGrids, QStringList{});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 };
 

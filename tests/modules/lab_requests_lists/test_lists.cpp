@@ -10,6 +10,7 @@
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -328,6 +329,45 @@ private slots:
         QVERIFY(closeAfterCancel);
         QCOMPARE(boxes.texts(), (QStringList{"Cancel Changes?", "Cancel Changes?", "Cancel Changes?"}));
         QCOMPARE(working(f.db, f.p), before);
+    }
+
+    // With its entries listed, Tab crosses each picker to its last button and round, both ways, as opened
+    // (CLOSE) and after a tick (Save, Cancel): the list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("ticked");
+        for (const char* which : {"codes", "schedules", "containers"}) {
+            QTest::newRow(which) << which << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, ticked").arg(QLatin1String(which)))) << which << true;
+        }
+    }
+    void tabLeavesTheList()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, ticked);
+        Fixture f(which);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList problems;
+        int rows = 0;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            auto* view = d.find<QTableView>(dlg, f.p.grid.toLatin1().constData());
+            if (!view)
+                return;
+            rows = view->model()->rowCount();
+            if (ticked)
+                d.tick(dlg, f.p, d.codes(dlg, f.p, false).constLast());
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(dlg, view, way);
+            if (ticked)
+                d.click(dlg, "btCancel");
+            d.click(dlg, "btClose");
+        });
+        callPicker(f.p, 7);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // Unticking everything and saving empties the working table; once a Save rewrote it, leaving by the

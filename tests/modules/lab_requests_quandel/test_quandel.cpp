@@ -663,8 +663,10 @@ private slots:
         QCOMPARE(sampleRequests(db, 1), QStringList{changed ? "after:  |  | " : "before:  |  | "});
     }
 
-    // Tab crosses the request editor, unchanged (CLOSE) and changed (Save, Cancel), and the sample's
-    // request list: every control is reached and the walk comes back round.
+    // With rows in every grid, Tab crosses each lab-request window to its last button and round, both
+    // ways: the request editor unchanged (CLOSE) and changed (Save, Cancel), the sample's request list, the
+    // template chooser and the import window it leads to, the template manager and its request editor.
+    // Every control is reached; a grid lets Tab go at once, its arrow keys move inside.
     void tabCrossesTheRequestWindows_data()
     {
         QTest::addColumn<QString>("window");
@@ -672,6 +674,10 @@ private slots:
         QTest::newRow("editor") << "TZellAsrForm" << false;
         QTest::newRow("editor changed") << "TZellAsrForm" << true;
         QTest::newRow("sample's list") << "TViewSampleASRForm" << false;
+        QTest::newRow("template chooser") << "TSelectTemplateForm" << false;
+        QTest::newRow("import window") << "TImportAsrForm" << false;
+        QTest::newRow("template manager") << "TviewTemplateASRForm" << false;
+        QTest::newRow("template request editor") << "TTemplateZellAsrForm" << false;
     }
     void tabCrossesTheRequestWindows()
     {
@@ -681,25 +687,55 @@ private slots:
         QVERIFY(fx.open(RequestDb::WithSample));
         const Connection db = fx.db;
         const int sample = fx.sample;
-        QCOMPARE(import_count(db, sample, addTemplate(db, QStringLiteral("River run"))), 2);
+        const int templ = addTemplate(db, QStringLiteral("River run"));
+        QCOMPARE(import_count(db, sample, templ), 2);
         const int asr = db.scalar(QStringLiteral("SELECT min(ASRIndex) FROM LU_ZELLASR WHERE qw_sample_id = :s"), {{"s", sample}}).toInt();
         brixtest::MessageRecorder boxes;
         Driver d;
-        QStringList problems;
+        QStringList problems, emptyGrids;
+        bool walked = false;
         d.when(window, [&](QDialog* dlg) {
+            walked = true;
             if (changed)
                 d.type(dlg, "Description", QStringLiteral("Nutrients, filtered"));
             brixtest::keepShot(dlg, window + (changed ? QStringLiteral("-changed") : QString()));
-            problems = brixtest::tabWalkProblems(dlg);
-            dlg->accept();
+            for (QAbstractItemView* grid : dlg->findChildren<QAbstractItemView*>())
+                if (grid->isVisibleTo(dlg) && grid->model() && grid->model()->rowCount() == 0)
+                    emptyGrids << grid->objectName();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(dlg, nullptr, way);
+            if (window == QLatin1String("TSelectTemplateForm"))
+                dlg->reject();
+            else
+                dlg->accept();
         });
         if (window == QLatin1String("TZellAsrForm")) {
             callQuandel<EditASR_t>("EditASR", asr);
+        } else if (window.startsWith(QLatin1String("TviewTemplate")) || window.startsWith(QLatin1String("TTemplate"))) {
+            if (window == QLatin1String("TTemplateZellAsrForm"))
+                d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* manager) {
+                    selectInTree(manager, QStringLiteral("Nutrients"));
+                    d.click(manager, "btEditAsr");
+                    d.click(manager, "btClose");
+                });
+            int id = templ;
+            callQuandel<manage_asr_template_t>("manage_asr_template", &id);
         } else {
+            if (window != QLatin1String("TViewSampleASRForm"))
+                d.when(QStringLiteral("TViewSampleASRForm"), [&](QDialog* list) {
+                    if (window == QLatin1String("TImportAsrForm"))
+                        chooseTemplate(d, QStringLiteral("River run"));
+                    else  // the import window opens without a template once the chooser is left
+                        d.when(QStringLiteral("TImportAsrForm"), [&d](QDialog* imp) { d.click(imp, "cxButton1"); });
+                    d.click(list, "BtImportASRTemplate");
+                    d.click(list, "btClose");
+                });
             int id = sample;
             callQuandel<manage_sample_asr_t>("manage_sample_asr", &id);
         }
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(walked);
+        QCOMPARE(emptyGrids, QStringList{});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 

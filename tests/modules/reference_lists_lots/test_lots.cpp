@@ -10,6 +10,7 @@
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
 #include "support/mnemonics.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QComboBox>
@@ -1188,6 +1189,60 @@ private slots:
             l.click("btcancel");
         });
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+    }
+
+    // With lots listed, Tab crosses the lot list to its last button and round, both ways, with one
+    // family, with the family tabs, and as the list comes back after a lot is added: the list lets Tab go
+    // at once, its arrow keys move inside.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("add");
+        QTest::newRow("one family") << "ACID" << false;
+        QTest::newRow("family tabs") << "" << false;
+        QTest::newRow("after a lot is added") << "ACID" << true;
+    }
+    void tabLeavesTheList()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, add);
+        Program p;
+        addLot(p.db, "ACID", "99159", "2031-01-01 00:00:00", -1, "a1", "SN-1");
+        addLot(p.db, "ACID", "99159", "2030-01-01 00:00:00", -1, "a2", "SN-2");
+        addLot(p.db, "BLANK", "99202", "2030-01-01 00:00:00", -1, "b1", "SN-3");
+        brixtest::MessageRecorder messages;
+        QStringList problems;
+        int rows = 0;
+        const auto walk = [&](const LotList& l) {
+            rows = l.model()->rowCount();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                problems += brixtest::tabWalkProblems(l.form, l.grid(), way);
+            l.click("btcancel");
+        };
+        int index = 0;
+        withLotList(family, QString(), &index, [&](const LotList& l) {
+            if (!add) {
+                walk(l);
+                return;
+            }
+            brixtest::onModal(QStringLiteral("Tsel_typeform"), [](QWidget* chooser) {
+                auto* types = chooser->findChild<QComboBox*>(QStringLiteral("lotnum_ty_nm"));
+                types->setCurrentIndex(types->findText(QStringLiteral("Zed ACID")));
+                brixtest::onModal(QStringLiteral("Taddacidform"), [](QWidget* w) {
+                    const LotForm f{w};
+                    f.choose(QStringLiteral("Zed acid"));
+                    f.edit("lotnum_ser_no")->setText(QStringLiteral("NEW-1"));
+                    f.click("btSave");
+                    f.click("btClose");
+                });
+                QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("btSelect")), Qt::LeftButton);
+            });
+            l.click("btNEW");
+            brixtest::onModal(QStringLiteral("Tselectlotsform"), [&](QWidget* again) { walk(LotList{again}); });
+        });
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(rows, family.isEmpty() ? 3 : add ? 3 : 2);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
 

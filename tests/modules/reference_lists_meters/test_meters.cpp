@@ -911,35 +911,60 @@ private slots:
         QCOMPARE(db.scalar("SELECT probe_nm || '/' || parm_cd FROM lu_probe").toString(), QStringLiteral("P-1/91400"));
     }
 
-    // With rows in its list, Tab crosses each picker to its last button and round, both ways: the list
-    // lets Tab go at once, its arrow keys move inside.
-    void tabLeavesTheList_data() { pickerKeys_data(); }
+    // With rows in its lists, Tab crosses each window to its last button and round, both ways: the meter
+    // picker and the upkeep list with the current meter's sensors, the probe picker, and the meter editor
+    // with its sensors. A list lets Tab go at once, its arrow keys move inside.
+    void tabLeavesTheList_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("meters") << "meters";
+        QTest::newRow("upkeep list") << "upkeep";
+        QTest::newRow("probes") << "probes";
+        QTest::newRow("meter editor") << "editor";
+    }
     void tabLeavesTheList()
     {
         QFETCH(QString, picker);
         Program p;
         const int first = addMeter(p.db, "SONDE-NORTH-DISTRICT-0042", "Sonde of the north district");
-        addMeter(p.db, "PH-2", "pH meter");
-        addProbe(p.db, "PH-PROBE-0001", "91400");
-        addProbe(p.db, "SC-PROBE-17", "91095");
-        const bool meters = picker == QLatin1String("meters");
-        const char* grid = meters ? "fieldmeterGrid" : "probeGrid";
+        const int second = addMeter(p.db, "PH-2", "pH meter");
+        for (const int probe : {addProbe(p.db, "PH-PROBE-0001", "91400"), addProbe(p.db, "SC-PROBE-17", "91095")})
+            for (const int meter : {first, second})
+                fit(p.db, meter, probe);
+        const bool probes = picker == QLatin1String("probes");
         brixtest::MessageRecorder boxes;
         Driver d;
-        QStringList problems;
-        int rows = 0;
-        d.when(meters ? "TMeterSrchform" : "Tselectprobeform", [&](QDialog* list) {
-            if (auto* view = d.find<QTableView>(list, grid)) {
-                rows = view->model()->rowCount();
-                problems = brixtest::tabWalkProblems(list, view);
-                problems += brixtest::tabWalkProblems(list, view, brixtest::TabWay::Backwards);
+        QStringList problems, emptyLists;
+        bool walked = false;
+        const auto walk = [&](QDialog* dlg, const char* from) {
+            walked = true;
+            for (QAbstractItemView* list : dlg->findChildren<QAbstractItemView*>())
+                if (list->isVisibleTo(dlg) && list->model()->rowCount() < 2)
+                    emptyLists << list->objectName();
+            for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
+                for (const QString& problem : brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, from), way))
+                    problems << dlg->objectName() + QStringLiteral(": ") + problem;
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        };
+        d.when(probes ? "Tselectprobeform" : "TMeterSrchform", [&](QDialog* list) {
+            if (picker != QLatin1String("editor")) {
+                walk(list, probes ? "probeGrid" : "fieldmeterGrid");
+                return;
             }
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) { walk(editor, "sensorGrid"); });
+            QTest::keyClick(d.find<QWidget>(list, "fieldmeterGrid"), Qt::Key_Return);
             QTest::keyClick(list, Qt::Key_Escape);
         });
         int id = -5;
-        QCOMPARE(meters ? selectMeter(QString(), &id) : getProbe(first, &id), 0);
+        if (probes)
+            getProbe(first, &id);
+        else if (picker == QLatin1String("meters"))
+            selectMeter(QString(), &id);
+        else
+            showMeters();
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QVERIFY(rows > 1);
+        QVERIFY(walked);
+        QCOMPARE(emptyLists, QStringList{});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 };
