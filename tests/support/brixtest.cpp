@@ -280,4 +280,14 @@ void keepShot(QWidget* w, const QString& name)
     shot.save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+void keepShotsOpenAndSmallest(QWidget* window, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("BRIX_SHOTS"))
+        return;
+    keepShot(window, name + QStringLiteral("-open"));
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    QTest::qWait(100);
+    keepShot(window, name + QStringLiteral("-smallest"));
+}
+
 }  // namespace brixtest

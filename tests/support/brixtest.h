@@ -105,5 +105,8 @@ int callEntry(const QString& library, const char* entry);
 // Where BRIX_SHOTS names a folder, the screen (under a window manager) or, offscreen, the window of `w` is
 // kept there as `name`.png to be looked at.
 void keepShot(QWidget* w, const QString& name);
+// With BRIX_SHOTS set, shots of `window` as it opened and shrunk to its smallest (keepShot, as
+// name-open and name-smallest); the window keeps its smallest size afterwards.
+void keepShotsOpenAndSmallest(QWidget* window, const QString& name);
 
 }  // namespace brixtest

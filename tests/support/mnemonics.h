@@ -103,16 +103,4 @@ inline QStringList labelKeyProblems(QWidget* window)
     return problems;
 }
 
-// With BRIX_SHOTS set, shots of `window` as it opened and shrunk to its smallest (keepShot); the window
-// keeps its smallest size afterwards.
-inline void keepShotsOpenAndSmallest(QWidget* window, const QString& name)
-{
-    if (qEnvironmentVariableIsEmpty("BRIX_SHOTS"))
-        return;
-    keepShot(window, name + QStringLiteral("-open"));
-    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
-    QTest::qWait(100);
-    keepShot(window, name + QStringLiteral("-smallest"));
-}
-
 }  // namespace brixtest

@@ -684,8 +684,8 @@ private slots:
         Driver d;
         QStringList unfit;
         d.when(form, [&](QDialog* dlg) {
-            brixtest::keepShot(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::openingSizeProblems(dlg);
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(dlg, "btcancel");
         });
         QString a, b, c;
@@ -716,9 +716,9 @@ private slots:
         QString title;
         d.when(form, [&](QDialog* list) {
             d.when(entryForm, [&](QDialog* dlg) {
-                brixtest::keepShot(dlg, QStringLiteral("wide-entry-") + QString::fromLatin1(QTest::currentDataTag()));
                 title = dlg->windowTitle();
                 unfit = brixtest::windowFitProblems(dlg) + brixtest::titleProblems(dlg);
+                brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wide-entry-") + QString::fromLatin1(QTest::currentDataTag()));
                 d.click(dlg, "btCancel");
             });
             d.click(list, "newbtn");

@@ -360,8 +360,8 @@ private slots:
         Driver d;
         QStringList unfit;
         d.when(meters ? QStringLiteral("TMeterSrchform") : QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
-            brixtest::keepShot(list, QStringLiteral("wide-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::openingSizeProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wide-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(list, meters ? "btcancel" : "cxButton3");
         });
         int id = 0;

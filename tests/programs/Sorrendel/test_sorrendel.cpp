@@ -838,8 +838,8 @@ private slots:
         QStringList unfit;
         brixtest::onModal(family ? QStringLiteral("Tparmfamilysrch") : QStringLiteral("TsrchYarbParams"), [&](QWidget* w) {
             auto guard = closeAfterwards(w);
-            brixtest::keepShot(w, QStringLiteral("wide-sorrendel-") + form);
             unfit = brixtest::openingSizeProblems(w);
+            brixtest::keepShotsOpenAndSmallest(w, QStringLiteral("wide-sorrendel-") + form);
         });
         QString code;
         family ? pick_parm_family(&owner, program.db(), code) : pick_yarb_parm(&owner, program.db(), code);
