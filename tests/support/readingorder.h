@@ -1,13 +1,15 @@
 #pragma once
 // Whether the Tab key crosses a window in reading order: top to bottom, left to right within a row, and
 // the controls of a group box one after another. The chain is walked with real Tab presses from the
-// window's first control in reading order (or from `focusFirst`); each step is judged by where the two
-// controls stand, mapped to the window:
-//   - the next control stands above the one before it in the same column (their widths overlap);
+// window's first control (or from `focusFirst`); each step is judged by where the two controls stand,
+// mapped to the window:
+//   - the next control stands above the one before it, other than at the top of a column wholly to its
+//     right;
 //   - the next control stands left of the one before it in the same row (vertical centres within a
 //     few pixels of each other);
-//   - a group box is left and entered again later.
-// One step back to the top is the wrap round to the first control and is allowed once. Inside a scroll
+//   - a group box is left and entered again later;
+//   - a scroll area is a stop of its own (nothing shows the focus there).
+// The step from the last control back to the first is the wrap round and is allowed. Inside a scroll
 // area places are those of its content, as if it did not scroll.
 
 #include "support/tabwalk.h"
@@ -79,24 +81,18 @@ inline const QGroupBox* groupOf(const QWidget* w, const QWidget* window)
     return nullptr;
 }
 
-// Reading order of two places: rows first (a few pixels' difference is one row), then left to right.
+// Two places in one row: their vertical centres a few pixels apart at most.
 inline bool sameRow(const QRect& a, const QRect& b)
 {
     const int tolerance = std::max(4, std::min(a.height(), b.height()) / 2);
     return std::abs(a.center().y() - b.center().y()) <= tolerance;
 }
 
-inline bool readsBefore(const QRect& a, const QRect& b)
-{
-    if (sameRow(a, b))
-        return a.center().x() < b.center().x();
-    return a.center().y() < b.center().y();
-}
-
 }  // namespace readingorder_detail
 
-// Presses Tab from the window's first control in reading order (or from `focusFirst`) round the chain and
-// reports each step that breaks reading order; empty when there is none.
+// Presses Tab from the window's first control (the leftmost of its first row, or `focusFirst`, which must
+// then be the first in reading order) round the chain and reports each step that breaks reading
+// order; empty when there is none.
 inline QStringList readingOrderProblems(QWidget* window, QWidget* focusFirst = nullptr)
 {
     namespace d = readingorder_detail;
@@ -106,12 +102,15 @@ inline QStringList readingOrderProblems(QWidget* window, QWidget* focusFirst = n
     QApplication::processEvents();
     if (!focusFirst) {
         QList<QWidget*> stops = tabStops(window);
-        stops.erase(std::remove_if(stops.begin(), stops.end(), [](QWidget* w) { return !w->isVisible(); }), stops.end());
+        // The first row's leftmost control (a scroll area is none: it only holds controls).
+        stops.erase(std::remove_if(stops.begin(), stops.end(),
+                                   [](QWidget* w) { return !w->isVisible() || qobject_cast<QScrollArea*>(w); }),
+                    stops.end());
         if (stops.isEmpty())
             return {QStringLiteral("%1 has no control Tab reaches").arg(window->objectName())};
         focusFirst = *std::min_element(stops.cbegin(), stops.cend(), [window](QWidget* a, QWidget* b) {
             const auto [pa, pb] = d::placesOf(a, b, window);
-            return d::readsBefore(pa, pb);
+            return d::sameRow(pa, pb) ? pa.center().x() < pb.center().x() : pa.center().y() < pb.center().y();
         });
     }
     focusFirst->setFocus(Qt::TabFocusReason);
@@ -148,6 +147,10 @@ inline QStringList readingOrderProblems(QWidget* window, QWidget* focusFirst = n
     }
 
     QStringList found;
+    // A scroll area follows the focus by itself; as a stop of its own nothing on screen shows the focus.
+    for (QWidget* w : chain)
+        if (qobject_cast<QScrollArea*>(w))
+            found << QStringLiteral("Tab stops on the scroll area %1, where nothing shows the focus").arg(d::placeName(w, window));
     if (!wrapped)
         found << QStringLiteral("Tab from %1 never comes back to %2").arg(d::placeName(at, window), d::placeName(start, window));
 
@@ -165,25 +168,19 @@ inline QStringList readingOrderProblems(QWidget* window, QWidget* focusFirst = n
         QWidget* from = chain.at(i);
         QWidget* to = chain.at((i + 1) % n);
         const auto [a, b] = d::placesOf(from, to, window);
-        const bool sameColumn = a.left() < b.right() && b.left() < a.right();
+        // Going up is reading on only into a column that stands wholly to the right.
+        const bool newColumn = b.left() >= a.right();
         if (d::sameRow(a, b)) {
             if (b.center().x() < a.center().x())
                 back.append({from, to, QStringLiteral("left of it in the same row")});
-        } else if (b.center().y() < a.center().y() && sameColumn) {
-            back.append({from, to, QStringLiteral("above it in the same column")});
+        } else if (b.center().y() < a.center().y() && !newColumn) {
+            back.append({from, to, QStringLiteral("above it, not in a column to its right")});
         }
     }
-    // One step back to the top is the wrap: the one that goes to the first control in reading order.
-    QWidget* first = *std::min_element(chain.cbegin(), chain.cend(), [window](QWidget* x, QWidget* y) {
-        const auto [px, py] = d::placesOf(x, y, window);
-        return d::readsBefore(px, py);
-    });
-    bool wrapSeen = false;
+    // The step back to where the walk began is the wrap round.
     for (const Step& s : back) {
-        if (!wrapSeen && s.to == first) {
-            wrapSeen = true;
+        if (wrapped && s.to == start && s.from == chain.last())
             continue;
-        }
         found << QStringLiteral("Tab from %1 goes to %2, %3").arg(d::placeName(s.from, window), d::placeName(s.to, window), s.why);
     }
 

@@ -12,6 +12,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -104,8 +105,9 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
-    // Tab and Shift+Tab cross the form and come back round without stopping where nothing shows the
-    // focus (the scroll area a small screen puts the form's body in follows the focus; it is no stop).
+    // Tab and Shift+Tab cross the form and come back round, in reading order, without stopping where
+    // nothing shows the focus (the scroll area a small screen puts the form's body in follows the focus;
+    // it is no stop).
     void tabCrossesTheForm()
     {
         AlkDb fx;
@@ -114,8 +116,10 @@ private slots:
         Driver d;
         QStringList problems;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
             problems << brixtest::tabWalkProblems(form, d.find<QWidget>(form, "meter_info"));
             problems << brixtest::tabWalkProblems(form, d.find<QWidget>(form, "meter_info"), brixtest::TabWay::Backwards);
+            problems << brixtest::readingOrderProblems(form);
             form->reject();
         });
         QVERIFY(do_qw_parm(fx.sample, QStringLiteral("alk"), kAlkLoc, true));
