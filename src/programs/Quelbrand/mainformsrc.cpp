@@ -182,9 +182,8 @@ void Tmainform::formUpdate()
     ui->db6connectedLight->setProperty("lit", DB6connected);
     ui->CloseBtnPanel->setVisible(!changed);
 
-    const QString db6Why = DB6connected ? QString()
-                                        : QStringLiteral("The BRIX 6 tables in \"%1\" cannot be opened. %2")
-                                              .arg(QDir::toNativeSeparators(ui->BRIX6DBpath->text().trimmed()), m_db6Error);
+    // The reason names the folder or the table itself.
+    const QString db6Why = DB6connected ? QString() : QStringLiteral("The BRIX 6 tables cannot be opened. ") + m_db6Error;
     const QString db7Error = ui->dbPanel->lamp() == brix::ui::DbPathPanel::Lamp::Disconnected ? ui->dbPanel->connectionError() : QString();
     const QString db7Why = db7Error.isEmpty() ? QString()
                                               : QStringLiteral("The BRIX 7 database \"%1\" cannot be opened: %2")
