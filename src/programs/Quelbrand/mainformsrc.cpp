@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+
+#include <utility>
 
 using brix::ui::MessageBox;
 
@@ -55,6 +58,20 @@ Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // A main window of its own: no "?" button, and it can be minimised and maximised like one.
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
+    // Why a path does not open, in words under its box: a red light alone leaves the user guessing.
+    m_db6Problem = new QLabel(this);
+    m_db7Problem = new QLabel(this);
+    m_db6Problem->setObjectName(QStringLiteral("db6Problem"));
+    m_db7Problem->setObjectName(QStringLiteral("db7Problem"));
+    for (QLabel* why : {m_db6Problem, m_db7Problem}) {
+        why->setWordWrap(true);
+        why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        why->setStyleSheet(QStringLiteral("color: #a00000;"));
+        why->hide();
+    }
+    ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->BRIX6DBpath) + 1, m_db6Problem);
+    ui->mainLayout->insertWidget(ui->mainLayout->indexOf(ui->dbPanel) + 1, m_db7Problem);
+
     // The old folder's glyph button opens a folder chooser, reached by Tab as well.
     ui->BRIX6DBpath->addButton(QString(), QIcon(), QStringLiteral("Select the BRIX 6 database folder"));
     ui->BRIX6DBpath->button(0)->setFocusPolicy(Qt::TabFocus);
@@ -80,8 +97,9 @@ Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->buttonsLayout->insertWidget(0, panel->saveRow());
     panel->saveButton()->setDefault(true);
 
-    QWidget* order[] = {ui->BRIX6DBpath->lineEdit(), ui->BRIX6DBpath->button(0), panel->pathEdit()->lineEdit(),
-                        panel->pathEdit()->button(0), ui->btImport, panel->saveButton(), panel->cancelButton(), ui->btClose};
+    // Each path box goes whole, its edit and its button together.
+    QWidget* order[] = {ui->BRIX6DBpath, panel->pathEdit(), ui->btImport, panel->saveButton(), panel->cancelButton(),
+                        ui->btClose};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -99,8 +117,19 @@ Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
     FormCreate();
     brix::ui::centreOver(this, parent);
-    // Nothing here grows downwards: more height would only be an empty band.
-    setMaximumHeight(height());
+    fitHeight();
+}
+
+void Tmainform::fitHeight()
+{
+    // Nothing here grows downwards: more height would only be an empty band. A message under a path
+    // takes the lines it needs and gives them back when it goes.
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->activate();
+    const int want = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    const int h = qMax(want, minimumSizeHint().height());
+    resize(width(), h);
+    setMaximumHeight(h);
 }
 
 Tmainform::~Tmainform() = default;
@@ -140,7 +169,9 @@ void Tmainform::loadOldFolder()
 
 void Tmainform::connectionCheck()
 {
-    DB6connected = ParadoxTables(ui->BRIX6DBpath->text().trimmed()).canOpen(QStringLiteral("LU_Site.DB"));
+    const QString folder = ui->BRIX6DBpath->text().trimmed();
+    m_db6Error = ParadoxTables(folder).openProblem(QStringLiteral("LU_Site.DB"));
+    DB6connected = m_db6Error.isEmpty();
 }
 
 void Tmainform::formUpdate()
@@ -150,6 +181,24 @@ void Tmainform::formUpdate()
     ui->db6connectedLight->setPixmap(brix::ui::lampPixmap(DB6connected));
     ui->db6connectedLight->setProperty("lit", DB6connected);
     ui->CloseBtnPanel->setVisible(!changed);
+
+    // The reason names the folder or the table itself.
+    const QString db6Why = DB6connected ? QString() : QStringLiteral("The BRIX 6 tables cannot be opened. ") + m_db6Error;
+    const QString db7Error = ui->dbPanel->lamp() == brix::ui::DbPathPanel::Lamp::Disconnected ? ui->dbPanel->connectionError() : QString();
+    const QString db7Why = db7Error.isEmpty() ? QString()
+                                              : QStringLiteral("The BRIX 7 database \"%1\" cannot be opened: %2")
+                                                    .arg(QDir::toNativeSeparators(ui->dbPanel->text().trimmed()), db7Error);
+    ui->db6connectedLight->setToolTip(db6Why.isEmpty() ? QStringLiteral("LOCAL DB STATUS") : db6Why);
+    bool moved = false;
+    for (auto [label, why] : {std::pair{m_db6Problem, db6Why}, std::pair{m_db7Problem, db7Why}}) {
+        if (label->text() == why && label->isHidden() == why.isEmpty())
+            continue;
+        label->setText(why);
+        label->setHidden(why.isEmpty());
+        moved = true;
+    }
+    if (moved && isVisible())
+        fitHeight();
 }
 
 void Tmainform::BRIX7dbpathPropertiesChange()

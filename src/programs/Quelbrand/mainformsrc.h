@@ -4,6 +4,9 @@
 // both paths.
 
 #include <QDialog>
+#include <QString>
+
+class QLabel;
 
 #include <memory>
 
@@ -44,9 +47,14 @@ private:
     void loadOldFolder();
     void connectionCheck();
     void formUpdate();
+    // The height the form's rows need, and no more.
+    void fitHeight();
 
     std::unique_ptr<Ui::Tmainform> ui;
     QString FIniFileName;
     bool formloading = false;
     bool DB6connected = false;
+    QString m_db6Error;
+    QLabel* m_db6Problem = nullptr;
+    QLabel* m_db7Problem = nullptr;
 };

@@ -11,6 +11,7 @@ extern "C" {
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include <iconv.h>
@@ -296,11 +297,23 @@ QString ParadoxTables::findFile(const QString& name, const QString& extension) c
 
 bool ParadoxTables::canOpen(const QString& name)
 {
+    return openProblem(name).isEmpty();
+}
+
+QString ParadoxTables::openProblem(const QString& name) const
+{
+    if (m_folder.isEmpty())
+        return QStringLiteral("No folder is given.");
+    if (!QFileInfo(m_folder).isDir())
+        return QStringLiteral("The folder %1 does not exist or cannot be read.").arg(QDir::toNativeSeparators(m_folder));
     const QString path = findFile(name, QStringLiteral("db"));
     if (path.isEmpty())
-        return false;
+        return QStringLiteral("The table %1 was not found in %2.").arg(name, QDir::toNativeSeparators(m_folder));
     Doc d;
-    return d.open(path);
+    if (!d.open(path))
+        return QStringLiteral("The table %1 cannot be opened: %2")
+            .arg(QDir::toNativeSeparators(path), d.errors.last.isEmpty() ? QStringLiteral("it is no Paradox table.") : d.errors.last);
+    return {};
 }
 
 OldTable ParadoxTables::read(const QString& name)

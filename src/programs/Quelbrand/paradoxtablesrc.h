@@ -9,6 +9,8 @@ public:
     explicit ParadoxTables(const QString& folder);
     OldTable read(const QString& name) override;
     bool canOpen(const QString& name) override;
+    // Why the table `name` cannot be opened (the folder, the file or pxlib's own words); empty when it can.
+    QString openProblem(const QString& name) const;
 
 private:
     QString findFile(const QString& name, const QString& extension) const;

@@ -12,6 +12,8 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/readingorder.h"
+#include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QTabWidget>
@@ -101,6 +103,28 @@ private slots:
         QVERIFY(do_qw_parm(sample, QStringLiteral("alk"), kAlkLoc, true));
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
+    // Tab and Shift+Tab cross the form and come back round, in reading order, without stopping where
+    // nothing shows the focus (the scroll area a small screen puts the form's body in follows the focus;
+    // it is no stop).
+    void tabCrossesTheForm()
+    {
+        AlkDb fx;
+        QVERIFY(fx.open());
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList problems;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            problems << brixtest::tabWalkProblems(form, d.find<QWidget>(form, "meter_info"));
+            problems << brixtest::tabWalkProblems(form, d.find<QWidget>(form, "meter_info"), brixtest::TabWay::Backwards);
+            problems << brixtest::readingOrderProblems(form);
+            form->reject();
+        });
+        QVERIFY(do_qw_parm(fx.sample, QStringLiteral("alk"), kAlkLoc, true));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // From the field-readings list: a titration typed, its results shown at once, saved twice, and

@@ -27,7 +27,6 @@ namespace {
 
 const QString kLoc = QStringLiteral("swmbfldparm1");
 const QString kForm = QStringLiteral("Tbugsform");
-const QString kMustClose = QStringLiteral("You must Hit \"close\" button to close this form");
 
 struct Fixture {
     brixtest::TempProgram program;
@@ -555,30 +554,70 @@ private slots:
     }
 
     // Closing stores the final value shown only when it differs from the stored one, and only then marks
-    // the sample updated; the close box and Escape do not close.
+    // the sample updated. Escape and the close box leave as CLOSE does while only CLOSE shows; on a
+    // changed form they ask "Cancel Changes?" (No keeps the edit), and entries given up store nothing.
+    void closingRules_data()
+    {
+        QTest::addColumn<bool>("escape");  // else the close box
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
     void closingRules()
     {
+        QFETCH(bool, escape);
         Fixture fx;
-        brixtest::MessageRecorder messages;
+        brixtest::MessageRecorder messages(QMessageBox::No);
         const int same = fx.addSample(3);
         fx.addPlate(same, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
         const int differs = fx.addSample(3);
         fx.addPlate(differs, QStringLiteral("99"), plateText(QStringLiteral("45"), QStringLiteral("30")));
         DialogDriver d;
-        bool stayed = false;
+        auto leave = [escape](QDialog* form) {
+            if (escape)
+                QTest::keyClick(form, Qt::Key_Escape);
+            else
+                form->close();
+        };
+        bool closedUnchanged = false;
         withForm(d, [&] { return callEdit(same); }, [&](const Form& f) {
-            f.form->close();
-            QTest::keyClick(f.form, Qt::Key_Escape);
-            stayed = f.form->isVisible();
+            leave(f.form);
+            closedUnchanged = !f.form->isVisible();
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QVERIFY(stayed);
-        QCOMPARE(messages.texts(), (QStringList{kMustClose, kMustClose}));
+        QVERIFY(closedUnchanged);
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(fx.row(same), QStringLiteral("38||"));
         QCOMPARE(fx.status(same), 3);
 
+        // Changed, with Save and Cancel on screen: No keeps the edit, Yes gives it up and closes.
+        struct Seen {
+            bool openAfterNo = false, changedAfterNo = false, closedAfterYes = false;
+            QString keptAfterNo;
+        } seen;
+        withForm(d, [&] { return callEdit(differs); }, [&](const Form& f) {
+            f.put("t1GridDBTableView1", 1, 2, QStringLiteral("50"));
+            leave(f.form);
+            seen.openAfterNo = f.form->isVisible();
+            seen.changedAfterNo = f.changed();
+            seen.keptAfterNo = f.cell("t1GridDBTableView1", 1, 2);
+            messages.setAnswer(QMessageBox::Yes);
+            leave(f.form);
+            seen.closedAfterYes = !f.form->isVisible();
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QVERIFY(seen.openAfterNo);
+        QVERIFY(seen.changedAfterNo);
+        QCOMPARE(seen.keptAfterNo, QStringLiteral("50"));
+        QVERIFY(seen.closedAfterYes);
+        QCOMPARE(fx.row(differs), QStringLiteral("99||"));
+        QCOMPARE(fx.status(differs), 3);
+
+        // CLOSE on the unchanged form stores the final value shown where it differs.
+        messages.messages.clear();
         withForm(d, [&] { return callEdit(differs); }, [](const Form&) {});
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(fx.row(differs), QStringLiteral("38||"));
         QCOMPARE(fx.status(differs), 2);
     }

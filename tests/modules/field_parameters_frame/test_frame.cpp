@@ -13,6 +13,8 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/failvfs.h"
+#include "support/readingorder.h"
+#include "support/tabwalk.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -855,6 +857,56 @@ private slots:
         QVERIFY(do_qw_parm(sample, family, QStringLiteral("wt1"), familyForm));
         QCOMPARE(value, QStringLiteral("7"));
         QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    // Every family's form is crossed by Tab and Shift+Tab, Save and Cancel shown: from Cancel on round to
+    // the meter's button (where the family has a meter) and back, in reading order.
+    void familyFormsTabRound_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("meter");
+        QTest::newRow("pH") << "Ambrith.dll" << "do_qw_ph_parm" << "Tqw_phform" << true;
+        QTest::newRow("water temperature") << "Cobblin.dll" << "do_qw_wt_parm" << "Tqw_wtform" << true;
+        QTest::newRow("turbidity") << "Gildarn.dll" << "do_qw_tur_parm" << "Tturcalform" << true;
+        QTest::newRow("conductance") << "Holvane.dll" << "do_qw_sc_parm" << "Tqw_scform" << true;
+        QTest::newRow("dissolved oxygen") << "Ketterel.dll" << "do_qw_do_parm" << "Tqw_doform" << true;
+        QTest::newRow("generic") << "Larraby.dll" << "do_qwgenericparm" << "TqwGenform" << false;
+        QTest::newRow("barometric pressure") << "Nimbrel.dll" << "do_qw_bp_parm" << "Tqw_bpform" << true;
+        QTest::newRow("sulfide sniff") << "Saffel.dll" << "do_qw_slsnf_parm" << "Tqw_slsnfform" << false;
+    }
+    void familyFormsTabRound()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(bool, meter);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, 'loc1', '99010', 'ZM01', '3.3')"),
+                  {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QStringList problems;
+        bool meterButton = false;
+        const QByteArray entryName = entry.toLatin1();
+        openForm(library, entryName.constData(), form, sample, sample, QString(), QStringLiteral("loc1"), [&](const Form& f) {
+            f.type(QStringLiteral("result_cm"), QStringLiteral("seen"));
+            QTest::qWait(50);  // the tab order is set once the panels are laid out
+            ButtonEdit* meterEdit = f.edit(QStringLiteral("meter_info"));
+            meterButton = meterEdit && meterEdit->isVisibleTo(f.dlg) && meterEdit->button(0)
+                          && meterEdit->button(0)->isVisibleTo(f.dlg);
+            auto* cancel = f.dlg->findChild<QPushButton*>(QStringLiteral("btCancelx"));
+            problems << brixtest::tabWalkProblems(f.dlg, cancel);
+            problems << brixtest::tabWalkProblems(f.dlg, cancel, brixtest::TabWay::Backwards);
+            problems << brixtest::readingOrderProblems(f.dlg);
+            brixtest::keepShot(f.dlg, QStringLiteral("family-tab-") + QString::fromLatin1(QTest::currentDataTag()));
+            f.click("btCancelx");
+            f.click("btClose");
+        });
+        QCOMPARE(meterButton, meter);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
     }
 
     // The parameter button hides the form for the picker; cancelling the picker still counts as an edit.

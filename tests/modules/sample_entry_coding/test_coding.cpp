@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/mnemonics.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 
 #include <QAction>
@@ -679,8 +680,8 @@ private slots:
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), medium);
     }
 
-    // Tab (and Shift+Tab) goes through every control of the coding and comes back round, with CLOSE shown and with
-    // Save and Cancel after an edit, on both kinds of form.
+    // Tab (and Shift+Tab) goes through every control of the coding and comes back round, in reading order, with CLOSE
+    // shown and with Save and Cancel after an edit, on both kinds of form.
     void tabCrossesTheForm_data()
     {
         QTest::addColumn<bool>("groundWater");
@@ -708,6 +709,7 @@ private slots:
             brixtest::keepShot(dlg, QStringLiteral("coding-tab-") + QTest::currentDataTag());
             problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "medium_nm"));
             problems += brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "medium_nm"), brixtest::TabWay::Backwards);
+            problems += brixtest::readingOrderProblems(dlg);
             d.click(dlg, changed ? "btCancel" : "btClose");
             if (dlg->isVisible())
                 dlg->done(QDialog::Rejected);

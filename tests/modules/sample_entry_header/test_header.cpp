@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 
 #include <QDir>
@@ -739,6 +740,38 @@ private slots:
         QCOMPARE(sampleRow(db, id0).text(0, "sample_initials_tx"), QStringLiteral("AB"));
     }
 
+    // The red national status says why it is red when pressed, also when the stored header itself is
+    // complete (the medium code is checked by the form), and the button keeps its hint.
+    void redStatusSaysWhy()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int shown = -1;
+        QString hintBefore, hintAfter;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            if (auto* s = d.find<brix::ui::StatusButton>(dlg, "btyarb_status")) {
+                shown = s->shownGlyph();
+                hintBefore = s->hint();
+                if (s->button(shown))
+                    s->button(shown)->click();
+                hintAfter = s->hint();
+            }
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, int(MSError));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("ERROR: Medium Code is blank!")});
+        QCOMPARE(hintBefore, QStringLiteral("ERROR! - press button for more info"));
+        QCOMPARE(hintAfter, hintBefore);
+    }
+
     // Tab crosses the header from the site to the last button and comes back round (Shift+Tab the other way), reaching every
     // control on the way: with CLOSE and the status buttons shown, and with Save and Cancel after an edit.
     void tabCrossesTheForm_data()
@@ -767,6 +800,7 @@ private slots:
             brixtest::keepShot(dlg, QStringLiteral("header-tab-") + QTest::currentDataTag());
             problems = brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "site_info"));
             problems += brixtest::tabWalkProblems(dlg, d.find<QWidget>(dlg, "site_info"), brixtest::TabWay::Backwards);
+            problems += brixtest::readingOrderProblems(dlg);
             if (changed)
                 d.click(dlg, "btCancelx");
             d.click(dlg, "btClose");

@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kSample = "2019-05-01\t0\tSITE 01\r\nnon-ASCII \xB5g/L \xE9t\xE9\r\n";
@@ -36,6 +41,24 @@ bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArra
             return false;
     }
     return true;
+}
+
+// A port of 127.0.0.1 that nothing listens on (one the system just handed out and took back); 0 if none.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
 }
 
 }  // namespace
@@ -417,9 +440,15 @@ void TestTransferSftp::refusedBeforeUpload_data()
     QTest::addColumn<bool>("answerYes");
     QTest::addColumn<bool>("rightPassword");
     QTest::addColumn<QString>("says");
-    QTest::newRow("unknown key declined") << 0 << false << true << QStringLiteral("was not accepted");
-    QTest::newRow("changed key") << 2 << true << true << QStringLiteral("has changed");
-    QTest::newRow("wrong password") << 1 << true << false << QStringLiteral("refused the user id or the password");
+    QTest::addColumn<bool>("closedPort");  // the settings name a port nothing listens on
+    // The line on what to check next; the host-key refusals say themselves what to do.
+    QTest::addColumn<QString>("check");
+    QTest::newRow("unknown key declined") << 0 << false << true << QStringLiteral("was not accepted") << false << QString();
+    QTest::newRow("changed key") << 2 << true << true << QStringLiteral("has changed") << false << QString();
+    QTest::newRow("wrong password") << 1 << true << false << QStringLiteral("refused the user id or the password") << false
+                                    << QStringLiteral("What to check: the user id \"{user}\" and the password typed in the login box");
+    QTest::newRow("nothing at the port") << 1 << true << true << QStringLiteral("Failed to connect to") << true
+                                         << QStringLiteral("What to check: the server name \"{host}\" in the login box, the port {port}");
 }
 
 void TestTransferSftp::refusedBeforeUpload()
@@ -428,6 +457,16 @@ void TestTransferSftp::refusedBeforeUpload()
     QFETCH(bool, answerYes);
     QFETCH(bool, rightPassword);
     QFETCH(QString, says);
+    QFETCH(bool, closedPort);
+    QFETCH(QString, check);
+    int port = m_peer.port();
+    if (closedPort) {
+        port = freePort();
+        QVERIFY(port > 0);
+        m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
+                                .arg(m_peer.host(), m_peer.user())
+                                .arg(port));
+    }
     if (knownHosts == 1)
         writeKnownHosts(m_peer.knownHostsLine());
     if (knownHosts == 2)
@@ -441,6 +480,13 @@ void TestTransferSftp::refusedBeforeUpload()
 
     const QStringList texts = boxes.texts();
     QVERIFY2(!texts.isEmpty() && texts.last().contains(says), qPrintable(texts.join(QStringLiteral(" | "))));
+    if (check.isEmpty())
+        QVERIFY2(!texts.last().contains(QStringLiteral("What to check")), qPrintable(texts.last()));
+    else
+        QVERIFY2(texts.last().contains(QString(check)
+                                                   .replace(QStringLiteral("{host}"), m_peer.host())
+                                                   .replace(QStringLiteral("{user}"), m_peer.user())
+                                                   .replace(QStringLiteral("{port}"), QString::number(port))), qPrintable(texts.last()));
     QCOMPARE(texts.filter(QStringLiteral("Fendle")).size(), 0);
     QCOMPARE(boxes.messages.size(), knownHosts == 0 ? 2 : 1);  // the question only on first contact
     QCOMPARE(known(), knownBefore);
@@ -487,6 +533,7 @@ void TestTransferSftp::serverStoppedHalfWay()
     QCOMPARE(texts.size(), 1);
     QVERIFY2(texts.first().startsWith(QStringLiteral("The national batch loader on 127.0.0.1 did not finish.")),
              qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(QStringLiteral("What to check: the network connection to 127.0.0.1")), qPrintable(texts.first()));
     QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
     // The files had arrived before the server went away.
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);

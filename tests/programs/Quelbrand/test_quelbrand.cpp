@@ -13,6 +13,8 @@
 #include "platform/ui/jobrunner.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
+#include "support/readingorder.h"
+#include "support/tabwalk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -1035,6 +1037,70 @@ private slots:
         QTest::keyClick(form.edit("BRIX6DBpath")->lineEdit(), Qt::Key_Return);
         QVERIFY(!form.editing());
         QVERIFY(saved.program.readIni().contains(QStringLiteral("BRIX6DBPath=") + other.path()));
+    }
+
+    // Tab crosses the form in reading order and comes back round to the old folder's path and its button,
+    // Shift+Tab the other way, with CLOSE shown and with Save and Cancel after an edit.
+    void tabCrossesTheForm_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("edited") << true;
+    }
+    void tabCrossesTheForm()
+    {
+        QFETCH(bool, edited);
+        Saved saved;
+        QVERIFY(saved.make());
+        QTemporaryDir other;
+        brixtest::MessageRecorder boxes(QMessageBox::Ok);
+        Form form;
+        QVERIFY(QTest::qWaitForWindowExposed(&form.form));
+        if (edited)
+            form.edit("BRIX6DBpath")->setText(other.path());
+        QWidget* first = form.edit("BRIX6DBpath")->lineEdit();
+        QStringList problems = brixtest::tabWalkProblems(&form.form, first);
+        problems << brixtest::tabWalkProblems(&form.form, first, brixtest::TabWay::Backwards);
+        problems << brixtest::readingOrderProblems(&form.form);
+        brixtest::keepShot(&form.form, QStringLiteral("quelbrand-tab-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+    }
+
+    // A path that does not open is said in words under its box, naming the path and what failed; the words
+    // go when the path opens again.
+    void formSaysWhyAPathDoesNotOpen()
+    {
+        Saved saved;
+        QVERIFY(saved.make(nullptr));
+        QVERIFY(Brix6Folder().write(saved.old.path()));
+        QTemporaryDir empty;
+        brixtest::MessageRecorder boxes(QMessageBox::Ok);
+        Form form;
+        auto said = [&](const char* name) {
+            auto* l = form.form.findChild<QLabel*>(QLatin1String(name));
+            return l && l->isVisible() ? l->text() : QString();
+        };
+        QCOMPARE(said("db6Problem"), QString());
+        QCOMPARE(said("db7Problem"), QString());
+
+        form.edit("BRIX6DBpath")->setText(empty.path());
+        QVERIFY(!form.lit("db6connectedLight"));
+        const QString old = said("db6Problem");
+        QVERIFY2(old.contains(QDir::toNativeSeparators(empty.path())) && old.contains(QStringLiteral("LU_Site.DB was not found")),
+                 qPrintable(old));
+        const QString missing = saved.program.file(QStringLiteral("gone/missing.accdb"));
+        form.edit("BRIX7dbpath")->setText(missing);
+        QVERIFY(!form.lit("db7connectedLight"));
+        const QString current = said("db7Problem");
+        QVERIFY2(current.contains(QDir::toNativeSeparators(missing)) && current.contains(QStringLiteral("cannot be opened: ")),
+                 qPrintable(current));
+        brixtest::keepShot(&form.form, QStringLiteral("quelbrand-paths-do-not-open"));
+        // The form is tall enough for the words, and the buttons stay on it.
+        QVERIFY(form.form.height() >= form.form.minimumSizeHint().height());
+
+        QTest::mouseClick(form.button("btCancel"), Qt::LeftButton);
+        QCOMPARE(said("db6Problem"), QString());
+        QCOMPARE(said("db7Problem"), QString());
     }
 
     void opensWideEnoughForItsPaths()

@@ -1125,18 +1125,17 @@ void Tbugsform::cancelEdit()
     });
 }
 
-void Tbugsform::reject()
+bool Tbugsform::discardChanges()
 {
-    if (isClosing()) {
-        EditWindow::reject();
-        return;
-    }
-    MessageBox::information(this, QStringLiteral("You must Hit \"close\" button to close this form"));
+    // The final value shown belongs to the entries given up: it must not be stored on the way out.
+    m_givenUp = true;
+    return true;
 }
 
 void Tbugsform::done(int r)
 {
-    writeFinalValue();
+    if (!m_givenUp)
+        writeFinalValue();
     EditWindow::done(r);
 }
 

@@ -37,14 +37,16 @@ public:
     // same id unless cloning). A location without a parameter row asks for the parameter first.
     void loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in);
 
-    // Every close, by CLOSE or by Cancel, stores the final value shown first.
+    // Every close, by CLOSE or by Cancel, stores the final value shown first; not when the user gave up
+    // the entries (Escape or the close box answered "Cancel Changes?" with Yes).
     void done(int r) override;
 
 protected:
     // Cancel of a stored parameter puts back what is stored; a new one, or a clone, closes at once.
+    // Escape and the close box leave as in every edit window: at once when nothing is changed (as CLOSE),
+    // else after "Cancel Changes?".
     void cancelEdit() override;
-    // Escape and the close box do not close: the form says which button does.
-    void reject() override;
+    bool discardChanges() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,6 +86,7 @@ private:
     QStringList badDateFields() const;
 
     std::unique_ptr<Ui::Tbugsform> ui;
+    bool m_givenUp = false;
     TbugtableRecClass bugclass;
     QStandardItemModel* dxt1 = nullptr;        // plate counts
     QStandardItemModel* dxTQT = nullptr;       // tray counts

@@ -19,6 +19,7 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QScrollArea>
@@ -479,6 +480,8 @@ void FieldParmFrame::setform()
     }
 
     afterSetform();
+    // Panels and buttons came and went: the chain is laid again over what shows now.
+    queueTabOrder();
     // Every change of state ends here; one outside a load is the user's.
     if (datachanged && !m_inLoadform)
         m_edited = true;
@@ -1124,21 +1127,80 @@ void FieldParmFrame::cancelEdit()
 void FieldParmFrame::orderTabsByPosition()
 {
     // Reading order, whatever order the frame and the family created their fields in: top to bottom,
-    // then left to right within a row.
+    // then left to right within a row. The places are those of the panels shown now.
+    if (QWidget* inner = ui->ScrollBox1->widget(); inner && inner->layout())
+        inner->layout()->activate();
+    if (layout())
+        layout()->activate();
+    // One entry per control the user tabs to: a compound control (a button edit, whose focus goes to a
+    // part of its own) is placed whole, its parts following it; Tab would otherwise stop at the compound
+    // where it was created and hand the focus to its part out of turn.
+    const auto compound = [](const QWidget* w) { return w->focusProxy() && w->isAncestorOf(w->focusProxy()); };
     QList<QWidget*> fields;
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this))
+        if (!w->isVisibleTo(this))
+            continue;
+        bool part = false;
+        for (QWidget* p = w->parentWidget(); p && p != this && !part; p = p->parentWidget())
+            part = compound(p);
+        if (part)
+            continue;
+        QWidget* taker = w;
+        if (w->focusProxy()) {
+            if (!compound(w))
+                continue;  // stands for another control, which is placed itself
+            while (taker->focusProxy())
+                taker = taker->focusProxy();
+        }
+        if (!(taker->focusPolicy() & Qt::TabFocus))
             continue;
         fields << w;
     }
-    const int rowHeight = qMax(1, fontMetrics().height() / 2);
-    auto key = [&](QWidget* w) {
-        const QPoint c = w->mapTo(this, w->rect().center());
-        return std::pair<int, int>(c.y() / rowHeight, c.x());
+    // Places are taken in the coordinates of the scroll area's content, which do not move as it scrolls;
+    // a control outside the scroll area is compared with the scroll area as a whole.
+    const auto path = [this](QWidget* w) {
+        QList<QRect> levels;
+        QWidget* inner = w;
+        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(p);
+            if (area && area->widget() && area->widget()->isAncestorOf(w)) {
+                levels.prepend(QRect(inner->mapTo(area->widget(), QPoint(0, 0)), inner->size()));
+                inner = area;
+            }
+        }
+        levels.prepend(QRect(inner->mapTo(this, QPoint(0, 0)), inner->size()));
+        return levels;
     };
-    std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
+    const int rowHeight = qMax(1, fontMetrics().height() / 2);
+    const auto key = [rowHeight](const QRect& r) { return std::pair<int, int>(r.center().y() / rowHeight, r.center().x()); };
+    QHash<QWidget*, QList<QRect>> places;
+    for (QWidget* w : fields)
+        places.insert(w, path(w));
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) {
+        const QList<QRect>& pa = places[a];
+        const QList<QRect>& pb = places[b];
+        for (int i = 0; i < qMin(pa.size(), pb.size()); ++i)
+            if (pa[i] != pb[i])
+                return key(pa[i]) < key(pb[i]);
+        return false;
+    });
     for (int i = 1; i < fields.size(); ++i)
         QWidget::setTabOrder(fields[i - 1], fields[i]);
+}
+
+void FieldParmFrame::queueTabOrder()
+{
+    // Before the first show the show does it; several changes in a row lay the chain once.
+    if (!m_tabsOrdered || m_tabOrderQueued)
+        return;
+    m_tabOrderQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tabOrderQueued = false;
+            orderTabsByPosition();
+        },
+        Qt::QueuedConnection);
 }
 
 void FieldParmFrame::showEvent(QShowEvent* e)
@@ -1147,7 +1209,7 @@ void FieldParmFrame::showEvent(QShowEvent* e)
     if (!m_tabsOrdered) {
         m_tabsOrdered = true;
         // Once the scroll box has laid its panels out.
-        QMetaObject::invokeMethod(this, [this] { orderTabsByPosition(); }, Qt::QueuedConnection);
+        queueTabOrder();
     }
     // Only the height scrolls: the form is never narrower than its widest row, measured once the
     // family's panels and the hidden rows have settled.
@@ -1167,6 +1229,10 @@ void FieldParmFrame::placeWholly()
     // centreOver places by the shared rules but sizes by adjustSize, which Qt caps at two thirds of the
     // screen: the form then takes its whole size again around the centre chosen.
     brix::ui::centreOver(this, parentWidget());
+    // On a small screen the form's body goes into one more scroll area; like ScrollBox1 it follows the
+    // focus and is no Tab stop of its own.
+    for (QScrollArea* area : findChildren<QScrollArea*>())
+        area->setFocusPolicy(Qt::NoFocus);
     const QSize want = sizeHint().expandedTo(minimumSizeHint());
     if (want == size())
         return;

@@ -320,7 +320,10 @@ private:
     // takes the keyboard.
     QStringList numberProblems();
     void buildReadings();
+    // The Tab chain in reading order over the controls that show (the panels shown decide it), closed
+    // round from the last to the first.
     void orderTabsByPosition();
+    void queueTabOrder();
     void fillOrigins();
     QString originName(const QString& code) const;
     bool writeDetailRow(const brix::db::Connection& db);
@@ -330,6 +333,7 @@ private:
     std::unique_ptr<Ui::FieldParmFrame> ui;
     QList<NumberField> m_numberFields;
     bool m_tabsOrdered = false;
+    bool m_tabOrderQueued = false;
     // The user changed something since the form was loaded or saved; what the load itself leaves
     // unsaved (a new location, a clone) is no edit of the user's, and leaving it asks nothing. The
     // window's changed state is this and datachanged together.

@@ -470,6 +470,7 @@ bool Tqw_samp_form::checkform()
     ui->btasr_status->setHint(lines.join(QLatin1Char('\n')));
     errors = errors || asr_status_cd == MSError;
 
+    m_yarbFindings = ui->btyarb_status->hint().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     show_status_button(ui->btyarb_status, yarb_status_cd);
     showasrstatus();
     return errors;
@@ -750,11 +751,17 @@ void Tqw_samp_form::fillNow(bool start)
 
 void Tqw_samp_form::btyarb_statusClick()
 {
-    QStringList lines;
+    // The stored header's own check knows nothing of the medium code nor of what is typed and not yet
+    // saved: what the form's check found stays, and the button keeps its hint.
+    QStringList lines = m_yarbFindings;
     const StatusCodeType s = check_sample_header(sampleId(), lines);
-    ui->btyarb_status->setHint(lines.join(QLatin1Char('\n')));
-    if (s == MSError || s == MSNull || s == MSIncomplete)
-        MessageBox::information(this, ui->btyarb_status->hint());
+    lines.removeDuplicates();
+    const StatusCodeType shown = ui->btyarb_status->status();
+    if (s != MSError && s != MSNull && s != MSIncomplete && shown != MSError && shown != MSIncomplete)
+        return;
+    if (lines.isEmpty())
+        lines << QStringLiteral("No finding is recorded for this status. Save the sample to check it again.");
+    MessageBox::information(this, lines.join(QLatin1Char('\n')));
 }
 
 void Tqw_samp_form::btasr_statusClick()

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,8 @@ private:
 
     StatusCodeType asr_status_cd = MSUnstarted;
     StatusCodeType yarb_status_cd = MSUnstarted;
+    // What the last check of the form found for the national status: why its button shows what it shows.
+    QStringList m_yarbFindings;
     clonemodetype clonemode = cedit;
     QString site_id;
     QString qw_sample_id;

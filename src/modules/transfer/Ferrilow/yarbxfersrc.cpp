@@ -109,6 +109,61 @@ brix::net::HostKeyPolicy XferContext::hostKeyPolicy() const
 
 namespace {
 
+// What went wrong, as far as the user can act on it: each kind gets a line on what to check next.
+enum class Failure {
+    Reach,    // no connection to the server at all
+    Login,    // the server refused the user id or the password
+    Service,  // logged in, but the server offers no file transfer
+    Folder,   // a file or folder operation on the server failed
+    Network,  // the connection broke off on the way
+};
+
+QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx, const QString& server,
+                        const QString& user)
+{
+    QString check;
+    switch (kind) {
+    case Failure::Reach:
+        check = QStringLiteral("What to check: the server name \"%1\" in the login box, the port %2 (YarbPort in the "
+                               "settings file), and that this computer reaches the server's network (cable, "
+                               "wireless or VPN connected).")
+                    .arg(server)
+                    .arg(cx.port);
+        break;
+    case Failure::Login:
+        check = QStringLiteral("What to check: the user id \"%1\" and the password typed in the login box (mind the "
+                               "Caps Lock key); if they are right, ask the server's administrator whether the account "
+                               "is locked or its password has expired.")
+                    .arg(user);
+        break;
+    case Failure::Service:
+        check = QStringLiteral("What to check: ask the server's administrator whether the account \"%1\" on %2 may "
+                               "use SFTP.")
+                    .arg(user, server);
+        break;
+    case Failure::Folder:
+        check = QStringLiteral("What to check: that the account \"%1\" may write in its home folder on %2 and in the "
+                               "qwupload folder there, and that the server's disk is not full (the server's "
+                               "administrator can tell); then upload again.")
+                    .arg(user, server);
+        break;
+    case Failure::Network:
+        check = QStringLiteral("What to check: the network connection to %1 (cable, wireless or VPN), and choose a "
+                               "slower connection speed in the login box if it is slow; then upload again.")
+                    .arg(server);
+        break;
+    }
+    return text + QStringLiteral("\n\n") + check;
+}
+
+// A failed connect: the host-key refusals say themselves what to do; anything before the key is the
+// server not being reached.
+QString connectFailure(const SshConnection& conn, const XferContext& cx, const QString& server, const QString& user,
+                       const QString& text)
+{
+    return conn.serverFingerprint().isEmpty() ? withWhatToCheck(text, Failure::Reach, cx, server, user) : text;
+}
+
 // The first steps of every SFTP connection: connect, password, subsystem, upload folder. On failure the
 // user is told, or with `quiet` the reason is only handed back.
 bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& server, const QString& user,
@@ -122,15 +177,18 @@ bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, cons
         return false;
     };
     if (!conn.connect(server, cx.port, connectTimeout, cx.hostKeyPolicy()))
-        return fail(QStringLiteral("Failed to connect to server ") + server + QStringLiteral("\n\n") + conn.lastError());
+        return fail(connectFailure(conn, cx, server, user,
+                                   QStringLiteral("Failed to connect to server ") + server + QStringLiteral("\n\n") + conn.lastError()));
     conn.setIdleTimeout(idleTimeout);
     if (!conn.authenticatePassword(user, password))
-        return fail(QStringLiteral("Authentication Failed!"));
+        return fail(withWhatToCheck(QStringLiteral("Authentication Failed!\n\n") + conn.lastError(), Failure::Login, cx,
+                                    server, user));
     if (!sftp.init())
-        return fail(QStringLiteral("FTP initialization failure"));
+        return fail(withWhatToCheck(QStringLiteral("FTP initialization failure\n\n") + sftp.lastError(), Failure::Service,
+                                    cx, server, user));
     QString home;
     if (!sftp.realPath(QStringLiteral("."), home))
-        return fail(sftp.lastError());
+        return fail(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
     folder = home + QStringLiteral("/qwupload");
     return true;
 }
@@ -250,9 +308,10 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
         return 1;
     };
     auto notLocked = [&](const QString& why) {
-        cx.show(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing was changed on "
-                               "the server.\n\n%3")
-                    .arg(folder, server, why));
+        cx.show(withWhatToCheck(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing "
+                                               "was changed on the server.\n\n%3")
+                                    .arg(folder, server, why),
+                                Failure::Folder, cx, server, user));
         return 0;
     };
     if (sftp.makeDirectory(lock))
@@ -349,7 +408,7 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
 
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
-        cx.show(sftp.lastError());
+        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
         return 0;
     }
     // Only regular files go: ARCHIVE and this run's lock are folders.
@@ -357,15 +416,15 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         if (e.type != SftpEntry::Type::Regular)
             continue;
         if (!sftp.removeFile(folder + QLatin1Char('/') + e.name))
-            cx.show(sftp.lastError());
+            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
     }
     cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(server));
     if (!sftp.upload(sampleFile, folder + QStringLiteral("/qwsample"))) {
-        cx.show(sftp.lastError());
+        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
         return 0;
     }
     if (!sftp.upload(resultFile, folder + QStringLiteral("/qwresult"))) {
-        cx.show(sftp.lastError());
+        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
         return 0;
     }
     return 1;
@@ -381,7 +440,7 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
         return 0;
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
-        cx.show(sftp.lastError());
+        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
         return 0;
     }
     QString remoteName;
@@ -404,14 +463,14 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     // The loader may still be writing: the report is taken once two readings of its size agree.
     quint64 before = 0;
     if (!sftp.fileSize(remote, before)) {
-        cx.show(sftp.lastError());
+        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
         return 0;
     }
     while (true) {
         cx.pause(500);
         quint64 now = 0;
         if (!sftp.fileSize(remote, now)) {
-            cx.show(sftp.lastError());
+            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
             return 0;
         }
         if (now == before)
@@ -421,7 +480,7 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     const QString local = local_batch_file(localFolder, QStringLiteral("pomvist.txt"));
     if (!sftp.download(remote, local)) {
         if (!sftp.localFault()) {
-            cx.show(sftp.lastError());
+            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
             return 0;
         }
         // The batch is loaded and only this report tells the samples' outcome: it is moved where the next
@@ -454,17 +513,17 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     cx.step(QStringLiteral("Connecting to %1").arg(server));
     SshConnection ssh;
     if (!ssh.connect(server, cx.port, idleTimeout, cx.hostKeyPolicy())) {
-        cx.show(ssh.lastError());
+        cx.show(connectFailure(ssh, cx, server, user, ssh.lastError()));
         return 0;
     }
     ssh.setIdleTimeout(idleTimeout);
     if (!ssh.authenticatePassword(user, password)) {
-        cx.show(ssh.lastError());
+        cx.show(withWhatToCheck(ssh.lastError(), Failure::Login, cx, server, user));
         return 0;
     }
     SshShell shell(ssh);
     if (!shell.open()) {
-        cx.show(shell.lastError());
+        cx.show(withWhatToCheck(shell.lastError(), Failure::Network, cx, server, user));
         return 0;
     }
     if (!shell.requestPty(QStringLiteral("dumb"), 120, 40) || !shell.requestShell())
@@ -476,7 +535,8 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     auto command = [&](const QString& what, const QString& text, const QString& marker) {
         const QString line = marker.isEmpty() ? text : text + SshShell::markerEcho(marker);
         if (!shell.send(line + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
-            ctx->show(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()));
+            ctx->show(withWhatToCheck(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()),
+                                      Failure::Network, cx, server, user));
             return false;
         }
         return true;
@@ -540,7 +600,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
                      QStringLiteral("__MVARC_")))
             return 0;
         if (!shell.sendClose()) {
-            locked.show(shell.lastError());
+            locked.show(withWhatToCheck(shell.lastError(), Failure::Network, cx, server, user));
             return 0;
         }
         if (shell.receivedText().isEmpty()) {
