@@ -112,6 +112,9 @@ QScrollArea* scrollBody(QWidget* window, QBoxLayout* top)
     }
     auto* area = new QScrollArea(window);
     area->setObjectName(QStringLiteral("fitScrollArea"));
+    // The area follows the focus by itself: as a Tab stop of its own it would take the focus where
+    // nothing shows it.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(body);

@@ -11,6 +11,7 @@
 #include "platform/ui/statusbutton.h"
 #include "platform/ui/windowkit.h"
 #include "support/brixtest.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 #include "platform/ui/buttoncolumn.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QToolTip>
@@ -433,6 +435,38 @@ private slots:
             QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
                      qPrintable(QStringLiteral("%1,%2 off the window it opens over").arg(off.x()).arg(off.y())));
         }
+    }
+
+    // A form taller than its screen scrolls its body with the buttons kept in view; the scroll area
+    // follows the focus and is no Tab stop of its own.
+    void tallFormScrollsWithoutAHiddenStop()
+    {
+        QDialog form;
+        form.setObjectName(QStringLiteral("tall"));
+        auto* top = new QVBoxLayout(&form);
+        auto* fields = new QFormLayout;
+        const int rows = form.screen()->availableGeometry().height() / 20;
+        for (int i = 0; i < rows; ++i) {
+            auto* edit = new QLineEdit(&form);
+            edit->setObjectName(QStringLiteral("field%1").arg(i));
+            fields->addRow(QStringLiteral("Field %1").arg(i), edit);
+        }
+        top->addLayout(fields);
+        auto* buttons = new QHBoxLayout;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+        ok->setObjectName(QStringLiteral("ok"));
+        buttons->addWidget(ok);
+        top->addLayout(buttons);
+        brix::ui::centreOver(&form);
+        QVERIFY(form.findChild<QScrollArea*>(QStringLiteral("fitScrollArea")));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QStringList forwards = brixtest::tabWalkProblems(&form, form.findChild<QLineEdit*>(QStringLiteral("field0")));
+        QVERIFY2(forwards.isEmpty(), qPrintable(forwards.join(QLatin1Char('\n'))));
+        const QStringList backwards = brixtest::tabWalkProblems(&form, ok, brixtest::TabWay::Backwards);
+        QVERIFY2(backwards.isEmpty(), qPrintable(backwards.join(QLatin1Char('\n'))));
+        const QStringList order = brixtest::readingOrderProblems(&form);
+        QVERIFY2(order.isEmpty(), qPrintable(order.join(QLatin1Char('\n'))));
     }
 
     void singleInstance()

@@ -13,7 +13,6 @@
 #include "platform/ui/windowkit.h"
 
 #include <QDialog>
-#include <QScrollArea>
 
 std::optional<ph_meter_type> read_ph_meter(const brix::db::Connection& db, const QString& meter_id)
 {
@@ -72,10 +71,6 @@ bool store_sample_rows(QWidget* form, const QString& what, int qw_sample_id,
 void show_alk_window(QDialog& form, QWidget* parent)
 {
     brix::ui::centreOver(&form, parent);
-    // A body too tall for the screen goes into a scroll area, which follows the focus by itself: as a Tab
-    // stop of its own it would only take the focus where nothing shows it.
-    for (QScrollArea* area : form.findChildren<QScrollArea*>())
-        area->setFocusPolicy(Qt::NoFocus);
     form.resize(form.sizeHint().expandedTo(form.size()));
     brix::ui::runModal(form);
 }

@@ -1229,10 +1229,6 @@ void FieldParmFrame::placeWholly()
     // centreOver places by the shared rules but sizes by adjustSize, which Qt caps at two thirds of the
     // screen: the form then takes its whole size again around the centre chosen.
     brix::ui::centreOver(this, parentWidget());
-    // On a small screen the form's body goes into one more scroll area; like ScrollBox1 it follows the
-    // focus and is no Tab stop of its own.
-    for (QScrollArea* area : findChildren<QScrollArea*>())
-        area->setFocusPolicy(Qt::NoFocus);
     const QSize want = sizeHint().expandedTo(minimumSizeHint());
     if (want == size())
         return;

@@ -14,7 +14,6 @@
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QString>
 #include <QVariant>
 
@@ -83,10 +82,6 @@ int runDetailForm(int qw_sample_id, clonemodetype mode)
     Form form(parent);
     form.loadform(qw_sample_id, mode);
     brix::ui::centreOver(&form, parent);
-    // A body too tall for the screen goes into a scroll area, which follows the focus by itself: as a Tab
-    // stop of its own it would take the focus where nothing shows it.
-    for (QScrollArea* area : form.template findChildren<QScrollArea*>())
-        area->setFocusPolicy(Qt::NoFocus);
     brix::ui::runModal(form);
     return 0;
 }
