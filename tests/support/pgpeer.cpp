@@ -1,5 +1,7 @@
 #include "support/pgpeer.h"
 
+#include "support/localport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,21 +18,6 @@ namespace brixtest {
 
 namespace {
 
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
 
 QString newestServerBin()
 {
@@ -157,7 +144,7 @@ bool PgPeer::start()
         QFile::remove(pwfile);
     }
     for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
-        m_port = freePort();
+        m_port = brixtest::freeLocalPort();
         const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
                                             "-c full_page_writes=off")
                                  .arg(m_port).arg(m_dir);

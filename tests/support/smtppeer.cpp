@@ -1,5 +1,7 @@
 #include "support/smtppeer.h"
 
+#include "support/localport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,23 +45,6 @@ QString sinkScript()
 
 }  // namespace
 
-int freeLocalPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = 0;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
 
 SmtpPeer::SmtpPeer() = default;
 

@@ -3,6 +3,8 @@
 // peers/smtpsink.py, on a free port, keeping each message it accepts in a folder of its own. Nothing is
 // skipped: when python3 or aiosmtpd is missing, start() fails and error() says what to install.
 
+#include "support/localport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -48,8 +50,5 @@ private:
     QString m_error;
     int m_port = 0;
 };
-
-// A TCP port on 127.0.0.1 that nothing listens on at the moment (0 when none could be found).
-int freeLocalPort();
 
 }  // namespace brixtest

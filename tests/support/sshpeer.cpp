@@ -1,5 +1,7 @@
 #include "support/sshpeer.h"
 
+#include "support/localport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,25 +28,6 @@ namespace {
 const char* const kSshd = "/usr/sbin/sshd";
 // The national servers' accounts log in to csh with a prompt; the transfer must cope with both.
 const char* const kLoginShell = "/bin/csh";
-
-// A port nobody listens on now; sshd binds it a moment later (a clash makes start() try again).
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
 
 bool answers(int port)
 {
@@ -247,7 +230,7 @@ bool SshPeer::start()
     QFile::setPermissions(QStringLiteral("/run/sshd"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                           | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = freePort();
+        m_port = brixtest::freeLocalPort();
         const QString config = m_dir + QStringLiteral("/sshd_config");
         QFile cfg(config);
         if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

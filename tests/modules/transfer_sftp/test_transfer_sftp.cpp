@@ -6,6 +6,7 @@
 #include "common/entries/Ferrilow.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/localport.h"
 #include "support/smallvolume.h"
 #include "support/sshpeer.h"
 
@@ -41,24 +42,6 @@ bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArra
             return false;
     }
     return true;
-}
-
-// A port of 127.0.0.1 that nothing listens on (one the system just handed out and took back); 0 if none.
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
 }
 
 }  // namespace
@@ -461,7 +444,7 @@ void TestTransferSftp::refusedBeforeUpload()
     QFETCH(QString, check);
     int port = m_peer.port();
     if (closedPort) {
-        port = freePort();
+        port = brixtest::freeLocalPort();
         QVERIFY(port > 0);
         m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
                                 .arg(m_peer.host(), m_peer.user())
