@@ -216,7 +216,7 @@ private slots:
         QTest::addColumn<int>("more");  // samples beyond the fixture's, with an entry status each
         QTest::newRow("short names") << "" << 0;
         QTest::newRow("more samples than rows") << "" << 40;
-        QTest::newRow("long station name") << "Bear Creek below the old mill bridge near Hollow Springs, MT" << 40;
+        QTest::newRow("long station name") << "Brindlewash Creek below the old mill bridge near Quarrow Springs" << 40;
     }
     void opensWideEnough()
     {
