@@ -7,6 +7,7 @@
 
 #include "common/DeleteUtilitySrc.h"
 #include "common/conndbsrc.h"
+#include "platform/ui/gridkit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/logging.h"
@@ -33,8 +34,7 @@ TviewTemplateASRForm::TviewTemplateASRForm(Tdm1* dm, bool chooser, QWidget* pare
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     ui->ASRTemplateGrid->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->ASRTemplateGrid->header()->setStretchLastSection(false);
-    ui->ASRTemplateGrid->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    ui->ASRTemplateGrid->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    brix::ui::tipElidedCells(ui->ASRTemplateGrid);
     ui->btSelectMeter->setVisible(chooser);
     ui->cxButton1->setVisible(chooser);
     ui->btClose->setVisible(!chooser);
@@ -94,6 +94,9 @@ void TviewTemplateASRForm::refresh()
         }
     }
     tree->expandAll();
+    // A long project name or user code elides (its whole text the tooltip) rather than widening the list.
+    for (int c = 1; c < tree->columnCount(); ++c)
+        tree->header()->resizeSection(c, brix::ui::usualColumnWidth(tree, c));
     if (!current && tree->topLevelItemCount() > 0)
         current = tree->topLevelItem(0);
     if (current)

@@ -13,6 +13,7 @@
 #include "common/entries/Merrowick.h"
 #include "common/entries/Quandel.h"
 #include "common/entries/Varnholt.h"
+#include "platform/ui/gridkit.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
@@ -238,7 +239,9 @@ void Tmainform::placeCurrent()
     SampleListModel* list = m_dm->list();
     QTableView* grid = ui->CVXSampleView;
     if (!m_columnsSized && list->rowCount() > 0) {
-        grid->resizeColumnsToContents();
+        // One long station name elides (its whole text the tooltip) rather than widening the list.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        brix::ui::sizeColumnsToUsualContent(grid);
         m_columnsSized = true;
     }
     m_placing = true;

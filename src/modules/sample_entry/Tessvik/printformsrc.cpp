@@ -8,6 +8,7 @@
 #include "common/conndbsrc.h"
 #include "common/entries/Pelmora.h"
 #include "common/statusInfoSrc.h"
+#include "platform/ui/gridkit.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
@@ -121,8 +122,8 @@ Tprintform::Tprintform(Tdmmain* dm, QWidget* parent)
     ui->grid->verticalHeader()->setDefaultSectionSize(ui->grid->fontMetrics().height() + 8);
     for (int c = 0; c < SampleListModel::ColumnCount; ++c)
         ui->grid->setColumnHidden(c, c == SampleListModel::cStatus || c == SampleListModel::cStationNm);
-    ui->grid->resizeColumnsToContents();
     ui->grid->horizontalHeader()->setStretchLastSection(true);
+    brix::ui::sizeColumnsToUsualContent(ui->grid);
     m_asrs->setStatusField(QStringLiteral("error_status_cd"));
     ui->asrGrid->setModel(m_asrs);
     ui->asrGrid->verticalHeader()->hide();
