@@ -7,10 +7,10 @@
 
 #include "common/DeleteUtilitySrc.h"
 #include "common/conndbsrc.h"
-#include "platform/ui/gridkit.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/logging.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
@@ -94,9 +94,17 @@ void TviewTemplateASRForm::refresh()
         }
     }
     tree->expandAll();
-    // A long project name or user code elides (its whole text the tooltip) rather than widening the list.
-    for (int c = 1; c < tree->columnCount(); ++c)
-        tree->header()->resizeSection(c, brix::ui::usualColumnWidth(tree, c));
+    // The project and user code are the requests' (the branches'): each column as wide as they usually
+    // are, up to about 30 characters; a longer one elides, its whole text the tooltip, rather than
+    // widening the list.
+    const int usual = tree->fontMetrics().averageCharWidth() * 30;
+    for (int c = 1; c < tree->columnCount(); ++c) {
+        int widest = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                widest = std::max(widest, tree->fontMetrics().horizontalAdvance(tree->topLevelItem(i)->child(j)->text(c)));
+        tree->header()->resizeSection(c, std::max(tree->header()->sectionSizeHint(c) + 2, std::min(widest, usual) + 12));
+    }
     if (!current && tree->topLevelItemCount() > 0)
         current = tree->topLevelItem(0);
     if (current)
