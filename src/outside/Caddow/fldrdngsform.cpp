@@ -84,7 +84,6 @@ Tfldrdngsform::Tfldrdngsform(int qw_sample_id, bool groundWater, QWidget* parent
                                        QStringLiteral("Parameter")});
     ui->readings->setModel(m_rows);
     ui->readings->verticalHeader()->hide();
-    ui->readings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->readings->horizontalHeader()->setStretchLastSection(true);
     ui->readings->setMinimumHeight(fontMetrics().lineSpacing() * 24);
     ui->readings->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 64);
@@ -140,6 +139,8 @@ void Tfldrdngsform::loadlist(const QString& location)
         if (col("parm_form_loc").compare(location, Qt::CaseInsensitive) == 0)
             current = r;
     }
+    // One long family or parameter name elides rather than widening the list.
+    brix::ui::sizeColumnsToUsualContent(ui->readings);
     if (m_rows->rowCount() > 0)
         brix::ui::goToRow(ui->readings, [current](int row) { return row == current; });
     ui->btOpenForm->setEnabled(m_rows->rowCount() > 0);

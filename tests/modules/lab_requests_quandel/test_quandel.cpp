@@ -13,6 +13,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/longtext.h"
 #include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
@@ -736,6 +737,79 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY(walked);
         QCOMPARE(emptyGrids, QStringList{});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // One long text (a request's description or shipping details, a project name) neither widens
+    // a request window nor its column: it elides, its whole text the cell's tooltip, and the description
+    // takes the spare width.
+    void longTextKeepsTheListsWidth_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("update");  // puts the long text :t into one row
+        QTest::addColumn<QString>("stretch");
+        QTest::newRow("sample's list, description")
+            << "TViewSampleASRForm" << "ASRNameView" << "UPDATE LU_ZELLASR SET Description = :t WHERE ASRIndex = :asr"
+            << "ASR Description";
+        QTest::newRow("sample's list, shipping")
+            << "TViewSampleASRForm" << "ASRNameView" << "UPDATE LU_ZELLASR SET ShipContact = :t WHERE ASRIndex = :asr"
+            << "ASR Description";
+        QTest::newRow("template manager, project")
+            << "TviewTemplateASRForm" << "ASRTemplateGrid"
+            << "UPDATE LU_ZELLASR SET ProjectName = :t WHERE template_id = :templ AND Description = 'Metals'"
+            << "TEMPLATE NAME / ASR DESCRIPTION";
+        QTest::newRow("import window, template request")
+            << "TImportAsrForm" << "TemplateASRView"
+            << "UPDATE LU_ZELLASR SET Description = :t WHERE template_id = :templ AND Description = 'Metals'" << "Template ASR";
+    }
+    void longTextKeepsTheListsWidth()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        QFETCH(QString, update);
+        QFETCH(QString, stretch);
+        RequestDb fx;
+        QVERIFY(fx.open(RequestDb::WithSample));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        const int templ = addTemplate(db, QStringLiteral("River run"));
+        QCOMPARE(import_count(db, sample, templ), 2);
+        const int asr = db.scalar(QStringLiteral("SELECT min(ASRIndex) FROM LU_ZELLASR WHERE qw_sample_id = :s"), {{"s", sample}}).toInt();
+        const QString text = brixtest::veryLongText();
+        brix::db::Params params{{QStringLiteral("t"), text}};
+        if (update.contains(QLatin1String(":asr")))
+            params.insert(QStringLiteral("asr"), asr);
+        if (update.contains(QLatin1String(":templ")))
+            params.insert(QStringLiteral("templ"), templ);
+        db.exec(update, params);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems;
+        bool seen = false;
+        d.when(window, [&](QDialog* dlg) {
+            seen = true;
+            QApplication::processEvents();
+            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-") + window + u'-' + list);
+            problems << brixtest::openingSizeProblems(dlg)
+                     << brixtest::longCellProblems(dlg->findChild<QAbstractItemView*>(list), text, stretch);
+            dlg->reject();
+        });
+        if (window == QLatin1String("TviewTemplateASRForm")) {
+            int id = templ;
+            callQuandel<manage_asr_template_t>("manage_asr_template", &id);
+        } else {
+            if (window != QLatin1String("TViewSampleASRForm"))
+                d.when(QStringLiteral("TViewSampleASRForm"), [&](QDialog* sampleList) {
+                    chooseTemplate(d, QStringLiteral("River run"));
+                    d.click(sampleList, "BtImportASRTemplate");
+                    d.click(sampleList, "btClose");
+                });
+            int id = sample;
+            callQuandel<manage_sample_asr_t>("manage_sample_asr", &id);
+        }
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(seen);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 

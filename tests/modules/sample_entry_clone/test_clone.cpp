@@ -4,6 +4,7 @@
 
 #include "common/entries/Rastavel.h"
 #include "support/brixtest.h"
+#include "support/longtext.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -214,23 +215,32 @@ private slots:
     {
         QTest::addColumn<QString>("station");
         QTest::addColumn<int>("more");  // samples beyond the fixture's, with an entry status each
-        QTest::newRow("short names") << "" << 0;
-        QTest::newRow("more samples than rows") << "" << 40;
-        QTest::newRow("long station name") << "Brindlewash Creek below the old mill bridge near Quarrow Springs" << 40;
+        QTest::addColumn<bool>("alone");  // the long name is one sample's only, among short ones
+        QTest::newRow("short names") << "" << 0 << false;
+        QTest::newRow("more samples than rows") << "" << 40 << false;
+        QTest::newRow("long station name") << "Brindlewash Creek below the old mill bridge near Quarrow Springs" << 40 << false;
+        QTest::newRow("one very long station name and field id") << brixtest::veryLongText() << 40 << true;
     }
     void opensWideEnough()
     {
         QFETCH(QString, station);
         QFETCH(int, more);
+        QFETCH(bool, alone);
         // A long name's column takes more than the 800 pixels of the headless test screen, where the
         // list rightly stays inside its screen and scrolls.
-        if (!station.isEmpty() && QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
+        if (!station.isEmpty() && !alone && QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
             QSKIP("a long station name needs a screen as wide as the field laptop's (run under a 1366x768 display)");
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
         const Fixture f(db);
-        if (!station.isEmpty())
+        const QString fieldId = brixtest::veryLongText(QStringLiteral("FLD"));
+        if (alone) {
+            const int lone = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0300"), station),
+                                                   QStringLiteral("2024-02-01 08:00:00"), 1);
+            db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = :f WHERE qw_sample_id = :id"), {{"f", fieldId}, {"id", lone}});
+        }
+        else if (!station.isEmpty())
             db.exec(QStringLiteral("UPDATE sitefile SET station_nm = :s WHERE site_no = '0200'"), {{"s", station}});
         const int dry = db.scalar(QStringLiteral("SELECT site_id FROM sitefile WHERE site_no = '0200'")).toInt();
         for (int i = 0; i < more; ++i)
@@ -242,7 +252,15 @@ private slots:
         QStringList unfit;
         d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
             brixtest::keepShot(dlg, QStringLiteral("clone-picker-") + QTest::currentDataTag());
-            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            if (alone) {
+                brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-clone-picker"));
+                auto* grid = dlg->findChild<QTableView*>(QStringLiteral("cxGrid1"));
+                unfit = brixtest::openingSizeProblems(dlg)
+                        + brixtest::longCellProblems(grid, station, QStringLiteral("Station Name"))
+                        + brixtest::longCellProblems(grid, fieldId, QStringLiteral("Station Name"));
+            } else {
+                unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            }
             d.click(dlg, "btCancel");
         });
         int chosen = 77;

@@ -7,6 +7,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/longtext.h"
 #include "support/tabwalk.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -893,6 +895,50 @@ private slots:
 
     // With samples and lab requests listed, Tab crosses the control centre and PRINT ALL to their last
     // button and round, both ways: a list lets Tab go at once, its arrow keys move inside.
+    // One long station name, field id or lab request description widens no column of the control centre: it
+    // elides, its whole text the cell's tooltip, in the column that takes the spare width; no list then
+    // scrolls sideways.
+    void longTextKeepsTheListsWidth_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("stretch");
+        QTest::newRow("samples, long station name") << "CVXSampleView" << "Station Name";
+        QTest::newRow("samples, long field id") << "CVXSampleView" << "Station Name";
+        QTest::newRow("lab requests, long description") << "GVASR1" << "Description";
+    }
+    void longTextKeepsTheListsWidth()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, stretch);
+        // The control centre needs the field laptop's screen: on the headless test screen of 800 pixels
+        // it rightly stays inside its screen and its lists scroll whatever they hold.
+        if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
+            QSKIP("the control centre needs a screen as wide as the field laptop's (run under a 1366x768 display)");
+        const QString text = brixtest::veryLongText();
+        if (QByteArray(QTest::currentDataTag()).endsWith("field id")) {
+            m_db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = :s WHERE qw_sample_id = 3"), {{QStringLiteral("s"), text}});
+            addRequest(m_db, 3, QStringLiteral("complete"));
+        } else if (list == QLatin1String("CVXSampleView")) {
+            m_db.exec(QStringLiteral("UPDATE sitefile SET station_nm = :s WHERE site_id = 2"), {{QStringLiteral("s"), text}});
+            addRequest(m_db, 3, QStringLiteral("complete"));
+        } else {
+            addRequest(m_db, 3, text);
+        }
+        brixtest::DialogDriver d;
+        QStringList problems;
+        withControlCentre(d, [&](QDialog* dlg) {
+            if (list == QLatin1String("GVASR1"))
+                pick(dlg, "S3");
+            QApplication::processEvents();
+            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-control-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            // The control centre takes the screen whatever its lists hold: what counts is that nothing
+            // scrolls sideways or is cut, and that the long text elides.
+            problems << brixtest::windowFitProblems(dlg) << brixtest::pickerWidthProblems(dlg)
+                     << brixtest::longCellProblems(grid(dlg, qPrintable(list)), text, stretch);
+        });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
     void tabLeavesTheLists()
     {
         addRequest(m_db, 3, QStringLiteral("complete"));

@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/longtext.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -882,6 +883,47 @@ private slots:
         entry(id, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY(rows > 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // One long parameter name or family description neither widens the field-readings list nor its
+    // column: it elides, its whole text the cell's tooltip, and the parameter takes the spare width.
+    void fieldReadingsLongTextKeepsTheWidth_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("parameter");
+        QTest::newRow("long parameter name") << "Temperature" << brixtest::veryLongText(QStringLiteral("Temperature, water"));
+        QTest::newRow("long family description") << brixtest::veryLongText(QStringLiteral("Extra family")) << "Extra";
+    }
+    void fieldReadingsLongTextKeepsTheWidth()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, parameter);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
+        db.exec(QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc) VALUES ('zzx', :d)"), {{QStringLiteral("d"), family}});
+        db.exec(QStringLiteral("INSERT INTO parm (parm_cd, parm_nm) VALUES ('99991', :n)"), {{QStringLiteral("n"), parameter}});
+        db.exec(QStringLiteral("INSERT INTO qw_parm_map_detail (qw_parm_map_id, parm_form_loc, parm_fam_cd, default_parm_cd) "
+                               "VALUES (:m, 'gwzzxfldparm1', 'zzx', '99991')"),
+                {{QStringLiteral("m"), sampletest::mapId(db, QStringLiteral("GW DEFAULT"))}});
+        const QString longText = family.size() > parameter.size() ? family : parameter;
+        Driver d;
+        QStringList problems;
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* dlg) {
+            QApplication::processEvents();
+            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-readings-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            problems << brixtest::openingSizeProblems(dlg)
+                     << brixtest::longCellProblems(d.find<QTableView>(dlg, "readings"), longText, QStringLiteral("Parameter"));
+            dlg->reject();
+        });
+        const brix::Library lib(QStringLiteral("Caddow.dll"), QStringLiteral("Unable to Load Caddow DLL"));
+        const auto entry = lib.entry<gwqwfldparm_t>("gwqwfldparm");
+        QVERIFY(entry);
+        entry(id, cedit);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 

@@ -10,6 +10,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
+#include "support/longtext.h"
 #include "support/smtppeer.h"
 #include "support/tabwalk.h"
 
@@ -45,6 +46,8 @@ private slots:
     void listParameters();
     void listParametersByPosition();
     void tabLeavesTheList();
+    void longTextKeepsTheWidth_data();
+    void longTextKeepsTheWidth();
 
 private:
     int addSample(int type, int status);
@@ -467,6 +470,42 @@ void TestDataPump::tabLeavesTheList()
     });
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(rowAfterDown, 1);
+}
+
+// One long station name or field id neither widens the upload list nor its column: it elides, its whole
+// text the cell's tooltip, and the station name takes the spare width.
+void TestDataPump::longTextKeepsTheWidth_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("station name") << "sitefile" << "station_nm";
+    QTest::newRow("field id") << "qw_sample" << "FieldID";
+}
+
+void TestDataPump::longTextKeepsTheWidth()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QString text = brixtest::veryLongText();
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '01234568', 'Test brook')"));
+    const int site = int(db.lastInsertId());
+    const QList<int> ids{addSample(1, 1), addSample(2, 1), addSample(1, 3)};
+    db.exec(QStringLiteral("UPDATE qw_sample SET site_id = :s WHERE qw_sample_id = :id"),
+            {{QStringLiteral("s"), site}, {QStringLiteral("id"), ids.at(1)}});
+    db.exec(table == QLatin1String("sitefile") ? QStringLiteral("UPDATE sitefile SET station_nm = :t WHERE site_id = :k")
+                                               : QStringLiteral("UPDATE qw_sample SET FieldID = :t WHERE qw_sample_id = :k"),
+            {{QStringLiteral("t"), text}, {QStringLiteral("k"), table == QLatin1String("sitefile") ? site : ids.at(1)}});
+    QStringList problems;
+    runForm(listOf(ids), [&](QDialog* f) {
+        auto* grid = f->findChild<QTableView*>(QStringLiteral("cxGrid1"));
+        QApplication::processEvents();
+        brixtest::keepOpenedAndSmallest(f, QStringLiteral("wide2-datapump-") + column);
+        problems << brixtest::openingSizeProblems(f) << brixtest::longCellProblems(grid, text, QStringLiteral("Station name"));
+    });
+    db.exec(QStringLiteral("DELETE FROM qw_sample"));
+    db.exec(QStringLiteral("DELETE FROM sitefile WHERE site_id = :s"), {{QStringLiteral("s"), site}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 #include "test_datapump.moc"

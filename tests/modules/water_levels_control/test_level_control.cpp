@@ -6,11 +6,13 @@
 #include "modules/water_levels/Borrun/levelfiltersrc.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/longtext.h"
 #include "support/tabwalk.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -38,6 +40,8 @@ private slots:
     void batchGetsTheList();
     void noteSheetOfCurrentLevel();
     void tabLeavesTheList();
+    void longStationNameKeepsTheWidth_data();
+    void longStationNameKeepsTheWidth();
 
 private:
     int addLevel(int site, int status, const QString& when);
@@ -371,6 +375,42 @@ void TestLevelControl::tabLeavesTheList()
     });
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(rowAfterDown, 1);
+}
+
+// One long station name (or station number) neither widens the control centre nor its column: it elides,
+// its whole text the cell's tooltip, and the station name takes the spare width.
+void TestLevelControl::longStationNameKeepsTheWidth_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("station name") << "station_nm";
+    QTest::newRow("station number") << "site_no";
+}
+
+void TestLevelControl::longStationNameKeepsTheWidth()
+{
+    QFETCH(QString, column);
+    // The control centre needs the field laptop's screen: on the headless test screen of 800 pixels
+    // it rightly stays inside its screen and its lists scroll whatever they hold.
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
+        QSKIP("the control centre needs a screen as wide as the field laptop's (run under a 1366x768 display)");
+    const QString text = brixtest::veryLongText();
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', '390041', 'Well 41')"));
+    const int site = int(db.lastInsertId());
+    db.exec(QStringLiteral("UPDATE sitefile SET %1 = :t WHERE site_id = :s").arg(column),
+            {{QStringLiteral("t"), text}, {QStringLiteral("s"), site}});
+    addLevel(m_site, 1, "2024-05-01 10:00:00");
+    addLevel(site, 2, "2024-05-02 10:00:00");
+    addLevel(m_site2, 1, "2024-05-03 10:00:00");
+    QStringList problems;
+    runControl([&](QDialog* form) {
+        auto* view = form->findChild<QTableView*>(QStringLiteral("wellLevelView"));
+        QApplication::processEvents();
+        brixtest::keepOpenedAndSmallest(form, QStringLiteral("wide2-levelcontrol-") + column);
+        problems << brixtest::openingSizeProblems(form) << brixtest::longCellProblems(view, text, QStringLiteral("Station Name"));
+    });
+    db.exec(QStringLiteral("DELETE FROM sitefile WHERE site_id = :s"), {{QStringLiteral("s"), site}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 QTEST_MAIN(TestLevelControl)

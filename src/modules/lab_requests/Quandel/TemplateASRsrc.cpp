@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/logging.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
@@ -33,8 +34,7 @@ TviewTemplateASRForm::TviewTemplateASRForm(Tdm1* dm, bool chooser, QWidget* pare
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     ui->ASRTemplateGrid->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->ASRTemplateGrid->header()->setStretchLastSection(false);
-    ui->ASRTemplateGrid->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    ui->ASRTemplateGrid->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    brix::ui::tipElidedCells(ui->ASRTemplateGrid);
     ui->btSelectMeter->setVisible(chooser);
     ui->cxButton1->setVisible(chooser);
     ui->btClose->setVisible(!chooser);
@@ -94,6 +94,17 @@ void TviewTemplateASRForm::refresh()
         }
     }
     tree->expandAll();
+    // The project and user code are the requests' (the branches'): each column as wide as they usually
+    // are, up to about 30 characters; a longer one elides, its whole text the tooltip, rather than
+    // widening the list.
+    const int usual = tree->fontMetrics().averageCharWidth() * 30;
+    for (int c = 1; c < tree->columnCount(); ++c) {
+        int widest = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                widest = std::max(widest, tree->fontMetrics().horizontalAdvance(tree->topLevelItem(i)->child(j)->text(c)));
+        tree->header()->resizeSection(c, std::max(tree->header()->sectionSizeHint(c) + 2, std::min(widest, usual) + 12));
+    }
     if (!current && tree->topLevelItemCount() > 0)
         current = tree->topLevelItem(0);
     if (current)

@@ -15,6 +15,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
@@ -41,8 +42,9 @@ TViewSampleASRForm::TViewSampleASRForm(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_rows->setStatusField(QStringLiteral("error_status_cd"));
     ui->ASRNameView->setModel(m_rows);
-    ui->ASRNameView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->ASRNameView->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the spare width; the shipping details keep their usual width.
+    ui->ASRNameView->horizontalHeader()->setStretchLastSection(false);
+    ui->ASRNameView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->btEditASR->setToolTip(QStringLiteral("EDIT SAMPLE ASR"));
     ui->btDeleteASR->setToolTip(QStringLiteral("Delete the Selected ASR from the sample"));
 
@@ -90,6 +92,7 @@ void TViewSampleASRForm::loadform(int qw_sample_id_in)
                        "ifnull(strftime('%m/%d/%Y', shipdate), '') AS SHIPPING_INFO "
                        "FROM LU_ZELLASR WHERE qw_sample_id = :qw_sample_id ORDER BY ASRIndex, Description"),
         {{QStringLiteral("qw_sample_id"), qw_sample_id}}));
+    brix::ui::sizeColumnsToUsualContent(ui->ASRNameView);
     int row = 0;
     for (int r = 0; r < m_rows->rowCount(); ++r)
         if (m_rows->field(r, QStringLiteral("ASRIndex")).toInt() == keep)

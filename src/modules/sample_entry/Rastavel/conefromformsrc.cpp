@@ -36,7 +36,6 @@ Tclonectrlform::Tclonectrlform(QWidget* parent)
                                              QStringLiteral("Station Name")});
     ui->cxGrid1->setModel(QUMeasSelect);
     ui->cxGrid1->verticalHeader()->hide();
-    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
     ui->cxGrid1->setMinimumHeight(fontMetrics().lineSpacing() * 14);
     ui->cxGrid1->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 62);
@@ -163,6 +162,8 @@ void Tclonectrlform::applyclonefilter()
             i->setToolTip(i->text());
         QUMeasSelect->appendRow(items);
     }
+    // One long station name elides (its whole text the tooltip) rather than widening the picker.
+    brix::ui::sizeColumnsToUsualContent(ui->cxGrid1);
     brix::ui::goToFirstRow(ui->cxGrid1);
 }
 

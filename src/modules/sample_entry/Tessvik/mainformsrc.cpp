@@ -17,6 +17,7 @@
 #include "platform/loader/library.h"
 #include "platform/logging.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
@@ -238,7 +239,9 @@ void Tmainform::placeCurrent()
     SampleListModel* list = m_dm->list();
     QTableView* grid = ui->CVXSampleView;
     if (!m_columnsSized && list->rowCount() > 0) {
-        grid->resizeColumnsToContents();
+        // One long station name elides (its whole text the tooltip) rather than widening the list.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        brix::ui::sizeColumnsToUsualContent(grid);
         m_columnsSized = true;
     }
     m_placing = true;

@@ -14,6 +14,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
@@ -121,8 +122,8 @@ Tprintform::Tprintform(Tdmmain* dm, QWidget* parent)
     ui->grid->verticalHeader()->setDefaultSectionSize(ui->grid->fontMetrics().height() + 8);
     for (int c = 0; c < SampleListModel::ColumnCount; ++c)
         ui->grid->setColumnHidden(c, c == SampleListModel::cStatus || c == SampleListModel::cStationNm);
-    ui->grid->resizeColumnsToContents();
     ui->grid->horizontalHeader()->setStretchLastSection(true);
+    brix::ui::sizeColumnsToUsualContent(ui->grid);
     m_asrs->setStatusField(QStringLiteral("error_status_cd"));
     ui->asrGrid->setModel(m_asrs);
     ui->asrGrid->verticalHeader()->hide();

@@ -16,6 +16,7 @@
 #include "platform/logging.h"
 #include "platform/process.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/gridkit.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
@@ -76,7 +77,7 @@ Tdatapumpform::Tdatapumpform(QWidget* parent)
     // Room for the seven columns and a dozen samples at the first opening.
     ui->cxGrid1->setMinimumSize(780, 280);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ui->cxGrid1->horizontalHeader()->setSectionResizeMode(ColStation, QHeaderView::Stretch);
 
     connect(ui->btyarbpump, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btyarbpumpClick(); }); });
@@ -197,6 +198,8 @@ void Tdatapumpform::reopenList()
         row.first()->setData(value(r, "ProcessStatus"), Qt::UserRole + 1);
         m_model->appendRow(row);
     }
+    // One long field id or station name elides (its whole text the tooltip) rather than widening the list.
+    brix::ui::sizeColumnsToUsualContent(ui->cxGrid1);
     if (m_model->rowCount() > 0)
         ui->cxGrid1->setCurrentIndex(m_model->index(0, 0));
 }
