@@ -285,9 +285,12 @@ void keepShotsOpenAndSmallest(QWidget* window, const QString& name)
     if (qEnvironmentVariableIsEmpty("BRIX_SHOTS"))
         return;
     keepShot(window, name + QStringLiteral("-open"));
+    const QSize opened = window->size();
     window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
     QTest::qWait(100);
     keepShot(window, name + QStringLiteral("-smallest"));
+    window->resize(opened);
+    QApplication::processEvents();
 }
 
 }  // namespace brixtest

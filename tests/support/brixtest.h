@@ -106,7 +106,7 @@ int callEntry(const QString& library, const char* entry);
 // kept there as `name`.png to be looked at.
 void keepShot(QWidget* w, const QString& name);
 // With BRIX_SHOTS set, shots of `window` as it opened and shrunk to its smallest (keepShot, as
-// name-open and name-smallest); the window keeps its smallest size afterwards.
+// name-open and name-smallest); the window is given its opening size again afterwards.
 void keepShotsOpenAndSmallest(QWidget* window, const QString& name);
 
 }  // namespace brixtest

@@ -84,16 +84,4 @@ inline QStringList longCellProblems(QAbstractItemView* view, const QString& text
     return found;
 }
 
-// Shots of `window` as it opened and at its smallest (BRIX_SHOTS), then its size put back.
-inline void keepOpenedAndSmallest(QWidget* window, const QString& name)
-{
-    keepShot(window, name + QStringLiteral("-opened"));
-    const QSize opened = window->size();
-    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
-    QApplication::processEvents();
-    keepShot(window, name + QStringLiteral("-smallest"));
-    window->resize(opened);
-    QApplication::processEvents();
-}
-
 }  // namespace brixtest

@@ -790,7 +790,7 @@ private slots:
         d.when(window, [&](QDialog* dlg) {
             seen = true;
             QApplication::processEvents();
-            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-") + window + u'-' + list);
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wide2-") + window + u'-' + list);
             problems << brixtest::openingSizeProblems(dlg)
                      << brixtest::longCellProblems(dlg->findChild<QAbstractItemView*>(list), text, stretch);
             dlg->reject();

@@ -253,7 +253,7 @@ private slots:
         d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
             brixtest::keepShot(dlg, QStringLiteral("clone-picker-") + QTest::currentDataTag());
             if (alone) {
-                brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-clone-picker"));
+                brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wide2-clone-picker"));
                 auto* grid = dlg->findChild<QTableView*>(QStringLiteral("cxGrid1"));
                 unfit = brixtest::openingSizeProblems(dlg)
                         + brixtest::longCellProblems(grid, station, QStringLiteral("Station Name"))

@@ -930,7 +930,7 @@ private slots:
             if (list == QLatin1String("GVASR1"))
                 pick(dlg, "S3");
             QApplication::processEvents();
-            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-control-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wide2-control-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
             // The control centre takes the screen whatever its lists hold: what counts is that nothing
             // scrolls sideways or is cut, and that the long text elides.
             problems << brixtest::windowFitProblems(dlg) << brixtest::pickerWidthProblems(dlg)

@@ -914,7 +914,7 @@ private slots:
         QStringList problems;
         d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* dlg) {
             QApplication::processEvents();
-            brixtest::keepOpenedAndSmallest(dlg, QStringLiteral("wide2-readings-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("wide2-readings-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
             problems << brixtest::openingSizeProblems(dlg)
                      << brixtest::longCellProblems(d.find<QTableView>(dlg, "readings"), longText, QStringLiteral("Parameter"));
             dlg->reject();

@@ -500,7 +500,7 @@ void TestDataPump::longTextKeepsTheWidth()
     runForm(listOf(ids), [&](QDialog* f) {
         auto* grid = f->findChild<QTableView*>(QStringLiteral("cxGrid1"));
         QApplication::processEvents();
-        brixtest::keepOpenedAndSmallest(f, QStringLiteral("wide2-datapump-") + column);
+        brixtest::keepShotsOpenAndSmallest(f, QStringLiteral("wide2-datapump-") + column);
         problems << brixtest::openingSizeProblems(f) << brixtest::longCellProblems(grid, text, QStringLiteral("Station name"));
     });
     db.exec(QStringLiteral("DELETE FROM qw_sample"));

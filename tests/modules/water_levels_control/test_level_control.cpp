@@ -406,7 +406,7 @@ void TestLevelControl::longStationNameKeepsTheWidth()
     runControl([&](QDialog* form) {
         auto* view = form->findChild<QTableView*>(QStringLiteral("wellLevelView"));
         QApplication::processEvents();
-        brixtest::keepOpenedAndSmallest(form, QStringLiteral("wide2-levelcontrol-") + column);
+        brixtest::keepShotsOpenAndSmallest(form, QStringLiteral("wide2-levelcontrol-") + column);
         problems << brixtest::openingSizeProblems(form) << brixtest::longCellProblems(view, text, QStringLiteral("Station Name"));
     });
     db.exec(QStringLiteral("DELETE FROM sitefile WHERE site_id = :s"), {{QStringLiteral("s"), site}});
