@@ -669,6 +669,15 @@ QStringList allForms()
     return forms;
 }
 
+// Writes `text` as src/`name` of a small source tree in `dir`, for the walks to read.
+bool writeSource(const QTemporaryDir& dir, const QString& name, const char* text)
+{
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("src")))
+        return false;
+    QFile f(dir.filePath(QStringLiteral("src/") + name));
+    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
+}
+
 }  // namespace
 
 class TestMnemonics : public QObject {
@@ -704,11 +713,7 @@ private slots:
     void clashesAreFoundWhereTheyAreShownTogether()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
-        QFile ui(dir.filePath(QStringLiteral("src/probe.ui")));
-        QVERIFY(ui.open(QIODevice::WriteOnly));
-        ui.write(R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
+        QVERIFY(writeSource(dir, QStringLiteral("probe.ui"), R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
 <widget class="QDialog" name="Probe"><layout class="QVBoxLayout" name="vl">
  <item><widget class="QTabWidget" name="tabs">
   <widget class="QWidget" name="t1"><attribute name="title"><string>&amp;Readings</string></attribute>
@@ -724,8 +729,7 @@ private slots:
 </layout></widget>
 <action name="aLoad"><property name="text"><string>&amp;Load</string></property></action>
 <action name="aList"><property name="text"><string>&amp;List</string></property></action>
-</ui>)");
-        ui.close();
+</ui>)"));
         QString error;
         const QStringList got = clashesOf(dir.path() + QStringLiteral("/src/"), QStringLiteral("probe.ui"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -741,11 +745,7 @@ private slots:
     void labelledFieldsAreFoundBesideTheirLabels()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("src")));
-        QFile ui(dir.filePath(QStringLiteral("src/probe.ui")));
-        QVERIFY(ui.open(QIODevice::WriteOnly));
-        ui.write(R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
+        QVERIFY(writeSource(dir, QStringLiteral("probe.ui"), R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
 <widget class="QDialog" name="Probe"><layout class="QVBoxLayout" name="vl">
  <item><layout class="QFormLayout" name="form">
   <item row="0" column="0"><widget class="QLabel" name="lbGood"><property name="text"><string>&amp;Good:</string></property><property name="buddy"><cstring>good</cstring></property></widget></item>
@@ -776,14 +776,10 @@ private slots:
  </layout></item>
 </layout></widget>
 <customwidgets><customwidget><class>my::PickEdit</class><extends>QWidget</extends></customwidget></customwidgets>
-</ui>)");
-        ui.close();
-        QFile code(dir.filePath(QStringLiteral("src/probe.cpp")));
-        QVERIFY(code.open(QIODevice::WriteOnly));
-        code.write(R"(#include "ui_probe.h"
+</ui>)"));
+        QVERIFY(writeSource(dir, QStringLiteral("probe.cpp"), R"(#include "ui_probe.h"
 void Probe::setUp() { ui->lbCode->setText(QStringLiteral("Code, new:")); }
-)");
-        code.close();
+)"));
         QString error;
         int covered = 0;
         const QStringList got = labelProblemsOf(dir.path() + QStringLiteral("/src/"), QStringLiteral("probe.ui"), &error, &covered);

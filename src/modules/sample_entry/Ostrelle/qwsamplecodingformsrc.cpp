@@ -480,6 +480,9 @@ void TqwCodingForm::arrangeQaPanel(bool qualityControl)
         if (r.field)
             r.field->hide();
     }
+    // Tab follows the rows as they now stand, from the check box that ends the left column on; each field
+    // goes with its edit and its button.
+    QWidget* before = ui->qc_samp_col_fg;
     const auto place = [&](const char* name) {
         const Row r = rowOf(name);
         if (r.field)
@@ -489,6 +492,10 @@ void TqwCodingForm::arrangeQaPanel(bool qualityControl)
         r.label->show();
         if (r.field)
             r.field->show();
+        if (auto* f = *name ? findChild<ButtonEdit*>(QLatin1String(name)) : nullptr) {
+            setTabOrder(before, f);
+            before = f;
+        }
     };
     if (qualityControl)
         for (const char* name : kQaOrder)
@@ -496,22 +503,6 @@ void TqwCodingForm::arrangeQaPanel(bool qualityControl)
     else
         for (const char* name : kPlainOrder)
             place(name);
-    // Tab follows the rows as they stand now, from the check box that ends the left column on; each field
-    // goes with its edit and its button.
-    QWidget* before = ui->qc_samp_col_fg;
-    const auto chain = [&](const char* name) {
-        auto* f = *name ? findChild<ButtonEdit*>(QLatin1String(name)) : nullptr;
-        if (!f)
-            return;
-        setTabOrder(before, f);
-        before = f;
-    };
-    if (qualityControl)
-        for (const char* name : kQaOrder)
-            chain(name);
-    else
-        for (const char* name : kPlainOrder)
-            chain(name);
     ui->lbQAheading->setVisible(qualityControl);
     ui->btLotNumbers->setVisible(qualityControl);
 }
