@@ -5,15 +5,18 @@
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 #include "platform/db/passwordcipher.h"
+#include "platform/logging.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +54,35 @@ QString moveIntoPlace(const QString& from, const QString& to)
     if (err == 0)
         return QString();
     return QStringLiteral("The finished copy cannot be named %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// A backup killed part-way leaves its copy under the database's name plus ".part" in its own time-stamped
+// folder, with the copy's journal beside it. The next backup to the same place removes exactly such
+// leftovers: a folder named by a time stamp holding those files and nothing else (a folder with anything
+// more is not ours to touch).
+void removeKilledBackups(const QString& root, const QString& databaseName)
+{
+    static const QRegularExpression stampName(QStringLiteral("^[0-9]{14}$"));
+    const QString partName = databaseName + QStringLiteral(".part");
+    const QString journalName = partName + QStringLiteral("-journal");  // the copy's own rollback journal
+    const QDir dir(root);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!stampName.match(name).hasMatch())
+            continue;
+        const QDir folder(dir.filePath(name));
+        const QStringList inside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const bool onlyOurs = !inside.isEmpty() && std::all_of(inside.cbegin(), inside.cend(), [&](const QString& f) {
+            const QFileInfo fi(folder.filePath(f));
+            return (f == partName || f == journalName) && fi.isFile() && !fi.isSymLink();
+        });
+        if (!onlyOurs || !inside.contains(partName))
+            continue;
+        bool removed = true;
+        for (const QString& f : inside)
+            removed = QFile::remove(folder.filePath(f)) && removed;
+        if (!removed || !dir.rmdir(name))
+            qCWarning(brix::log::programs) << "The leftover of a broken-off backup stays:" << folder.path();
+    }
 }
 
 }  // namespace
@@ -154,6 +186,7 @@ bool TBackupForm::backup()
         failed(targetFile, QStringLiteral("Cannot create directory ") + root);
         return false;
     }
+    removeKilledBackups(root, QFileInfo(source).fileName());
     const QString folder = below(d, backupDir);
     if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
         // Two backups within one second would share a folder: the second is refused, not merged.

@@ -283,6 +283,31 @@ private slots:
         QVERIFY(!left.isEmpty());  // it was cut off mid-copy
         for (const QString& f : left)
             QVERIFY2(QFileInfo(f).fileName() != QLatin1String("brix7_db.accdb"), qPrintable(f));
+
+        // The next backup to the same place removes that leftover and its folder, and nothing else: not an
+        // earlier backup, not a folder that holds more than the leftover, not a ".part" of another name.
+        const QString killedFolder = QFileInfo(left.first()).absolutePath();
+        auto put = [&](const QString& relative) {
+            const QString path = backups + QLatin1Char('/') + relative;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write("kept") == 4;
+        };
+        const QStringList others{QStringLiteral("01012020000000/brix7_db.accdb"),
+                                 QStringLiteral("02022020000000/brix7_db.accdb.part"), QStringLiteral("02022020000000/notes.txt"),
+                                 QStringLiteral("03032020000000/other_db.accdb.part"), QStringLiteral("brix7_db.accdb.part"),
+                                 QStringLiteral("copy of 04042020000000/brix7_db.accdb.part")};
+        for (const QString& o : others)
+            QVERIFY(put(o));
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.setTarget(target.path());
+        form.bb_allClick();
+        QCOMPARE(form.lastBackupFile(), backupFile(target.path(), QStringLiteral("07042024143005")));
+        QVERIFY2(!QFileInfo::exists(killedFolder), qPrintable(left.join(u' ')));
+        for (const QString& o : others)
+            QCOMPARE(brixtest::fileBytes(backups + QLatin1Char('/') + o), QByteArray("kept"));
     }
 
     void unusableTarget_data()
