@@ -84,6 +84,43 @@ SftpEntry entryOf(sftp_attributes attr)
     return e;
 }
 
+// Adds the server's key to the known-hosts file. libssh's own update appends through stdio and never
+// learns that a full disk refused the line, leaving no entry or a cut one that spoils the next; the file is
+// replaced whole instead (its old lines and the new one), or left as it was.
+bool recordKnownHost(ssh_session s, const QString& knownHostsFile, QString* why)
+{
+    SshString entry;
+    if (ssh_session_export_known_hosts_entry(s, &entry.p) != SSH_OK || !entry.p) {
+        *why = QString::fromUtf8(ssh_get_error(s));
+        return false;
+    }
+    const QFileInfo fi(knownHostsFile);
+    if (!QDir().mkpath(fi.absolutePath())) {
+        *why = QStringLiteral("its folder cannot be made");
+        return false;
+    }
+    QByteArray bytes;
+    QFile old(knownHostsFile);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly)) {
+            *why = old.errorString();
+            return false;
+        }
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            *why = old.errorString();
+            return false;
+        }
+    }
+    // A last line without its end (cut by an earlier release on a full disk) must not swallow the new entry.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    bytes += QByteArray(entry.p);
+    if (!bytes.endsWith('\n'))
+        bytes += '\n';
+    return brix::file::writeWholeFile(knownHostsFile, bytes, why);
+}
+
 }  // namespace
 
 struct SshConnection::Handle {
@@ -199,11 +236,12 @@ bool SshConnection::connect(const QString& host, int port, int timeoutMs, const 
                           .arg(server, keyType, m_fingerprint);
             return false;
         }
-        const QFileInfo fi(policy.knownHostsFile);
-        QDir().mkpath(fi.absolutePath());
-        if (ssh_session_update_known_hosts(s) != SSH_OK) {
-            m_error = QStringLiteral("The host key of %1 could not be recorded in %2: %3")
-                          .arg(server, policy.knownHostsFile, QString::fromUtf8(ssh_get_error(s)));
+        QString why;
+        if (!recordKnownHost(s, policy.knownHostsFile, &why)) {
+            m_error = QStringLiteral("The host key of %1 (%2 %3) was accepted but could not be recorded in %4: %5\n\n"
+                                     "The connection was not used. Make room on that disk (or make the file writable) "
+                                     "and connect again.")
+                          .arg(server, keyType, m_fingerprint, QDir::toNativeSeparators(policy.knownHostsFile), why);
             return false;
         }
         break;

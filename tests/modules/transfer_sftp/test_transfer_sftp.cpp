@@ -62,6 +62,8 @@ private slots:
     void lockWithHolder();
     void reportNotStoredLocally();
     void reportOnAFullVolume();
+    void knownHostsOnASmallVolume_data();
+    void knownHostsOnASmallVolume();
     void refusedBeforeUpload_data();
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
@@ -413,6 +415,69 @@ void TestTransferSftp::reportOnAFullVolume()
     const QString text = boxes.texts().first();
     QVERIFY2(text.contains(QStringLiteral("No space left on device")) && text.contains(kept.first()), qPrintable(text));
     QVERIFY(!m_peer.existsAt(kLock));
+}
+
+// The key accepted on first contact is recorded in a known-hosts file that lies on a volume with no room,
+// with room for part of the new line, or with room enough. Without room the old lines stay byte for byte (no
+// cut line that would spoil every later entry), the user is told, and nothing is uploaded; with room the
+// line is added whole. Either way the user is asked once for the whole transfer, not once per connection.
+void TestTransferSftp::knownHostsOnASmallVolume_data()
+{
+    QTest::addColumn<qint64>("free");  // bytes left free on the volume before the transfer; -1: room enough
+    QTest::newRow("full") << qint64(0);
+    QTest::newRow("room for part of the line") << qint64(4096);
+    QTest::newRow("room") << qint64(-1);
+}
+
+void TestTransferSftp::knownHostsOnASmallVolume()
+{
+    QFETCH(qint64, free);
+    brixtest::SmallVolume volume(256 * 1024);
+    QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+    const QString known = volume.filePath(QStringLiteral("yarb_known_hosts"));
+    // Earlier entries of other servers: 4,050 bytes, one page of the volume, that the new line takes past it.
+    QByteArray old;
+    for (int i = 0; old.size() < 3900; ++i)
+        old += QStringLiteral("[192.0.2.%1]:2222 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIFakeKeyOfAnotherServerNumber%2xx\n")
+                   .arg(i % 250).arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+    old += "# " + QByteArray(4050 - old.size() - 3, '-') + "\n";
+    QCOMPARE(old.size(), 4050);
+    {
+        QFile f(known);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    m_program->writeIni(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n"
+                                       "YarbKnownHosts=%4\r\n")
+                            .arg(m_peer.host(), m_peer.user())
+                            .arg(m_peer.port())
+                            .arg(known));
+    if (free >= 0)
+        QVERIFY(volume.leaveFree(free));
+
+    brixtest::MessageRecorder boxes;
+    const int rc = transfer(m_peer.password());
+    QList<brix::ui::MessageRecord> questions;
+    for (const auto& m : boxes.messages)
+        if (m.kind == brix::ui::MsgKind::Confirmation)
+            questions << m;
+    QCOMPARE(questions.size(), 1);
+    const QByteArray now = brixtest::fileBytes(known);
+    if (free >= 0) {
+        QCOMPARE(rc, 0);
+        QCOMPARE(now, old);
+        const QString said = boxes.texts().last();
+        QVERIFY2(said.contains(QStringLiteral("could not be recorded")) && said.contains(QStringLiteral("No space left on device")),
+                 qPrintable(said));
+        QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload")));
+        QVERIFY(m_peer.loaderArguments().isEmpty());
+    } else {
+        QCOMPARE(rc, -1);
+        QVERIFY(now.startsWith(old));
+        const QByteArray added = now.mid(old.size());
+        QVERIFY2(added.endsWith('\n') && added.count('\n') == 1, added.constData());
+        QVERIFY2(QString::fromUtf8(added).contains(m_peer.knownHostsLine().section(QLatin1Char(' '), 1)), added.constData());
+        QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
+    }
 }
 
 // Refused before anything reaches the server: a first-contact key the user declines, a key that changed since
