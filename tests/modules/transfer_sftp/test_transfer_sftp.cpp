@@ -4,6 +4,7 @@
 // with a clear message instead of reporting success.
 
 #include "common/entries/Ferrilow.h"
+#include "modules/transfer/Ferrilow/yarbxfersrc.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/localport.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -51,6 +53,7 @@ class TestTransferSftp : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void uploadLoadAndDownload();
     void leftoverUpperCaseFolder();
@@ -81,6 +84,8 @@ private:
     void useServer() const;
 
     brixtest::SshPeer m_peer;
+    // Another program of this workstation, running as long as the test does.
+    QProcess m_otherProgram;
     std::unique_ptr<brixtest::TempProgram> m_program;
     std::unique_ptr<QTemporaryDir> m_batch;
 };
@@ -88,6 +93,14 @@ private:
 void TestTransferSftp::initTestCase()
 {
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    m_otherProgram.start(QStringLiteral("/bin/sleep"), {QStringLiteral("3600")});
+    QVERIFY(m_otherProgram.waitForStarted());
+}
+
+void TestTransferSftp::cleanupTestCase()
+{
+    m_otherProgram.kill();
+    m_otherProgram.waitForFinished();
 }
 
 void TestTransferSftp::init()
@@ -331,10 +344,12 @@ void TestTransferSftp::cutRunLockTakenOverByItsWorkstation()
     QVERIFY(!m_peer.existsAt(kLock));
 }
 
-// A lock of ten minutes with a holder: one of another workstation refuses this upload and names who holds it
-// and when the lock lapses; one naming this workstation (host names without letter case) is this
-// workstation's run that broke off and is taken over; a holder cut off while being written names nobody,
-// and its lock keeps the hour's rule.
+// A lock of ten minutes with a holder. It is taken over at once only when its run is provably over: it
+// names this workstation and either a boot of the workstation before this one, or a program process of
+// this boot that is gone. Any other lock refuses this upload and names who holds it and when it lapses:
+// one of another workstation, one of a program on this workstation still running (a second program
+// folder, a second user of the machine), one an earlier release wrote without naming its run, and a holder
+// cut off while being written.
 void TestTransferSftp::lockWithHolder_data()
 {
     QTest::addColumn<QByteArray>("holder");
@@ -342,10 +357,29 @@ void TestTransferSftp::lockWithHolder_data()
     QTest::addColumn<QString>("says");
     const QByteArray started = QDateTime::currentDateTimeUtc().addSecs(-600).toString(Qt::ISODate).toUtf8();
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
-    QTest::newRow("another workstation") << QByteArray("workstation=FIELD-PC-07\nstarted=" + started + "\n") << 0
-                                         << QStringLiteral("the workstation FIELD-PC-07 began an upload");
-    QTest::newRow("this workstation") << QByteArray("workstation=" + here.toUpper() + "\nstarted=" + started + "\n") << -1
-                                      << QStringLiteral("taken it over");
+    const LockHolder me = this_run();
+    auto holder = [&](const QByteArray& workstation, qint64 pid, const QString& processStart, const QString& boot) {
+        return QByteArray("workstation=" + workstation + "\nstarted=" + started + "\nuser=ann\npid=" + QByteArray::number(pid)
+                          + "\nprocess_start=" + processStart.toUtf8() + "\nboot=" + boot.toUtf8() + "\nrun=r-1\n");
+    };
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ended.waitForStarted();
+    const qint64 endedPid = ended.processId();
+    ended.waitForFinished();
+    const qint64 running = m_otherProgram.processId();
+    QTest::newRow("another workstation") << holder("FIELD-PC-07", 4711, QStringLiteral("99"), me.boot) << 0
+                                         << QStringLiteral("the workstation FIELD-PC-07 (user ann, program process 4711) began an upload");
+    QTest::newRow("this workstation, its program running")
+        << holder(here.toUpper(), running, process_start(running), me.boot) << 0
+        << QStringLiteral("(user ann, program process %1) began an upload").arg(running);
+    QTest::newRow("this workstation, earlier release") << QByteArray("workstation=" + here + "\nstarted=" + started + "\n") << 0
+                                                       << kBusy;
+    QTest::newRow("this workstation, its program gone") << holder(here, endedPid, QStringLiteral("12345"), me.boot) << -1
+                                                        << QStringLiteral("its program is no longer running");
+    QTest::newRow("this workstation, started again since")
+        << holder(here, running, process_start(running), QStringLiteral("00000000-0000-0000-0000-000000000000")) << -1
+        << QStringLiteral("started again since");
     QTest::newRow("holder cut off") << QByteArray("workstation=" + here + "\nstar") << 0 << kBusy;
 }
 

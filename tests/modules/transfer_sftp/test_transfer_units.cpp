@@ -3,7 +3,21 @@
 
 #include "modules/transfer/Ferrilow/yarbxfersrc.h"
 
+#include <QProcess>
 #include <QtTest>
+
+namespace {
+
+// A holder as an earlier release wrote it: workstation and start only.
+LockHolder holderOf(const QString& workstation, const QDateTime& started)
+{
+    LockHolder h;
+    h.workstation = workstation;
+    h.started = started;
+    return h;
+}
+
+}  // namespace
 
 class TestTransferUnits : public QObject {
     Q_OBJECT
@@ -69,7 +83,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("workstation");
         const QDateTime started(QDate(2019, 5, 1), QTime(14, 7, 30), Qt::UTC);
-        QTest::newRow("as written") << lock_holder_text({QStringLiteral("FIELD-PC-07"), started}) << QStringLiteral("FIELD-PC-07");
+        QTest::newRow("as written") << lock_holder_text(holderOf(QStringLiteral("FIELD-PC-07"), started)) << QStringLiteral("FIELD-PC-07");
         QTest::newRow("CR LF, blanks") << QByteArray("workstation = FIELD-PC-07 \r\nstarted=2019-05-01T14:07:30Z\r\n")
                                        << QStringLiteral("FIELD-PC-07");
         QTest::newRow("cut off") << QByteArray("workstation=FIELD-PC-07\nstarted=2019-05-0") << QString();
@@ -86,6 +100,67 @@ private slots:
         QCOMPARE(h.workstation, workstation);
         if (h.isValid())
             QCOMPARE(h.started, QDateTime(QDate(2019, 5, 1), QTime(14, 7, 30), Qt::UTC));
+    }
+
+    // A lock is taken over at once only when its run is provably over. A program of its own (sleep) stands
+    // for another program on this workstation still uploading; one that has ended, for a killed one.
+    void lockRunIsOver_data()
+    {
+        QTest::addColumn<QString>("holderIs");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("another workstation") << QStringLiteral("other workstation") << false;
+        QTest::newRow("earlier release, this workstation") << QStringLiteral("no run") << false;
+        QTest::newRow("workstation started again since") << QStringLiteral("other boot") << true;
+        QTest::newRow("its program gone") << QStringLiteral("ended program") << true;
+        QTest::newRow("its process number used again") << QStringLiteral("pid used again") << true;
+        QTest::newRow("its program still running") << QStringLiteral("running program") << false;
+        QTest::newRow("a run of this process still going") << QStringLiteral("live run here") << false;
+        QTest::newRow("a run of this process that ended") << QStringLiteral("ended run here") << true;
+    }
+    void lockRunIsOver()
+    {
+        QFETCH(QString, holderIs);
+        QFETCH(bool, over);
+        const LockHolder me = this_run();
+        QVERIFY(me.pid > 0 && !me.processStart.isEmpty() && !me.boot.isEmpty() && !me.run.isEmpty());
+        QProcess running;
+        running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+        QVERIFY(running.waitForStarted());
+        QProcess ended;
+        ended.start(QStringLiteral("/bin/true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 endedPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+
+        LockHolder h = me;
+        h.run = QStringLiteral("another run");
+        QSet<QString> live{me.run};
+        if (holderIs == QLatin1String("other workstation")) {
+            h.workstation = QStringLiteral("FIELD-PC-07");
+            h.pid = endedPid;
+        } else if (holderIs == QLatin1String("no run")) {
+            h = parse_lock_holder(lock_holder_text(holderOf(me.workstation, me.started)));
+        } else if (holderIs == QLatin1String("other boot")) {
+            h.boot = QStringLiteral("00000000-0000-0000-0000-000000000000");
+            h.pid = running.processId();
+            h.processStart = process_start(h.pid);
+        } else if (holderIs == QLatin1String("ended program")) {
+            h.pid = endedPid;
+        } else if (holderIs == QLatin1String("pid used again")) {
+            h.pid = running.processId();
+            h.processStart = QStringLiteral("1");
+        } else if (holderIs == QLatin1String("running program")) {
+            h.pid = running.processId();
+            h.processStart = process_start(h.pid);
+        } else if (holderIs == QLatin1String("live run here")) {
+            live << h.run;
+        }
+        // Read back as the server keeps it.
+        const LockHolder stored = parse_lock_holder(lock_holder_text(h));
+        QCOMPARE(stored.run, h.run);
+        QCOMPARE(lock_run_is_over(stored, me, live), over);
+        running.kill();
+        running.waitForFinished();
     }
 
     void sameWorkstation()

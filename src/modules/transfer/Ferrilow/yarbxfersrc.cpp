@@ -5,7 +5,9 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -15,6 +17,9 @@
 #include <QUuid>
 
 #include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using brix::net::SftpClient;
 using brix::net::SftpEntry;
@@ -227,33 +232,35 @@ LockHolder readHolder(SftpClient& sftp, const QString& lock)
     return parse_lock_holder(text);
 }
 
-// The accounts this program is uploading to right now: a lock of this workstation on one of them belongs to
-// a run still going, not to one that broke off.
+// The runs of this process still going: a lock that names this process and one of them is live.
 QMutex liveMutex;
-QSet<QString> liveAccounts;
+QSet<QString> liveRunIds;
 
-bool claimAccount(const QString& key)
+QSet<QString> liveRuns()
 {
     const QMutexLocker lock(&liveMutex);
-    if (liveAccounts.contains(key))
-        return false;
-    liveAccounts.insert(key);
-    return true;
+    return liveRunIds;
 }
 
-void dropAccount(const QString& key)
+QString readTrimmed(const QString& path)
 {
-    const QMutexLocker lock(&liveMutex);
-    liveAccounts.remove(key);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
 }
 
 }  // namespace
 
 QByteArray lock_holder_text(const LockHolder& holder)
 {
-    return QStringLiteral("workstation=%1\nstarted=%2\n")
-        .arg(holder.workstation, holder.started.toUTC().toString(Qt::ISODate))
-        .toUtf8();
+    QString text = QStringLiteral("workstation=%1\nstarted=%2\n")
+                       .arg(holder.workstation, holder.started.toUTC().toString(Qt::ISODate));
+    if (!holder.user.isEmpty())
+        text += QStringLiteral("user=%1\n").arg(holder.user);
+    if (holder.pid > 0)
+        text += QStringLiteral("pid=%1\nprocess_start=%2\nboot=%3\nrun=%4\n")
+                    .arg(holder.pid)
+                    .arg(holder.processStart, holder.boot, holder.run);
+    return text.toUtf8();
 }
 
 LockHolder parse_lock_holder(const QByteArray& text)
@@ -274,10 +281,27 @@ LockHolder parse_lock_holder(const QByteArray& text)
         } else if (key == QLatin1String("started")) {
             h.started = QDateTime::fromString(value, Qt::ISODate).toUTC();
             started = true;
+        } else if (key == QLatin1String("user")) {
+            h.user = value;
+        } else if (key == QLatin1String("pid")) {
+            h.pid = value.toLongLong();
+        } else if (key == QLatin1String("process_start")) {
+            h.processStart = value;
+        } else if (key == QLatin1String("boot")) {
+            h.boot = value;
+        } else if (key == QLatin1String("run")) {
+            h.run = value;
         }
     }
     if (!workstation || !started || !h.isValid())
         return {};
+    // A run named in part (cut off while written) proves nothing about itself.
+    if (h.pid <= 0 || h.processStart.isEmpty() || h.boot.isEmpty() || h.run.isEmpty()) {
+        h.pid = 0;
+        h.processStart.clear();
+        h.boot.clear();
+        h.run.clear();
+    }
     return h;
 }
 
@@ -288,8 +312,69 @@ bool same_workstation(const QString& a, const QString& b)
     return !a.trimmed().isEmpty() && a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+QString process_start(qint64 pid)
+{
+    if (pid <= 0)
+        return QString();
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray stat = f.readAll();
+    // The command name may hold blanks and brackets: the fields are counted from its closing bracket.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return QString();
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // Field 22 of the file (starttime) is the 20th after the name; a zombie's run is over all the same.
+    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
+        return QString();
+    return QString::fromLatin1(fields.at(19));
+}
+
+LockHolder this_run()
+{
+    LockHolder me;
+    me.workstation = this_workstation();
+    me.started = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    me.user = qEnvironmentVariable("USER");
+    if (me.user.isEmpty()) {
+        if (const passwd* pw = ::getpwuid(::geteuid()))
+            me.user = QString::fromLocal8Bit(pw->pw_name);
+    }
+    me.pid = QCoreApplication::applicationPid();
+    me.processStart = process_start(me.pid);
+    me.boot = readTrimmed(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    me.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return me;
+}
+
+bool lock_run_is_over(const LockHolder& holder, const LockHolder& me, const QSet<QString>& liveRuns)
+{
+    if (!holder.isValid() || !same_workstation(holder.workstation, me.workstation))
+        return false;
+    if (holder.boot.isEmpty() || me.boot.isEmpty())
+        return false;
+    if (holder.boot != me.boot)
+        return true;  // the workstation has been started again since: no run of before goes on
+    const QString start = process_start(holder.pid);
+    if (start.isEmpty() || start != holder.processStart)
+        return true;  // its program is gone (its number may now be another's)
+    // Its program still runs: over only when that is this process and the run is none of its live ones.
+    return holder.pid == me.pid && !liveRuns.contains(holder.run);
+}
+
+QString holder_words(const LockHolder& holder)
+{
+    QStringList about;
+    if (!holder.user.isEmpty())
+        about << QStringLiteral("user %1").arg(holder.user);
+    if (holder.pid > 0)
+        about << QStringLiteral("program process %1").arg(holder.pid);
+    return about.isEmpty() ? holder.workstation : QStringLiteral("%1 (%2)").arg(holder.workstation, about.join(QStringLiteral(", ")));
+}
+
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout, const LockHolder& me, bool mayTakeOwn, QDateTime& lapses)
+                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses)
 {
     SshConnection conn;
     SftpClient sftp(conn);
@@ -324,7 +409,7 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     // The server's clock dates the lock, the workstation's tells its age: a skew of minutes does not matter
     // against an hour.
     const bool stale = !held.modified.isValid() || held.modified.secsTo(QDateTime::currentDateTimeUtc()) >= kStaleLockSeconds;
-    const bool own = mayTakeOwn && holder.isValid() && same_workstation(holder.workstation, me.workstation);
+    const bool own = lock_run_is_over(holder, me, liveRuns());
     if (stale || own) {
         // Renaming it away succeeds for one of several runs that found it so; each then tries to lock anew.
         const QString gone = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
@@ -337,8 +422,10 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
         if (sftp.makeDirectory(lock)) {
             if (tookOver && own)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was still locked by an upload from this workstation "
-                                       "that began on %3 and broke off. This upload has taken it over.")
-                            .arg(folder, server, dateTimeText(holder.started)));
+                                       "that began on %3 and broke off: %4. This upload has taken it over.")
+                            .arg(folder, server, dateTimeText(holder.started),
+                                 holder.boot != me.boot ? QStringLiteral("the workstation has been started again since")
+                                                        : QStringLiteral("its program is no longer running")));
             else if (tookOver)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was locked on %3 by an upload that never ended. The "
                                        "lock was over an hour old and has been taken over by this upload.")
@@ -354,8 +441,9 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
         cx.show(QStringLiteral("Another upload to this account is running: the workstation %1 began an upload as %2 to "
                                "%3 on %4 and has had its upload folder %5 locked since %6.\n\nNothing was changed on the "
                                "server. Upload again once that upload has ended. A lock left behind by an upload that "
-                               "broke off is taken over from other workstations one hour after it was set, at %7.")
-                    .arg(holder.workstation, user, server, dateTimeText(holder.started), folder,
+                               "broke off is taken over one hour after it was set, at %7 (on its own workstation at "
+                               "once, when its program is no longer running).")
+                    .arg(holder_words(holder), user, server, dateTimeText(holder.started), folder,
                          dateTimeText(held.modified), lapsesAt));
     else
         cx.show(QStringLiteral("Another upload to this account is running: %1 on %2 has had its upload folder %3 locked "
@@ -384,9 +472,11 @@ bool release_upload_lock(const XferContext& cx, const QString& server, const QSt
         return true;
     // A run that outlasted the hour may have lost its lock to another workstation: that one's stays.
     const LockHolder holder = readHolder(sftp, lock);
-    if (holder.isValid()
-        && (!same_workstation(holder.workstation, me.workstation)
-            || holder.started.toSecsSinceEpoch() != me.started.toSecsSinceEpoch())) {
+    const bool mine = holder.run.isEmpty()
+                          ? same_workstation(holder.workstation, me.workstation)
+                                && holder.started.toSecsSinceEpoch() == me.started.toSecsSinceEpoch()
+                          : holder.run == me.run;
+    if (holder.isValid() && !mine) {
         qCWarning(brix::log::modules) << "The upload lock" << lock << "was taken over by" << holder.workstation;
         return true;
     }
@@ -545,15 +635,17 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         return 0;
 
     cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
-    const QString account = QStringLiteral("%1@%2:%3").arg(user, server.toLower()).arg(cx.port);
-    const bool alone = claimAccount(account);
-    const auto unclaim = qScopeGuard([&] {
-        if (alone)
-            dropAccount(account);
+    const LockHolder me = this_run();
+    {
+        const QMutexLocker lock(&liveMutex);
+        liveRunIds.insert(me.run);
+    }
+    const auto ended = qScopeGuard([&] {
+        const QMutexLocker lock(&liveMutex);
+        liveRunIds.remove(me.run);
     });
-    const LockHolder me{this_workstation(), QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC)};
     QDateTime lapses;
-    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, alone, lapses) != 1)
+    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, lapses) != 1)
         return 0;
 
     // What goes wrong from here is told together with what became of the lock. Every way out gives the lock

@@ -5,6 +5,7 @@
 #include "platform/net/ssh.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,29 +51,46 @@ struct XferContext {
 inline const QString kUploadLockName = QStringLiteral(".qwupload.lock");
 inline constexpr qint64 kStaleLockSeconds = 3600;
 
-// Who holds the lock, as the file kLockHolderName inside it: the workstation (its host name) and when its run
-// began. A run of the workstation that holds the lock takes it over at once, since that workstation's
-// earlier run is over; other workstations wait for the hour, as they do for a lock without a holder (one
-// set by an earlier version, or whose holder could not be written).
+// Who holds the lock, as the file kLockHolderName inside it: the workstation (its host name), the user, the
+// run (its program's process, that process's start and the workstation's boot, and an id of the run) and
+// when the run began. A lock is taken over at once only when its run is provably over: it is this
+// workstation's, and the workstation has been started again since, or it is of this boot and its process is
+// gone (or, in this very process, the run has ended). Any other lock, also one set by an earlier release
+// that names no run, waits for the hour.
 inline const QString kLockHolderName = QStringLiteral("holder");
 struct LockHolder {
     QString workstation;
-    QDateTime started;  // UTC
+    QDateTime started;    // UTC
+    QString user;         // who ran the program on the workstation
+    qint64 pid = 0;       // the program's process
+    QString processStart; // that process's start, in clock ticks since boot (a pid used again has another)
+    QString boot;         // the workstation's boot id
+    QString run;          // this run's id among the runs of its process
     bool isValid() const { return !workstation.isEmpty() && started.isValid(); }
 };
 QByteArray lock_holder_text(const LockHolder& holder);
-// Invalid unless the text names both (a holder cut off while being written counts as none).
+// Invalid unless the text names the workstation and the start (a holder cut off while being written counts
+// as none); the run's fields stay empty when it names none.
 LockHolder parse_lock_holder(const QByteArray& text);
 // This computer's host name.
 QString this_workstation();
 // Host names compare without letter case; an empty name is nobody's.
 bool same_workstation(const QString& a, const QString& b);
+// The holder of a run that begins now in this process.
+LockHolder this_run();
+// When process `pid` of this boot started, in clock ticks since boot; empty when there is no such process.
+QString process_start(qint64 pid);
+// True when the lock of `holder` belongs to a run that is over, seen from `me` on its workstation: see
+// above. `liveRuns` are the runs of this process still going.
+bool lock_run_is_over(const LockHolder& holder, const LockHolder& me, const QSet<QString>& liveRuns);
+// Who holds a lock, for the user: "FIELD-PC-07 (user ann, program process 4711)".
+QString holder_words(const LockHolder& holder);
 
 // 1 when this run holds the lock (the upload folder and its ARCHIVE exist then) and `lapses` tells when
-// other workstations may take it over; 0 after telling the user that another upload holds it or that it
-// could not be taken. `mayTakeOwn` is false while another run of this program uploads to the account.
+// other runs may take it over; 0 after telling the user that another upload holds it or that it could not
+// be taken.
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout, const LockHolder& me, bool mayTakeOwn, QDateTime& lapses);
+                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses);
 // Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
 // when the server could not be reached for it.
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
