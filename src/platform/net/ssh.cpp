@@ -142,6 +142,8 @@ SshConnection::~SshConnection() { disconnect(); }
 
 bool SshConnection::isConnected() const { return m_handle && m_handle->connected; }
 
+bool SshConnection::isAlive() const { return isConnected() && ssh_is_connected(m_handle->session) != 0; }
+
 void SshConnection::attach(void* owner, std::function<void()> release)
 {
     detach(owner);

@@ -42,6 +42,8 @@ public:
     void setIdleTimeout(int timeoutMs);
     void disconnect();
     bool isConnected() const;
+    // False once the connection has broken off (the server went away, the network dropped).
+    bool isAlive() const;
 
     QString lastError() const { return m_error; }
     // The SHA-256 fingerprint of the server's key after connect() got that far.

@@ -62,6 +62,8 @@ BRIX_ENTRY int XFERQWBATCH2Yarb(int /*unused*/, const QString& batchdir)
             brix::ui::MessageBox::error(parent, run.error);
             return 0;
         }
+        // 2: an earlier upload's load report was fetched and nothing of this batch was left to send; the
+        // caller reads that report back and tells the user.
         if (result != 1)
             return 0;
         brix::ui::MessageBox::information(parent, QStringLiteral("File successfully submitted to Fendle"));

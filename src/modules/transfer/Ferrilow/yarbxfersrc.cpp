@@ -1,10 +1,14 @@
 #include "yarbxfersrc.h"
 
+#include "common/entries/Ferrilow.h"
+#include "platform/file/wholefile.h"
 #include "platform/logging.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -158,7 +164,35 @@ QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx
                     .arg(server);
         break;
     }
+    if (cx.loaderStarted) {
+        // The loader may have loaded the batch already: sending it again by hand would load it twice.
+        check = kind == Failure::Folder
+                    ? QStringLiteral("What to check: ask the server's administrator whether the account \"%1\" may "
+                                     "read its qwupload folder on %2.").arg(user, server)
+                    : QStringLiteral("What to check: the network connection to %1 (cable, wireless or VPN) and that "
+                                     "the server is running (its administrator can tell).").arg(server);
+        check += QStringLiteral("\n\nThe national batch loader had been started on this batch, so the batch may "
+                                "already be loaded. Do not send it another way: the next upload to this account first "
+                                "fetches the load report the loader left on the server, reads it back, and sends none "
+                                "of the samples it loaded again.");
+    }
     return text + QStringLiteral("\n\n") + check;
+}
+
+// A step on the server failed: when the connection broke off on the way, that is what the user must look
+// at, not the account's rights or the server's disk.
+Failure onServer(const SshConnection& conn)
+{
+    return conn.isAlive() ? Failure::Folder : Failure::Network;
+}
+
+// `name` in the upload folder's ARCHIVE under a name of its own: the file's name with the time added.
+QString archivedName(const QString& folder, const QString& name)
+{
+    const QFileInfo fi(name.trimmed());
+    return folder + QStringLiteral("/ARCHIVE/") + fi.completeBaseName()
+           + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"))
+           + (fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix());
 }
 
 // A failed connect: the host-key refusals say themselves what to do; anything before the key is the
@@ -193,7 +227,7 @@ bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, cons
                                     cx, server, user));
     QString home;
     if (!sftp.realPath(QStringLiteral("."), home))
-        return fail(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        return fail(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
     folder = home + QStringLiteral("/qwupload");
     return true;
 }
@@ -396,7 +430,7 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
         cx.show(withWhatToCheck(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing "
                                                "was changed on the server.\n\n%3")
                                     .arg(folder, server, why),
-                                Failure::Folder, cx, server, user));
+                                onServer(conn), cx, server, user));
         return 0;
     };
     if (sftp.makeDirectory(lock))
@@ -487,6 +521,215 @@ bool release_upload_lock(const XferContext& cx, const QString& server, const QSt
     return true;
 }
 
+namespace {
+
+// The lines of a batch file, each with its own line end (the files are passed on byte for byte).
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        lines << bytes.mid(from, end - from);
+        from = end;
+    }
+    return lines;
+}
+
+// A record's number (its first field) and the rest of it without its line end.
+QByteArray recordNumberOf(const QByteArray& line)
+{
+    const qsizetype tab = line.indexOf('\t');
+    return tab < 0 ? QByteArray() : line.left(tab);
+}
+
+QByteArray withoutNumber(const QByteArray& line)
+{
+    const qsizetype tab = line.indexOf('\t');
+    QByteArray rest = tab < 0 ? line : line.mid(tab);
+    while (rest.endsWith('\n') || rest.endsWith('\r'))
+        rest.chop(1);
+    return rest;
+}
+
+bool readAllOf(const QString& path, QByteArray& bytes, QString& error, bool mayBeMissing)
+{
+    QFile f(path);
+    if (mayBeMissing && !f.exists()) {
+        bytes.clear();
+        return true;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Each sample record of a batch as one fingerprint of its sample line and its result lines, the record
+// numbers left out; in the order of the sample file, with each record's number.
+QList<QPair<QByteArray, QByteArray>> recordPrints(const QList<QByteArray>& samples, const QList<QByteArray>& results)
+{
+    QHash<QByteArray, QCryptographicHash*> resultsOf;
+    std::vector<std::unique_ptr<QCryptographicHash>> owned;
+    for (const QByteArray& line : results) {
+        const QByteArray n = recordNumberOf(line);
+        if (n.isEmpty())
+            continue;
+        QCryptographicHash*& h = resultsOf[n];
+        if (!h) {
+            owned.push_back(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256));
+            h = owned.back().get();
+        }
+        h->addData(withoutNumber(line));
+        h->addData("\n");
+    }
+    QList<QPair<QByteArray, QByteArray>> prints;
+    for (const QByteArray& line : samples) {
+        const QByteArray n = recordNumberOf(line);
+        if (n.isEmpty())
+            continue;
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(withoutNumber(line));
+        h.addData("\n\n");
+        if (QCryptographicHash* r = resultsOf.value(n))
+            h.addData(r->result());
+        prints << qMakePair(n, h.result());
+    }
+    return prints;
+}
+
+}  // namespace
+
+bool drop_loaded_records(const QString& earlierSample, const QString& earlierResult, const QString& sampleFile,
+                         const QString& resultFile, int& dropped, int& left, QString& error)
+{
+    dropped = 0;
+    left = 0;
+    QByteArray oldSamples, oldResults, samples, results;
+    if (!readAllOf(earlierSample, oldSamples, error, false) || !readAllOf(earlierResult, oldResults, error, true)
+        || !readAllOf(sampleFile, samples, error, false) || !readAllOf(resultFile, results, error, true))
+        return false;
+    QSet<QByteArray> loaded;
+    for (const auto& p : recordPrints(linesOf(oldSamples), linesOf(oldResults)))
+        loaded.insert(p.second);
+    const QList<QByteArray> sampleLines = linesOf(samples);
+    const QList<QByteArray> resultLines = linesOf(results);
+    QSet<QByteArray> gone;
+    for (const auto& p : recordPrints(sampleLines, resultLines)) {
+        if (loaded.contains(p.second)) {
+            gone.insert(p.first);
+            ++dropped;
+        } else {
+            ++left;
+        }
+    }
+    if (gone.isEmpty())
+        return true;
+    QByteArray keptSamples, keptResults;
+    for (const QByteArray& line : sampleLines)
+        if (!gone.contains(recordNumberOf(line)))
+            keptSamples += line;
+    for (const QByteArray& line : resultLines)
+        if (!gone.contains(recordNumberOf(line)))
+            keptResults += line;
+    QString why;
+    if (!brix::file::writeWholeFile(resultFile, keptResults, &why)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(resultFile), why);
+        return false;
+    }
+    if (!brix::file::writeWholeFile(sampleFile, keptSamples, &why)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(sampleFile), why);
+        return false;
+    }
+    return true;
+}
+
+int recover_earlier_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
+                         EarlierLoad& earlier)
+{
+    earlier = {};
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+        return 0;
+    QVector<SftpEntry> entries;
+    if (!sftp.list(folder, entries)) {
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+        return 0;
+    }
+    const SftpEntry* batch = nullptr;
+    const SftpEntry* report = nullptr;
+    for (const SftpEntry& e : entries) {
+        if (e.type != SftpEntry::Type::Regular)
+            continue;
+        QString name = e.name;
+        if (e.name == QLatin1String("qwsample"))
+            batch = &e;
+        else if (is_report_name(name) && (!report || e.modified > report->modified))
+            report = &e;
+    }
+    // A report older than the batch beside it was not written on that batch.
+    if (!batch || !report || !batch->modified.isValid() || !report->modified.isValid() || report->modified < batch->modified)
+        return 1;
+
+    cx.step(QStringLiteral("Fetching the load report of an earlier upload from %1").arg(server));
+    const QString localFolder = QFileInfo(sampleFile).absolutePath();
+    const QString earlierReport = local_batch_file(localFolder, kEarlierLoadReport);
+    const QString earlierSample = local_batch_file(localFolder, QStringLiteral("qwsample.earlier"));
+    const QString earlierResult = local_batch_file(localFolder, QStringLiteral("qwresult.earlier"));
+    const auto noCopies = qScopeGuard([&] {
+        QFile::remove(earlierSample);
+        QFile::remove(earlierResult);
+    });
+    const bool hasResults = std::any_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) {
+        return e.type == SftpEntry::Type::Regular && e.name == QLatin1String("qwresult");
+    });
+    auto fetch = [&](const QString& name, const QString& local) {
+        if (sftp.download(folder + QLatin1Char('/') + name, local))
+            return true;
+        const QString why = sftp.lastError();
+        cx.show(withWhatToCheck(QStringLiteral("An earlier upload to this account broke off after the national batch "
+                                               "loader had run: its load report %1 is still in %2 on %3. It could not "
+                                               "be fetched, so nothing was uploaded now (that batch must not be loaded "
+                                               "twice).\n\n%4")
+                                    .arg(report->name.trimmed(), folder, server, why),
+                                sftp.localFault() ? Failure::Folder : onServer(conn), cx, server, user));
+        return false;
+    };
+    if (!fetch(report->name, earlierReport) || !fetch(QStringLiteral("qwsample"), earlierSample)
+        || (hasResults && !fetch(QStringLiteral("qwresult"), earlierResult)))
+        return 0;
+    QString why;
+    if (!drop_loaded_records(earlierSample, earlierResult, sampleFile, resultFile, earlier.dropped, earlier.left, why)) {
+        cx.show(QStringLiteral("The load report of an earlier upload to this account was fetched into the batch folder, "
+                               "but the samples it loaded could not be left out of this batch, so nothing was uploaded "
+                               "now.\n\n%1").arg(why));
+        return 0;
+    }
+    earlier.found = true;
+    // That upload's files go into ARCHIVE as its archiving step would have put them; a failure here is
+    // only untidiness, since the report is safe in the batch folder.
+    for (const SftpEntry& e : entries) {
+        QString name = e.name;
+        if (e.type != SftpEntry::Type::Regular
+            || (e.name != QLatin1String("qwsample") && e.name != QLatin1String("qwresult") && !is_report_name(name)))
+            continue;
+        if (!sftp.rename(folder + QLatin1Char('/') + e.name, archivedName(folder, e.name)))
+            qCWarning(brix::log::modules) << "An earlier upload's file stays in the upload folder:" << e.name
+                                          << sftp.lastError();
+    }
+    return 1;
+}
+
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                        const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout)
 {
@@ -498,23 +741,26 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
 
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
-        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
-    // Only regular files go: ARCHIVE and this run's lock are folders.
+    // Only regular files go: ARCHIVE and this run's lock are folders. A load report is never removed: one
+    // left here goes into ARCHIVE under a name of its own.
     for (const SftpEntry& e : entries) {
         if (e.type != SftpEntry::Type::Regular)
             continue;
-        if (!sftp.removeFile(folder + QLatin1Char('/') + e.name))
-            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        const QString path = folder + QLatin1Char('/') + e.name;
+        QString name = e.name;
+        if (is_report_name(name) ? !sftp.rename(path, archivedName(folder, e.name)) : !sftp.removeFile(path))
+            cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
     }
     cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(server));
     if (!sftp.upload(sampleFile, folder + QStringLiteral("/qwsample"))) {
-        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
     if (!sftp.upload(resultFile, folder + QStringLiteral("/qwresult"))) {
-        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
     return 1;
@@ -530,7 +776,7 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
         return 0;
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
-        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
     QString remoteName;
@@ -553,14 +799,14 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     // The loader may still be writing: the report is taken once two readings of its size agree.
     quint64 before = 0;
     if (!sftp.fileSize(remote, before)) {
-        cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
     while (true) {
         cx.pause(500);
         quint64 now = 0;
         if (!sftp.fileSize(remote, now)) {
-            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+            cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
             return 0;
         }
         if (now == before)
@@ -570,16 +816,13 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     const QString local = local_batch_file(localFolder, QStringLiteral("pomvist.txt"));
     if (!sftp.download(remote, local)) {
         if (!sftp.localFault()) {
-            cx.show(withWhatToCheck(sftp.lastError(), Failure::Folder, cx, server, user));
+            cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
             return 0;
         }
         // The batch is loaded and only this report tells the samples' outcome: it is moved where the next
         // upload's clearing of the upload folder and the next archiving cannot reach it.
         const QString why = sftp.lastError();
-        const QFileInfo name(remoteName.trimmed());
-        const QString kept = folder + QStringLiteral("/ARCHIVE/") + name.completeBaseName()
-                             + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"))
-                             + (name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix());
+        const QString kept = archivedName(folder, remoteName);
         QString stays;
         if (sftp.rename(remote, kept)) {
             stays = QStringLiteral("The report stays on the server as %1; read it there before this batch is "
@@ -626,7 +869,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         const QString line = marker.isEmpty() ? text : text + SshShell::markerEcho(marker);
         if (!shell.send(line + QLatin1Char('\n')) || (!marker.isEmpty() && !shell.receiveUntil(marker, idleTimeout))) {
             ctx->show(withWhatToCheck(QStringLiteral("%1 on %2 did not finish.\n\n%3").arg(what, server, shell.lastError()),
-                                      Failure::Network, cx, server, user));
+                                      Failure::Network, *ctx, server, user));
             return false;
         }
         return true;
@@ -661,7 +904,19 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         if (lockHeld && !release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error))
             qCWarning(brix::log::modules) << "The upload lock on" << server << "stays:" << error;
     });
+    // Failures after the report is safe in the batch folder are clean-up on the server: told as warnings,
+    // the run counts as done.
+    QStringList untidy;
     const int result = [&] {
+        // An earlier upload of this account that broke off after its loader had run left its report here:
+        // it is fetched, and this batch leaves out what it loaded, before anything on the server changes.
+        EarlierLoad earlier;
+        if (recover_earlier_load(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout,
+                                 earlier) != 1)
+            return 0;
+        if (earlier.found && earlier.left == 0)
+            return 2;
+
         cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
         if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
                      QStringLiteral("__DPAD_")))
@@ -675,6 +930,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
                      QStringLiteral("__DPAD_")))
             return 0;
         cx.step(QStringLiteral("Loading the batch on %1").arg(server));
+        locked.loaderStarted = true;
         if (!command(QStringLiteral("The national batch loader"),
                      QStringLiteral("vorpalintak -data_to_update field -transaction_type any ; "),
                      QStringLiteral("__DWAE1_")))
@@ -688,17 +944,18 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         }
         cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
         cx.pause(5000);
-        if (!command(QStringLiteral("Archiving the batch"), QStringLiteral("mv * ./ARCHIVE ; "),
-                     QStringLiteral("__MVARC_")))
-            return 0;
-        if (!shell.sendClose()) {
-            locked.show(withWhatToCheck(shell.lastError(), Failure::Network, cx, server, user));
-            return 0;
+        const QString cleanUp = QStringLiteral("The batch was loaded on %1 and its load report is in the batch folder, "
+                                               "but archiving the batch files on the server did not finish: %2\n\n"
+                                               "Nothing needs to be sent again: the next upload to this account "
+                                               "archives them.");
+        if (!shell.send(QStringLiteral("mv * ./ARCHIVE ; ") + SshShell::markerEcho(QStringLiteral("__MVARC_"))
+                        + QLatin1Char('\n'))
+            || !shell.receiveUntil(QStringLiteral("__MVARC_"), idleTimeout) || !shell.sendClose()) {
+            untidy << cleanUp.arg(server, shell.lastError());
+            return 1;
         }
-        if (shell.receivedText().isEmpty()) {
-            locked.show(QStringLiteral("The server %1 sent no answer in the shell session.").arg(server));
-            return 0;
-        }
+        if (shell.receivedText().isEmpty())
+            untidy << cleanUp.arg(server, QStringLiteral("the server sent no answer in the shell session."));
         ssh.disconnect();
         return 1;
     }();
@@ -711,11 +968,13 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
                            "to remove it: %2\n\nThe next upload from this workstation takes it over. Uploads from other "
                            "workstations to this account are refused until it lapses at %3.")
                 .arg(server, error, dateTimeText(lapses));
-        if (result == 1)
-            cx.warn(QStringLiteral("The batch was submitted. ") + left);
-        else
+        if (result == 0)
             told << left;
+        else
+            untidy << (result == 1 && untidy.isEmpty() ? QStringLiteral("The batch was submitted. ") + left : left);
     }
+    if (!untidy.isEmpty())
+        cx.warn(untidy.join(QStringLiteral("\n\n")));
     if (!told.isEmpty())
         cx.show(told.join(QStringLiteral("\n\n")));
     return result;

@@ -35,6 +35,9 @@ struct XferContext {
     QString knownHostsFile;
     // Set: messages are collected here instead of shown, to be told together with what became of the lock.
     QStringList* told = nullptr;
+    // Set once the national loader was started on this run's batch: from then on a failure may come after
+    // the batch was loaded, and the user is never advised to send it again.
+    bool loaderStarted = false;
     // A message box on the GUI thread; also used when no job runs (tests of single steps).
     void show(const QString& text) const;
     void warn(const QString& text) const;
@@ -96,7 +99,30 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                          int connectTimeout, int idleTimeout, const LockHolder& me, QString& error);
 
-// 1 on success; the caller then tells the user, once the progress window is gone.
+// Leaves out of the batch files `sampleFile` and `resultFile` (rewritten whole) every record that an earlier
+// batch, `earlierSample` and `earlierResult`, already holds: the same sample record and the same result
+// records, the record number aside. A sample changed since then is sent again. `dropped` and `left` count
+// the sample records; false with the reason when a file cannot be read or written (then the batch files
+// are as they were, or one of them is rewritten and the other not: the run must not upload them).
+bool drop_loaded_records(const QString& earlierSample, const QString& earlierResult, const QString& sampleFile,
+                         const QString& resultFile, int& dropped, int& left, QString& error);
+
+// What a run found of an earlier upload to the account that broke off after its loader had run: the load
+// report it left in the upload folder (newer than that upload's qwsample) fetched into the batch folder as
+// kEarlierLoadReport, the samples of that load left out of this batch, that upload's files archived.
+struct EarlierLoad {
+    bool found = false;
+    int dropped = 0;  // sample records of this batch that the earlier load holds
+    int left = 0;     // sample records still to send
+};
+// 1 when there was no such report, or it was fetched and this batch's files were made to leave out what
+// it loaded; 0 after telling the user why not (nothing was uploaded then).
+int recover_earlier_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
+                         EarlierLoad& earlier);
+
+// 1 on success; the caller then tells the user, once the progress window is gone. 2 when an earlier load
+// report was fetched and nothing of this batch was left to send (nothing was uploaded or loaded).
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
