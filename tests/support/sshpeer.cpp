@@ -104,6 +104,7 @@ QString loaderScript()
         "[ -f \"$peer/delay\" ] && sleep \"$(cat \"$peer/delay\")\"\n"
         "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
         "if [ -f \"$peer/report\" ]; then\n"
+        "  [ -f qwsample ] && cat qwsample >> \"$peer/loaded\"\n"
         "  name=$(cat \"$peer/report_name\")\n"
         "  cp \"$peer/report\" \".$name.part\" && mv \".$name.part\" \"$name\"\n"
         "fi\n"
@@ -365,21 +366,38 @@ void SshPeer::stopServerDuringLoad()
 {
     putFile(QStringLiteral(".brixpeer/stop"), QByteArray());
     QFile::remove(m_home + QStringLiteral("/.brixpeer/stopping"));
+    const QString flag = m_home + QStringLiteral("/.brixpeer/stopping");
+    stopServerWhen([flag] { return QFile::exists(flag); }, 0);
+}
+
+void SshPeer::stopServerWhen(std::function<bool()> condition, int delayMs)
+{
     if (m_watcher.joinable()) {
         m_watching = false;
         m_watcher.join();
     }
     m_watching = true;
-    const QString flag = m_home + QStringLiteral("/.brixpeer/stopping");
-    m_watcher = std::thread([this, flag] {
+    m_watcher = std::thread([this, condition = std::move(condition), delayMs] {
         while (m_watching) {
-            if (QFile::exists(flag)) {
+            if (condition()) {
+                QThread::msleep(static_cast<unsigned long>(delayMs));
                 stop();
                 return;
             }
             QThread::msleep(20);
         }
     });
+}
+
+QList<QByteArray> SshPeer::loadedRecords() const
+{
+    QList<QByteArray> records;
+    for (const QByteArray& line : fileAt(QStringLiteral(".brixpeer/loaded")).split('\n')) {
+        const QByteArray record = line.trimmed();
+        if (!record.isEmpty())
+            records << record;
+    }
+    return records;
 }
 
 QString SshPeer::loaderArguments() const { return QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/args"))).trimmed(); }

@@ -12,7 +12,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace brixtest {
@@ -48,6 +51,11 @@ public:
     void setLoaderReport(const QByteArray& report, const QString& name = QStringLiteral("pomvist.txt"));
     // From now on the loader stops the whole server while it runs (the server going away half-way).
     void stopServerDuringLoad();
+    // Stops the whole server `delayMs` after `condition` (asked every 20 ms on a thread of its own) first
+    // holds: a connection dropping at a chosen moment of a run.
+    void stopServerWhen(std::function<bool()> condition, int delayMs);
+    // The sample records of every batch the loader loaded (ran on with a report to write), in order.
+    QList<QByteArray> loadedRecords() const;
     // What the loader saw on its last run: its arguments, its folder and the two batch files.
     QString loaderArguments() const;
     QString loaderFolder() const;

@@ -4,6 +4,7 @@
 #include "modules/transfer/Ferrilow/yarbxfersrc.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -161,6 +162,39 @@ private slots:
         QCOMPARE(lock_run_is_over(stored, me, live), over);
         running.kill();
         running.waitForFinished();
+    }
+
+    // The samples an earlier load holds are left out of a batch: the same sample record and the same results
+    // under any record number. A sample whose record or results changed since is sent again, as is a new one.
+    void dropLoadedRecords()
+    {
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("qwsample.earlier"), "1\t\tZZZZ\tSITE-A\t201406010930\r\n"
+                                                          "2\t\tZZZZ\tSITE-B\t201406020930\r\n"
+                                                          "3\t\tZZZZ\tSITE-C\t201406030930\r\n"));
+        QVERIFY(write(QStringLiteral("qwresult.earlier"), "1\t00010\t7.5\r\n2\t00010\t8.0\r\n3\t00010\t6.1\r\n"));
+        // A unchanged (now record 2), B with a changed result (now 1), D new; C not listed this time.
+        QVERIFY(write(QStringLiteral("qwsample"), "1\t\tZZZZ\tSITE-B\t201406020930\r\n"
+                                                  "2\t\tZZZZ\tSITE-A\t201406010930\r\n"
+                                                  "3\t\tZZZZ\tSITE-D\t201406040930\r\n"));
+        QVERIFY(write(QStringLiteral("qwresult"), "1\t00010\t8.2\r\n2\t00010\t7.5\r\n3\t00010\t5.0\r\n"));
+        int dropped = -1, left = -1;
+        QString error;
+        QVERIFY2(drop_loaded_records(dir.filePath(QStringLiteral("qwsample.earlier")), dir.filePath(QStringLiteral("qwresult.earlier")),
+                                     dir.filePath(QStringLiteral("qwsample")), dir.filePath(QStringLiteral("qwresult")), dropped,
+                                     left, error),
+                 qPrintable(error));
+        QCOMPARE(dropped, 1);
+        QCOMPARE(left, 2);
+        QFile sample(dir.filePath(QStringLiteral("qwsample")));
+        QFile result(dir.filePath(QStringLiteral("qwresult")));
+        QVERIFY(sample.open(QIODevice::ReadOnly) && result.open(QIODevice::ReadOnly));
+        QCOMPARE(sample.readAll(), QByteArray("1\t\tZZZZ\tSITE-B\t201406020930\r\n3\t\tZZZZ\tSITE-D\t201406040930\r\n"));
+        QCOMPARE(result.readAll(), QByteArray("1\t00010\t8.2\r\n3\t00010\t5.0\r\n"));
     }
 
     void sameWorkstation()

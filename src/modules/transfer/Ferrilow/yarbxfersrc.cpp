@@ -459,6 +459,7 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
                                        "that began on %3 and broke off: %4. This upload has taken it over.")
                             .arg(folder, server, dateTimeText(holder.started),
                                  holder.boot != me.boot ? QStringLiteral("the workstation has been started again since")
+                                 : holder.pid == me.pid ? QStringLiteral("that run has ended")
                                                         : QStringLiteral("its program is no longer running")));
             else if (tookOver)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was locked on %3 by an upload that never ended. The "

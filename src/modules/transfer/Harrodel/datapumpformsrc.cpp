@@ -37,7 +37,10 @@ namespace {
 const QString kSection = QStringLiteral("BRIX_DATAPUMP");
 // The files a run writes into the batch folder; emptying the folder removes these and the batch writer's
 // leftovers below, nothing else.
-const QStringList kBatchFiles{QStringLiteral("qwsample"), QStringLiteral("qwresult"), QStringLiteral("pomvist.txt")};
+// (The earlier upload's report and the copies of its batch come with a transfer that found one.)
+const QStringList kBatchFiles{QStringLiteral("qwsample"),         QStringLiteral("qwresult"),
+                              QStringLiteral("pomvist.txt"),      kEarlierLoadReport,
+                              QStringLiteral("qwsample.earlier"), QStringLiteral("qwresult.earlier")};
 // The batch writer writes each file under a temporary name of its own (a dot, the file's name, eight hex
 // digits, ".tmp") and renames it when whole; a run killed before then leaves that file behind.
 const QRegularExpression kWriterLeftover(QStringLiteral("^\\.(qwsample|qwresult)\\.[0-9a-f]{8}\\.tmp$"));
@@ -296,18 +299,46 @@ bool Tdatapumpform::transfer_batch(const QString& folder)
     return fn(1000, folder.trimmed()) != 0;
 }
 
-bool Tdatapumpform::read_load_report(const QString& folder, harrodel::LoadReportResult& result)
+bool Tdatapumpform::read_load_report(const QString& folder, const QString& fileName, const harrodel::BatchSent& sent,
+                                     harrodel::LoadReportResult& result)
 {
-    const harrodel::BatchSent sent = m_batch;
     try {
         runStep(this, QStringLiteral("Reading the load report"),
-                [&](brix::ui::JobContext&) { result = harrodel::parse_load_report(folder, sent); });
+                [&](brix::ui::JobContext&) { result = harrodel::parse_load_report(folder, sent, fileName); });
         return true;
     } catch (const std::exception& e) {
         // The samples stay at 5: the upload is not known to have loaded them.
         MessageBox::error(this, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void Tdatapumpform::read_earlier_load_report(const QString& folder, int sentBefore)
+{
+    if (!QFileInfo(QDir(folder).filePath(kEarlierLoadReport)).isFile())
+        return;
+    // Every sample that was waiting for its report may be one of that batch; the report itself names which.
+    harrodel::BatchSent earlier;
+    earlier.samples = m_settled;
+    harrodel::LoadReportResult loaded;
+    if (!read_load_report(folder, kEarlierLoadReport, earlier, loaded))
+        return;
+    const int left = harrodel::batch_transactions(folder);
+    QString text = QStringLiteral("An earlier upload to YARB from this account broke off after the national batch loader "
+                                  "had loaded its batch. Its load report was still on the server: it has been fetched "
+                                  "now and read back (%1 samples marked with their outcome).")
+                       .arg(loaded.applied);
+    if (sentBefore > left)
+        text += QStringLiteral("\n\n%1 samples of this batch had been loaded by that upload and were not sent again.")
+                    .arg(sentBefore - left);
+    if (left == 0)
+        text += QStringLiteral(" Nothing else was left to send.");
+    MessageBox::information(this, text);
+    if (!loaded.outside.isEmpty())
+        MessageBox::warning(this, QStringLiteral("These transactions of the earlier load report name samples that were "
+                                                 "changed after that batch was written (or never sent with it); those "
+                                                 "samples were left as they were:\n\n")
+                                      + loaded.outside.join(u'\n'));
 }
 
 void Tdatapumpform::print_load_report(const QString& folder)
@@ -353,6 +384,7 @@ void Tdatapumpform::btyarbpumpClick()
 {
     const QString folder = folderText();
     QString report;
+    m_settled = harrodel::settled_samples(open_local_db());
     if (!generate_batch_files(folder, report)) {
         MessageBox::information(this, withReport(QStringLiteral("QWbatch failed"), report));
     } else {
@@ -362,9 +394,17 @@ void Tdatapumpform::btyarbpumpClick()
             brix::ui::HideWhileModal hide(this);
             sent = transfer_batch(folder);
         }
-        // The loader is only known to have loaded the batch once its report has been read back.
+        // The transfer may have fetched an earlier upload's report and left the samples it loaded out of this
+        // batch: that report is read first, and this run's report is checked against what was left.
+        const int sentBefore = m_batch.transactions;
+        read_earlier_load_report(folder, sentBefore);
+        harrodel::BatchSent now = m_batch;
+        now.transactions = harrodel::batch_transactions(folder);
+        // A report that reached the batch folder whole is read back whatever failed after it (the archiving on
+        // the server is only tidying up); otherwise the loader is not known to have loaded the batch.
+        const bool reportHere = QFileInfo(QDir(folder).filePath(QStringLiteral("pomvist.txt"))).isFile();
         harrodel::LoadReportResult loaded;
-        if (sent && read_load_report(folder, loaded)) {
+        if ((sent || reportHere) && now.transactions > 0 && read_load_report(folder, QStringLiteral("pomvist.txt"), now, loaded)) {
             MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
             if (!loaded.outside.isEmpty())
                 MessageBox::warning(this, QStringLiteral("These transactions of the load report name samples that this "

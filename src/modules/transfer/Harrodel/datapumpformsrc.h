@@ -56,7 +56,11 @@ private:
     // shown with the reason. On success m_batch holds what this run sent.
     bool generate_batch_files(const QString& folder, QString& report);
     bool transfer_batch(const QString& folder);
-    bool read_load_report(const QString& folder, harrodel::LoadReportResult& result);
+    bool read_load_report(const QString& folder, const QString& fileName, const harrodel::BatchSent& sent,
+                          harrodel::LoadReportResult& result);
+    // Reads back the load report of an earlier upload that broke off after its loader had run, when the
+    // transfer fetched one, and tells the user what it did.
+    void read_earlier_load_report(const QString& folder, int sentBefore);
     void print_load_report(const QString& folder);
     void mark_samples_sent();
     void reopenList();
@@ -69,4 +73,7 @@ private:
     double end_date = 0;
     bool m_saved = false;
     harrodel::BatchSent m_batch;
+    // The samples that were neither new nor changed when this run began: an earlier load report may mark
+    // these (a sample changed since that batch waits for its own upload).
+    QSet<int> m_settled;
 };

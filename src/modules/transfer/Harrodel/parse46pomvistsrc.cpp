@@ -348,9 +348,18 @@ LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>
     });
 }
 
-LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent)
+QSet<int> settled_samples(const Connection& db)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("pomvist.txt"));
+    QSet<int> out;
+    Prepared rows(db, "SELECT qw_sample_id FROM qw_sample WHERE ProcessStatus IS NOT NULL AND ProcessStatus NOT IN (1, 2)");
+    while (rows.step())
+        out.insert(int(rows.column(0)));
+    return out;
+}
+
+LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent, const QString& fileName)
+{
+    const QString path = QDir(folder).filePath(fileName);
     const QString shown = QDir::toNativeSeparators(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

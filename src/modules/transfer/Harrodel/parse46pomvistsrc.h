@@ -51,9 +51,13 @@ public:
 LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVistRecClass>& records,
                                    const QSet<int>& batch);
 
-// Reads <folder>/pomvist.txt and applies it (apply_load_report). Throws LoadReportError, with nothing
+// Reads <folder>/<fileName> and applies it (apply_load_report). Throws LoadReportError, with nothing
 // applied and the file left where it is, when the report is missing or unreadable, when
 // load_report_refusal() refuses it, or when it cannot be stored.
-LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent);
+LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
+                                   const QString& fileName = QStringLiteral("pomvist.txt"));
+
+// The samples whose transfer status says they are neither new (1) nor changed since their last batch (2).
+QSet<int> settled_samples(const brix::db::Connection& db);
 
 }  // namespace harrodel
