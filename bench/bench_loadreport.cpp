@@ -2,7 +2,8 @@
 // database that holds those 200,000 samples at 2,000 sites, all of them sent by the batch. The first
 // reading adds a load-report row per sample, the second one replaces them.
 //
-//   build/benchbin/bench_loadreport        prints the time of each reading (goal < 5 s)
+//   build/benchbin/bench_loadreport        prints the time of each reading (goal < 5 s on two cores) and the
+//                                          process's peak memory during it (goal < 150 MB)
 
 #include "benchsupport.h"
 #include "common/conndbsrc.h"
@@ -22,6 +23,26 @@
 #include <stdexcept>
 
 namespace {
+
+// The process's peak resident memory is set back to what it holds now, so that the next reading of it
+// tells the peak of what runs in between (Linux: /proc/self/clear_refs).
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Peak resident memory since the last reset, in MB; -1 when unknown.
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
 
 constexpr int kSamples = 200000;
 constexpr int kSites = 2000;
@@ -128,11 +149,20 @@ int main(int argc, char** argv)
             sent.samples.insert(id);
         sent.transactions = kSamples;
         for (int round = 1; round <= 2; ++round) {
+            const bool peakKnown = resetPeakMemory();
+            const double before = peakMemoryMb();
             t.restart();
             const harrodel::LoadReportResult r = harrodel::parse_load_report(batch.path(), sent);
             const double ms = t.nsecsElapsed() / 1e6;
+            const double peak = peakMemoryMb();
             out << "load report of " << kSamples << " transactions, reading " << round << ": " << ms
-                << " ms (goal < 5000 ms), " << r.applied << " applied, uploaded "
+                << " ms (goal < 5000 ms), peak memory ";
+            if (peakKnown && peak >= 0)
+                out << qRound(peak) << " MB (" << qRound(peak - before) << " MB above the " << qRound(before)
+                    << " MB held before; goal < 150 MB)";
+            else
+                out << "unknown";
+            out << ", " << r.applied << " applied, uploaded "
                 << db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample WHERE ProcessStatus = 3")).toInt() << ", failed "
                 << db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample WHERE ProcessStatus = 4")).toInt() << "\n";
             out.flush();

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace harrodel {
 
 using brix::db::Connection;
@@ -40,9 +43,48 @@ QString nocaseKey(const QString& s)
     return s.toCaseFolded();
 }
 
-QString sampleKey(qlonglong site, const QString& start, const QString& medium)
+// What finds a sample: its site, its begin to the minute and its medium code. Held for every sample of a
+// batch of hundreds of thousands, so kept small: the begin as minutes, the medium as its number among
+// the few codes in use.
+struct SampleKey {
+    qint64 site = 0;
+    qint64 minutes = 0;
+    int medium = 0;
+    bool operator==(const SampleKey& o) const { return site == o.site && minutes == o.minutes && medium == o.medium; }
+};
+
+size_t qHash(const SampleKey& k, size_t seed = 0)
 {
-    return QString::number(site) + u'\x1f' + start + u'\x1f' + medium;
+    return qHashMulti(seed, k.site, k.minutes, k.medium);
+}
+
+// A stored begin "YYYY-MM-DD HH:MM:00" as minutes since 1899-12-30; false for any other text (a begin
+// with seconds, or written otherwise, is found by no report, whose times are to the minute).
+bool startMinutes(const QString& text, qint64* minutes)
+{
+    if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' || text.at(13) != u':'
+        || text.at(16) != u':' || text.at(17) != u'0' || text.at(18) != u'0')
+        return false;
+    auto number = [&](int from, int count, int* out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    if (!number(0, 4, &y) || !number(5, 2, &mo) || !number(8, 2, &d) || !number(11, 2, &h) || !number(14, 2, &mi))
+        return false;
+    const QDate date(y, mo, d);
+    if (!date.isValid() || h > 23 || mi > 59)
+        return false;
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    *minutes = (date.toJulianDay() - epoch) * 1440 + h * 60 + mi;
+    return true;
 }
 
 // The stored text of a begin date and time to the minute, as brix::text::tdatetimeToIso writes it, built
@@ -177,7 +219,15 @@ public:
             const int id = int(samples.column(0));
             if (!batch.contains(id))
                 continue;
-            const QString key = sampleKey(samples.column(1), samples.columnText(2), samples.columnText(3));
+            SampleKey key;
+            if (!startMinutes(samples.columnText(2), &key.minutes))
+                continue;
+            key.site = samples.column(1);
+            const QString medium = samples.columnText(3);
+            auto known = m_mediums.constFind(medium);
+            if (known == m_mediums.constEnd())
+                known = m_mediums.insert(medium, int(m_mediums.size()));
+            key.medium = *known;
             if (!m_samples.contains(key))
                 m_samples.insert(key, id);
         }
@@ -194,7 +244,14 @@ public:
         rec.site_id = int(*site);
         const QString start = startText(rec.sample_start_dt);
         const QString medium = rec.medium_cd.trimmed();
-        const int id = m_samples.value(sampleKey(*site, start, medium));
+        SampleKey key;
+        key.site = *site;
+        const auto known = m_mediums.constFind(medium);
+        int id = 0;
+        if (known != m_mediums.constEnd() && startMinutes(start, &key.minutes)) {
+            key.medium = *known;
+            id = m_samples.value(key);
+        }
         if (id == 0) {
             describeOutside(rec, start, medium, outside);
             return 0;
@@ -228,7 +285,8 @@ private:
     Prepared m_insertRow;
     QString m_runDate;
     QHash<QString, qlonglong> m_sites;
-    QHash<QString, int> m_samples;
+    QHash<QString, int> m_mediums;  // medium code (as stored, letter case counting) -> its number
+    QHash<SampleKey, int> m_samples;
     QSet<int> m_withRow;
 };
 
@@ -281,14 +339,15 @@ int batch_transactions(const QString& folder)
 
 namespace {
 
-// A report's records touch many thousand pages: while they are applied the connection keeps them all in
-// memory instead of writing them out and reading them back; its own cache size comes back afterwards.
+// A report's records touch many thousand pages, mostly in the order of the samples: while they are applied
+// the connection keeps a larger cache than its own (which comes back afterwards), yet one of a fixed size, so
+// that the memory a reading takes does not grow with the report.
 class LargeCache {
 public:
     explicit LargeCache(const Connection& db) : m_db(db)
     {
         m_before = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        db.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     }
     ~LargeCache()
     {
@@ -364,17 +423,36 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
-    f.close();
+    // A report of hundreds of thousands of transactions is tens of megabytes: it is mapped rather than
+    // read, and the pages already read are given back as the reading goes on, so that the memory it takes
+    // does not grow with its length.
+    QByteArray bytes;
+    const qint64 size = f.size();
+    uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
+    if (mapped) {
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+    } else {
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
+    }
+    const qsizetype page = ::sysconf(_SC_PAGESIZE) > 0 ? qsizetype(::sysconf(_SC_PAGESIZE)) : 4096;
+    auto release = [mapped, page](qsizetype from, qsizetype to) {
+        if (!mapped)
+            return;
+        // Whole pages only: their neighbours' bytes may still be read.
+        const qsizetype first = (from + page - 1) / page * page;
+        const qsizetype end = to / page * page;
+        if (end > first)
+            ::madvise(mapped + first, std::size_t(end - first), MADV_DONTNEED);
+    };
     auto refused = [&shown](const QString& why) {
         return LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(why, shown, notApplied()).toStdString());
     };
     // The report is read on threads of its own while the samples are read and its first transactions
     // applied. Whether it is whole is known only once all of it is read: a report that is not leaves the
     // transaction before it is committed, and so changes nothing.
-    ReportReader reader(bytes);
+    ReportReader reader(bytes, release);
     if (!reader.earlyRefusal().isEmpty())
         throw refused(reader.earlyRefusal());
     return applyRecords(open_local_db(), sent.samples, [&](ReportApplier& applier, LoadReportResult& result) {

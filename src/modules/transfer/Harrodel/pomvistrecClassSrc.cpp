@@ -266,8 +266,9 @@ ReportReader::Piece readPiece(const QByteArray& all, qsizetype from, qsizetype t
 std::vector<qsizetype> pieceStarts(const QByteArray& bytes)
 {
     std::vector<qsizetype> cuts{0};
-    // Pieces of a few megabytes: the first ones are applied while the later ones are still read.
-    constexpr qsizetype kPiece = 2 * 1024 * 1024;
+    // Pieces of a megabyte: the first ones are applied while the later ones are still read, and only a few
+    // are held at a time.
+    constexpr qsizetype kPiece = 1024 * 1024;
     const qsizetype pieces = std::max<qsizetype>(1, bytes.size() / kPiece);
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
@@ -301,13 +302,26 @@ std::vector<qsizetype> pieceStarts(const QByteArray& bytes)
 
 }  // namespace
 
-ReportReader::ReportReader(const QByteArray& bytes) : m_bytes(bytes)
+ReportReader::ReportReader(const QByteArray& bytes, std::function<void(qsizetype, qsizetype)> release)
+    : m_bytes(bytes), m_release(std::move(release))
 {
-    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) <= 0x20; })) {
+    // One pass for both checks, a few megabytes at a time, each handed back once looked at.
+    constexpr qsizetype kScan = 4 * 1024 * 1024;
+    bool blank = true;
+    qsizetype bad = -1;
+    for (qsizetype from = 0; from < bytes.size() && bad < 0; from += kScan) {
+        const QByteArray part = QByteArray::fromRawData(bytes.constData() + from, std::min(kScan, bytes.size() - from));
+        blank = blank && std::all_of(part.cbegin(), part.cend(), [](char c) { return uchar(c) <= 0x20; });
+        const qsizetype at = firstNonTextByte(part);
+        if (at >= 0)
+            bad = from + at;
+        if (m_release)
+            m_release(from, from + part.size());
+    }
+    if (blank && bad < 0) {
         m_early = QStringLiteral("The load report is empty.");
         return;
     }
-    const qsizetype bad = firstNonTextByte(bytes);
     if (bad >= 0) {
         m_early = QStringLiteral("The load report is not a text file (byte %1 holds the code %2).").arg(bad + 1).arg(uchar(bytes.at(bad)));
         return;
@@ -316,9 +330,9 @@ ReportReader::ReportReader(const QByteArray& bytes) : m_bytes(bytes)
     m_pieces.resize(m_cuts.size());
     // One core is left to the caller, who applies the pieces as they come.
     const std::size_t workers = std::min<std::size_t>(m_cuts.size(), std::size_t(qBound(1, QThread::idealThreadCount() - 1, 8)));
-    // Enough read ahead to keep the readers busy while the caller prepares (reads its samples), and no
-    // more: about 16 MB of the report.
-    m_ahead = std::max<std::size_t>(2 * workers, 8);
+    // Enough read ahead to keep the readers busy while the caller applies a piece, and no more: the
+    // records of a piece take several times its bytes, and a report may be very large.
+    m_ahead = workers + 2;
     for (std::size_t w = 0; w < workers; ++w)
         m_workers.emplace_back([this] { work(); });
 }
@@ -377,6 +391,10 @@ bool ReportReader::next(QList<TPomVistRecClass>& records)
         ++m_taken;
     }
     m_changed.notify_all();
+    if (m_release) {
+        const std::size_t i = m_taken - 1;
+        m_release(m_cuts[i], i + 1 < m_cuts.size() ? m_cuts[i + 1] : m_bytes.size());
+    }
     if (piece.failure)
         std::rethrow_exception(piece.failure);
     m_transactions += piece.transactions;

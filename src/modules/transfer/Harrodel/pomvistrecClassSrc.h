@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,8 +65,9 @@ QList<TPomVistRecClass> read_load_report(const QByteArray& bytes);
 // pieces are held ahead of the one taken.
 class ReportReader {
 public:
-    // Starts reading; `bytes` must outlive the reader.
-    explicit ReportReader(const QByteArray& bytes);
+    // Starts reading; `bytes` must outlive the reader. `release`, when set, is told of each range of
+    // `bytes` that is not looked at again (a mapped file gives those pages back).
+    explicit ReportReader(const QByteArray& bytes, std::function<void(qsizetype from, qsizetype to)> release = {});
     ~ReportReader();
     ReportReader(const ReportReader&) = delete;
     ReportReader& operator=(const ReportReader&) = delete;
@@ -90,6 +92,7 @@ private:
     void work();
 
     const QByteArray& m_bytes;
+    std::function<void(qsizetype, qsizetype)> m_release;
     QString m_early;
     std::vector<qsizetype> m_cuts;
     std::vector<Piece> m_pieces;
