@@ -6,11 +6,13 @@
 #include "common/entries/Ferrilow.h"
 #include "modules/transfer/Ferrilow/yarbxfersrc.h"
 #include "platform/loader/library.h"
+#include "platform/process.h"
 #include "support/brixtest.h"
 #include "support/localport.h"
 #include "support/smallvolume.h"
 #include "support/sshpeer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void cutRunLockTakenOverByItsWorkstation();
     void lockWithHolder_data();
     void lockWithHolder();
+    void twoProgramFoldersOneWorkstation();
     void reportNotStoredLocally();
     void reportOnAFullVolume();
     void knownHostsOnASmallVolume_data();
@@ -621,5 +625,99 @@ void TestTransferSftp::serverStoppedHalfWay()
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
 }
 
-QTEST_MAIN(TestTransferSftp)
+// Two program folders on one workstation (two users of one PC, or a copy of the program beside another),
+// each its own process: while the first one's loader runs, the second one's upload is refused and told
+// which workstation, user and program process holds the lock. Then the first program is killed while its
+// loader runs: its lock names a process that is gone, so the next upload here takes it over at once instead
+// of waiting for the hour.
+void TestTransferSftp::twoProgramFoldersOneWorkstation()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    QTemporaryDir otherFolder;
+    QTemporaryDir otherBatch;
+    QVERIFY(writeBatch(otherBatch.path(), "2019-05-03\t0\tSITE 03\r\n", "00010\t6.9\r\n"));
+    auto prepareOther = [&] {
+        QFile ini(otherFolder.filePath(QStringLiteral("brix7.ini")));
+        QFile known(otherFolder.filePath(QStringLiteral("yarb_known_hosts")));
+        return ini.open(QIODevice::WriteOnly)
+               && ini.write(QStringLiteral("[SolvaneDataPump]\r\nYarbServerName=%1\r\nYarbUserId=%2\r\nYarbPort=%3\r\n")
+                                .arg(m_peer.host(), m_peer.user())
+                                .arg(m_peer.port())
+                                .toUtf8()) > 0
+               && known.open(QIODevice::WriteOnly) && known.write(m_peer.knownHostsLine().toUtf8() + '\n') > 0;
+    };
+    QVERIFY(prepareOther());
+    auto startOther = [&](QProcess& other) {
+        QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--transfer-child"), otherFolder.path() + QLatin1Char('/'), otherBatch.path(), m_peer.password()});
+        return other.waitForStarted() && QTest::qWaitFor([this] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); }, 30000);
+    };
+
+    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "5"));
+    QProcess first;
+    QVERIFY(startOther(first));
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString refused = boxes.texts().first();
+    QVERIFY2(refused.startsWith(kBusy) && refused.contains(QStringLiteral("program process %1").arg(first.processId())),
+             qPrintable(refused));
+    QVERIFY(first.waitForFinished(60000));
+    const QString firstSaid = QString::fromUtf8(first.readAllStandardOutput());
+    QVERIFY2(first.exitCode() == 0 && firstSaid.contains(QStringLiteral("File successfully submitted to Fendle")), qPrintable(firstSaid));
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), QByteArray("2019-05-03\t0\tSITE 03\r\n"));
+    QVERIFY(!m_peer.existsAt(kLock));
+
+    QProcess killed;
+    QVERIFY(startOther(killed));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished(10000));
+    // Its loader goes with the server, which comes back at once.
+    m_peer.stop();
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    useServer();
+    writeKnownHosts(m_peer.knownHostsLine());
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    QVERIFY(m_peer.existsAt(kLock));
+    boxes.messages.clear();
+    QCOMPARE(transfer(m_peer.password()), -1);
+    QCOMPARE(boxes.messages.size(), 2);
+    QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Warning);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("its program is no longer running")), qPrintable(boxes.texts().first()));
+    QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
+    QVERIFY(!m_peer.existsAt(kLock));
+}
+
+// "--transfer-child <program folder> <batch folder> <password>": one transfer from another program folder, in
+// a process of its own; what it said goes to standard output, and it exits 0 when the transfer succeeded.
+int transferChild(const QStringList& args)
+{
+    brix::setProgramFilePathForTesting(args.at(2) + QStringLiteral("brix7"));
+    brixtest::MessageRecorder boxes;
+    const QString password = args.at(4);
+    brixtest::onModal(QStringLiteral("Tloginbox"), [password](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(password);
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    }, 20000);
+    brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
+    const int rc = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb")(1000, args.at(3));
+    QFile out;
+    if (out.open(stdout, QIODevice::WriteOnly))
+        out.write(boxes.texts().join(QStringLiteral("\n")).toUtf8() + '\n');
+    return rc == -1 ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--transfer-child") && app.arguments().size() == 5)
+        return transferChild(app.arguments());
+    TestTransferSftp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_transfer_sftp.moc"
