@@ -138,6 +138,23 @@ bool check_time_str(const QString& text, double* out)
     return true;
 }
 
+bool check_typed_date(const QString& text, double* out)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
+    double d = 0;
+    if (!whole.match(text).hasMatch() || !check_date_str(text, &d))
+        return false;
+    if (out)
+        *out = d;
+    return true;
+}
+
+bool check_typed_time(const QString& text, double* out)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}:\\d{2}\\s*$"));
+    return whole.match(text).hasMatch() && check_time_str(text.trimmed(), out);
+}
+
 std::optional<double> stored_date_time(const QVariant& v)
 {
     const QString text = v.toString().trimmed();

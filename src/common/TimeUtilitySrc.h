@@ -34,5 +34,13 @@ bool check_date_str(const QString& text, double* out);
 // day on day 0. False for an empty or invalid text, *out then untouched.
 bool check_time_str(const QString& text, double* out);
 
+// A date or time as a field of the system shows it, whole: "mm/dd/yyyy" (one or two digits for the month
+// and the day, four for the year) and "hh:nn" (one or two digits for the hour, two for the minutes), blanks
+// around allowed. Every field and grid cell that takes a typed date or time reads it with these, so that a
+// text cut short ("09:3", "1/5/26") or impossible ("02/30/2026", "24:00") is refused where it is typed
+// instead of being completed by a guess. False, *out untouched, for anything else (also an empty text).
+bool check_typed_date(const QString& text, double* out);
+bool check_typed_time(const QString& text, double* out);
+
 // A date-time column as stored (ISO text): its value, or none for NULL, an empty or an unreadable text.
 std::optional<double> stored_date_time(const QVariant& v);

@@ -16,8 +16,6 @@ namespace qwsamp {
 
 namespace {
 
-const QRegularExpression kDateWhole(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
-const QRegularExpression kTimeWhole(QStringLiteral("^\\s*\\d{1,2}:\\d{2}\\s*$"));
 
 // A clock face drawn here, so the button needs no image file or icon theme.
 QIcon clockGlyph()
@@ -80,11 +78,8 @@ bool QwDateEdit::isTextValid() const
 
 bool QwDateEdit::date(double* out) const
 {
-    const QString t = text();
-    if (!kDateWhole.match(t).hasMatch())
-        return false;
     double d = 0;
-    if (!check_date_str(t, &d))
+    if (!check_typed_date(text(), &d))
         return false;
     *out = date_only(d);
     return true;
@@ -137,10 +132,7 @@ bool QwTimeEdit::isTextValid() const
 
 bool QwTimeEdit::time(double* out) const
 {
-    const QString t = text();
-    if (!kTimeWhole.match(t).hasMatch())
-        return false;
-    return check_time_str(t.trimmed(), out);
+    return check_typed_time(text(), out);
 }
 
 void QwTimeEdit::setTime(double value)
