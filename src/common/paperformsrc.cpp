@@ -1,5 +1,7 @@
 #include "paperformsrc.h"
 
+#include <algorithm>
+
 #include "parameter_utils.h"
 
 namespace paperform {
@@ -159,11 +161,22 @@ QString coded(const QString& code, const QString& description)
     return c + QStringLiteral("  ") + description;
 }
 
-double levelFormHeight(const LevelForm& v)
+namespace {
+
+// The remarks box: its caption, then every line of the remarks (the editor writes several), never less
+// than the paper form's box.
+double remarksHeight(const LevelForm& v, double width)
+{
+    return std::max(24.0, 4 + brix::report::textHeightMm(v.C267, kValue, width - 4) + 2);
+}
+
+}  // namespace
+
+double levelFormHeight(const LevelForm& v, double width)
 {
     // title, station, measurement, depth to water, [well], remarks, signatures
     return 10 + (kBandH + kRow) + (kBandH + 4 * kRow) + (kBandH + 2 + 33 + 6 + kRow) +
-           (v.wellRow ? kBandH + kRow : 0) + 24 + (4 + 9 + 2 * 11 + 2);
+           (v.wellRow ? kBandH + kRow : 0) + remarksHeight(v, width) + (4 + 9 + 2 * 11 + 2);
 }
 
 double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelForm& v)
@@ -256,12 +269,12 @@ double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelF
     }
 
     {
-        const QRectF box(x0, y, W, 24);
-        doc.box(box, kHair);
+        const double h = remarksHeight(v, W);
+        doc.box(QRectF(x0, y, W, h), kHair);
         doc.text(QRectF(x0 + 1, y + 0.5, 60, brix::report::lineHeightMm(kCaption)), QStringLiteral("REMARKS  C267"),
                  kCaption);
-        doc.text(QRectF(x0 + 2, y + 4, W - 4, 19), v.C267, kValue, Qt::AlignLeft | Qt::AlignTop, true);
-        y += 24;
+        doc.text(QRectF(x0 + 2, y + 4, W - 4, h - 4), v.C267, kValue, Qt::AlignLeft | Qt::AlignTop, true);
+        y += h;
     }
     // The whole form inside one frame; the signatures stand below it.
     doc.box(QRectF(x0, top, W, y - top), kFrame);

@@ -61,7 +61,7 @@ struct LevelForm {
 
 // Draws the ground-water level form from (x, y) across `width`, all in mm, and returns its height.
 double drawLevelForm(brix::report::Document& doc, double x, double y, double width, const LevelForm& v);
-// The height drawLevelForm takes for these values.
-double levelFormHeight(const LevelForm& v);
+// The height drawLevelForm takes for these values across `width`.
+double levelFormHeight(const LevelForm& v, double width);
 
 }  // namespace paperform

@@ -45,6 +45,7 @@ private slots:
     void readings();
     void loadFromDatabase();
     void sheetText();
+    void remarksPrintEveryLine();
     void captionsOverTheirItems_data();
     void captionsOverTheirItems();
     void entry();
@@ -229,6 +230,31 @@ void TestNoteSheet::sheetText()
     QCOMPARE(text.count(QStringLiteral("05/17/2024")), 2);
     QCOMPARE(text.count(QStringLiteral("JQD")), 2);
     QCOMPARE(text.count(QStringLiteral("TAPE-3")), 1);
+}
+
+// Remarks of many lines, as the level editor writes them ("NOTES:" and a line each, 255 characters in
+// all): every line is printed, the box growing to hold them.
+void TestNoteSheet::remarksPrintEveryLine()
+{
+    const brix::db::Connection db = m_program->db();
+    QStringList remarks{QStringLiteral("NOTES:")};
+    for (int i = 1; i <= 9; ++i)
+        remarks << QStringLiteral("r%1 wet tape, read again").arg(i);
+    const QString c267 = remarks.join(QStringLiteral("\r\n"));
+    QVERIFY(c267.size() <= 255);
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, C267) SELECT site_id, 'L', :r FROM gw_level WHERE "
+                           "WLSAMPLEINDEX = :n"),
+            {{QStringLiteral("r"), c267}, {QStringLiteral("n"), m_level}});
+    const std::optional<NoteSheet> s = Tdmprint(db).load(int(db.lastInsertId()));
+    QVERIFY(s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("remarks.pdf"));
+    QString error;
+    QVERIFY2(brix::report::writePdf(buildNoteSheet(*s), pdf, &error), qPrintable(error));
+    const QString text = brixtest::pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("NOTES:")), qPrintable(text));
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY2(text.contains(QStringLiteral("r%1 wet tape, read again").arg(i)), qPrintable(text));
 }
 
 void TestNoteSheet::captionsOverTheirItems_data()

@@ -5,6 +5,7 @@
 
 #include "support/brixtest.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -83,6 +84,9 @@ private slots:
     void memoPrintsWhole();
     void headerNeverOverprints_data();
     void headerNeverOverprints();
+    void longTablesPrintEveryRow_data();
+    void longTablesPrintEveryRow();
+    void everyStoredLinePrints();
 
 private:
     int addSample(int site, const QString& observations);
@@ -218,6 +222,167 @@ void TestSheetFlow::headerNeverOverprints()
         const auto bare = [](QString t) { return t.remove(QLatin1Char(' ')); };
         QVERIFY2(!shown.isEmpty() && (bare(name) == bare(shown) || shown.endsWith(QChar(0x2026))), qPrintable(shown));
     }
+}
+
+void TestSheetFlow::longTablesPrintEveryRow_data()
+{
+    QTest::addColumn<QString>("table");  // purge, stations, titration
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("wrapping");
+    QTest::addColumn<QString>("head");   // a word of the table's header row
+    QTest::newRow("130 purge readings") << QStringLiteral("purge") << 130 << false << QStringLiteral("TIME");
+    QTest::newRow("60 purge readings that wrap") << QStringLiteral("purge") << 60 << true << QStringLiteral("TIME");
+    QTest::newRow("130 stations") << QStringLiteral("stations") << 130 << false << QStringLiteral("STA");
+    QTest::newRow("60 stations that wrap") << QStringLiteral("stations") << 60 << true << QStringLiteral("STA");
+    QTest::newRow("150 titration readings") << QStringLiteral("titration") << 150 << false << QStringLiteral("Titrant");
+}
+
+// A table of any length, its values short or wrapping in their cells: every row stands on exactly one page,
+// below the page header and above the footer, and every page it goes on to starts with its header row; what
+// follows the table is printed after it.
+void TestSheetFlow::longTablesPrintEveryRow()
+{
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+    QFETCH(bool, wrapping);
+    QFETCH(QString, head);
+    const bool gw = table != QLatin1String("stations");
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                           "(:s, '2026-05-04 08:30:00', :m, :t)"),
+            {{QStringLiteral("s"), site}, {QStringLiteral("m"), gw ? QStringLiteral("WG") : QStringLiteral("WS")},
+             {QStringLiteral("t"), gw ? 2 : 1}});
+    const int sample = int(db.lastInsertId());
+    const QString wrap = QStringLiteral("clear then cloudy after rain");
+    const QString prefix = table.left(1);
+    auto token = [&](int i) { return prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); };
+    brix::db::Transaction tx(db);
+    if (table == QLatin1String("titration")) {
+        db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                               "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                               "(:q, 'alkparm1', '39086', '123')"), {{QStringLiteral("q"), sample}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+                {{QStringLiteral("q"), sample}});
+        QString packed;
+        for (int i = 1; i <= rows; ++i)
+            packed += token(i) + QStringLiteral("\n0.5^");
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, use_titration_fg, "
+                               "alk_fld_va, titration_table) VALUES (:q, 1, -1, '125', :t)"),
+                {{QStringLiteral("q"), sample}, {QStringLiteral("t"), packed}});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, meter_ser_no) VALUES (:q, 'M-1')"),
+                {{QStringLiteral("q"), sample}});
+        const int sub = int(db.lastInsertId());
+        for (int i = 1; i <= rows; ++i) {
+            db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                                   "(:s, :d, 'WG', 4)"),
+                    {{QStringLiteral("s"), site},
+                     {QStringLiteral("d"), QDateTime(QDate(2026, 5, 4), QTime(8, 0)).addSecs(60 * i).toString(
+                                               QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+            const int reading = int(db.lastInsertId());
+            db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, YARBDB) VALUES "
+                                   "(:r, :n, '01')"),
+                    {{QStringLiteral("r"), reading}, {QStringLiteral("n"), QString::number(10000000 + i)}});
+            const QString other = wrapping ? wrap : QStringLiteral("12.5");
+            db.exec(gw ? QStringLiteral("INSERT INTO qw_subsample_gw (qw_subsample_id, qw_sample_id, wlblwmp_va, ph_va, "
+                                        "wt_va) VALUES (:sub, :r, :v, '7.1', :o)")
+                       : QStringLiteral("INSERT INTO qw_subsample_sw (qw_subsample_id, qw_sample_id, station_va, ph_va, "
+                                        "othr_2_va) VALUES (:sub, :r, :v, '7.1', :o)"),
+                    {{QStringLiteral("sub"), sub}, {QStringLiteral("r"), reading}, {QStringLiteral("v"), token(i)},
+                     {QStringLiteral("o"), other}});
+        }
+    }
+    tx.commit();
+
+    const QList<Word> words = print(gw ? SheetKind::GroundWater : SheetKind::SurfaceWater, sample);
+    QVERIFY(!words.isEmpty());
+    const QRegularExpression tokenRe(QStringLiteral("^") + prefix + QStringLiteral("\\d{3}$"));
+    const double headerRule = 18 + 7 * 72 / 25.4;
+    QMap<QString, int> seen;
+    QMap<int, double> firstOnPage;  // page -> top of its first row
+    for (const Word& w : words) {
+        if (!tokenRe.match(w.text).hasMatch())
+            continue;
+        ++seen[w.text];
+        QVERIFY2(w.box.top() > headerRule, qPrintable(describe(w) + QStringLiteral(" over the page header")));
+        const auto footer = std::find_if(words.begin(), words.end(), [&w](const Word& f) {
+            return f.page == w.page && f.text == QLatin1String("Printed");
+        });
+        QVERIFY(footer != words.end());
+        QVERIFY2(w.box.bottom() <= footer->box.top() - 1.5, qPrintable(describe(w) + QStringLiteral(" in the footer")));
+        if (!firstOnPage.contains(w.page))
+            firstOnPage.insert(w.page, w.box.top());
+    }
+    QCOMPARE(seen.size(), rows);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" printed %1 times").arg(it.value())));
+    QVERIFY2(firstOnPage.size() > 1, "the table should run over more than one page");
+    for (auto it = firstOnPage.cbegin(); it != firstOnPage.cend(); ++it) {
+        const bool headed = std::any_of(words.begin(), words.end(), [&](const Word& w) {
+            return w.page == it.key() && w.text.startsWith(head) && w.box.bottom() <= it.value() + 0.5;
+        });
+        QVERIFY2(headed, qPrintable(QStringLiteral("page %1 goes on with the table without its header row").arg(it.key())));
+    }
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+    if (table == QLatin1String("titration")) {
+        const auto used = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == QLatin1String("USED"); });
+        QVERIFY2(used != words.end(), "the titration used is not printed");
+        QVERIFY(used->page >= firstOnPage.lastKey());
+    }
+}
+
+// Texts of many lines print every line: the water level's remarks (C267, as its editor writes them) on the
+// ground-water sheet, every row of a plate count and every processing step of the microbiology form, and a
+// calibration without a meter prints no empty "SERIAL ()".
+void TestSheetFlow::everyStoredLinePrints()
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                           "(:s, '2026-05-04 08:30:00', 'WG', 2)"), {{QStringLiteral("s"), site}});
+    const int sample = int(db.lastInsertId());
+    QStringList remarks{QStringLiteral("NOTES:")};
+    for (int i = 1; i <= 9; ++i)
+        remarks << QStringLiteral("r%1 tape wet at mark, reread twice").arg(i);
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, casing_volume, C267) VALUES (:s, 'M', '3.2', :r)"),
+            {{QStringLiteral("s"), site}, {QStringLiteral("r"), remarks.join(QStringLiteral("\r\n"))}});
+    const int wl = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, DTW_TIME, Use, DTW_FRM_MP, "
+                           "DTW_FRM_LSD) VALUES (:w, 1, '2026-05-04 08:10:00', -1, '10.4', '8.4')"),
+            {{QStringLiteral("w"), wl}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, WLIndex) VALUES (:q, :w)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("w"), wl}});
+    // A plate count of nine rows and seven processing steps; a pH calibration without a meter.
+    QString data, process;
+    for (int i = 1; i <= 9; ++i)
+        data += QStringLiteral("%1\t1:1\tc%2\t \t \n").arg(i * 10).arg(i);
+    for (int i = 1; i <= 7; ++i)
+        process += QStringLiteral("step%1\t05/04/2026\t09:0%1\t35\n").arg(i);
+    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '31625', 'mb' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '31625' AND parm_fam_cd = 'mb')"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                           "(:q, 'mbparm1', '31625', '298'), (:q, 'phparm1', '00400', '7.2')"),
+            {{QStringLiteral("q"), sample}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, bugparmtype, datatable, "
+                           "processtable) VALUES (:q, 'mbparm1', 'REGULAR', :d, :p)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("d"), data + QStringLiteral("^R")},
+             {QStringLiteral("p"), process + QStringLiteral("^")}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, ph_fld_va1) VALUES "
+                           "(:q, 'phparm1', '7.25')"), {{QStringLiteral("q"), sample}});
+
+    const QList<Word> words = print(SheetKind::GroundWater, sample);
+    QVERIFY(!words.isEmpty());
+    QStringList texts;
+    for (const Word& w : words)
+        texts << w.text;
+    for (int i = 1; i <= 9; ++i) {
+        QVERIFY2(texts.contains(QStringLiteral("r%1").arg(i)), qPrintable(QStringLiteral("remarks line %1 missing").arg(i)));
+        QVERIFY2(texts.contains(QStringLiteral("c%1").arg(i)), qPrintable(QStringLiteral("count row %1 missing").arg(i)));
+    }
+    for (int i = 1; i <= 7; ++i)
+        QVERIFY2(texts.contains(QStringLiteral("step%1").arg(i)), qPrintable(QStringLiteral("step %1 missing").arg(i)));
+    QVERIFY2(!texts.contains(QStringLiteral("SERIAL")) && !texts.contains(QStringLiteral("()")), qPrintable(texts.join(' ')));
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
 }
 
 QTEST_MAIN(TestSheetFlow)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <functional>
 
 using brix::report::Document;
 using brix::report::Face;
@@ -63,6 +64,7 @@ public:
     {
         if (!m_doc.currentPageEmpty())
             m_doc.newPage();
+        m_block.clear();
         frame();
     }
     // The break takes effect when something follows it: a sheet never ends on a page of header only.
@@ -71,22 +73,28 @@ public:
         if (m_body)
             m_pending = true;
     }
+    // Makes room for h mm of what is drawn next: on a new page when it does not fit below, unless the page
+    // holds nothing yet (what is taller than a page starts on its own). What follows counts as the page's
+    // body, so that every later piece breaks in its turn. A block that goes on to a new page repeats its
+    // heading there.
     void room(double h)
     {
         if (m_pending || (m_doc.y + h > m_h - kBottom && m_body)) {
+            const bool continues = !m_block.isEmpty();
             m_pending = false;
             m_doc.newPage();
             frame();
+            if (continues)
+                headingBox(m_block + QStringLiteral(" (continued)"));
         }
+        m_body = true;
     }
     void heading(const QString& text)
     {
+        m_block.clear();  // a heading that goes on to a new page is no continuation of the block before
         room(7 + kLine * 2);
-        m_doc.box(QRectF(0, m_doc.y, m_w, 6), 0.2, true);
-        m_doc.text(QRectF(2, m_doc.y, m_w - 4, 6), text, kHead, Qt::AlignLeft | Qt::AlignVCenter);
-        m_doc.y += 7.5;
-        m_headEnd = m_doc.y;
-        m_body = true;
+        headingBox(text);
+        m_block = text;
     }
     // A sub-heading that follows a block of its own stands apart from it; under its heading, or at the
     // top of a page, it needs no room of its own.
@@ -158,17 +166,20 @@ public:
         m_doc.y += kLine + 1;
         m_body = true;
     }
-    // A table: header cells, relative widths, rows of cells.
+    // A table: header cells, relative widths, rows of cells. Every row stands whole on one page; a table
+    // that goes on to a new page repeats its header row there.
     void table(const QStringList& head, const QList<double>& widths, const QList<QStringList>& rows)
     {
         double total = 0;
         for (double w : widths)
             total += w;
-        const auto row = [&](const QStringList& cells, const Font& f, bool shaded) {
+        const auto height = [&](const QStringList& cells, const Font& f) {
             double hh = kLine;
             for (int i = 0; i < cells.size() && i < widths.size(); ++i)
                 hh = qMax(hh, brix::report::textHeightMm(cells[i], f, widths[i] / total * m_w - 1.2) + 0.6);
-            room(hh);
+            return hh;
+        };
+        const auto draw = [&](const QStringList& cells, const Font& f, bool shaded, double hh) {
             if (shaded)
                 m_doc.box(QRectF(0, m_doc.y, m_w, hh), 0.1, true);
             double x = 0;
@@ -181,10 +192,18 @@ public:
             m_doc.line(QPointF(0, m_doc.y + hh), QPointF(m_w, m_doc.y + hh), 0.1);
             m_doc.y += hh;
         };
-        room(kLine * 2);
-        row(head, kBold, true);
-        for (const QStringList& r : rows)
-            row(r, kBody, false);
+        const double headH = height(head, kBold);
+        // The header row never stands alone at the foot of a page.
+        room(headH + (rows.isEmpty() ? 0 : height(rows.first(), kBody)));
+        draw(head, kBold, true, headH);
+        for (const QStringList& r : rows) {
+            const double hh = height(r, kBody);
+            const int page = m_doc.pageCount();
+            room(hh);
+            if (m_doc.pageCount() != page)
+                draw(head, kBold, true, headH);
+            draw(r, kBody, false, hh);
+        }
         m_doc.y += 1.5;
         m_body = true;
     }
@@ -199,6 +218,15 @@ public:
     Document& doc() { return m_doc; }
 
 private:
+    void headingBox(const QString& text)
+    {
+        m_doc.box(QRectF(0, m_doc.y, m_w, 6), 0.2, true);
+        m_doc.text(QRectF(2, m_doc.y, m_w - 4, 6), text, kHead, Qt::AlignLeft | Qt::AlignVCenter);
+        m_doc.y += 7.5;
+        m_headEnd = m_doc.y;
+        m_body = true;
+    }
+
     void frame()
     {
         const QString identity = joined({m_d.site_info, m_d.startText}, QStringLiteral("  @  "));
@@ -253,6 +281,7 @@ private:
     bool m_body = false;
     bool m_pending = false;
     double m_headEnd = 0;  // where the last heading ended on its page
+    QString m_block;       // the heading of the block being written
 };
 
 QStringList splitTabs(const QString& line)
@@ -654,9 +683,10 @@ constexpr double kAlkLabelMm = 47;
 constexpr double kAlkGutterMm = 3;
 
 // Two columns drawn line by line, a rule between them: `cell(k, x, y, w, measure)` draws (or, measuring,
-// only sizes) column k's part of line i and answers its height.
+// only sizes) column k's part of line i and answers its height. `onNewPage`, when set, draws the lines'
+// heading again wherever they go on to a new page.
 template <class Cell>
-void alkColumns(Sheet& s, int lines, Cell&& cell)
+void alkColumns(Sheet& s, int lines, Cell&& cell, const std::function<void()>& onNewPage = {})
 {
     Document& doc = s.doc();
     const double half = s.width() / 2;
@@ -664,7 +694,10 @@ void alkColumns(Sheet& s, int lines, Cell&& cell)
         double h = kLine;
         for (int k = 0; k < 2; ++k)
             h = std::max(h, cell(i, k, k * half, doc.y, k == 0 ? half - kAlkGutterMm : half, true));
+        const int page = doc.pageCount();
         s.room(h);
+        if (onNewPage && doc.pageCount() != page)
+            onNewPage();
         for (int k = 0; k < 2; ++k)
             cell(i, k, k * half, doc.y, k == 0 ? half - kAlkGutterMm : half, false);
         doc.line(QPointF(half - kAlkGutterMm / 2, doc.y), QPointF(half - kAlkGutterMm / 2, doc.y + h), 0.15);
@@ -722,25 +755,29 @@ void alkalinity(Sheet& s, const SheetData& d)
     if (!rows[0].isEmpty() || !rows[1].isEmpty()) {
         s.gap(1.5);
         constexpr double cellMm = 24;
-        alkColumns(s, 1, [&](int, int k, double x, double y, double, bool measure) {
-            if (!measure && titration[k]) {
-                const QString unit = titrantUnit(titration[k]->values.value(QStringLiteral("titrator_type_cd")));
-                QStringList head{QStringLiteral("pH"), unit.isEmpty() ? QStringLiteral("Titrant")
-                                                                      : QStringLiteral("Titrant (") + unit + QLatin1Char(')')};
-                if (slope[k])
-                    head << QStringLiteral("dpH/dV");
-                for (int c = 0; c < head.size(); ++c)
-                    doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), head[c], kBold);
-            }
-            return kLine;
-        });
+        const auto head = [&] {
+            alkColumns(s, 1, [&](int, int k, double x, double y, double, bool measure) {
+                if (!measure && titration[k]) {
+                    const QString unit = titrantUnit(titration[k]->values.value(QStringLiteral("titrator_type_cd")));
+                    QStringList cells{QStringLiteral("pH"), unit.isEmpty()
+                                                                ? QStringLiteral("Titrant")
+                                                                : QStringLiteral("Titrant (") + unit + QLatin1Char(')')};
+                    if (slope[k])
+                        cells << QStringLiteral("dpH/dV");
+                    for (int c = 0; c < cells.size(); ++c)
+                        doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), cells[c], kBold);
+                }
+                return kLine;
+            });
+        };
+        head();
         const int lines = int(std::max(rows[0].size(), rows[1].size()));
         alkColumns(s, lines, [&](int i, int k, double x, double y, double w, bool measure) {
             if (!measure && i < rows[k].size())
                 for (int c = 0; c < rows[k][i].size() && (c + 1) * cellMm <= w; ++c)
                     doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), rows[k][i][c].trimmed(), kMono);
             return kLine;
-        });
+        }, head);
     }
     s.gap(2);
 
@@ -823,7 +860,7 @@ void waterLevel(Sheet& s, const SheetData& d)
     v.gw_pri_use = tx(w, "gw_pri_use");
     v.gw_casing_mat = tx(w, "gw_casing_mat");
     v.samplingCondition = L(d, "WL_info_72006");
-    s.room(paperform::levelFormHeight(v));
+    s.room(paperform::levelFormHeight(v, s.width()));
     s.placed(paperform::drawLevelForm(s.doc(), 0, s.doc().y, s.width(), v));
 }
 

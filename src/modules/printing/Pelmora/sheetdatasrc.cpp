@@ -392,11 +392,12 @@ void gatherMicro(SheetData& d)
         });
         MicroCount c;
         guarded([&] {
-            for (const QStringList& r : packedRows(d.mbCal.text(i, QStringLiteral("processtable"))).mid(0, 6))
+            // Every row the form holds is printed: the count is made of all of them.
+            for (const QStringList& r : packedRows(d.mbCal.text(i, QStringLiteral("processtable"))))
                 c.process << r.mid(0, 4).join(QLatin1Char('\t'));
             c.regular = t(d.mbCal, "bugparmtype", i).compare(QStringLiteral("REGULAR"), Qt::CaseInsensitive) == 0;
             const QList<QStringList> rows = packedRows(d.mbCal.text(i, QStringLiteral("datatable")));
-            for (const QStringList& r : rows.mid(0, c.regular ? 8 : 3))
+            for (const QStringList& r : rows)
                 c.counts << r.mid(0, c.regular ? 5 : 7);
             if (c.regular)
                 c.idealCount = joined({t(d.mbCal, "idealcountmin", i), t(d.mbCal, "idealcountmax", i)}, QStringLiteral("-"));
@@ -409,10 +410,17 @@ void gatherMicro(SheetData& d)
     }
 }
 
+// A calibration's meter as the sheet names it, "SERIAL (<serial>) MAKE/MODEL:<name>": each part only with
+// its value, so that a calibration without a meter prints nothing.
+const QString kMeterInfo = QStringLiteral(
+    "CASE WHEN trim(coalesce(c.meter_ser_no, '')) = '' THEN '' ELSE 'SERIAL (' || trim(c.meter_ser_no) || ')' END || "
+    "CASE WHEN trim(coalesce(c.meter_nm, '')) = '' THEN '' "
+    "ELSE CASE WHEN trim(coalesce(c.meter_ser_no, '')) = '' THEN '' ELSE ' ' END || 'MAKE/MODEL:' || trim(c.meter_nm) END "
+    "AS meter_info");
+
 void gatherCalibrations(const Connection& db, int id, SheetData& d)
 {
-    const QString meter = QStringLiteral(", 'SERIAL (' || trim(coalesce(c.meter_ser_no, '')) || ') MAKE/MODEL:' || "
-                                         "trim(coalesce(c.meter_nm, '')) AS meter_info");
+    const QString meter = QStringLiteral(", ") + kMeterInfo;
     d.wtCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_wt"));
     d.phCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_ph"), meter);
     d.scCal = calQuery(db, id, QStringLiteral("qw_sample_fldparm_sc"));
@@ -430,8 +438,7 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
     d.turRdngs = simple(db, id, QStringLiteral(
         "SELECT * FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = :id ORDER BY TableLoc"));
     d.alkPhCal = simple(db, id, QStringLiteral(
-        "SELECT DISTINCT c.*, 'SERIAL (' || trim(coalesce(c.meter_ser_no, '')) || ') MAKE/MODEL:' || "
-        "trim(coalesce(c.meter_nm, '')) AS meter_info FROM qw_sample_fldparm_ph c WHERE c.qw_sample_id = :id AND "
+        "SELECT DISTINCT c.*, ") + kMeterInfo + QStringLiteral(" FROM qw_sample_fldparm_ph c WHERE c.qw_sample_id = :id AND "
         "c.parm_form_loc = 'alkphcal'"));
     d.alkPhRdngs = simple(db, id, QStringLiteral(
         "SELECT DISTINCT * FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' "
