@@ -2,7 +2,10 @@
 
 #include "platform/file/wholefile.h"
 
+#include <QAction>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -356,12 +361,59 @@ bool printTo(const Document& doc, const QString& printerName, int copies, QStrin
     return true;
 }
 
+void keyboardPreview(QPrintPreviewDialog& dialog)
+{
+    // Qt's own texts of the tool bar's actions; the system runs untranslated, so they are these.
+    const QList<QPair<QString, QKeySequence>> keys{
+        {QStringLiteral("Print"), QKeySequence(QKeySequence::Print)},
+        {QStringLiteral("Page setup"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {QStringLiteral("Zoom in"), QKeySequence(QKeySequence::ZoomIn)},
+        {QStringLiteral("Zoom out"), QKeySequence(QKeySequence::ZoomOut)},
+        {QStringLiteral("Fit width"), QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {QStringLiteral("Fit page"), QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {QStringLiteral("First page"), QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {QStringLiteral("Previous page"), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {QStringLiteral("Next page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {QStringLiteral("Last page"), QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {QStringLiteral("Portrait"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {QStringLiteral("Landscape"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {QStringLiteral("Show single page"), QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {QStringLiteral("Show facing pages"), QKeySequence(Qt::CTRL | Qt::Key_4)},
+        {QStringLiteral("Show overview of all pages"), QKeySequence(Qt::CTRL | Qt::Key_5)},
+    };
+    for (QAction* a : dialog.findChildren<QAction*>()) {
+        const QString text = a->text().remove(QLatin1Char('&'));
+        for (const auto& k : keys) {
+            if (text.compare(k.first, Qt::CaseInsensitive) != 0)
+                continue;
+            a->setShortcut(k.second);
+            a->setShortcutContext(Qt::WindowShortcut);
+            a->setToolTip(QStringLiteral("%1 (%2)").arg(k.first, k.second.toString(QKeySequence::NativeText)));
+            // The dialog itself carries the action, so its key works wherever the focus is in it.
+            dialog.addAction(a);
+        }
+    }
+    // Tool-bar buttons take no focus of their own: without this Tab never reaches them. The window opens
+    // wide enough for the whole tool bar, so that none of its buttons hides behind the overflow arrow.
+    int width = 0;
+    for (QToolBar* bar : dialog.findChildren<QToolBar*>()) {
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            b->setFocusPolicy(Qt::StrongFocus);
+        width = std::max(width, bar->sizeHint().width());
+    }
+    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    dialog.resize(std::min(room.width(), std::max(dialog.sizeHint().width(), width + 24)),
+                  std::min(room.height(), std::max(dialog.sizeHint().height(), room.height() * 3 / 4)));
+}
+
 int preview(const Document& doc, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc.layout());
     printer.setDocName(doc.title);
     QPrintPreviewDialog dialog(&printer, parent);
+    keyboardPreview(dialog);
     dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Print Preview") : doc.title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&doc](QPrinter* target) { paint(doc, *target); });

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class QPrintPreviewDialog;
 #include <variant>
 
 class QFont;
@@ -155,5 +157,12 @@ bool printTo(const Document& doc, const QString& printerName, int copies = 1, QS
 
 // Qt's print preview of the pages, modal; the user may print from it. Returns the dialog's result.
 int preview(const Document& doc, QWidget* parent = nullptr);
+
+// Every button of a print preview's tool bar a Tab stop with a key of its own (shown in its tooltip):
+// Ctrl+P prints, Ctrl+Shift+P sets the page up, Ctrl++ and Ctrl+- zoom, Ctrl+1 and Ctrl+2 fit the width
+// and the page, Ctrl+Home, Ctrl+PgUp, Ctrl+PgDown and Ctrl+End go to the first, previous, next and last
+// page, Ctrl+Shift+O and Ctrl+Shift+L turn it portrait and landscape, Ctrl+3 to Ctrl+5 show one page,
+// facing pages and all pages. Every preview the system shows goes through this.
+void keyboardPreview(QPrintPreviewDialog& dialog);
 
 }  // namespace brix::report

@@ -1,8 +1,13 @@
 // The report engine: page breaks, flowing text, and what a PDF holds when read back as text.
 #include "platform/report/report.h"
+#include "support/brixtest.h"
 #include "support/pdflayout.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace brix::report;
@@ -17,6 +22,7 @@ private slots:
     void flowBreaksPagesAndKeepsLines();
     void pdfHoldsTextsGlyphsAndPageSize();
     void missingPrinterFailsAndNoCopiesPrintNothing();
+    void previewFromTheKeyboard();
 };
 
 void TestReport::pageBreakOnEmptyPageDoesNothing()
@@ -101,6 +107,66 @@ void TestReport::missingPrinterFailsAndNoCopiesPrintNothing()
     QVERIFY(!printTo(doc, QStringLiteral("brix-no-such-printer"), 1, &error));
     QVERIFY(error.contains(QStringLiteral("brix-no-such-printer")));
     QVERIFY(printTo(doc, QStringLiteral("brix-no-such-printer"), 0, &error));  // no copy asked: nothing to do
+}
+
+// The print preview from the keyboard alone: Tab reaches its Print button (every tool-bar button is a Tab
+// stop), Ctrl+PgDown turns the page, Ctrl++ zooms in, and Ctrl+P prints (the print dialog, or the file
+// dialog where no printer is set up, comes up).
+void TestReport::previewFromTheKeyboard()
+{
+    Document doc;
+    doc.title = QStringLiteral("Three pages");
+    for (int i = 0; i < 3; ++i) {
+        doc.text(QRectF(0, 0, 50, 5), QStringLiteral("page %1").arg(i + 1));
+        doc.newPage();
+    }
+    bool reached = false, turned = false, zoomed = false, printAsked = false;
+    QStringList notStops;
+    brixtest::ModalWait wait;
+    wait.what = QStringLiteral("the print preview");
+    wait.matches = [](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; };
+    wait.act = [&](QWidget* w) {
+        auto* dialog = static_cast<QPrintPreviewDialog*>(w);
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+            for (QToolButton* b : bar->findChildren<QToolButton*>())
+                if (b->isVisible() && !(b->focusPolicy() & Qt::TabFocus))
+                    notStops << b->toolTip();
+        QApplication::setActiveWindow(dialog);
+        view->setFocus();
+        for (int i = 0; i < 40 && !reached; ++i) {
+            QWidget* at = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(at, Qt::Key_Tab);
+            auto* b = qobject_cast<QToolButton*>(dialog->focusWidget());
+            reached = b && b->defaultAction() && b->defaultAction()->text().remove(u'&') == QLatin1String("Print");
+        }
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
+        turned = view->currentPage() == 2;
+        // The zoom factor of an offscreen preview does not follow; what counts is that the key does the zooming.
+        for (QAction* a : dialog->actions())
+            if (a->text() == QLatin1String("Zoom in"))
+                QObject::connect(a, &QAction::triggered, dialog, [&zoomed] { zoomed = true; });
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        brixtest::ModalWait print;
+        print.what = QStringLiteral("the print dialog");
+        print.matches = [dialog](QWidget* d) { return d != dialog; };
+        print.act = [&](QWidget* d) {
+            printAsked = true;
+            brixtest::cancelModal(d);
+        };
+        brixtest::waitForModal(print);
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(printAsked);
+        dialog->reject();
+    };
+    brixtest::waitForModal(wait);
+    preview(doc);
+    QVERIFY2(notStops.isEmpty(), qPrintable(notStops.join(QStringLiteral(", "))));
+    QVERIFY(reached);
+    QVERIFY(turned);
+    QVERIFY(zoomed);
+    QVERIFY(printAsked);
 }
 
 QTEST_MAIN(TestReport)

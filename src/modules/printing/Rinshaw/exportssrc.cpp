@@ -24,6 +24,7 @@ void previewSheet(const brix::report::Document& doc, QWidget* parent)
     printer.setPageLayout(doc.layout());
     printer.setDocName(doc.title);
     QPrintPreviewDialog dialog(&printer, parent);
+    brix::report::keyboardPreview(dialog);
     dialog.setWindowTitle(doc.title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&doc](QPrinter* target) { brix::report::paint(doc, *target); });
