@@ -1,13 +1,17 @@
 #include "platform/ui/editwindow.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 
 namespace brix::ui {
 
-EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    keepAltKeysOutOfFields();
+}
 
 void EditWindow::setModified(bool modified)
 {

@@ -5,7 +5,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QHeaderView>
@@ -209,10 +216,52 @@ void widenForKey(QLabel* label)
 
 }  // namespace
 
+namespace {
+
+class AltKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (mods != Qt::AltModifier || key->text().isEmpty() || !key->text().at(0).isLetterOrNumber())
+            return false;
+        // A key press reaches a widget only when no shortcut took it first.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable())
+            || (w->parentWidget() && qobject_cast<QTextEdit*>(w->parentWidget()))
+            || (w->parentWidget() && qobject_cast<QPlainTextEdit*>(w->parentWidget()))) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void keepAltKeysOutOfFields()
+{
+    static QPointer<AltKeyFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new AltKeyFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void fitToScreen(QWidget* window)
 {
     if (!window)
         return;
+    keepAltKeysOutOfFields();
     for (QLabel* label : window->findChildren<QLabel*>())
         widenForKey(label);
     const QSize room = roomOn(screenFor(window));

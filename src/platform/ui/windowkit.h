@@ -18,6 +18,12 @@ QWidget* workingWindow(QWidget* widget);
 // the columns of its lists, and never larger than the screen. Call before showing; centreOver calls it.
 void fitToScreen(QWidget* window);
 
+// From now on an Alt+letter (or digit) that no control of the window takes is not typed into the field that
+// has the focus: text fields take a key with Alt as its letter, so a button's key whose button is hidden
+// (CLOSE while Save and Cancel stand in its place) or one that no button has would change what was typed.
+// Idempotent; fitToScreen and every edit window call it.
+void keepAltKeysOutOfFields();
+
 // The width `window` needs for its title to stand whole in the window manager's title bar, which writes
 // it in bold beside the window's icon and its own buttons.
 int titleBarWidth(const QWidget* window);

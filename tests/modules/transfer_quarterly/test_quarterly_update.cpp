@@ -252,6 +252,12 @@ void TestQuarterlyUpdate::settingsAtFirstStart()
         list->setCurrentText(QStringLiteral("LABSRV"));
         shown << w->findChild<QLineEdit*>(QStringLiteral("YARBDB"))->text()
               << QString::number(w->findChild<QWidget*>(QStringLiteral("btnpanel"))->isVisible());
+        // CLOSE is hidden while Save and Cancel stand in its place: its key types nothing into the field.
+        auto* db = w->findChild<QLineEdit*>(QStringLiteral("YARBDB"));
+        QApplication::setActiveWindow(w);
+        db->setFocus();
+        QTest::keyClick(db, Qt::Key_C, Qt::AltModifier);
+        shown << db->text();
         w->findChild<QPushButton*>(QStringLiteral("btSaveStillingWell"))->click();
         shown << QString::number(w->findChild<QWidget*>(QStringLiteral("closepanel"))->isVisible());
         w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
@@ -268,8 +274,8 @@ void TestQuarterlyUpdate::settingsAtFirstStart()
 
     QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Select YARB server and Database")}));
     QCOMPARE(servers, QStringList({QStringLiteral("FIELDSRV"), QStringLiteral("LABSRV")}));
-    QCOMPARE(shown, QStringList({QStringLiteral("LABDB"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("LABSRV"),
-                                 QStringLiteral("LABDB")}));
+    QCOMPARE(shown, QStringList({QStringLiteral("LABDB"), QStringLiteral("1"), QStringLiteral("LABDB"), QStringLiteral("1"),
+                                 QStringLiteral("LABSRV"), QStringLiteral("LABDB")}));
     QVERIFY(stayedOpen);
     QVERIFY(saidWhy);
     const QString ini = m_program->readIni();

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -439,6 +440,39 @@ private slots:
 
     // A form taller than its screen scrolls its body with the buttons kept in view; the scroll area
     // follows the focus and is no Tab stop of its own.
+    // A button's key whose button is hidden (CLOSE while Save and Cancel stand in its place) types nothing
+    // into the field that has the focus; the keys of the buttons shown still press them.
+    void hiddenButtonsKeyTypesNothing()
+    {
+        QDialog w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* field = new QLineEdit(&w);
+        auto* save = new QPushButton(QStringLiteral("Sa&ve"), &w);
+        auto* close = new QPushButton(QStringLiteral("&CLOSE"), &w);
+        auto* notes = new QPlainTextEdit(&w);
+        layout->addWidget(field);
+        layout->addWidget(notes);
+        layout->addWidget(save);
+        layout->addWidget(close);
+        brix::ui::fitToScreen(&w);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        close->hide();
+        QSignalSpy saved(save, &QPushButton::clicked);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("YARBDB"));
+        QTest::keyClick(field, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_Q, Qt::AltModifier);  // no control's key at all
+        QCOMPARE(field->text(), QStringLiteral("YARBDB"));
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("NOTES"));
+        QTest::keyClick(notes, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("NOTES"));
+        QTest::keyClick(field, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(saved.count(), 1);  // a button's key clicks it after a moment
+    }
+
     void tallFormScrollsWithoutAHiddenStop()
     {
         QDialog form;
