@@ -45,13 +45,18 @@ public:
             QTest::keyClick(w, k);
         QApplication::processEvents();
     }
-    // Row by row: the pH, Tab, the titrant, Enter.
+    // As read at the bench: the start pH, Enter, its titrant, Enter; then for every addition the
+    // titrant, Enter, the pH, Enter.
     void typeRows(const QList<QPair<QString, QString>>& rows)
     {
-        for (const auto& [ph, titrant] : rows) {
-            keys(ph);
-            key(Qt::Key_Tab);
-            keys(titrant);
+        keys(rows.first().first);
+        key(Qt::Key_Return);
+        keys(rows.first().second);
+        key(Qt::Key_Return);
+        for (int i = 1; i < rows.size(); ++i) {
+            keys(rows[i].second);
+            key(Qt::Key_Return);
+            keys(rows[i].first);
             key(Qt::Key_Return);
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/tabwalk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
 #include <QtTest>
@@ -77,6 +79,35 @@ public:
         return view ? QStringLiteral("%1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column())
                     : QString();
     }
+    // Puts the focus on a cell, open for typing, as a click on it does.
+    void goTo(QDialog* dlg, int row, int column)
+    {
+        if (auto* view = find<QTableView>(dlg, "tqtGrid")) {
+            view->setCurrentIndex(view->model()->index(row, column));
+            QApplication::processEvents();
+        }
+    }
+    // What a refresh of the working table changes: the differences of the first `rows` rows in the
+    // inflection-point window; the end point and the track bar's range in the Gran window.
+    QString refreshed(QDialog* dlg, int rows)
+    {
+        auto* view = dlg->findChild<QTableView*>(QStringLiteral("tqtGrid"));
+        auto* bar = dlg->findChild<QSlider*>(QStringLiteral("TrackBar1"));
+        auto* endpoint = dlg->findChild<QLineEdit*>(QStringLiteral("edBC_va"));
+        if (bar && endpoint)
+            return endpoint->text() + QStringLiteral(" of ") + QString::number(bar->maximum());
+        QStringList cells;
+        for (int r = 0; view && r < qMin(rows, view->model()->rowCount()); ++r)
+            for (int c = 2; c < 5; ++c)
+                cells << view->model()->index(r, c).data().toString();
+        return cells.join(QLatin1Char('/'));
+    }
+    // Whether a cell of the grid is open for typing.
+    bool cellOpen(QDialog* dlg)
+    {
+        auto* view = dlg->findChild<QTableView*>(QStringLiteral("tqtGrid"));
+        return view && view->indexWidget(view->currentIndex());
+    }
     void trigger(QDialog* dlg, const char* action)
     {
         if (auto* a = dlg->findChild<QAction*>(QLatin1String(action)))
@@ -134,14 +165,18 @@ class TestTitrationWindows : public QObject {
 
 private slots:
     void initTestCase();
-    void typedRowByRow_data();
-    void typedRowByRow();
+    void typedAtTheBench_data();
+    void typedAtTheBench();
+    void keyTable_data();
+    void keyTable();
     void readingThatIsNoNumberStays_data();
     void readingThatIsNoNumberStays();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
     void escapeAndCloseBox_data();
     void escapeAndCloseBox();
+    void tabLeavesTheGrid_data();
+    void tabLeavesTheGrid();
     void numberPadRefreshes();
     void loadsPackedTextAndImports();
     void granEndPoint();
@@ -162,60 +197,76 @@ void TestTitrationWindows::initTestCase()
     QVERIFY(m_program->installTestLibraries({}));
 }
 
-void TestTitrationWindows::typedRowByRow_data()
+void TestTitrationWindows::typedAtTheBench_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("pairs");  // "pH/titrant" as typed, one row after the other
-    QTest::addColumn<QStringList>("grid");   // the grid after the last Enter
-    QTest::addColumn<QString>("titration");  // the table handed back
-    QTest::addColumn<QString>("phStart");
-    QTest::addColumn<QString>("phEnd");
-    QTest::addColumn<QString>("endpoint");   // Gran only
+    QTest::addColumn<QStringList>("readings");  // "pH/titrant" in the order they are read
+    QTest::addColumn<QStringList>("early");     // the grid after the second reading's pH
+    QTest::addColumn<QStringList>("grid");      // the grid after the last reading's pH
+    QTest::addColumn<QString>("titration");     // the table handed back
+    QTest::addColumn<QStringList>("results");   // start and end pH, end points
+    // The start pH's titrant is left as it stands (Enter on it): empty in a new inflection-point table,
+    // handed back as 0. Counts; no temperature or conductance, so the carbonate range is pH 6.37 to 10.34.
     QTest::addRow("inflection point")
-        << "TIETitrationform" << QStringList({"8.60/0", "8.40/10", "8.00/20", "7.20/30", "6.50/40"})
-        << QStringList({"8.6/0///", "8.4/10/0.200/10.000/0.020", "8/20/0.400/10.000/0.040",
-                        "7.2/30/0.800/10.000/0.080", "6.5/40/0.700/10.000/0.070", "////"})
-        << QStringLiteral("8.6\r\n0\r\n0\r\n^8.4\r\n10\r\n0.020\r\n^8\r\n20\r\n0.040\r\n^"
-                          "7.2\r\n30\r\n0.080\r\n^6.5\r\n40\r\n0.070\r\n^")
-        << "8.6" << "6.5" << QString();
-    // Digital counts. A new table holds the track bar at most at 1, so the last two readings are fitted:
-    // their line crosses zero at 925 counts.
+        << "TIETitrationform"
+        << QStringList({"8.60/", "8.40/10", "8.00/20", "7.20/30", "6.50/40", "6.00/50", "5.00/60", "4.30/70", "3.90/80"})
+        << QStringList({"8.6////", "8.4/10/0.200/10.000/0.020", "////"})
+        << QStringList({"8.6////", "8.4/10/0.200/10.000/0.020", "8/20/0.400/10.000/0.040", "7.2/30/0.800/10.000/0.080",
+                        "6.5/40/0.700/10.000/0.070", "6/50/0.500/10.000/0.050", "5/60/1.000/10.000/0.100",
+                        "4.3/70/0.700/10.000/0.070", "3.9/80/0.400/10.000/0.040", "////"})
+        << QStringLiteral("8.6\r\n0\r\n0\r\n^8.4\r\n10\r\n0.020\r\n^8\r\n20\r\n0.040\r\n^7.2\r\n30\r\n0.080\r\n^"
+                          "6.5\r\n40\r\n0.070\r\n^6\r\n50\r\n0.050\r\n^5\r\n60\r\n0.100\r\n^4.3\r\n70\r\n0.070\r\n^"
+                          "3.9\r\n80\r\n0.040\r\n^")
+        << QStringList({"8.6", "3.9", "7.60", "25.0", "5.50", "55.0"});
+    // Digital counts on 100 mL; a new table holds the track bar at most at 1, so the last two readings
+    // are fitted: their line crosses zero at 925 counts.
     QTest::addRow("Gran") << "Tgrantitrationform"
-                          << QStringList({"7.00/0", "4.50/800", "4.00/1200", "3.70/1600", "3.50/2000"})
+                          << QStringList({"7.00/", "4.50/800", "4.00/1200", "3.70/1600", "3.50/2000"})
+                          << QStringList({"7/0", "4.5/800", "/"})
                           << QStringList({"7/0", "4.5/800", "4/1200", "3.7/1600", "3.5/2000", "/"})
-                          << QStringLiteral("7\r\n0\r\n^4.5\r\n800\r\n^4\r\n1200\r\n^3.7\r\n1600\r\n^"
-                                            "3.5\r\n2000\r\n^")
-                          << "7" << "3.5" << "925";
+                          << QStringLiteral("7\r\n0\r\n^4.5\r\n800\r\n^4\r\n1200\r\n^3.7\r\n1600\r\n^3.5\r\n2000\r\n^")
+                          << QStringList({"7", "3.5", "925"});
 }
 
-void TestTitrationWindows::typedRowByRow()
+void TestTitrationWindows::typedAtTheBench()
 {
-    // pH, Tab, titrant, Enter for every reading: each value lands in the row it was typed for, and
-    // Enter after the titrant opens the next row on its pH.
+    // Start pH, Enter, its titrant, Enter; then for every addition the titrant, Enter, the pH, Enter.
+    // Each Enter leads to the cell read next, and the pH of the last row refreshes the differences and
+    // opens a new row on its titrant.
     QFETCH(QString, window);
-    QFETCH(QStringList, pairs);
+    QFETCH(QStringList, readings);
+    QFETCH(QStringList, early);
     QFETCH(QStringList, grid);
     QFETCH(QString, titration);
-    QFETCH(QString, phStart);
-    QFETCH(QString, phEnd);
-    QFETCH(QString, endpoint);
+    QFETCH(QStringList, results);
     const bool ie = window == QLatin1String("TIETitrationform");
     Driver d;
-    QStringList seen;
-    QStringList focusAfterTab;
-    QString focus;
+    QStringList seenEarly, seen, focusAfterEnter;
+    const auto enter = [&](QDialog* dlg) {
+        d.key(Qt::Key_Return);
+        focusAfterEnter << d.focusedCell(dlg);
+    };
     d.when(window, [&](QDialog* dlg) {
         d.begin(dlg);
-        for (const QString& pair : pairs) {
-            d.keys(pair.section(QLatin1Char('/'), 0, 0));
-            d.key(Qt::Key_Tab);
-            focusAfterTab << d.focusedCell(dlg);
-            d.keys(pair.section(QLatin1Char('/'), 1, 1));
-            d.key(Qt::Key_Return);
+        for (int r = 0; r < readings.size(); ++r) {
+            const QString ph = readings[r].section(QLatin1Char('/'), 0, 0);
+            const QString titrant = readings[r].section(QLatin1Char('/'), 1, 1);
+            if (r == 0) {
+                d.keys(ph);
+                enter(dlg);
+                d.keys(titrant);
+                enter(dlg);
+                continue;
+            }
+            d.keys(titrant);
+            enter(dlg);
+            d.keys(ph);
+            enter(dlg);
+            if (r == 1)
+                seenEarly = d.rows(dlg);
         }
         seen = d.rows(dlg);
-        focus = d.focusedCell(dlg);
-        brixtest::keepShot(dlg, QStringLiteral("typed-") + window);
+        brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("titration-typed-") + window);
         d.click(dlg, "btClose");
     });
     IeArgs ieArgs;
@@ -225,17 +276,170 @@ void TestTitrationWindows::typedRowByRow()
     granArgs.titrator = QStringLiteral("digital");
     QCOMPARE(ie ? ieArgs.call() : granArgs.call(), ie ? -1 : 0);
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-    QCOMPARE(focusAfterTab, QStringList({"0,1", "1,1", "2,1", "3,1", "4,1"}));
+    QStringList walk({"0,1", "1,1"});
+    for (int r = 1; r < readings.size(); ++r)
+        walk << QStringLiteral("%1,0").arg(r) << QStringLiteral("%1,1").arg(r + 1);
+    QCOMPARE(focusAfterEnter, walk);
+    QCOMPARE(seenEarly, early);
     for (int r = 0; r < grid.size(); ++r)
         QCOMPARE(seen.value(r), grid.at(r));
     QCOMPARE(seen.size(), grid.size());
-    QCOMPARE(focus, QStringLiteral("5,0"));
-    // The trailing empty row is not handed back.
+    // The trailing empty row is not handed back; the end pH is that of the last row with one.
     QCOMPARE(ie ? ieArgs.titration : granArgs.titration, titration);
-    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart, phStart);
-    QCOMPARE(ie ? ieArgs.phEnd : granArgs.phEnd, phEnd);
-    if (!ie)
-        QCOMPARE(granArgs.endpoint, endpoint);
+    if (ie)
+        QCOMPARE(QStringList({ieArgs.phStart, ieArgs.phEnd, ieArgs.phCarb, ieArgs.volCarb, ieArgs.phBicarb, ieArgs.volBicarb}),
+                 results);
+    else
+        QCOMPARE(QStringList({granArgs.phStart, granArgs.phEnd, granArgs.endpoint}), results);
+}
+
+void TestTitrationWindows::keyTable_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");     // "pH/titrant" rows loaded, ";" between rows
+    QTest::addColumn<QString>("at");        // the cell the key is pressed in, "row,column" (0 pH, 1 titrant)
+    QTest::addColumn<QString>("typed");     // typed over the cell's value first, unless empty
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("grid");  // afterwards
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("refreshed");    // the differences (Gran: the fit) follow
+    const QString ie = QStringLiteral("TIETitrationform");
+    const QString gran = QStringLiteral("Tgrantitrationform");
+    const QString three = QStringLiteral("8.60/0;8.40/10;8.00/20");
+    const QString granThree = QStringLiteral("7.00/0;4.50/800;4.00/1200");
+    const QStringList loaded({"8.6/0///", "8.4/10/0.200/10.000/0.020", "8/20/0.400/10.000/0.040"});
+    const auto with = [](QStringList rows, int r, const QString& row) {
+        if (r < rows.size())
+            rows[r] = row;
+        else
+            rows << row;
+        return rows;
+    };
+    // Enter in the pH column: the titrant of the same row; at the last row a new row after a refresh.
+    QTest::addRow("ie, Enter, pH, first row") << ie << three << "0,0" << "8.7" << int(Qt::Key_Return)
+                                              << with(loaded, 0, "8.7/0///") << "0,1" << false;
+    QTest::addRow("ie, Enter, pH, middle row") << ie << three << "1,0" << "8.3" << int(Qt::Key_Return)
+                                               << with(loaded, 1, "8.3/10/0.200/10.000/0.020") << "1,1" << false;
+    QTest::addRow("ie, Enter, pH, last row") << ie << three << "2,0" << "7.9" << int(Qt::Key_Return)
+                                             << with(with(loaded, 2, "7.9/20/0.500/10.000/0.050"), 3, "////") << "3,1" << true;
+    QTest::addRow("ie, Enter, pH, only row") << ie << "8.60/0" << "0,0" << "8.7" << int(Qt::Key_Return)
+                                             << QStringList({"8.7/0///"}) << "0,1" << false;
+    // Enter in the titrant column: the next row's titrant; at the last row its pH after a refresh; at
+    // the only row a new row on its titrant.
+    QTest::addRow("ie, Enter, titrant, first row") << ie << three << "0,1" << "" << int(Qt::Key_Return) << loaded << "1,1" << false;
+    QTest::addRow("ie, Enter, titrant, middle row") << ie << three << "1,1" << "12" << int(Qt::Key_Return)
+                                                    << with(loaded, 1, "8.4/12/0.200/10.000/0.020") << "2,1" << false;
+    QTest::addRow("ie, Enter, titrant, last row") << ie << three << "2,1" << "25" << int(Qt::Key_Return)
+                                                  << with(loaded, 2, "8/25/0.400/15.000/0.027") << "2,0" << true;
+    QTest::addRow("ie, Enter, titrant, only row") << ie << "8.60/0" << "0,1" << "" << int(Qt::Key_Return)
+                                                  << QStringList({"8.6/0///", "////"}) << "1,1" << false;
+    // Tab and Right refresh, then go on as Enter.
+    QTest::addRow("ie, Tab, pH, middle row") << ie << three << "1,0" << "8.3" << int(Qt::Key_Tab)
+                                             << with(with(loaded, 1, "8.3/10/0.300/10.000/0.030"), 2, "8/20/0.300/10.000/0.030")
+                                             << "1,1" << true;
+    QTest::addRow("ie, Right, titrant, middle row") << ie << three << "1,1" << "12" << int(Qt::Key_Right)
+                                                    << with(with(loaded, 1, "8.4/12/0.200/12.000/0.017"), 2, "8/20/0.400/8.000/0.050")
+                                                    << "2,1" << true;
+    QTest::addRow("ie, Tab, titrant, last row") << ie << three << "2,1" << "25" << int(Qt::Key_Tab)
+                                                << with(loaded, 2, "8/25/0.400/15.000/0.027") << "2,0" << true;
+    QTest::addRow("ie, Right, pH, last row") << ie << three << "2,0" << "7.9" << int(Qt::Key_Right)
+                                             << with(with(loaded, 2, "7.9/20/0.500/10.000/0.050"), 3, "////") << "3,1" << true;
+    // Left: from the titrant to the pH of the row; in the pH column as Enter.
+    QTest::addRow("ie, Left, titrant") << ie << three << "1,1" << "12" << int(Qt::Key_Left)
+                                       << with(loaded, 1, "8.4/12/0.200/10.000/0.020") << "1,0" << false;
+    QTest::addRow("ie, Left, pH") << ie << three << "1,0" << "8.3" << int(Qt::Key_Left)
+                                  << with(loaded, 1, "8.3/10/0.200/10.000/0.020") << "1,1" << false;
+    // Up goes back a row from the third row on; every key takes what was typed.
+    QTest::addRow("ie, Up, third row") << ie << three << "2,1" << "25" << int(Qt::Key_Up)
+                                       << with(loaded, 2, "8/25/0.400/10.000/0.040") << "1,1" << false;
+    QTest::addRow("ie, Up, second row") << ie << three << "1,0" << "8.3" << int(Qt::Key_Up)
+                                        << with(loaded, 1, "8.3/10/0.200/10.000/0.020") << "1,0" << false;
+    QTest::addRow("ie, Up, first row") << ie << three << "0,1" << "" << int(Qt::Key_Up) << loaded << "0,1" << false;
+    // Delete empties the cell it is pressed in, without a refresh.
+    QTest::addRow("ie, Delete, titrant") << ie << three << "1,1" << "" << int(Qt::Key_Delete)
+                                         << with(loaded, 1, "8.4//0.200/10.000/0.020") << "1,1" << false;
+    QTest::addRow("ie, Delete, pH") << ie << three << "2,0" << "" << int(Qt::Key_Delete)
+                                    << with(loaded, 2, "/20/0.400/10.000/0.040") << "2,0" << false;
+
+    // The Gran window walks the same way; Enter in the titrant of a row before the last goes to the
+    // next row's titrant, the first titrant's new row is followed by a refresh, and Tab and Right do
+    // not refresh.
+    const QStringList granLoaded({"7/0", "4.5/800", "4/1200"});
+    QTest::addRow("gran, Enter, titrant, first row") << gran << granThree << "0,1" << "" << int(Qt::Key_Return)
+                                                     << granLoaded << "1,1" << false;
+    QTest::addRow("gran, Enter, titrant, middle row") << gran << granThree << "1,1" << "900" << int(Qt::Key_Return)
+                                                      << with(granLoaded, 1, "4.5/900") << "2,1" << false;
+    QTest::addRow("gran, Enter, titrant, last row") << gran << granThree << "2,1" << "1300" << int(Qt::Key_Return)
+                                                    << with(granLoaded, 2, "4/1300") << "2,0" << true;
+    QTest::addRow("gran, Enter, titrant, only row") << gran << "7.00/0" << "0,1" << "" << int(Qt::Key_Return)
+                                                    << QStringList({"7/0", "/"}) << "1,1" << true;
+    QTest::addRow("gran, Enter, pH, middle row") << gran << granThree << "1,0" << "4.4" << int(Qt::Key_Return)
+                                                 << with(granLoaded, 1, "4.4/800") << "1,1" << false;
+    QTest::addRow("gran, Enter, pH, last row") << gran << granThree << "2,0" << "3.9" << int(Qt::Key_Return)
+                                               << with(with(granLoaded, 2, "3.9/1200"), 3, "/") << "3,1" << true;
+    QTest::addRow("gran, Tab, pH, middle row") << gran << granThree << "1,0" << "4.4" << int(Qt::Key_Tab)
+                                               << with(granLoaded, 1, "4.4/800") << "1,1" << false;
+    QTest::addRow("gran, Right, titrant, middle row") << gran << granThree << "1,1" << "900" << int(Qt::Key_Right)
+                                                      << with(granLoaded, 1, "4.5/900") << "2,1" << false;
+    QTest::addRow("gran, Tab, titrant, last row") << gran << granThree << "2,1" << "1300" << int(Qt::Key_Tab)
+                                                  << with(granLoaded, 2, "4/1300") << "2,0" << true;
+    QTest::addRow("gran, Left, titrant") << gran << granThree << "2,1" << "1300" << int(Qt::Key_Left)
+                                         << with(granLoaded, 2, "4/1300") << "2,0" << false;
+    QTest::addRow("gran, Up, third row") << gran << granThree << "2,0" << "3.9" << int(Qt::Key_Up)
+                                         << with(granLoaded, 2, "3.9/1200") << "1,0" << false;
+    QTest::addRow("gran, Up, second row") << gran << granThree << "1,1" << "" << int(Qt::Key_Up) << granLoaded << "1,1" << false;
+    QTest::addRow("gran, Delete, titrant") << gran << granThree << "1,1" << "" << int(Qt::Key_Delete)
+                                           << with(granLoaded, 1, "4.5/") << "1,1" << false;
+}
+
+void TestTitrationWindows::keyTable()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, table);
+    QFETCH(QString, at);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QStringList, grid);
+    QFETCH(QString, focus);
+    QFETCH(bool, refreshed);
+    const bool ie = window == QLatin1String("TIETitrationform");
+    Driver d;
+    QStringList seen;
+    QString seenFocus, before, after;
+    d.when(window, [&](QDialog* dlg) {
+        d.begin(dlg);
+        d.goTo(dlg, at.section(QLatin1Char(','), 0, 0).toInt(), at.section(QLatin1Char(','), 1, 1).toInt());
+        const int rowsBefore = int(table.count(QLatin1Char(';'))) + 1;
+        before = d.refreshed(dlg, rowsBefore);
+        if (!typed.isEmpty()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(d.target()))
+                edit->selectAll();
+            d.keys(typed);
+        }
+        d.key(Qt::Key(key));
+        seen = d.rows(dlg);
+        seenFocus = d.focusedCell(dlg);
+        after = d.refreshed(dlg, rowsBefore);
+        if (!d.cellOpen(dlg))
+            d.problems << QStringLiteral("no cell is open after the key");
+        dlg->done(QDialog::Accepted);
+    });
+    QString packed;
+    for (const QString& row : table.split(QLatin1Char(';')))
+        packed += row.section(QLatin1Char('/'), 0, 0) + QStringLiteral("\r\n") + row.section(QLatin1Char('/'), 1, 1) +
+                  QStringLiteral("\r\n^");
+    IeArgs ieArgs;
+    GranArgs granArgs;
+    ieArgs.titration = packed;
+    granArgs.titration = packed;
+    granArgs.sampVol = QStringLiteral("100");
+    granArgs.bicarb = 2;
+    granArgs.titrator = QStringLiteral("digital");
+    ie ? ieArgs.call() : granArgs.call();
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QCOMPARE(seen, grid);
+    QCOMPARE(seenFocus, focus);
+    QVERIFY2((before != after) == refreshed, qPrintable(before + QStringLiteral(" -> ") + after));
 }
 
 void TestTitrationWindows::readingThatIsNoNumberStays_data()
@@ -365,38 +569,48 @@ void TestTitrationWindows::escapeAndCloseBox_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("handedBack");
-    for (const bool escape : {true, false}) {
-        const char* way = escape ? "Escape" : "close box";
-        // The inflection-point window asks as CANCEL AND CLOSE does, also with nothing typed.
-        QTest::addRow("inflection point, %s, No", way) << "TIETitrationform" << escape << false << false << true;
-        QTest::addRow("inflection point, %s, Yes", way) << "TIETitrationform" << escape << true << true << false;
-        // The Gran window has nothing to give up: it leaves without a word, as CLOSE does, handing the
-        // table back.
-        QTest::addRow("Gran, %s", way) << "Tgrantitrationform" << escape << true << true << true;
-    }
+    for (const char* window : {"TIETitrationform", "Tgrantitrationform"})
+        for (const bool escape : {true, false})
+            for (const bool yes : {false, true})
+                QTest::addRow("%s, %s, %s", window[0] == 'T' && window[1] == 'I' ? "inflection point" : "Gran",
+                              escape ? "Escape" : "close box", yes ? "Yes" : "No")
+                    << QString::fromLatin1(window) << escape << yes;
 }
 
 void TestTitrationWindows::escapeAndCloseBox()
 {
+    // A first pH is changed and taken, then a titrant half typed. Escape in the cell takes back the
+    // half-typed titrant and closes the cell, asking nothing; Tab then leaves the grid, and Escape on
+    // the window asks as CANCEL AND CLOSE does (the close box too, at once). No keeps the window and
+    // its table; Yes hands back nothing of the changes: the inflection-point window writes no argument,
+    // the Gran window, whose caller takes everything it hands back, what it was opened with.
     QFETCH(QString, window);
     QFETCH(bool, escape);
     QFETCH(bool, answerYes);
-    QFETCH(bool, closed);
-    QFETCH(bool, handedBack);
     const bool ie = window == QLatin1String("TIETitrationform");
     Driver d;
     brixtest::MessageRecorder answers(answerYes ? QMessageBox::Yes : QMessageBox::No);
-    bool stillOpen = false;
+    QStringList afterCellEscape, asked;
+    QString shownAfterCellEscape, leftTo;
+    bool openAfterCellEscape = true, stillOpen = false;
     d.when(window, [&](QDialog* dlg) {
         d.begin(dlg);
+        d.keys(QStringLiteral("8.5"));
+        d.key(Qt::Key_Return);
+        if (!ie)
+            if (auto* digital = d.find<QRadioButton>(dlg, "rbDigital"))
+                digital->setChecked(true);
+        d.goTo(dlg, 0, 1);
+        d.keys(QStringLiteral("9"));
         if (escape) {
-            // Pressed where the user is: in the pH cell open for typing.
-            QWidget* at = QApplication::focusWidget();
-            if (!at || !dlg->isAncestorOf(at))
-                d.problems << QStringLiteral("nothing in the window has the focus");
-            QTest::keyClick(at ? at : dlg, Qt::Key_Escape);
+            d.key(Qt::Key_Escape);
+            asked = answers.texts();
+            openAfterCellEscape = d.cellOpen(dlg);
+            afterCellEscape = d.rows(dlg);
+            shownAfterCellEscape = d.focusedCell(dlg);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            leftTo = brixtest::controlName(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {
             dlg->close();
         }
@@ -409,14 +623,95 @@ void TestTitrationWindows::escapeAndCloseBox()
     GranArgs granArgs;
     ieArgs.titration = kIeExample;
     granArgs.titration = kGranRows;
+    granArgs.sampVol = QStringLiteral("100");
+    granArgs.bicarb = 2;
+    granArgs.titrator = QStringLiteral("burette");
     QCOMPARE(ie ? ieArgs.call() : granArgs.call(), ie ? -1 : 0);
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-    QCOMPARE(!stillOpen, closed);
-    QCOMPARE(answers.texts(), ie ? QStringList{QStringLiteral("Close Table without saving changes?")} : QStringList());
-    QCOMPARE(ie ? ieArgs.phStart : granArgs.phStart,
-             !handedBack ? QStringLiteral("ps") : ie ? QStringLiteral("8.45") : QStringLiteral("7"));
-    if (!ie)
+    if (escape) {
+        QCOMPARE(asked, QStringList());
+        QVERIFY(!openAfterCellEscape);
+        QCOMPARE(shownAfterCellEscape, QStringLiteral("0,1"));
+        QCOMPARE(afterCellEscape.value(0), ie ? QStringLiteral("8.5/0///") : QStringLiteral("8.5/0"));
+        QCOMPARE(leftTo, ie ? QStringLiteral("btClose \"C&LOSE\"") : QStringLiteral("TrackBar1"));
+    }
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Close Table without saving changes?")});
+    QCOMPARE(stillOpen, !answerYes);
+    // The half-typed titrant never reaches the table by Escape; with the close box, CLOSE takes it.
+    const QString kept = escape ? QStringLiteral("0") : QStringLiteral("9");
+    if (ie) {
+        if (answerYes) {
+            const IeArgs untouched;
+            QCOMPARE(ieArgs.titration, kIeExample);
+            QCOMPARE(QStringList({ieArgs.phCarb, ieArgs.phBicarb, ieArgs.volCarb, ieArgs.volBicarb, ieArgs.phStart, ieArgs.phEnd}),
+                     QStringList({untouched.phCarb, untouched.phBicarb, untouched.volCarb, untouched.volBicarb,
+                                  untouched.phStart, untouched.phEnd}));
+        } else {
+            QVERIFY2(ieArgs.titration.startsWith(QStringLiteral("8.5\r\n%1\r\n0\r\n^8.21\r\n").arg(kept)), qPrintable(ieArgs.titration));
+            QCOMPARE(ieArgs.phStart, QStringLiteral("8.5"));
+        }
+    } else if (answerYes) {
         QCOMPARE(granArgs.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^"));
+        QCOMPARE(QStringList({granArgs.phStart, granArgs.phEnd, granArgs.endpoint, granArgs.sampVol, granArgs.titrator}),
+                 QStringList({"7", "3.7", "0.85", "100", "burette"}));
+        QCOMPARE(granArgs.bicarb, 2);
+    } else {
+        QVERIFY2(granArgs.titration.startsWith(QStringLiteral("8.5\r\n%1\r\n^4.5\r\n").arg(kept)), qPrintable(granArgs.titration));
+        QCOMPARE(granArgs.titrator, QStringLiteral("digital"));
+    }
+}
+
+void TestTitrationWindows::tabLeavesTheGrid_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("inflection point") << "TIETitrationform";
+    QTest::newRow("Gran") << "Tgrantitrationform";
+}
+
+void TestTitrationWindows::tabLeavesTheGrid()
+{
+    // Tab in an open cell is the walk's own key. With no cell open (after Escape, or reached by Tab) the
+    // grid is one stop of the window, forwards and backwards; Shift+Tab takes an open cell and leaves.
+    QFETCH(QString, window);
+    const bool ie = window == QLatin1String("TIETitrationform");
+    Driver d;
+    QStringList problems;
+    QString backFromCell, typedOnGrid;
+    QStringList afterBack;
+    d.when(window, [&](QDialog* dlg) {
+        d.begin(dlg);
+        auto* view = d.find<QTableView>(dlg, "tqtGrid");
+        if (!view)
+            return;
+        d.keys(QStringLiteral("8.5"));
+        QTest::keyClick(d.target(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        backFromCell = brixtest::controlName(QApplication::focusWidget());
+        afterBack = d.rows(dlg);
+        d.goTo(dlg, 1, 1);
+        d.key(Qt::Key_Escape);
+        problems << brixtest::tabWalkProblems(dlg, view);
+        problems << brixtest::tabWalkProblems(dlg, view, brixtest::TabWay::Backwards);
+        // Back on the grid, a key typed opens the current cell with it.
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(view, QStringLiteral("7"));
+        if (auto* edit = qobject_cast<QLineEdit*>(d.target()))
+            typedOnGrid = edit->text();
+        d.click(dlg, "btClose");
+    });
+    IeArgs ieArgs;
+    GranArgs granArgs;
+    ieArgs.titration = kIeExample;
+    granArgs.titration = kGranRows;
+    granArgs.sampVol = QStringLiteral("100");
+    ie ? ieArgs.call() : granArgs.call();
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QCOMPARE(afterBack.value(0), ie ? QStringLiteral("8.5/0///") : QStringLiteral("8.5/0"));
+    QCOMPARE(typedOnGrid, QStringLiteral("7"));
+    QCOMPARE(ie ? ieArgs.titration.section(QLatin1Char('^'), 1, 1) : granArgs.titration.section(QLatin1Char('^'), 1, 1),
+             ie ? QStringLiteral("8.21\r\n7\r\n0.041\r\n") : QStringLiteral("4.5\r\n7\r\n"));
+    QCOMPARE(backFromCell, ie ? QStringLiteral("btClose \"C&LOSE\"") : QStringLiteral("rbburette \"&Burette Titrator\""));
 }
 
 void TestTitrationWindows::numberPadRefreshes()
@@ -552,12 +847,12 @@ void TestTitrationWindows::granLastEditOnClose()
         auto* view = d.find<QTableView>(dlg, "tqtGrid");
         if (!view)
             return;
-        view->setCurrentIndex(view->model()->index(3, 1));
+        view->setCurrentIndex(view->model()->index(3, 0));
         QApplication::processEvents();
         d.key(Qt::Key_Return);
-        d.keys(QStringLiteral("3.5"));
-        d.key(Qt::Key_Tab);
         d.keys(QStringLiteral("2.5"));
+        d.key(Qt::Key_Return);
+        d.keys(QStringLiteral("3.5"));
         d.click(dlg, "btClose");
     });
     GranArgs a;

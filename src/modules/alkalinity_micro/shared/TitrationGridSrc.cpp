@@ -8,7 +8,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,6 +174,10 @@ QWidget* TitrationDelegate::createEditor(QWidget* parent, const QStyleOptionView
     edit->setObjectName(index.column() == TitrationModel::ColPh ? QStringLiteral("ph_va") : QStringLiteral("vol_va"));
     edit->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
     edit->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Tab in a cell is the walk's own key, so the open cell and its pad are no Tab stops of the window:
+    // with no cell open, Tab goes from the grid to the next control. F4 opens the pad.
+    edit->setButtonTabStop(0, false);
+    edit->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     // Every key typed stays, so that "3,5" never reads 35: a text that is no number is marked at once
     // and the grid keeps it in the cell until it is one.
     brix::ui::markWhileNotNumber(edit);
@@ -238,7 +242,8 @@ TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options op
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
-                            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::SelectedClicked);
     // Every column sizes to its header and values; the last reading column takes the extra room, so
     // that the table shows no empty strip and the delete buttons keep their size at its right edge.
     QHeaderView* header = m_view->horizontalHeader();
@@ -341,20 +346,44 @@ bool TitrationGrid::eventFilter(QObject* watched, QEvent* event)
         const auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return QObject::eventFilter(watched, event);
-        // A cell is always open for typing, so Escape would never get past it: it is the window's
-        // (leave, or ask before the table is given up), and the typed text stays until the window says.
-        if (ke->key() == Qt::Key_Escape) {
-            if (auto* window = qobject_cast<QDialog*>(m_view->window())) {
-                window->reject();
-                return true;
-            }
-        }
         bool taken = false;
-        brix::guardHandler([&] { taken = editKey(ke->key()); });
+        brix::guardHandler([&] {
+            if (ke->key() == Qt::Key_Escape) {
+                takeBackEdit();
+                taken = true;
+            } else if (ke->key() == Qt::Key_Backtab || (ke->key() == Qt::Key_Tab && (ke->modifiers() & Qt::ShiftModifier))) {
+                leaveBackwards();
+                taken = true;
+            } else {
+                taken = editKey(ke->key());
+            }
+        });
         if (taken)
             return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TitrationGrid::takeBackEdit()
+{
+    auto* editor = qobject_cast<brix::ui::ButtonEdit*>(openEditor());
+    if (!editor)
+        return;
+    editor->setText(m_view->currentIndex().data(Qt::EditRole).toString());
+    emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void TitrationGrid::leaveBackwards()
+{
+    // Shift+Tab takes the cell as Tab does, then leaves the grid for the control before it.
+    if (!post())
+        return;
+    if (QWidget* editor = openEditor())
+        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_view->setFocus(Qt::OtherFocusReason);
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(m_view, &backtab);
 }
 
 bool TitrationGrid::editKey(int key)
@@ -389,7 +418,7 @@ bool TitrationGrid::editKey(int key)
     case Qt::Key_Up:
         if (!post())
             return true;
-        if (cur >= 1)
+        if (cur >= 2)
             focusCell(cur - 1, column);
         return true;
     case Qt::Key_Delete:
@@ -406,21 +435,31 @@ void TitrationGrid::enter(int column, int cur)
 {
     if (!post())
         return;
-    // A reading is typed as its pH, then its titrant: the pH leads to the titrant of the same row, the
-    // titrant to the pH of the next row, and after the last row to a new one. Leaving the pH never adds
-    // a row, so each titrant lands beside the pH it was read at.
-    if (column == TitrationModel::ColPh) {
+    // The walk of the bench: the start pH, its titrant (the first row starts with none added), then for
+    // every addition the titrant read on a new row and the pH read after it. The table is refreshed
+    // once a row's pH is in, before the next row is made.
+    const int last = m_model->rowCount() - 1;
+    if (column == TitrationModel::ColVol) {
+        if (cur == last && cur == 0) {
+            m_model->appendRow();
+            if (m_options.refreshAfterFirstAppend)
+                refresh();
+            focusCell(1, TitrationModel::ColVol);
+        } else if (cur == last) {
+            refresh();
+            focusCell(cur, TitrationModel::ColPh);
+        } else {
+            focusCell(cur + 1, TitrationModel::ColVol);
+        }
+        return;
+    }
+    if (cur == 0 || cur != last) {
         focusCell(cur, TitrationModel::ColVol);
         return;
     }
-    if (cur < m_model->rowCount() - 1) {
-        focusCell(cur + 1, TitrationModel::ColPh);
-        return;
-    }
-    // The refresh sees the finished readings only: a new row without a pH would spoil the Gran fit.
     refresh();
     m_model->appendRow();
-    focusCell(cur + 1, TitrationModel::ColPh);
+    focusCell(cur + 1, TitrationModel::ColVol);
 }
 
 void TitrationGrid::editCellWithNumberpad(int column)

@@ -1,8 +1,10 @@
 #pragma once
 // The table editor of both titration windows: one row per reading, the pH and the titrant typed in the
-// grid or on the number pad, the keys that walk a titration (pH, Tab, titrant, Enter ...), a delete
-// button in every row. Rows are numbered from 0 by their position (fld_index); a deleted row closes the
-// gap. The focused pH or titrant cell is always open for typing.
+// grid or on the number pad, the keys that walk a titration in the order of the work at the bench
+// (start pH, Enter, first titrant, Enter; then for every addition the titrant, Enter, the pH, Enter), a
+// delete button in every row. Rows are numbered from 0 by their position (fld_index); a deleted row
+// closes the gap. The focused pH or titrant cell is open for typing; Escape takes back what was typed
+// in it and closes it, and a grid with no cell open lets Tab go to the window's next control.
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -86,7 +88,8 @@ class TitrationGrid : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        bool refreshOnTab = true;         // Tab and Right refresh before acting as Enter
+        bool refreshOnTab = true;             // Tab and Right refresh before acting as Enter
+        bool refreshAfterFirstAppend = false; // Enter on the first titrant refreshes after the new row
     };
 
     TitrationGrid(QTableView* view, TitrationModel* model, Options options, QObject* parent = nullptr);
@@ -107,6 +110,9 @@ public:
 
     // The key handling of a pH or titrant cell being edited; true when the key was taken.
     bool editKey(int key);
+    // Escape in a cell: what was typed in it since it was last taken goes, and the cell closes; the grid
+    // keeps the focus on it (a key typed or F2 opens it again).
+    void takeBackEdit();
     // The number pad on the cell of the focused row in `column`.
     void editCellWithNumberpad(int column);
     // Asks, then deletes row `r`; the working table is not refreshed.
@@ -117,6 +123,7 @@ protected:
 
 private:
     void enter(int column, int cur);
+    void leaveBackwards();
     void refresh();
     QWidget* openEditor() const;
     void fitWidthToHeaders();

@@ -76,20 +76,20 @@ void TitrationWindow::doneClick()
 void TitrationWindow::cancelEdit()
 {
     brix::guardHandler([this] {
-        if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?")))
+        if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?"))) {
+            tableGivenUp();
             closeWindow(QDialog::Rejected);
+        }
     });
 }
 
 void TitrationWindow::reject()
 {
+    // Escape never hands back what it leaves: a half-typed reading is no confirmed one.
     if (isClosing())
         EditWindow::reject();
-    else if (m_frame.cancelMenu)
-        cancelClicked();
     else
-        // A window without a way to give the table up hands it back on every way out, as CLOSE does.
-        doneClick();
+        cancelClicked();
 }
 
 void TitrationWindow::clearClick()

@@ -1,9 +1,9 @@
 #pragma once
 // The frame of both titration windows: the table of readings on the window's grid, its menus, the
 // import of a reading file, emptying the table, and the ways out. DONE and CLOSE hand the table back;
-// where the window offers CANCEL AND CLOSE, that, Escape and the close box ask before the table is
-// given up; elsewhere Escape and the close box do what CLOSE does. A window says how its table is
-// refreshed, what emptying it means and what it takes from the table before it closes.
+// CANCEL AND CLOSE (where the window offers it), Escape and the close box ask before the table is given
+// up. A window says how its table is refreshed, what emptying it means, what it takes from the table
+// before it closes and what giving the table up leaves behind.
 
 #include "PackedTitrationSrc.h"
 #include "TitrationGridSrc.h"
@@ -46,13 +46,15 @@ protected:
     virtual void finishTable() = 0;
     // After a file was read into the table.
     virtual void tableImported() {}
+    // The user let the table go; the window closes with Cancel right after.
+    virtual void tableGivenUp() {}
 
     // The table's common emptying: the first row, titrant 0, and a working table of `columns` texts.
     void clearTable(int columns);
 
     // Asks, then gives the table up.
     void cancelEdit() override;
-    // Escape and the close box: as CANCEL AND CLOSE where the window offers it; else as CLOSE.
+    // Escape and the close box: as CANCEL AND CLOSE.
     void reject() override;
     void showEvent(QShowEvent* event) override;
 
