@@ -10,6 +10,7 @@
 #include "platform/text/tdatetime.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -71,8 +72,37 @@ QString send(QWidget* parent, const Mail& mail)
         for (const QString& file : mail.files)
             if (!QFileInfo(file).isFile())
                 throw std::runtime_error(QStringLiteral("The batch file %1 is missing.").arg(file).toStdString());
-        runStep(parent, mail.jobTitle, QStringLiteral("Sending the e-mail"),
-                [&](brix::ui::JobContext&) { brix::net::sendMail(relay, msg); });
+        // The job runner hands a failure on as its text alone: what the relay said is kept here.
+        std::optional<brix::net::SmtpError> refused;
+        runStep(parent, mail.jobTitle, QStringLiteral("Sending the e-mail"), [&](brix::ui::JobContext&) {
+            try {
+                brix::net::sendMail(relay, msg);
+            } catch (const brix::net::SmtpError& e) {
+                refused = e;
+            }
+        });
+        if (refused)
+            throw *refused;
+    } catch (const brix::net::SmtpError& e) {
+        const QString settings = QDir::toNativeSeparators(settings_file_name());
+        switch (e.cause()) {
+        case brix::net::SmtpError::Cause::Unreachable:
+            return e.message()
+                   + QStringLiteral("\n\nWhat to check: the mail relay %1, port %2, as SMTPHost and SMTPPort name it in the "
+                                    "[%3] section of %4, and that this computer reaches the agency's network (cable, "
+                                    "wireless or VPN connected).")
+                         .arg(relay.host)
+                         .arg(relay.port)
+                         .arg(mail.section, settings);
+        case brix::net::SmtpError::Cause::Refused:
+            return e.message()
+                   + QStringLiteral("\n\nWhat to check: the addresses in the recipient list, and the sender address "
+                                    "(SMTPSender in the [%1] section of %2), which the relay must accept.")
+                         .arg(mail.section, settings);
+        case brix::net::SmtpError::Cause::Message:
+            break;
+        }
+        return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

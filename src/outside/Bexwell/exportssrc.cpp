@@ -19,7 +19,13 @@ BRIX_ENTRY int printPomVistFromFile(const QString& batchdir)
         const QString path = QDir(batchdir.trimmed()).filePath(QStringLiteral("pomvist.txt"));
         QString text, error;
         if (!brix::text::readCp1252File(path, &text, &error)) {
-            brix::ui::MessageBox::error(QApplication::activeWindow(), QStringLiteral("Unable to read the load report ") + path);
+            brix::ui::MessageBox::error(
+                QApplication::activeWindow(),
+                QStringLiteral("Unable to read the load report ") + QDir::toNativeSeparators(path)
+                    + QStringLiteral("\n\n") + error
+                    + QStringLiteral("\n\nWhat to check: the load report comes back into the batch folder only with a "
+                                     "direct upload (AUTO LOAD TO YARB), and the next batch written there replaces it; "
+                                     "upload the batch, or choose the batch folder of that upload."));
             return 0;
         }
         brix::report::Document doc(QPageSize::Letter, QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7));

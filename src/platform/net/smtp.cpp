@@ -14,7 +14,10 @@
 
 namespace brix::net {
 
-SmtpError::SmtpError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+SmtpError::SmtpError(const QString& message, Cause cause)
+    : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause)
+{
+}
 
 QStringList splitRecipients(const QString& text)
 {
@@ -152,10 +155,16 @@ void sendMail(const SmtpRelay& relay, const MailMessage& message)
         QString why = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
         if (code >= 400)
             why += QStringLiteral(" (the relay answered %1)").arg(code);
+        const bool unreachable = rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT
+                                 || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR
+                                 || rc == CURLE_GOT_NOTHING;
         throw SmtpError(QStringLiteral("The e-mail was not sent through %1:%2: %3")
                             .arg(relay.host.trimmed())
                             .arg(relay.port)
-                            .arg(why));
+                            .arg(why),
+                        unreachable ? SmtpError::Cause::Unreachable
+                        : code >= 400 ? SmtpError::Cause::Refused
+                                      : SmtpError::Cause::Message);
     }
 }
 

@@ -37,11 +37,15 @@ struct MailMessage {
 // recipient it refused, the file that could not be read).
 class SmtpError : public std::runtime_error {
 public:
-    explicit SmtpError(const QString& message);
+    // What the user can look at: the relay that was not reached, or the mail the relay refused.
+    enum class Cause { Message, Unreachable, Refused };
+    explicit SmtpError(const QString& message, Cause cause = Cause::Message);
     const QString& message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 // Recipients from one comma-separated text (blanks around each ignored, empty entries dropped).

@@ -8,7 +8,9 @@
 #include "platform/logging.h"
 #include "platform/ui/messagebox.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -110,6 +112,9 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
     freeBytes = [](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); };
 
+    // The standard button's text has no key of its own.
+    if (QPushButton* close = ui->buttonBox->button(QDialogButtonBox::Close))
+        close->setText(QStringLiteral("&Close"));
     connect(ui->bb_all, &QPushButton::clicked, this, &TBackupForm::bb_allClick);
     connect(ui->btFolder, &QToolButton::clicked, this, &TBackupForm::chooseFolderClick);
 }

@@ -411,6 +411,8 @@ void TestPrintingReports::loadReportFromBatchFolder()
     QCOMPARE(print(dir.filePath(QStringLiteral("missing"))), 0);
     QCOMPARE(recorder.texts().size(), 1);
     QVERIFY(recorder.texts().first().contains(QStringLiteral("pomvist.txt")));
+    QVERIFY2(recorder.texts().first().contains(QStringLiteral("What to check: the load report comes back")),
+             qPrintable(recorder.texts().first()));
 }
 
 namespace {

@@ -320,6 +320,10 @@ void TestDataPump::emailWithoutServer()
     QCOMPARE(rec.messages.at(0).kind, brix::ui::MsgKind::Error);
     QVERIFY2(rec.messages.at(0).text.startsWith(QStringLiteral("QW BATCH NOT SENT VIA EMAIL!")), qPrintable(rec.messages.at(0).text));
     QVERIFY(rec.messages.at(0).text.contains(QStringLiteral("127.0.0.1")));
+    // What to check names the relay's settings and where they are kept.
+    QVERIFY2(rec.messages.at(0).text.contains(QStringLiteral("What to check: the mail relay 127.0.0.1"))
+                 && rec.messages.at(0).text.contains(QStringLiteral("[BRIX_DATAPUMP] section of")),
+             qPrintable(rec.messages.at(0).text));
     QCOMPARE(status(id), 5);
 }
 

@@ -120,13 +120,14 @@ private slots:
     // The window can be left without a backup, by its Close button or by Escape.
     void leavingMakesNoBackup_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Close") << false;
-        QTest::newRow("Escape") << true;
+        QTest::addColumn<int>("how");  // 0 the Close button, 1 Escape, 2 Alt+C
+        QTest::newRow("Close") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("Alt+C") << 2;
     }
     void leavingMakesNoBackup()
     {
-        QFETCH(bool, escape);
+        QFETCH(int, how);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         QTemporaryDir target;
@@ -134,14 +135,17 @@ private slots:
         TBackupForm form;
         form.setTarget(target.path());
         form.show();
-        if (escape) {
+        QApplication::setActiveWindow(&form);
+        if (how == 1) {
             QTest::keyClick(&form, Qt::Key_Escape);
+        } else if (how == 2) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_C, Qt::AltModifier);
         } else {
             auto* close = form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
             QVERIFY(close);
             QTest::mouseClick(close, Qt::LeftButton);
         }
-        QVERIFY(!form.isVisible());
+        QTRY_VERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(messages.messages.isEmpty());
         QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("BRIX_BACKUPS"))));
