@@ -10,21 +10,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace brixtest {
 
-// A PDF's text as `pdftotext -layout` sets it: of one page (1-based), or of all with 0;
-// "<pdftotext failed>" when the tool fails.
-inline QString pdfText(const QString& pdf, int page = 0)
+// What `pdftotext <mode>` prints of one page (1-based), or of all with 0; nothing when the tool fails.
+inline std::optional<QString> pdftotext(const QString& mode, const QString& pdf, int page)
 {
-    QStringList args{QStringLiteral("-layout")};
+    QStringList args{mode};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A PDF's text as `pdftotext -layout` sets it: of one page (1-based), or of all with 0;
+// "<pdftotext failed>" when the tool fails.
+inline QString pdfText(const QString& pdf, int page = 0)
+{
+    return pdftotext(QStringLiteral("-layout"), pdf, page).value_or(QStringLiteral("<pdftotext failed>"));
 }
 
 // The pages' text; one element holding "<pdftotext failed>" when the tool fails.
@@ -102,19 +110,11 @@ struct PdfWord {
 // the tool fails. Ligatures (U+FB00-FB06) are spelt out as letters, as the text was typed.
 inline QList<PdfWord> pdfWordBoxes(const QString& pdf, int page = 0)
 {
-    QStringList args{QStringLiteral("-bbox")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
     static const QRegularExpression tagRe(QStringLiteral(
         "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int n = page > 0 ? page - 1 : 0;
-    auto it = tagRe.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    auto it = tagRe.globalMatch(pdftotext(QStringLiteral("-bbox"), pdf, page).value_or(QString()));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QLatin1String("<page"))) {

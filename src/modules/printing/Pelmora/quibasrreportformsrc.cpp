@@ -38,12 +38,16 @@ constexpr double kFootMm = 5;     // the version line at the foot of every page
 constexpr double kShrinkTo = 8;   // a value too long for its box is set smaller down to this size on one line,
 constexpr double kSmallest = 6;   // else on more lines, smaller down to this where one word is wider than the box
 
-void setLines(Document& doc, double x, double y, double w, const FittedText& t, int align = Qt::AlignLeft)
+// A measured line's rect, with room to spare: a printer whose resolution rounds the type a little larger
+// than it was measured must not clip the line's last letter.
+QRectF lineRect(double x, double y, double w, double h) { return QRectF(x, y, w + 1, h + 0.5); }
+
+void setLines(Document& doc, double x, double y, double w, const FittedText& t)
 {
     const double lh = lineHeightMm(t.font);
     for (const QString& l : t.lines) {
         if (!l.isEmpty())
-            doc.text(QRectF(x, y, w, lh), l, t.font, align | Qt::AlignTop);
+            doc.text(lineRect(x, y, w, lh), l, t.font);
         y += lh;
     }
 }
@@ -204,7 +208,7 @@ void memo(Sheet& s, double minH, const QString& text, double tabMm, const Font& 
         double ly = s.y + 1;
         for (const WrappedLine& l : lines) {
             if (!l.text.isEmpty())
-                s.doc.text(QRectF(1.5, ly, w, l.heightMm), l.text, font, 0, false, tabMm);
+                s.doc.text(lineRect(1.5, ly, w, l.heightMm), l.text, font, 0, false, tabMm);
             ly += l.heightMm;
         }
         s.y += h;
@@ -220,7 +224,7 @@ void memo(Sheet& s, double minH, const QString& text, double tabMm, const Font& 
             ly = top + 1;
         }
         if (!l.text.isEmpty())
-            s.doc.text(QRectF(1.5, ly, w, l.heightMm), l.text, font, 0, false, tabMm);
+            s.doc.text(lineRect(1.5, ly, w, l.heightMm), l.text, font, 0, false, tabMm);
         ly += l.heightMm;
     }
     s.doc.box(QRectF(0, top, s.W, ly + 1 - top));
@@ -244,7 +248,7 @@ void ruledText(Sheet& s, const QString& caption, const QString& text)
         if (i > 0)
             s.need(step);
         if (!lines[i].text.isEmpty())
-            s.doc.text(QRectF(x + 0.5, s.y + step - lh - 0.4, w - 1, lh), lines[i].text, kValue, 0, false, 12.7);
+            s.doc.text(lineRect(x + 0.5, s.y + step - lh - 0.4, w - 1, lh), lines[i].text, kValue, 0, false, 12.7);
         s.doc.line(QPointF(x, s.y + step), QPointF(s.W, s.y + step));
         s.y += step;
     }
