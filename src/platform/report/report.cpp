@@ -166,6 +166,72 @@ QList<WrappedLine> wrappedLines(const QString& text, const Font& font, double wi
     return lines;
 }
 
+namespace {
+
+double widestMm(const QStringList& texts, const Font& font)
+{
+    double w = 0;
+    for (const QString& t : texts)
+        w = std::max(w, textWidthMm(t, font));
+    return w;
+}
+
+// A paragraph broken into lines at its blanks; a word wider than the line is broken between letters.
+QStringList breakAtBlanks(const QString& paragraph, const Font& font, double widthMm)
+{
+    const auto fits = [&](const QString& t) { return textWidthMm(t, font) <= widthMm; };
+    QStringList lines;
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(longer)) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (line.size() > 1 && !fits(line)) {
+            qsizetype n = line.size() - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    lines << line;  // an empty paragraph stays an empty line
+    return lines;
+}
+
+}  // namespace
+
+FittedText fitText(const QString& text, const Font& font, double widthMm, double shrinkToPt, double minPt)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = t.split(QLatin1Char('\n'));
+    const auto fitted = [](const Font& f, const QStringList& lines) {
+        return FittedText{f, lines, lines.size() * lineHeightMm(f)};
+    };
+    if (widestMm(paragraphs, font) <= widthMm)
+        return fitted(font, paragraphs);
+    Font f = font;
+    for (f.pointSize = font.pointSize - 0.5; f.pointSize >= shrinkToPt - 1e-9; f.pointSize -= 0.5)
+        if (widestMm(paragraphs, f) <= widthMm)
+            return fitted(f, paragraphs);
+    QStringList words;
+    for (const QString& p : paragraphs)
+        words << p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    f = font;
+    while (f.pointSize - 0.5 >= minPt - 1e-9 && widestMm(words, f) > widthMm)
+        f.pointSize -= 0.5;
+    QStringList lines;
+    for (const QString& p : paragraphs)
+        lines << breakAtBlanks(p, f, widthMm);
+    return fitted(f, lines);
+}
+
 Document::Document(QPageSize::PageSizeId size, QPageLayout::Orientation orientation, QMarginsF marginsMm)
     : m_layout(QPageSize(size), orientation, marginsMm, QPageLayout::Millimeter)
 {

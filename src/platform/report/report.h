@@ -76,6 +76,17 @@ struct WrappedLine {
 };
 QList<WrappedLine> wrappedLines(const QString& text, const Font& font, double widthMm, double tabStopMm = 0);
 
+// A short text (a value in a form's box) set whole in a box widthMm wide: on one line in the font's size
+// where it fits; else on one line in type down to shrinkToPt; else in the font's size broken into lines at
+// its blanks, smaller down to minPt where one word is wider than the box, and a word wider still broken
+// between letters. The text's own line breaks stand. Nothing is cut: a box that takes more lines grows.
+struct FittedText {
+    Font font;
+    QStringList lines;
+    double heightMm = 0;  // of all the lines
+};
+FittedText fitText(const QString& text, const Font& font, double widthMm, double shrinkToPt, double minPt);
+
 class Document {
 public:
     explicit Document(QPageSize::PageSizeId size = QPageSize::Letter,

@@ -42,19 +42,9 @@ struct PlacedWord {
 
 QList<PlacedWord> pdfWords(const QString& pdf, int page)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     QList<PlacedWord> words;
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return words;
-    static const QRegularExpression wordRe(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-    auto it = wordRe.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        words << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
-    }
+    for (const brixtest::PdfWord& w : brixtest::pdfWordBoxes(pdf, page))
+        words << PlacedWord{w.text, w.box.left(), w.box.top()};
     return words;
 }
 

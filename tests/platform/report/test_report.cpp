@@ -20,6 +20,8 @@ class TestReport : public QObject {
 private slots:
     void pageBreakOnEmptyPageDoesNothing();
     void flowBreaksPagesAndKeepsLines();
+    void fitTextSetsAShortTextWhole_data();
+    void fitTextSetsAShortTextWhole();
     void pdfHoldsTextsGlyphsAndPageSize();
     void missingPrinterFailsAndNoCopiesPrintNothing();
     void previewFromTheKeyboard();
@@ -67,6 +69,43 @@ void TestReport::flowBreaksPagesAndKeepsLines()
         words << std::get<TextItem>(it).text;
     QCOMPARE(words.join(QLatin1Char(' ')), QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"));
     QVERIFY(textHeightMm(QStringLiteral("a\nb\nc"), Font{}, 100) > 2.5 * lineHeightMm(Font{}));
+}
+
+void TestReport::fitTextSetsAShortTextWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<QStringList>("lines");
+    const auto width = [](const QString& t, double pt) { return textWidthMm(t, Font{Face::Serif, pt}) + 0.05; };
+    const QString proposal = QStringLiteral("WZP-2026-NUTRIENT-WETLAND-0042");
+    QTest::newRow("fits") << QStringLiteral("ZQX") << 25.0 << 10.0 << QStringList{QStringLiteral("ZQX")};
+    QTest::newRow("smaller on one line") << proposal << width(proposal, 9) << 9.0 << QStringList{proposal};
+    QTest::newRow("broken at blanks") << QStringLiteral("Marguerite Quillfeather Osmann")
+                                      << width(QStringLiteral("Quillfeather Osmann"), 10) << 10.0
+                                      << QStringList{QStringLiteral("Marguerite"), QStringLiteral("Quillfeather Osmann")};
+    const QString wide = QStringLiteral("WWWWWWWWWW");
+    QTest::newRow("smaller till its widest word fits") << QStringLiteral("a %1 b").arg(wide) << width(wide, 7) << 7.0
+                                                       << QStringList{QStringLiteral("a"), wide, QStringLiteral("b")};
+    QTest::newRow("a word wider still is broken between letters")
+        << wide + wide << width(QStringLiteral("WWWWW"), 6) << 6.0
+        << QStringList{QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW")};
+    QTest::newRow("its own line breaks stand") << QStringLiteral("first\r\nsecond") << 50.0 << 10.0
+                                               << QStringList{QStringLiteral("first"), QStringLiteral("second")};
+}
+
+void TestReport::fitTextSetsAShortTextWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(double, widthMm);
+    QFETCH(double, pointSize);
+    QFETCH(QStringList, lines);
+    const FittedText fitted = fitText(text, Font{Face::Serif, 10}, widthMm, 8, 6);
+    QCOMPARE(fitted.font.pointSize, pointSize);
+    QCOMPARE(fitted.lines, lines);
+    for (const QString& line : fitted.lines)
+        QVERIFY2(textWidthMm(line, fitted.font) <= widthMm, qPrintable(line));
+    QCOMPARE(fitted.heightMm, lines.size() * lineHeightMm(fitted.font));
 }
 
 void TestReport::pdfHoldsTextsGlyphsAndPageSize()

@@ -1,6 +1,7 @@
 #pragma once
 // The lab-request report: one "ANALYTICAL SERVICES REQUEST FORM" page per lab request of a sample whose
-// status is above 0. Prepare reads the requests into AsrPage values; layout puts one of them on a page.
+// status is above 0. Prepare reads the requests into AsrPage values; layout puts each on a page of its own,
+// and on a second where its texts need more room than one page has.
 #include "common/zellasrsrc.h"
 #include "platform/db/database.h"
 #include "platform/report/report.h"
@@ -31,7 +32,8 @@ public:
 
     // The pages of the sample's requests with status above 0; none when it has no such request.
     QList<AsrPage> prepare(const TdmPA& dm, int qw_sample_id);
-    // Adds each page to doc (a new page per request); the number of pages added.
+    // Adds each request's form to doc from a new page (a request whose texts need more room goes on over a
+    // further page); the number of requests laid out.
     static int layout(brix::report::Document& doc, const QList<AsrPage>& pages);
 
 private:
