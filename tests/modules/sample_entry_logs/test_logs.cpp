@@ -415,7 +415,7 @@ private slots:
         const int parent = fx.parent;
         db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, wt_parm_cd, wt_meth_cd) VALUES (:id, '00010', 'THM02')"),
                 {{QStringLiteral("id"), parent}});
-        db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'YSI', 'ProDSS')"));
+        db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'Quellmark', 'QM-40')"));
         db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PROBE')"));
         db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (1, 1)"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -448,7 +448,7 @@ private slots:
         });
         openLog(false, parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(meterShown, QStringLiteral("SN-9  (YSI:ProDSS)"));
+        QCOMPARE(meterShown, QStringLiteral("SN-9  (Quellmark:QM-40)"));
         QCOMPARE(phCaption, QStringLiteral("pH (00400) Method (PROBE)"));
         QCOMPARE(wtCaption, QStringLiteral("T\u00b0C"));  // emptied codes leave no "()" behind
         QCOMPARE(boxes.texts(), QStringList({"Clear Meter Info ?", "Clear Meter Info ?"}));
