@@ -848,6 +848,8 @@ private slots:
         QTest::newRow("key past the minutes not taken") << "09305" << "09:30" << "09:30" << "2024-05-06 09:30:00";
         QTest::newRow("no time of day") << "2575" << "25:75" << "25:75" << "";
         QTest::newRow("hour alone") << "09" << "09" << "09" << "";
+        QTest::newRow("one-digit minute") << "093" << "09:3" << "09:3" << "";
+        QTest::newRow("hour 24") << "2400" << "24:00" << "24:00" << "";
     }
     void cellTimes()
     {
@@ -908,6 +910,81 @@ private slots:
                          .toString(),
                      stored);
         }
+    }
+
+    // A stored reading's TIME typed over with a text that is no whole time of day, in either log: the
+    // cell keeps the text as typed, marked, and Save refuses it naming the TIME cell; the stored reading
+    // and its reading sample stay as they were (a one-digit minute is never taken as "09:03").
+    void storedTimeRefused_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        for (const bool xs : {false, true}) {
+            const char* log = xs ? "cross section" : "well purge";
+            QTest::addRow("%s, one-digit minute", log) << xs << "093" << "09:3";
+            QTest::addRow("%s, one-digit minute typed with its separator", log) << xs << "9:3" << "9:3";
+            QTest::addRow("%s, hour 24", log) << xs << "2400" << "24:00";
+            QTest::addRow("%s, minute 60", log) << xs << "1060" << "10:60";
+        }
+    }
+    void storedTimeRefused()
+    {
+        QFETCH(bool, crossSection);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const QString table = crossSection ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
+        const QString form = crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm");
+        const QString stored = QStringLiteral("SELECT group_concat(s.sample_start_dt || '|' || r.ph_va) FROM %1 r "
+                                              "INNER JOIN qw_sample s ON s.qw_sample_id = r.qw_sample_id")
+                                   .arg(table);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(form, [&d](QDialog* dlg) {
+            addReading(dlg, d, Reading{"10:15", "7.1", ""});
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        QCOMPARE(db.scalar(stored).toString(), QStringLiteral("2024-05-06 10:15:00|7.1"));
+
+        QString inCell;
+        bool markedInCell = false, changedAfterSave = false;
+        d.when(form, [&](QDialog* dlg) {
+            Grid g(dlg);
+            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TIME")));
+            g.view->setCurrentIndex(cell);
+            g.view->edit(cell);
+            auto* editor = qobject_cast<QLineEdit*>(g.view->indexWidget(cell));
+            if (!editor) {
+                d.problems << QStringLiteral("no editor on the TIME cell");
+                return dlg->reject();
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, keys);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            inCell = g.cell(0, QStringLiteral("TIME"));
+            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            d.click(dlg, "btSaveReadings");
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            brixtest::keepShot(dlg, QStringLiteral("log-time-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btCancelx");
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(inCell, shown);
+        QVERIFY(markedInCell);
+        QVERIFY(changedAfterSave);
+        QCOMPARE(boxes.texts().size(), 2);  // the refusal, then "Cancel Changes?"
+        QVERIFY2(boxes.texts().value(0).startsWith(QStringLiteral("TIME")) && boxes.texts().value(0).contains(u'"' + shown + u'"'),
+                 qPrintable(boxes.texts().join("|")));
+        QCOMPARE(db.scalar(stored).toString(), QStringLiteral("2024-05-06 10:15:00|7.1"));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample")), 2);
     }
 
     // Each NEW puts the keyboard in the new row's first reading, so what is typed at once lands there,
