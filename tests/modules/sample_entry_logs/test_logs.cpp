@@ -87,6 +87,28 @@ struct Grid {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QCoreApplication::processEvents();
     }
+    // Types `keys` over the TIME cell of the first row as the keyboard does and ends with Enter. Returns
+    // what the cell's editor showed before Enter; false when the cell opened no editor.
+    bool typeTime(const QString& keys, QString* inEditor = nullptr) const
+    {
+        const QModelIndex cell = m->index(0, col(QStringLiteral("TIME")));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, keys);
+        if (inEditor)
+            *inEditor = editor->text();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    bool markedRed(int row, const QString& caption) const
+    {
+        return m->index(row, col(caption)).data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+    }
     int rowAt(const QString& time) const
     {
         for (int r = 0; r < rows(); ++r)
@@ -866,22 +888,13 @@ private slots:
         bool markedInCell = false, changedAfterSave = false;
         d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
             d.click(dlg, "btnewitem");
-            Grid g(dlg);
-            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TIME")));
-            g.view->setCurrentIndex(cell);
-            g.view->edit(cell);
-            auto* editor = qobject_cast<QLineEdit*>(g.view->indexWidget(cell));
-            if (!editor) {
+            const Grid g(dlg);
+            if (!g.typeTime(keys, &inEditor)) {
                 d.problems << QStringLiteral("no editor on the TIME cell");
                 return dlg->reject();
             }
-            editor->selectAll();
-            QTest::keyClicks(editor, keys);
-            inEditor = editor->text();
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
             inCell = g.cell(0, QStringLiteral("TIME"));
-            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            markedInCell = g.markedRed(0, QStringLiteral("TIME"));
             d.click(dlg, "btSaveReadings");
             changedAfterSave = d.shown(dlg, "editBtnPanel");
             if (changedAfterSave) {
@@ -953,21 +966,13 @@ private slots:
         QString inCell;
         bool markedInCell = false, changedAfterSave = false;
         d.when(form, [&](QDialog* dlg) {
-            Grid g(dlg);
-            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TIME")));
-            g.view->setCurrentIndex(cell);
-            g.view->edit(cell);
-            auto* editor = qobject_cast<QLineEdit*>(g.view->indexWidget(cell));
-            if (!editor) {
+            const Grid g(dlg);
+            if (!g.typeTime(keys)) {
                 d.problems << QStringLiteral("no editor on the TIME cell");
                 return dlg->reject();
             }
-            editor->selectAll();
-            QTest::keyClicks(editor, keys);
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
             inCell = g.cell(0, QStringLiteral("TIME"));
-            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            markedInCell = g.markedRed(0, QStringLiteral("TIME"));
             d.click(dlg, "btSaveReadings");
             changedAfterSave = d.shown(dlg, "editBtnPanel");
             brixtest::keepShot(dlg, QStringLiteral("log-time-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
