@@ -975,6 +975,8 @@ private slots:
             markedInCell = g.markedRed(0, QStringLiteral("TIME"));
             d.click(dlg, "btSaveReadings");
             changedAfterSave = d.shown(dlg, "editBtnPanel");
+            // The shot shows the cell's mark, not the selection that Save's refusal put on it.
+            g.view->setCurrentIndex(g.m->index(0, g.col(QStringLiteral("pH"))));
             brixtest::keepShot(dlg, QStringLiteral("log-time-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
             boxes.setAnswer(QMessageBox::Yes);
             d.click(dlg, "btCancelx");

@@ -166,7 +166,7 @@ void Tclonectrlform::applyclonefilter()
     // not set; the window says why.
     const QString dateProblem = dateRangeProblem();
     ui->lbFilterProblem->setText(dateProblem.isEmpty() ? QString()
-                                                       : dateProblem + QStringLiteral(" No sample is listed while a date of the range is no date."));
+                                                       : dateProblem + QStringLiteral(" No sample is listed until then."));
     ui->lbFilterProblem->setVisible(!dateProblem.isEmpty());
     if (!dateProblem.isEmpty())
         group({QStringLiteral("0")});
