@@ -57,7 +57,10 @@ constexpr int kValueWidth = 20;
 
 // The sulfide sniff test's answers as its form offers them (its blank answer stores a single blank,
 // which reads as no answer).
-const QStringList kSniffAnswers{QStringLiteral("Yes"), QStringLiteral("No")};
+QStringList sniffAnswers()
+{
+    return {QStringLiteral("Yes"), QStringLiteral("No")};
+}
 
 // The texts a location's value is one of, in the order they are offered; empty when the value is a
 // number. A sulfide sniff test holds an answer; a coded parameter (one with fixed values in fxd, such as
@@ -65,7 +68,7 @@ const QStringList kSniffAnswers{QStringLiteral("Yes"), QStringLiteral("No")};
 QStringList fixedTexts(const RowSet& list, int row)
 {
     if (list.text(row, QStringLiteral("parm_fam_cd")).trimmed().compare(QLatin1String("slsnf"), Qt::CaseInsensitive) == 0)
-        return kSniffAnswers;
+        return sniffAnswers();
     QStringList values = list.text(row, QStringLiteral("fxd_values")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Codes in their numeric order where they are numbers ("2" before "10").
     std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
