@@ -18,8 +18,11 @@
 #include "platform/ui/windowkit.h"
 #include "platform/ui/modalrun.h"
 
+#include <QCompleter>
 #include <QHeaderView>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -38,7 +41,9 @@ const char* const kListSql =
     "SELECT d.parm_loc_id, d.parm_form_loc, d.parm_fam_cd, d.parm_fxd_fg, fam.parm_fam_cd_desc, "
     "f.qwsample_fldparm_id, f.fld_va, f.rmk_cd, "
     "ifnull(nullif(trim(f.parm_cd), ''), d.default_parm_cd) AS parm_cd, "
-    "(SELECT parm_nm FROM parm WHERE parm.parm_cd = ifnull(nullif(trim(f.parm_cd), ''), d.default_parm_cd) LIMIT 1) AS parm_nm "
+    "(SELECT parm_nm FROM parm WHERE parm.parm_cd = ifnull(nullif(trim(f.parm_cd), ''), d.default_parm_cd) LIMIT 1) AS parm_nm, "
+    "(SELECT group_concat(trim(x.fxd_va), char(10)) FROM fxd x "
+    "WHERE x.parm_cd = ifnull(nullif(trim(f.parm_cd), ''), d.default_parm_cd)) AS fxd_values "
     "FROM qw_sample s "
     "INNER JOIN qw_parm_map_detail d ON d.qw_parm_map_id = s.qw_parm_map_id "
     "LEFT JOIN FAM_CD fam ON fam.parm_fam_cd = d.parm_fam_cd "
@@ -50,12 +55,44 @@ const char* const kListSql =
 // so a longer one would be cut where it is read.
 constexpr int kValueWidth = 20;
 
-// Why a typed value is refused; empty when it is stored as typed.
-QString valueProblem(const QString& typed)
+// The sulfide sniff test's answers as its form offers them (its blank answer stores a single blank,
+// which reads as no answer).
+QStringList sniffAnswers()
+{
+    return {QStringLiteral("Yes"), QStringLiteral("No")};
+}
+
+// The texts a location's value is one of, in the order they are offered; empty when the value is a
+// number. A sulfide sniff test holds an answer; a coded parameter (one with fixed values in fxd, such as
+// the field observations) holds one of its fixed values.
+QStringList fixedTexts(const RowSet& list, int row)
+{
+    if (list.text(row, QStringLiteral("parm_fam_cd")).trimmed().compare(QLatin1String("slsnf"), Qt::CaseInsensitive) == 0)
+        return sniffAnswers();
+    QStringList values = list.text(row, QStringLiteral("fxd_values")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Codes in their numeric order where they are numbers ("2" before "10").
+    std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        double x = 0, y = 0;
+        const bool nx = brix::text::parseFloat(a, &x), ny = brix::text::parseFloat(b, &y);
+        return nx && ny ? x < y : (nx != ny ? nx : a < b);
+    });
+    return values;
+}
+
+bool isFixedText(const QString& text, const QStringList& fixed)
+{
+    return fixed.contains(text.trimmed(), Qt::CaseInsensitive);
+}
+
+// Why a typed value is refused; empty when it is stored as typed. `fixed`: the texts the value is one
+// of, or empty for a number.
+QString valueProblem(const QString& typed, const QStringList& fixed)
 {
     const QString t = typed.trimmed();
     const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("...") : t;
-    if (!brix::text::isNumberOrBlank(t))
+    if (!fixed.isEmpty() && !t.isEmpty() && !isFixedText(t, fixed))
+        return QStringLiteral("Value: \"%1\" is not one of %2.").arg(shown, fixed.join(QStringLiteral(", ")));
+    if (fixed.isEmpty() && !brix::text::isNumberOrBlank(t))
         return QStringLiteral("Value: \"%1\" is not a number.").arg(shown);
     if (t.size() > kValueWidth)
         return QStringLiteral("Value: \"%1\" is longer than the %2 characters the result holds.").arg(shown).arg(kValueWidth);
@@ -125,12 +162,16 @@ void Tfldrdngsform::loadlist(const QString& location)
                                                               : col("parm_cd") + QStringLiteral(" ") + col("parm_nm"));
         items[ColValue]->setText(col("fld_va"));
         items[ColRemark]->setText(col("rmk_cd"));
-        // Only a number counts as entered; a stored "3,5" is a reading still to be put right.
-        double number = 0;
+        // Only a number counts as entered, or one of its texts for a value that is a fixed text (the sniff
+        // test's "No"); a stored "3,5" is a reading still to be put right.
+        const QStringList fixed = fixedTexts(m_list, r);
         const bool typed = !col("fld_va").isEmpty();
-        const bool entered = typed && brix::text::parseFloat(col("fld_va"), &number);
-        items[ColStatus]->setText(entered ? QStringLiteral("Entered")
-                                          : (typed ? QStringLiteral("Not a number") : QStringLiteral("Not entered")));
+        double number = 0;
+        const bool entered = typed && (fixed.isEmpty() ? brix::text::parseFloat(col("fld_va"), &number)
+                                                       : isFixedText(col("fld_va"), fixed));
+        const QString wrong = fixed.isEmpty() ? QStringLiteral("Not a number")
+                                              : QStringLiteral("Not one of %1").arg(fixed.join(QStringLiteral(", ")));
+        items[ColStatus]->setText(entered ? QStringLiteral("Entered") : (typed ? wrong : QStringLiteral("Not entered")));
         items[ColStatus]->setIcon(brix::ui::StatusButton::glyph(
             status_glyph(entered ? MSComplete : (typed ? MSError : MSUnstarted))));
         for (QStandardItem* i : items)
@@ -179,7 +220,7 @@ void Tfldrdngsform::btEnterValueClick()
         return;
     const QString location = m_list.text(row, QStringLiteral("parm_form_loc")).trimmed();
     const QVector<QVariant> values = m_list.row(row);
-    Tfldvalueform form(m_sampleId, RowSet(m_list.columns(), {values}), this);
+    Tfldvalueform form(m_sampleId, RowSet(m_list.columns(), {values}), fixedTexts(m_list, row), this);
     brix::ui::centreOver(&form, this);
     form.exec();
     loadlist(location);
@@ -187,8 +228,8 @@ void Tfldrdngsform::btEnterValueClick()
 
 // ---------------------------------------------------------------------------------------------------
 
-Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, QWidget* parent)
-    : EditWindow(parent), ui(std::make_unique<Ui::Tfldvalueform>()), m_sampleId(qw_sample_id)
+Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, const QStringList& fixed, QWidget* parent)
+    : EditWindow(parent), ui(std::make_unique<Ui::Tfldvalueform>()), m_sampleId(qw_sample_id), m_fixed(fixed)
 {
     ui->setupUi(this);
     m_location = row.text(0, QStringLiteral("parm_form_loc")).trimmed();
@@ -200,6 +241,15 @@ Tfldvalueform::Tfldvalueform(int qw_sample_id, const RowSet& row, QWidget* paren
     ui->lblLocation->setText(QStringLiteral("%1 at %2").arg(family.isEmpty() ? m_family : family, m_location));
     ui->parm_cd->setText(m_parm);
     ui->fld_va->setText(m_value);
+    if (!m_fixed.isEmpty()) {
+        // The value is one of a few texts: they are offered as it is typed and named beside it.
+        auto* completer = new QCompleter(m_fixed, ui->fld_va);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        ui->fld_va->setCompleter(completer);
+        ui->fld_va->setPlaceholderText(m_fixed.join(QStringLiteral(", ")));
+        ui->fld_va->setToolTip(QStringLiteral("One of: %1").arg(m_fixed.join(QStringLiteral(", "))));
+    }
     ui->rmk_cd->setText(m_remark);
     ui->fld_va->setFocus();
     ui->fld_va->selectAll();
@@ -218,7 +268,7 @@ Tfldvalueform::~Tfldvalueform() = default;
 void Tfldvalueform::markValue()
 {
     QPalette p = ui->fld_va->palette();
-    p.setColor(QPalette::Base, valueProblem(ui->fld_va->text()).isEmpty() ? m_plain
+    p.setColor(QPalette::Base, valueProblem(ui->fld_va->text(), m_fixed).isEmpty() ? m_plain
                                                                            : QColor(brix::ui::winColor(brix::ui::colors::Red)));
     ui->fld_va->setPalette(p);
 }
@@ -231,10 +281,11 @@ bool Tfldvalueform::changed() const
 
 void Tfldvalueform::btSaveClick()
 {
-    const QString problem = valueProblem(ui->fld_va->text());
+    const QString problem = valueProblem(ui->fld_va->text(), m_fixed);
     if (!problem.isEmpty()) {
-        MessageBox::warning(this, problem + QStringLiteral("\nType the number with \".\" as the decimal separator, or "
-                                                           "leave the field empty. Nothing was saved."));
+        const QString how = m_fixed.isEmpty() ? QStringLiteral("Type the number with \".\" as the decimal separator")
+                                              : QStringLiteral("Type one of them");
+        MessageBox::warning(this, problem + QStringLiteral("\n%1, or leave the field empty. Nothing was saved.").arg(how));
         ui->fld_va->setFocus();
         ui->fld_va->selectAll();
         return;

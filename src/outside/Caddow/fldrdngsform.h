@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -46,7 +47,9 @@ class Tfldvalueform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
-    Tfldvalueform(int qw_sample_id, const brix::db::RowSet& row, QWidget* parent = nullptr);
+    // `fixed`: the texts the value is one of (the sniff test's answers, a coded parameter's fixed
+    // values); empty when the value is a number.
+    Tfldvalueform(int qw_sample_id, const brix::db::RowSet& row, const QStringList& fixed, QWidget* parent = nullptr);
     ~Tfldvalueform() override;
 
 private:
@@ -60,5 +63,6 @@ private:
     int m_sampleId;
     QString m_location, m_family;
     QString m_parm, m_value, m_remark;  // as loaded
+    QStringList m_fixed;
     QColor m_plain;                     // the value's colour while it is taken
 };

@@ -10,6 +10,7 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <memory>
 
 using brix::db::Connection;
+using brix::db::Params;
 using namespace turcal;
 
 namespace {
@@ -286,6 +288,8 @@ private slots:
         QTest::newRow("hour 25") << "25:00" << false << QVariant() << "";
         QTest::newRow("minute 61") << "12:61" << false << QVariant() << "";
         QTest::newRow("half typed") << "12:" << false << QVariant() << "";
+        QTest::newRow("one-digit minute") << "09:3" << false << QVariant() << "";
+        QTest::newRow("hour 24") << "24:00" << false << QVariant() << "";
     }
     void times()
     {
@@ -313,6 +317,7 @@ private slots:
         QTest::newRow("seconds cut") << QVariant("1899-12-30 14:30:59") << "14:30";
         QTest::newRow("a day before it") << QVariant("2026-05-01 07:45:00") << "07:45";
         QTest::newRow("hh:nn text") << QVariant("7:45") << "07:45";
+        QTest::newRow("one-digit minute as it stands") << QVariant("7:4") << "7:4";
     }
     void storedTimeShown()
     {
@@ -425,24 +430,57 @@ private slots:
                  QStringLiteral("1899-12-30 09:05:00|1899-12-30 14:30:00"));
     }
 
-    // A time that is no time of day is refused with a message, and nothing is written.
-    void badTimeRefused()
+    // A time or date typed so that it is no whole time or date is marked at once and refused on Save,
+    // naming its field; nothing stored changes (a one-digit minute is never taken as "09:03").
+    void badTimeOrDateRefused_data()
     {
-        storeLocation(db(), 103, QStringLiteral("turparm"));
-        QVERIFY(withForm(103, 103, QStringLiteral("turparm"), [&](const TurForm& f) {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("collect time, one-digit minute") << 141 << "tur_collect_time" << "093" << "09:3" << "\"Collect Time\"";
+        QTest::newRow("collect time, hour 24") << 142 << "tur_collect_time" << "2400" << "24:00" << "\"Collect Time\"";
+        QTest::newRow("measurement time, one-digit minute") << 143 << "tur_meas_time" << "9:3" << "9:3" << "\"Meas. Time\"";
+        QTest::newRow("measurement time, hour 25") << 144 << "tur_meas_time" << "25:00" << "25:00" << "\"Meas. Time\"";
+        QTest::newRow("calibration date, February 30") << 145 << "last_cal_dt" << "02302026" << "02/30/2026" << "\"Last Calibrated:\"";
+        QTest::newRow("calibration date, month 13") << 146 << "last_cal_dt" << "13/01/2026" << "13/01/2026" << "\"Last Calibrated:\"";
+    }
+    void badTimeOrDateRefused()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, named);
+        storeLocation(db(), id, QStringLiteral("turparm"));
+        const Params key{{QStringLiteral("id"), id}};
+        const QString storedSql = QStringLiteral("SELECT ifnull(tur_collect_time, '-') || '|' || ifnull(tur_meas_time, '-') || '|' "
+                                                 "|| ifnull(last_cal_dt, '-') FROM qw_sample_fldparm_tur WHERE qw_sample_id = :id");
+        const QString before = db().scalar(storedSql, key).toString();
+        QString typed;
+        bool marked = false, changedAfterSave = false;
+        QVERIFY(withForm(id, id, QStringLiteral("turparm"), [&](const TurForm& f) {
             f.chooseOrigin(QStringLiteral("Single point"));
-            f.line("tur_meas_time")->selectAll();
-            QTest::keyClicks(f.line("tur_meas_time"), QStringLiteral("25:00"));
-            QCOMPARE(f.line("tur_meas_time")->text(), QStringLiteral("25:00"));
+            auto* dateField = f.edit(field);
+            QLineEdit* line = dateField ? dateField->lineEdit() : f.line(field.toLatin1().constData());
+            line->selectAll();
+            QTest::keyClicks(line, keys);
+            typed = line->text();
+            const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+            marked = dateField ? dateField->color() == red : line->palette().color(QPalette::Base) == red;
+            brixtest::keepShot(f.d, QStringLiteral("turbidity-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
             f.click("btSaveReadings");
-            QVERIFY(f.changed());
+            changedAfterSave = f.changed();
         }));
+        QCOMPARE(typed, shown);
+        QVERIFY(marked);
+        QVERIFY(changedAfterSave);
         QCOMPARE(messages->texts().size(), 2);  // the refusal, then "Cancel Changes?" on leaving
-        QVERIFY(messages->texts().at(0).contains(QStringLiteral("\"Meas. Time\"")));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT tur_meas_time FROM qw_sample_fldparm_tur WHERE qw_sample_id = 103"))
-                     .toString(),
-                 QStringLiteral("1899-12-30 00:00:00"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = 103")).toInt(), 0);
+        QVERIFY2(messages->texts().at(0).contains(named), qPrintable(messages->texts().join("|")));
+        QCOMPARE(db().scalar(storedSql, key).toString(), before);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = :id"), key).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), key).toInt(), 3);
     }
 
     // Choosing the lot of a standard fills its text, serial and days and is an edit: Save shows.

@@ -3,12 +3,14 @@
 #include "modules/sample_entry_header/sampledriver.h"
 
 #include "common/entries/Rastavel.h"
+#include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScreen>
 #include <QTableView>
 #include <QLineEdit>
@@ -121,6 +123,70 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(first.size(), 4);
         QCOMPARE(shown, listed);
+        QCOMPARE(chosen, 77);
+    }
+
+    // A date of the range typed so that it is no whole date is marked at once, and the list is not read
+    // as if that date were not set: it lists no sample and says why, naming the field, and CLONE FROM is
+    // refused with the same words until the date is put right or cleared.
+    void badDateInRange_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("begin");  // typed first into the begin date
+        QTest::addColumn<QString>("keys");   // then typed into `field`
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("end date February 30") << "esEndDate" << "03/01/2024" << "02302026" << "02/30/2026" << "End Date";
+        QTest::newRow("end date without a begin date") << "esEndDate" << "" << "02302026" << "02/30/2026" << "End Date";
+        QTest::newRow("end date cut short") << "esEndDate" << "03/01/2024" << "03/05/24" << "03/05/24" << "End Date";
+        QTest::newRow("begin date month 13") << "esbegindate" << "" << "13012024" << "13/01/2024" << "Begin Date";
+    }
+    void badDateInRange()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, begin);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, named);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString typed, note;
+        QStringList listed;
+        bool marked = false, openAfterClone = false;
+        d.when(QStringLiteral("Tclonectrlform"), [&](QDialog* dlg) {
+            if (auto* b = d.find<QCheckBox>(dlg, "cbDateRange"))
+                b->setChecked(true);
+            d.setField(dlg, "esbegindate", begin);
+            auto* date = d.find<brix::ui::ButtonEdit>(dlg, field.toLatin1().constData());
+            if (!date)
+                return dlg->reject();
+            date->lineEdit()->setFocus();
+            QTest::keyClicks(date->lineEdit(), keys);
+            typed = date->text();
+            marked = date->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            listed = d.column(dlg, "cxGrid1", QStringLiteral("Start Date"));
+            if (auto* label = d.find<QLabel>(dlg, "lbFilterProblem"))
+                note = label->isVisible() ? label->text() : QString();
+            brixtest::keepShot(dlg, QStringLiteral("clone-picker-bad-date-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            d.click(dlg, "bdCloneBtn");
+            openAfterClone = dlg->isVisible();
+            d.click(dlg, "btCancel");
+        });
+        int chosen = 77;
+        QCOMPARE(pickClone(f.source, &chosen), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(typed, shown);
+        QVERIFY(marked);
+        QCOMPARE(listed, QStringList());
+        const QString why = QStringLiteral("%1 \"%2\" is not a date").arg(named, shown);
+        QVERIFY2(note.contains(why), qPrintable(note));
+        QVERIFY(openAfterClone);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().value(0).contains(why), qPrintable(messages.texts().join("|")));
         QCOMPARE(chosen, 77);
     }
 

@@ -87,6 +87,28 @@ struct Grid {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QCoreApplication::processEvents();
     }
+    // Types `keys` over the TIME cell of the first row as the keyboard does and ends with Enter. Returns
+    // what the cell's editor showed before Enter; false when the cell opened no editor.
+    bool typeTime(const QString& keys, QString* inEditor = nullptr) const
+    {
+        const QModelIndex cell = m->index(0, col(QStringLiteral("TIME")));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, keys);
+        if (inEditor)
+            *inEditor = editor->text();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    bool markedRed(int row, const QString& caption) const
+    {
+        return m->index(row, col(caption)).data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+    }
     int rowAt(const QString& time) const
     {
         for (int r = 0; r < rows(); ++r)
@@ -415,7 +437,7 @@ private slots:
         const int parent = fx.parent;
         db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, wt_parm_cd, wt_meth_cd) VALUES (:id, '00010', 'THM02')"),
                 {{QStringLiteral("id"), parent}});
-        db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'YSI', 'ProDSS')"));
+        db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_nm, meter_model_no) VALUES ('SN-9', 'Quellmark', 'QM-40')"));
         db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PROBE')"));
         db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (1, 1)"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -448,7 +470,7 @@ private slots:
         });
         openLog(false, parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(meterShown, QStringLiteral("SN-9  (YSI:ProDSS)"));
+        QCOMPARE(meterShown, QStringLiteral("SN-9  (Quellmark:QM-40)"));
         QCOMPARE(phCaption, QStringLiteral("pH (00400) Method (PROBE)"));
         QCOMPARE(wtCaption, QStringLiteral("T\u00b0C"));  // emptied codes leave no "()" behind
         QCOMPARE(boxes.texts(), QStringList({"Clear Meter Info ?", "Clear Meter Info ?"}));
@@ -848,6 +870,8 @@ private slots:
         QTest::newRow("key past the minutes not taken") << "09305" << "09:30" << "09:30" << "2024-05-06 09:30:00";
         QTest::newRow("no time of day") << "2575" << "25:75" << "25:75" << "";
         QTest::newRow("hour alone") << "09" << "09" << "09" << "";
+        QTest::newRow("one-digit minute") << "093" << "09:3" << "09:3" << "";
+        QTest::newRow("hour 24") << "2400" << "24:00" << "24:00" << "";
     }
     void cellTimes()
     {
@@ -864,22 +888,13 @@ private slots:
         bool markedInCell = false, changedAfterSave = false;
         d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
             d.click(dlg, "btnewitem");
-            Grid g(dlg);
-            const QModelIndex cell = g.m->index(0, g.col(QStringLiteral("TIME")));
-            g.view->setCurrentIndex(cell);
-            g.view->edit(cell);
-            auto* editor = qobject_cast<QLineEdit*>(g.view->indexWidget(cell));
-            if (!editor) {
+            const Grid g(dlg);
+            if (!g.typeTime(keys, &inEditor)) {
                 d.problems << QStringLiteral("no editor on the TIME cell");
                 return dlg->reject();
             }
-            editor->selectAll();
-            QTest::keyClicks(editor, keys);
-            inEditor = editor->text();
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
             inCell = g.cell(0, QStringLiteral("TIME"));
-            markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            markedInCell = g.markedRed(0, QStringLiteral("TIME"));
             d.click(dlg, "btSaveReadings");
             changedAfterSave = d.shown(dlg, "editBtnPanel");
             if (changedAfterSave) {
@@ -908,6 +923,75 @@ private slots:
                          .toString(),
                      stored);
         }
+    }
+
+    // A stored reading's TIME typed over with a text that is no whole time of day, in either log: the
+    // cell keeps the text as typed, marked, and Save refuses it naming the TIME cell; the stored reading
+    // and its reading sample stay as they were (a one-digit minute is never taken as "09:03").
+    void storedTimeRefused_data()
+    {
+        QTest::addColumn<bool>("crossSection");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        for (const bool xs : {false, true}) {
+            const char* log = xs ? "cross section" : "well purge";
+            QTest::addRow("%s, one-digit minute", log) << xs << "093" << "09:3";
+            QTest::addRow("%s, one-digit minute typed with its separator", log) << xs << "9:3" << "9:3";
+            QTest::addRow("%s, hour 24", log) << xs << "2400" << "24:00";
+            QTest::addRow("%s, minute 60", log) << xs << "1060" << "10:60";
+        }
+    }
+    void storedTimeRefused()
+    {
+        QFETCH(bool, crossSection);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        LogDb fx;
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
+        const Connection db = fx.db;
+        const QString table = crossSection ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
+        const QString form = crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm");
+        const QString stored = QStringLiteral("SELECT group_concat(s.sample_start_dt || '|' || r.ph_va) FROM %1 r "
+                                              "INNER JOIN qw_sample s ON s.qw_sample_id = r.qw_sample_id")
+                                   .arg(table);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(form, [&d](QDialog* dlg) {
+            addReading(dlg, d, Reading{"10:15", "7.1", ""});
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        QCOMPARE(db.scalar(stored).toString(), QStringLiteral("2024-05-06 10:15:00|7.1"));
+
+        QString inCell;
+        bool markedInCell = false, changedAfterSave = false;
+        d.when(form, [&](QDialog* dlg) {
+            const Grid g(dlg);
+            if (!g.typeTime(keys)) {
+                d.problems << QStringLiteral("no editor on the TIME cell");
+                return dlg->reject();
+            }
+            inCell = g.cell(0, QStringLiteral("TIME"));
+            markedInCell = g.markedRed(0, QStringLiteral("TIME"));
+            d.click(dlg, "btSaveReadings");
+            changedAfterSave = d.shown(dlg, "editBtnPanel");
+            // The shot shows the cell's mark, not the selection that Save's refusal put on it.
+            g.view->setCurrentIndex(g.m->index(0, g.col(QStringLiteral("pH"))));
+            brixtest::keepShot(dlg, QStringLiteral("log-time-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+            boxes.setAnswer(QMessageBox::Yes);
+            d.click(dlg, "btCancelx");
+            d.click(dlg, "btClose");
+        });
+        openLog(crossSection, fx.parent);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(inCell, shown);
+        QVERIFY(markedInCell);
+        QVERIFY(changedAfterSave);
+        QCOMPARE(boxes.texts().size(), 2);  // the refusal, then "Cancel Changes?"
+        QVERIFY2(boxes.texts().value(0).startsWith(QStringLiteral("TIME")) && boxes.texts().value(0).contains(u'"' + shown + u'"'),
+                 qPrintable(boxes.texts().join("|")));
+        QCOMPARE(db.scalar(stored).toString(), QStringLiteral("2024-05-06 10:15:00|7.1"));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_sample")), 2);
     }
 
     // Each NEW puts the keyboard in the new row's first reading, so what is typed at once lands there,

@@ -72,7 +72,8 @@ QVariant day_to_stored(double day);
 // for a time nobody entered).
 QString time_box_text(const QVariant& stored);
 // The stored value of a time box's text: NULL when the box holds no digit, else the time of day on
-// 1899-12-30 cut to the minute. False (`out` untouched) for a text that is no time of day.
+// 1899-12-30 cut to the minute. False (`out` untouched) for a text that is no whole time of day
+// ("09:3", "24:00", "12:").
 bool time_to_stored(const QString& box_text, QVariant* out);
 
 // The six standards as stored for the location.

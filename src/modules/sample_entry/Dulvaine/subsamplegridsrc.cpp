@@ -104,7 +104,7 @@ QPair<int, int> TSubsampleReadings::firstNonNumber() const
 bool TSubsampleReadings::isTimeOrEmpty(const QString& text)
 {
     double t = 0;
-    return text.trimmed().isEmpty() || check_time_str(text, &t);
+    return text.trimmed().isEmpty() || check_typed_time(text, &t);
 }
 
 int TSubsampleReadings::firstNonTime() const
@@ -184,10 +184,11 @@ bool TSubsampleReadings::setData(const QModelIndex& index, const QVariant& value
     case LogColumn::Time: {
         if (role != Qt::EditRole)
             return false;
-        // A text that is no time stays as typed, marked, so that it can be put right; Save refuses it.
+        // A text that is no whole time ("09:3", "24:00") stays as typed, marked, so that it can be put
+        // right; Save refuses it. Only a whole time is shown in the fixed form ("9:30" as 09:30).
         double t = 0;
         const QString typed = value.toString().trimmed();
-        const QString text = typed.isEmpty() || !check_time_str(typed, &t) ? typed : time_to_str(t);
+        const QString text = typed.isEmpty() || !check_typed_time(typed, &t) ? typed : time_to_str(t);
         if (text == r.subsamp_time)
             return true;
         r.subsamp_time = text;
@@ -255,8 +256,7 @@ namespace {
 
 void markTimeText(QLineEdit* e)
 {
-    double t = 0;
-    const bool ok = e->text().trimmed().isEmpty() || check_time_str(e->text(), &t);
+    const bool ok = TSubsampleReadings::isTimeOrEmpty(e->text());
     QPalette p = e->palette();
     p.setColor(QPalette::Base, ok ? QApplication::palette().color(QPalette::Base) : QColor(255, 160, 160));
     e->setPalette(p);

@@ -610,7 +610,7 @@ void TSubsampleLogForm::deleteRow(int row)
     if (row < 0 || row >= dxt1->rowCount())
         return;
     double t = 0;
-    if (check_time_str(dxt1->readings().at(row).subsamp_time, &t)) {
+    if (check_typed_time(dxt1->readings().at(row).subsamp_time, &t)) {
         const QString question =
             m_kind.crossSection
                 ? QStringLiteral("Delete Cross Sectional Measurement begining on ") + time_to_str(t) + QStringLiteral("?")
@@ -995,7 +995,7 @@ qlonglong TSubsampleLogForm::update_qw_sample_record(const Connection& db, const
 {
     // Without a time there is no start to give a reading sample; one it has keeps its own.
     double time = 0;
-    if (!check_time_str(row.subsamp_time, &time))
+    if (!check_typed_time(row.subsamp_time, &time))
         return readingSampleId;
     const RowSet parent = db.select(QStringLiteral("SELECT site_id, sample_start_dt FROM qw_sample WHERE qw_sample_id = :id"),
                                     {{QStringLiteral("id"), qw_sample_id}});

@@ -7,11 +7,14 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStandardItemModel>
 
 using brix::db::Params;
@@ -21,7 +24,15 @@ namespace {
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
-
+// Red while the field holds a text that is no whole date, with a tooltip that says how to type one.
+// Returns whether the field holds a date or nothing.
+bool markDate(qwsamp::QwDateEdit* field, const QColor& plain)
+{
+    const bool ok = field->isTextValid();
+    field->setColor(ok ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    field->lineEdit()->setToolTip(ok ? QString() : QStringLiteral("Not a date: type it as mm/dd/yyyy or clear it."));
+    return ok;
+}
 
 }  // namespace
 
@@ -54,9 +65,12 @@ Tclonectrlform::Tclonectrlform(QWidget* parent)
     connect(ui->esbegindate, &brix::ui::ButtonEdit::textChanged, this, refilter);
     connect(ui->esEndDate, &brix::ui::ButtonEdit::textChanged, this, refilter);
     connect(ui->edStationSearch, &QLineEdit::textChanged, this, refilter);
-    connect(ui->bdCloneBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->bdCloneBtn, &QPushButton::clicked, this, [this] { brix::guardHandler([&] { bdCloneBtnClick(); }); });
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->cxGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(ui->cxGrid1, &QTableView::doubleClicked, this, [this] { brix::guardHandler([&] { bdCloneBtnClick(); }); });
+    ui->lbFilterProblem->hide();
+    ui->lbFilterProblem->setStyleSheet(
+        QStringLiteral("color: %1;").arg(QColor(brix::ui::winColor(brix::ui::colors::Red)).darker(250).name()));
 
     showGroups();
     // The list of the design: every surface- and ground-water sample, newest first.
@@ -77,6 +91,29 @@ void Tclonectrlform::setcloneform(int qw_sample_id)
 {
     clone_source_id = QString::number(qw_sample_id);
     applyclonefilter();
+}
+
+QString Tclonectrlform::dateRangeProblem()
+{
+    const QColor plain = palette().color(QPalette::Base);
+    QStringList problems;
+    const std::pair<qwsamp::QwDateEdit*, QLabel*> dates[] = {{ui->esbegindate, ui->lbl_esbegindate},
+                                                              {ui->esEndDate, ui->lbl_esEndDate}};
+    for (const auto& [field, label] : dates)
+        if (!markDate(field, plain) && ui->cbDateRange->isChecked())
+            problems << QStringLiteral("%1 \"%2\" is not a date: type it as mm/dd/yyyy or clear it.")
+                            .arg(label->text().remove(QLatin1Char('&')), field->text().trimmed());
+    return problems.join(QLatin1Char('\n'));
+}
+
+void Tclonectrlform::bdCloneBtnClick()
+{
+    const QString problem = dateRangeProblem();
+    if (!problem.isEmpty()) {
+        brix::ui::MessageBox::warning(this, problem);
+        return;
+    }
+    accept();
 }
 
 bool Tclonectrlform::currentSample(int* qw_sample_id) const
@@ -124,6 +161,15 @@ void Tclonectrlform::applyclonefilter()
                 statuses << QStringLiteral("(qw_sample.ProcessStatus) = %1").arg(status);
     }
     group(statuses);
+
+    // A range with a date that is no date lists nothing rather than every sample, as if that date were
+    // not set; the window says why.
+    const QString dateProblem = dateRangeProblem();
+    ui->lbFilterProblem->setText(dateProblem.isEmpty() ? QString()
+                                                       : dateProblem + QStringLiteral(" No sample is listed until then."));
+    ui->lbFilterProblem->setVisible(!dateProblem.isEmpty());
+    if (!dateProblem.isEmpty())
+        group({QStringLiteral("0")});
 
     // From the start of the begin day to the end of the end day: a sample taken at any time on the end
     // day is in the range.

@@ -30,6 +30,12 @@ private slots:
 
 private:
     void showGroups();
+    // While the date range is on, what is wrong with a date of it ("End Date "02/30/2026" is not a
+    // date ..."); empty when both are dates or blank. Marks each date field that holds no date.
+    QString dateRangeProblem();
+    // CLONE FROM (also Enter and a double-click): refused, saying why, while a date of the range is
+    // no date, since the list then shows no sample to choose.
+    void bdCloneBtnClick();
 
     std::unique_ptr<Ui::Tclonectrlform> ui;
     QStandardItemModel* QUMeasSelect;
