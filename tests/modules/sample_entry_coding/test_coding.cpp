@@ -123,7 +123,7 @@ struct Fixture {
     int site = 0;
     explicit Fixture(const Connection& db)
     {
-        site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
     }
 };
 
@@ -192,7 +192,7 @@ void headerStep(QDialog* header, Driver& d, HeaderSeen& seen)
     d.when(QStringLiteral("Tgwqw_code_form"), [&d, &seen](QDialog* coding) {
         seen.codingOpened = true;
         seen.before = d.field(coding, "tube_material");
-        d.setField(coding, "tube_material", QStringLiteral("Teflon"));
+        d.setField(coding, "tube_material", QStringLiteral("Zedflon"));
         d.click(coding, "btSaveReadings");
         d.click(coding, "btClose");
     });
@@ -565,7 +565,7 @@ private slots:
         QString keptText;
         int rows99105AfterFailure = -1, rows99104AfterFailure = -1;
         d.when(QStringLiteral("Tgwqw_code_form"), [&](QDialog* dlg) {
-            d.setField(dlg, "tube_material", QStringLiteral("Teflon"));
+            d.setField(dlg, "tube_material", QStringLiteral("Zedflon"));
             if (auto* f105 = edit(d, dlg, "p99105"))
                 QTest::keyClick(f105->lineEdit(), Qt::Key_Delete);
             d.click(dlg, "btSaveReadings");
@@ -584,14 +584,14 @@ private slots:
         QVERIFY(boxes.texts().value(0).startsWith(QStringLiteral("The coding was not saved.")));
         QVERIFY(boxes.texts().value(0).contains(QStringLiteral("disk refused the row")));
         QVERIFY(offeredAfterFailure);
-        QCOMPARE(keptText, QStringLiteral("Teflon"));
+        QCOMPARE(keptText, QStringLiteral("Zedflon"));
         QCOMPARE(rows99105AfterFailure, 1);  // nothing of the failed save stays written
         QCOMPARE(rows99104AfterFailure, 0);
         QVERIFY(savedAfter);
         QCOMPARE(codedRows(db, id, "99105"), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT tube_material FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", id}})
                      .toString(),
-                 QStringLiteral("Teflon"));
+                 QStringLiteral("Zedflon"));
 
         // Import mode: Cancel asks, No keeps the form, Yes closes it without a write.
         const int source = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-03-01 09:00:00"));
@@ -820,10 +820,10 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(seen.codingOpened);
         QCOMPARE(seen.before, QString());
-        QCOMPARE(seen.after, QStringLiteral("Teflon"));
+        QCOMPARE(seen.after, QStringLiteral("Zedflon"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT tube_material FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", id0}})
                      .toString(),
-                 QStringLiteral("Teflon"));
+                 QStringLiteral("Zedflon"));
     }
 
     // Every coding field is wide enough for the longest name of its list, when the form opens and when

@@ -73,7 +73,7 @@ struct ImportSeen {
 void importStep(QDialog* dlg, Driver& d, ImportSeen& seen)
 {
     d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
-        d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+        d.pick(picker, "cxGrid1", QStringLiteral("Hollin Creek"));
         d.click(picker, "bdCloneBtn");
     });
     if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
@@ -131,7 +131,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
         addFxd(db, id, QStringLiteral("00032"), QStringLiteral("40"));
@@ -171,7 +171,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qw_sample_sw BEGIN "
@@ -214,7 +214,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), status);
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -247,8 +247,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int ownSite = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sourceSite = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int ownSite = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int sourceSite = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         const int own = sampletest::addSample(db, 1, ownSite, QStringLiteral("2024-05-06 09:30:00"));
         const int source = sampletest::addSample(db, 1, sourceSite, QStringLiteral("2024-04-02 11:00:00"));
         addFxd(db, own, QStringLiteral("00041"), QStringLiteral("0"));
@@ -320,9 +320,9 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int own = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek")),
+        const int own = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek")),
                                               QStringLiteral("2024-05-06 09:30:00"));
-        const int source = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek")),
+        const int source = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek")),
                                                  QStringLiteral("2024-04-02 11:00:00"));
         addFxd(db, source, QStringLiteral("00041"), QStringLiteral("2"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -331,7 +331,7 @@ private slots:
         QString keptText;
         d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
             d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
-                d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+                d.pick(picker, "cxGrid1", QStringLiteral("Hollin Creek"));
                 d.click(picker, "bdCloneBtn");
             });
             if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
@@ -387,7 +387,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -439,7 +439,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
@@ -500,7 +500,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         for (const char* parm : {"00032", "00035", "72053"})
             addFxd(db, id, QLatin1String(parm), QStringLiteral("40"));
@@ -568,7 +568,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00032"), QStringLiteral("3,5"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
@@ -607,8 +607,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         sampletest::addSample(db, groundWater ? 2 : 1, other, QStringLiteral("2024-05-01 08:00:00"));
         const int id = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;

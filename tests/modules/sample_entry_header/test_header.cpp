@@ -161,7 +161,7 @@ void keyboardStep(QDialog* dlg, Driver& d, KeyboardSeen& seen)
     seen.site = site->text();
     press(account->lineEdit(), Qt::Key_Tab);
     seen.afterTabFromProject = focusName();
-    d.chooseProject(QStringLiteral("Upper Basin"));
+    d.chooseProject(QStringLiteral("Fennick Basin"));
     if (QWidget* f = QApplication::focusWidget())
         QTest::keyClick(f, Qt::Key_Space);
     seen.account = account->text();
@@ -250,7 +250,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"), QStringLiteral("BC-1"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"), QStringLiteral("BC-1"));
         // Counts every later write of a sample row.
         db.exec(QStringLiteral("CREATE TRIGGER count_updates AFTER UPDATE ON qw_sample BEGIN "
                                "INSERT INTO scratch (va) VALUES (NEW.qw_sample_id); END"));
@@ -328,7 +328,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         brixtest::MessageRecorder boxes;
         Driver d;
         d.chooseSite(QString());
@@ -359,7 +359,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int gw = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -400,7 +400,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), status);
         db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBDB, YARBRecNumber) "
                                "VALUES (:id, ' ZZWS ', ' 00123 ')"),
@@ -482,7 +482,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -541,7 +541,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -588,8 +588,8 @@ private slots:
                                             "choose another project or correct its account.");
         const QString none;
         const auto row = [](const char* name) { return &QTest::newRow(name); };
-        *row("CJK in the comment") << false << "Taken at 日本 bridge" << none << none
-                                   << QStringList{cmt.arg("\"日\" (U+65E5)")};
+        *row("CJK in the comment") << false << "Taken 橋の下" << none << none
+                                   << QStringList{cmt.arg("\"橋\" (U+6A4B)")};
         *row("NUL in the comment") << true << QString::fromUtf16(u"abc\0def", 7) << none << none
                                    << QStringList{cmt.arg("NUL")};
         *row("bell in the comment") << false << "ring\aring" << none << none << QStringList{cmt.arg("U+0007")};
@@ -613,7 +613,7 @@ private slots:
         *row("accents, half and euro") << false << "Grüße, ½ l, 3 € per litre" << "ÄÖÜ€½" << none << QStringList();
         *row("line breaks and TAB in the comment") << true << "line one\r\nline two\tend" << none << none
                                                    << QStringList();
-        *row("CJK in party and field id") << false << none << none << "日本" << QStringList();
+        *row("CJK in party and field id") << false << none << none << "橋下" << QStringList();
     }
     void unfitCharactersRefusedOnSave()
     {
@@ -625,7 +625,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = 'BC-1', sample_initials_tx = 'AB', SampProjAct = 'OLD1', "
                                "SampProjName = 'Old', yarb_samp_cm_tx = 'stored note', fld_obs_cm_tx = 'calm'"));
@@ -682,11 +682,11 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) "
-                               "VALUES ('Upper Basin', 'UB1', 'Chief', 0)"));
+                               "VALUES ('Fennick Basin', 'UB1', 'Chief', 0)"));
         brixtest::MessageRecorder boxes;
         Driver d;
         KeyboardSeen seen;
@@ -697,8 +697,8 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(seen.afterTabFromSite, QStringLiteral("btSiteSearch"));
         QCOMPARE(seen.afterTabFromProject, QStringLiteral("btProject"));
-        QVERIFY2(seen.site.contains(QStringLiteral("Elk Creek")), qPrintable(seen.site));
-        QCOMPARE(seen.account, QStringLiteral("UB1 (Upper Basin)"));
+        QVERIFY2(seen.site.contains(QStringLiteral("Hollin Creek")), qPrintable(seen.site));
+        QCOMPARE(seen.account, QStringLiteral("UB1 (Fennick Basin)"));
         const RowSet row = sampleRow(db, id0);
         QCOMPARE(row.value(0, "site_id").toInt(), other);
         QCOMPARE(row.text(0, "SampProjAct"), QStringLiteral("UB1"));
@@ -711,7 +711,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         db.exec(QStringLiteral("UPDATE qw_sample SET sample_initials_tx = 'AB'"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -748,7 +748,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -790,7 +790,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
@@ -820,7 +820,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         const bool ambrith = !brix::resolveLibraryFile(QStringLiteral("Ambrith")).isEmpty();
         brixtest::MessageRecorder boxes;
@@ -864,7 +864,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         Driver d;
         QStringList problems;
@@ -902,7 +902,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         db.exec(QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc) VALUES ('zzx', :d)"), {{QStringLiteral("d"), family}});
         db.exec(QStringLiteral("INSERT INTO parm (parm_cd, parm_nm) VALUES ('99991', :n)"), {{QStringLiteral("n"), parameter}});
@@ -935,7 +935,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11,5"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -979,7 +979,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Round Lake"), QStringLiteral("RL"));
+        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Mirrow Lake"), QStringLiteral("RL"));
         brixtest::MessageRecorder boxes;
         Driver d;
         int rowsWithoutSite = -1;
