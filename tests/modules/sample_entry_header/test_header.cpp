@@ -13,6 +13,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
+#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -509,6 +510,84 @@ private slots:
         const RowSet row = sampleRow(db, id0);
         QCOMPARE(row.text(0, "sample_start_dt"), start);
         QCOMPARE(row.text(0, "sample_end_dt"), end);
+    }
+
+    // A refused Save names every field it refuses, in the order of the form, and OK takes the user to
+    // the first, where the correction is typed; the next Save names what is still wrong, and once all is
+    // corrected the sample is saved with every other edit. A time whose date is not (yet) a date is
+    // hidden, and is not refused.
+    void refusalLeadsToTheField_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // start date, start time, end date, end time
+        QTest::addColumn<QStringList>("said");   // the refusals, one box each
+        QTest::addColumn<QStringList>("focused");
+        QTest::addColumn<QStringList>("fixes");  // typed, one after each refusal, where the focus is
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QString nothing = QStringLiteral("\nNothing was saved.");
+        QTest::newRow("end time") << QStringList{"03/04/2024", "08:00", "03/05/2024", "09:3"}
+                                  << QStringList{"End time \"09:3\" is not a time (hh:nn)." + nothing}
+                                  << QStringList{"sample_end_dt_time"} << QStringList{"09:30"} << "2024-03-04 08:00:00"
+                                  << "2024-03-05 09:30:00";
+        QTest::newRow("start date and end time")
+            << QStringList{"13/45/2024", "08:00", "03/05/2024", "09:3"}
+            << QStringList{"Sample Date \"13/45/2024\" is not a date (mm/dd/yyyy).\nEnd time \"09:3\" is not a time (hh:nn)." +
+                               nothing,
+                           "End time \"09:3\" is not a time (hh:nn)." + nothing}
+            << QStringList{"sample_start_dt", "sample_end_dt_time"} << QStringList{"03/04/2024", "09:30"}
+            << "2024-03-04 08:00:00" << "2024-03-05 09:30:00";
+        QTest::newRow("time of an unfinished date")
+            << QStringList{"03/4", "08:0", "", ""}
+            << QStringList{"Sample Date \"03/4\" is not a date (mm/dd/yyyy)." + nothing,
+                           "Sample time \"08:0\" is not a time (hh:nn)." + nothing}
+            << QStringList{"sample_start_dt", "sample_start_dt_time"} << QStringList{"03/04/2024", "08:00"}
+            << "2024-03-04 08:00:00" << "";
+    }
+    void refusalLeadsToTheField()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, focused);
+        QFETCH(QStringList, fixes);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList focus;
+        bool savedAtLast = false;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            d.setField(dlg, "sample_initials_tx", QStringLiteral("QX"));
+            const char* fields[] = {"sample_start_dt", "sample_start_dt_time", "sample_end_dt", "sample_end_dt_time"};
+            for (int i = 0; i < 4; ++i)
+                d.setField(dlg, fields[i], typed[i]);
+            // The user clicks Save, which takes the focus.
+            QPushButton* save = d.find<QPushButton>(dlg, "btSaveReadings");
+            for (const QString& fix : fixes) {
+                QTest::mouseClick(save, Qt::LeftButton);
+                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
+                if (focus.size() == 1)
+                    brixtest::keepShot(dlg, QStringLiteral("header-refused-") + QTest::currentDataTag());
+                d.setField(dlg, qPrintable(focus.last()), fix);
+            }
+            d.click(dlg, "btSaveReadings");
+            savedAtLast = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), said);
+        QCOMPARE(focus, focused);
+        QVERIFY(savedAtLast);
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.text(0, "sample_start_dt"), start);
+        QCOMPARE(row.text(0, "sample_end_dt"), end);
+        QCOMPARE(row.text(0, "sample_initials_tx"), QStringLiteral("QX"));
     }
 
     // Dates and times typed on the keyboard as digits alone get their separators as a masked field's do
