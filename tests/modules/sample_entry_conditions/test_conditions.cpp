@@ -9,6 +9,7 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -549,7 +550,7 @@ private slots:
         QCOMPARE(refused ? kept : kept.trimmed(), refused ? typed : stored);
         if (refused) {
             QCOMPARE(boxes.texts().size(), 2);
-            QVERIFY2(boxes.texts().value(0).contains(name) && boxes.texts().value(0).contains(typed),
+            QVERIFY2(boxes.texts().value(0).contains(name) && boxes.texts().value(0).contains(typed.left(40)),
                      qPrintable(boxes.texts().join("|")));
             QCOMPARE(storedValue(), QStringLiteral("40"));
             QCOMPARE(reopened, QStringLiteral("40"));
@@ -591,6 +592,54 @@ private slots:
                  qPrintable(boxes.texts().join("|")));
         QCOMPARE(fxdValue(db, id, QStringLiteral("00032")).toString(), QStringLiteral("3,5"));
         QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).isNull());
+    }
+
+    // Two number fields red at once, as an earlier release stored them: one box names both, and OK
+    // takes the user to the first; put right where the focus is, one after the other, the weather typed
+    // meanwhile is saved with them.
+    void everyRefusedFieldIsNamed()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        addFxd(db, id, QStringLiteral("00035"), QStringLiteral("12,4"));
+        addFxd(db, id, QStringLiteral("72053"), QStringLiteral("3x"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList focus;
+        bool savedAtLast = false;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            d.find<brix::ui::ButtonEdit>(dlg, "weather_sky")->lineEdit()->setFocus();
+            for (const QString& fix : {QStringLiteral("12.4"), QStringLiteral("3")}) {
+                d.click(dlg, "btSaveReadings");
+                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
+                if (focus.size() == 1)
+                    brixtest::keepShot(dlg, QStringLiteral("sw-conditions-two-refused"));
+                d.setField(dlg, qPrintable(focus.last()), fix);
+            }
+            d.click(dlg, "btSaveReadings");
+            savedAtLast = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(),
+                 (QStringList{QStringLiteral("Wind Speed (00035): \"12,4\" is not a number.\n"
+                                             "Days since last rainfall event (72053): \"3x\" is not a number.\n"
+                                             "Type each number with \".\" as the decimal separator, or leave the field "
+                                             "empty.\nNothing was saved."),
+                              QStringLiteral("Days since last rainfall event (72053): \"3x\" is not a number.\n"
+                                             "Type the number with \".\" as the decimal separator, or leave the field "
+                                             "empty.\nNothing was saved.")}));
+        QCOMPARE(focus, (QStringList{"p00035", "p72053"}));
+        QVERIFY(savedAtLast);
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00035")).toString(), QStringLiteral("12.4"));
+        QCOMPARE(fxdValue(db, id, QStringLiteral("72053")).toString(), QStringLiteral("3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).toString(), QStringLiteral("Rain"));
+        QCOMPARE(processStatus(db, id), 2);
     }
 
     // From the sample header, "Sample Conditions" opens the form of the header's kind on the stored
