@@ -8,6 +8,7 @@
 #include "common/qw_parm_interface_src.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -280,6 +281,65 @@ private slots:
         QCOMPARE(warning(&form), warned ? kWarning : QString());
         QVERIFY(form.isChanged());
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A companion result stored as no number ("12,4", as an earlier release let it be) is the companion
+    // form's to correct: the dissolved oxygen is saved, and a warning names the box and that form. Typed
+    // over here, a sample condition that is no number is the form's own and refused, as is a zero-check
+    // date that is no date; OK takes the user to the field named.
+    void refusalsAndWarnings_data()
+    {
+        QTest::addColumn<QString>("rows");    // the companions' stored results, "location=value;..."
+        QTest::addColumn<QString>("box");     // typed over (empty: nothing)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");    // the start of the one box shown
+        QTest::addColumn<QString>("where");   // in that box too
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("stored temperature") << "WTA=12,4;BPA=760" << "" << ""
+                                            << "Sample Temp (deg C): \"12,4\" is not a number."
+                                            << "stored Water Temperature result" << true;
+        QTest::newRow("stored pressure") << "WTA=20;BPA=76o" << "" << ""
+                                         << "Sample Barometric Pressure (mm HG): \"76o\" is not a number."
+                                         << "stored Barometric Pressure result" << true;
+        QTest::newRow("typed over") << "WTA=20;BPA=760" << "wt_va" << "12,5"
+                                    << "Sample Temp (deg C): \"12,5\" is not a number." << "Nothing was saved." << false;
+        QTest::newRow("zero-check date") << "WTA=20;BPA=760" << "do_zero_chk_dt" << "13/45/2026"
+                                         << "\"DO Zero Check Date:\" is not a date" << "Nothing was saved." << false;
+    }
+    void refusalsAndWarnings()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QFETCH(QString, where);
+        QFETCH(bool, saved);
+        const int s = addSample(db(), addMap(db(), QStringLiteral("WTA:wt:1,BPA:bp:1,SCA:sc:1")));
+        for (const QString& item : rows.split(QLatin1Char(';')))  // a value may hold a comma
+            addResult(db(), s, item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1));
+        addResult(db(), s, QStringLiteral("DO1"), QStringLiteral("9.5"), QStringLiteral("00300"));
+        db().exec(QStringLiteral("INSERT INTO qw_sample_fldparm_do (qw_sample_id, parm_form_loc, qw_samp_loc_cd, do_fld_va1) "
+                                 "VALUES (:s, 'DO1', 'spt', '9.5')"),
+                  {{QStringLiteral("s"), s}});
+
+        brixtest::MessageRecorder messages;
+        Tqw_doform form;
+        form.loadform(s, s, QStringLiteral("DO1"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        type(&form, "do_fld_va2", QStringLiteral("9.1"));
+        if (!box.isEmpty())
+            type(&form, qPrintable(box), typed);
+        click(&form, "btSaveReadings");
+        brixtest::keepShot(&form, QStringLiteral("do-") + QTest::currentDataTag());
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(said) && messages.texts().at(0).contains(where),
+                 qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.messages.at(0).kind, saved ? brix::ui::MsgKind::Warning : brix::ui::MsgKind::Information);
+        QCOMPARE(form.isChanged(), !saved);
+        if (!saved)
+            QCOMPARE(brixtest::focusAfterAlt(&form, QKeySequence()), box);
+        QCOMPARE(detail(s, "do_fld_va2").toString(), saved ? QStringLiteral("9.1") : QString());
     }
 
     // The companion buttons open that family's form for the sample at the location the sample's own map

@@ -13,6 +13,7 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/failvfs.h"
+#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <functional>
@@ -584,46 +587,134 @@ private slots:
     }
 
     // An empty "Final Value From" refuses the save with the system's message and paints the choice red;
-    // a check date that is no date is told too (it would be stored empty). Nothing is written and the
-    // form stays changed.
+    // a check date that is no date, or a reading that is no number, is told too. One box names them
+    // all, and OK takes the user to the first, scrolled into view. Nothing is written and the form stays
+    // changed.
     void saveRefused_data()
     {
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reading");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("focused");
         const QString noOrigin = QStringLiteral(" ERROR - \"Final Value From\" cannot be blank, please choose an option.");
         const QString noDate =
             QStringLiteral("\"Date Last check with NIST Thermometer/Thermister:\" is not a date: type it as mm/dd/yyyy or clear it.");
-        QTest::newRow("no origin") << "" << "02/01/2026" << QStringList{noOrigin} << true;
-        QTest::newRow("no date") << "spt" << "02/30/2026" << QStringList{noDate} << false;
-        QTest::newRow("both") << "" << "13/" << QStringList{noOrigin + "\n" + noDate} << true;
+        const QString noNumber = QStringLiteral("Water Temperature reading 1: \"8,0\" is not a number.\n"
+                                                "Type the number with \".\" as the decimal separator, or leave the field "
+                                                "empty.");
+        const QString nothing = QStringLiteral("\nNothing was saved.");
+        QTest::newRow("no origin") << "" << "02/01/2026" << "8.0" << QStringList{noOrigin + nothing} << true
+                                   << "qw_samp_loc_info";
+        QTest::newRow("no date") << "spt" << "02/30/2026" << "8.0" << QStringList{noDate + nothing} << false
+                                 << "last_nist_chk_dt";
+        QTest::newRow("both") << "" << "13/" << "8.0" << QStringList{noOrigin + "\n" + noDate + nothing} << true
+                              << "qw_samp_loc_info";
+        QTest::newRow("date and reading") << "spt" << "13/" << "8,0"
+                                          << QStringList{noDate + "\n" + noNumber + nothing} << false
+                                          << "last_nist_chk_dt";
+        QTest::newRow("reading") << "spt" << "" << "8,0" << QStringList{noNumber + nothing} << false << "wt_fld_va1";
     }
     void saveRefused()
     {
         QFETCH(QString, origin);
         QFETCH(QString, date);
+        QFETCH(QString, reading);
         QFETCH(QStringList, messages);
         QFETCH(bool, red);
+        QFETCH(QString, focused);
         Program p;
         const int sample = p.addSample(kSurfaceWater);
         p.storeWt(sample, QStringLiteral("wt1"), origin, {"7.0"}, QStringLiteral("7"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
-        QString panel;
+        QString panel, focus;
         QColor colour;
+        bool inView = false;
         openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
-            f.type(QStringLiteral("wt_fld_va1"), QStringLiteral("8.0"));
+            f.type(QStringLiteral("wt_fld_va1"), reading);
             f.type(QStringLiteral("last_nist_chk_dt"), date);
+            // A window made small, scrolled to its foot, with the focus in the comment.
+            f.dlg->resize(f.dlg->width(), 260);
+            if (auto* scroll = f.dlg->findChild<QScrollArea*>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            f.edit(QStringLiteral("result_cm"))->lineEdit()->setFocus();
             f.click("btSaveReadings");
             panel = f.panel();
             colour = f.combo("qw_samp_loc_info")->palette().color(QPalette::Button);
+            focus = brixtest::focusAfterAlt(f.dlg, QKeySequence());
+            if (auto* field = f.dlg->findChild<QWidget*>(focused))
+                inView = !field->visibleRegion().isEmpty();
+            brixtest::keepShot(f.dlg, QStringLiteral("frame-refused-") + QTest::currentDataTag());
         });
         QCOMPARE(boxes.texts().mid(0, 1), messages);
         QCOMPARE(panel, QStringLiteral("save"));
+        QCOMPARE(focus, focused);
+        QVERIFY(inView);
         QCOMPARE(colour == QColor(brix::ui::winColor(brix::ui::colors::Red)), red);
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("7"));
         QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va1 || '|' || ifnull(last_nist_chk_dt, 'null') FROM qw_sample_fldparm_wt")),
                  QStringLiteral("7.0|null"));
+    }
+
+    // A reading an earlier release stored as "12,4" is hidden while "Final Value From" is the subsample
+    // median: it blocks nothing. Another edit is saved, the reading stays as stored, and a warning names
+    // it and says where it shows. With the readings shown again, the same reading is refused, and OK
+    // takes the user to it.
+    void hiddenReadingIsToldNotRefused()
+    {
+        Program p;
+        const int sample = p.addSample(kGroundWater);
+        p.storeWt(sample, QStringLiteral("wt1"), QStringLiteral("wpmdn"), {"12.3", "12,4", "12.5"}, QStringLiteral("12.5"));
+        p.addWellPurge(sample, QStringLiteral("12.5"), QStringLiteral("12.4"), {"12.5"});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QString panel;
+        bool readingsShown = true;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            readingsShown = f.shown("p_medianrdngs");
+            f.type(QStringLiteral("result_cm"), QStringLiteral("after the purge"));
+            f.click("btSaveReadings");
+            panel = f.panel();
+            f.click("btClose");
+        });
+        QVERIFY(!readingsShown);
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Warning);
+        const QString warned = boxes.texts().at(0);
+        QVERIFY2(warned.startsWith(QStringLiteral("Water Temperature reading 2: \"12,4\" is not a number.")) &&
+                     warned.contains(QStringLiteral("\"Final Value From\"")),
+                 qPrintable(warned));
+        QCOMPARE(p.value(QStringLiteral("SELECT result_cm || '|' || fld_va FROM qw_sample_fldparm")),
+                 QStringLiteral("after the purge|12.5"));
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va2 || '|' || qw_samp_loc_cd FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("12,4|wpmdn"));
+
+        // The readings shown: the reading is the form's to correct.
+        boxes.messages.clear();
+        QString focus, refusedPanel;
+        openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
+            f.choose("qw_samp_loc_info", kOriginSingle);
+            f.click("btSaveReadings");
+            refusedPanel = f.panel();
+            focus = brixtest::focusAfterAlt(f.dlg, QKeySequence());
+            brixtest::keepShot(f.dlg, QStringLiteral("frame-reading-refused"));
+            // Corrected where OK left the user, it is saved with the rest.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.4"));
+            f.click("btSaveReadings");
+            panel = f.panel();
+            f.click("btClose");
+        });
+        QVERIFY2(boxes.texts().value(0).startsWith(QStringLiteral("Water Temperature reading 2: \"12,4\" is not a number.")),
+                 qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(boxes.messages.value(0).kind, brix::ui::MsgKind::Information);
+        QCOMPARE(refusedPanel, QStringLiteral("save"));
+        QCOMPARE(focus, QStringLiteral("wt_fld_va2"));
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va2 || '|' || qw_samp_loc_cd FROM qw_sample_fldparm_wt")),
+                 QStringLiteral("12.4|spt"));
+        QCOMPARE(p.value(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm")), QStringLiteral("12.4"));
     }
 
     // CLOSE stores a final value that changed without an edit (the subsample log changed the median) and

@@ -14,6 +14,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,6 +424,11 @@ private slots:
                 const QString said = boxes.texts().size() == before + 1 ? boxes.texts().last() : QString();
                 if (!said.contains(field.caption + QStringLiteral(": \"") + typed.left(40)))
                     wrong << field.name + QStringLiteral(": refusal \"%1\"").arg(said);
+                // OK leaves the user in the field named, ready to type it again (in the field-parameter
+                // forms; the list's value entry is the outside list's own).
+                if (const QString focus = brixtest::focusAfterAlt(dlg, QKeySequence());
+                    !f.library.isEmpty() && focus != field.name)
+                    wrong << field.name + QStringLiteral(": the focus went to %1").arg(focus);
                 if (!stillChanged(dlg))
                     wrong << field.name + QStringLiteral(": saved");
                 e->setText(kStored);

@@ -123,7 +123,7 @@ struct Fixture {
     int site = 0;
     explicit Fixture(const Connection& db)
     {
-        site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
     }
 };
 
@@ -192,7 +192,7 @@ void headerStep(QDialog* header, Driver& d, HeaderSeen& seen)
     d.when(QStringLiteral("Tgwqw_code_form"), [&d, &seen](QDialog* coding) {
         seen.codingOpened = true;
         seen.before = d.field(coding, "tube_material");
-        d.setField(coding, "tube_material", QStringLiteral("Teflon"));
+        d.setField(coding, "tube_material", QStringLiteral("Zedflon"));
         d.click(coding, "btSaveReadings");
         d.click(coding, "btClose");
     });
@@ -565,7 +565,7 @@ private slots:
         QString keptText;
         int rows99105AfterFailure = -1, rows99104AfterFailure = -1;
         d.when(QStringLiteral("Tgwqw_code_form"), [&](QDialog* dlg) {
-            d.setField(dlg, "tube_material", QStringLiteral("Teflon"));
+            d.setField(dlg, "tube_material", QStringLiteral("Zedflon"));
             if (auto* f105 = edit(d, dlg, "p99105"))
                 QTest::keyClick(f105->lineEdit(), Qt::Key_Delete);
             d.click(dlg, "btSaveReadings");
@@ -584,14 +584,14 @@ private slots:
         QVERIFY(boxes.texts().value(0).startsWith(QStringLiteral("The coding was not saved.")));
         QVERIFY(boxes.texts().value(0).contains(QStringLiteral("disk refused the row")));
         QVERIFY(offeredAfterFailure);
-        QCOMPARE(keptText, QStringLiteral("Teflon"));
+        QCOMPARE(keptText, QStringLiteral("Zedflon"));
         QCOMPARE(rows99105AfterFailure, 1);  // nothing of the failed save stays written
         QCOMPARE(rows99104AfterFailure, 0);
         QVERIFY(savedAfter);
         QCOMPARE(codedRows(db, id, "99105"), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT tube_material FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", id}})
                      .toString(),
-                 QStringLiteral("Teflon"));
+                 QStringLiteral("Zedflon"));
 
         // Import mode: Cancel asks, No keeps the form, Yes closes it without a write.
         const int source = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-03-01 09:00:00"));
@@ -749,7 +749,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         bool marked = false, codeMarked = true, changedAfterSave = false;
-        QString kept, reopened;
+        QString kept, reopened, focus;
         d.when(formName(false), [&](QDialog* dlg) {
             ButtonEdit* e = edit(d, dlg, "p99108");
             ButtonEdit* code = edit(d, dlg, "p99104");
@@ -765,7 +765,12 @@ private slots:
                 scroll->ensureWidgetVisible(e);
             brixtest::keepShot(dlg, QStringLiteral("coding-spike-volume-") + QTest::currentDataTag());
             marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+            // The user goes on to the sampler before saving.
+            edit(d, dlg, "sw_sampler_info")->lineEdit()->setFocus(Qt::TabFocusReason);
             d.click(dlg, "btSaveReadings");
+            focus = brixtest::focusAfterAlt(dlg, QKeySequence());
+            if (refused && QTest::currentDataTag() == QLatin1String("comma"))
+                brixtest::keepShot(dlg, QStringLiteral("coding-spike-volume-refused"));
             kept = e->text();
             changedAfterSave = d.shown(dlg, "editBtnPanel");
             boxes.setAnswer(QMessageBox::Yes);
@@ -787,8 +792,9 @@ private slots:
         QCOMPARE(coded(db, id, "99104"), QStringLiteral("A,7"));
         if (refused) {
             QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Spike volume (mL) (99108)")) &&
-                         boxes.texts().value(0).contains(typed),
+                         boxes.texts().value(0).contains(typed.left(40)),
                      qPrintable(boxes.texts().join("|")));
+            QCOMPARE(focus, QStringLiteral("p99108"));
             QCOMPARE(coded(db, id, "99108"), QStringLiteral("40"));
             QCOMPARE(reopened, QStringLiteral("40"));
             QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 5);
@@ -797,6 +803,44 @@ private slots:
             QCOMPARE(coded(db, id, "99108"), stored);
             QCOMPARE(reopened, stored);
         }
+    }
+
+    // A spike volume an earlier release stored as "3,5" under a plain medium, which hides the field:
+    // it blocks nothing. The rest of the coding is saved, the volume stays as stored, and a warning names
+    // it and says it shows with a quality-control medium.
+    void hiddenSpikeVolumeIsToldNotRefused()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int id = sampletest::addSample(db, 1, f.site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = 'WS', medium_env_qa_cd = 0"));
+        setCoded(db, id, QStringLiteral("99108"), QStringLiteral("3,5"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool shown = true, savedPanel = false;
+        d.when(formName(false), [&](QDialog* dlg) {
+            shown = edit(d, dlg, "p99108")->isVisibleTo(dlg);
+            d.setField(dlg, "sw_sampler_info", QStringLiteral("Pump 7"));
+            d.click(dlg, "btSaveReadings");
+            savedPanel = d.shown(dlg, "CloseBtnPanel") && !d.shown(dlg, "editBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callCoding(false, id, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!shown);
+        QVERIFY(savedPanel);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Warning);
+        QVERIFY2(boxes.texts().at(0).startsWith(QStringLiteral("Spike volume (mL) (99108): \"3,5\" is not a number.")) &&
+                     boxes.texts().at(0).contains(QStringLiteral("quality-control medium")),
+                 qPrintable(boxes.texts().at(0)));
+        QCOMPARE(coded(db, id, "99108"), QStringLiteral("3,5"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT sw_sampler_info FROM qw_sample_sw WHERE qw_sample_id = :id"), {{"id", id}})
+                     .toString(),
+                 QStringLiteral("Pump 7"));
+        QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 2);
     }
 
     // From the ground-water header: "Sample Coding" opens the coding of the stored sample, and a change
@@ -820,10 +864,10 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(seen.codingOpened);
         QCOMPARE(seen.before, QString());
-        QCOMPARE(seen.after, QStringLiteral("Teflon"));
+        QCOMPARE(seen.after, QStringLiteral("Zedflon"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT tube_material FROM qw_sample_gw WHERE qw_sample_id = :id"), {{"id", id0}})
                      .toString(),
-                 QStringLiteral("Teflon"));
+                 QStringLiteral("Zedflon"));
     }
 
     // Every coding field is wide enough for the longest name of its list, when the form opens and when

@@ -9,6 +9,7 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,7 +74,7 @@ struct ImportSeen {
 void importStep(QDialog* dlg, Driver& d, ImportSeen& seen)
 {
     d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
-        d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+        d.pick(picker, "cxGrid1", QStringLiteral("Hollin Creek"));
         d.click(picker, "bdCloneBtn");
     });
     if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
@@ -131,7 +132,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
         addFxd(db, id, QStringLiteral("00032"), QStringLiteral("40"));
@@ -171,7 +172,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00041"), QStringLiteral("1"));
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qw_sample_sw BEGIN "
@@ -214,7 +215,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), status);
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -247,8 +248,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int ownSite = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int sourceSite = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int ownSite = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int sourceSite = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         const int own = sampletest::addSample(db, 1, ownSite, QStringLiteral("2024-05-06 09:30:00"));
         const int source = sampletest::addSample(db, 1, sourceSite, QStringLiteral("2024-04-02 11:00:00"));
         addFxd(db, own, QStringLiteral("00041"), QStringLiteral("0"));
@@ -320,9 +321,9 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int own = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek")),
+        const int own = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek")),
                                               QStringLiteral("2024-05-06 09:30:00"));
-        const int source = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek")),
+        const int source = sampletest::addSample(db, 1, sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek")),
                                                  QStringLiteral("2024-04-02 11:00:00"));
         addFxd(db, source, QStringLiteral("00041"), QStringLiteral("2"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -331,7 +332,7 @@ private slots:
         QString keptText;
         d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
             d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
-                d.pick(picker, "cxGrid1", QStringLiteral("Elk Creek"));
+                d.pick(picker, "cxGrid1", QStringLiteral("Hollin Creek"));
                 d.click(picker, "bdCloneBtn");
             });
             if (auto* import = dlg->findChild<QAction*>(QStringLiteral("IMPORTSAMPCOND")))
@@ -387,7 +388,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -439,7 +440,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
@@ -500,7 +501,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         for (const char* parm : {"00032", "00035", "72053"})
             addFxd(db, id, QLatin1String(parm), QStringLiteral("40"));
@@ -549,7 +550,7 @@ private slots:
         QCOMPARE(refused ? kept : kept.trimmed(), refused ? typed : stored);
         if (refused) {
             QCOMPARE(boxes.texts().size(), 2);
-            QVERIFY2(boxes.texts().value(0).contains(name) && boxes.texts().value(0).contains(typed),
+            QVERIFY2(boxes.texts().value(0).contains(name) && boxes.texts().value(0).contains(typed.left(40)),
                      qPrintable(boxes.texts().join("|")));
             QCOMPARE(storedValue(), QStringLiteral("40"));
             QCOMPARE(reopened, QStringLiteral("40"));
@@ -568,7 +569,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         addFxd(db, id, QStringLiteral("00032"), QStringLiteral("3,5"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
@@ -593,6 +594,54 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).isNull());
     }
 
+    // Two number fields red at once, as an earlier release stored them: one box names both, and OK
+    // takes the user to the first; put right where the focus is, one after the other, the weather typed
+    // meanwhile is saved with them.
+    void everyRefusedFieldIsNamed()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int id = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        addFxd(db, id, QStringLiteral("00035"), QStringLiteral("12,4"));
+        addFxd(db, id, QStringLiteral("72053"), QStringLiteral("3x"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList focus;
+        bool savedAtLast = false;
+        d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
+            d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
+            d.find<brix::ui::ButtonEdit>(dlg, "weather_sky")->lineEdit()->setFocus();
+            for (const QString& fix : {QStringLiteral("12.4"), QStringLiteral("3")}) {
+                d.click(dlg, "btSaveReadings");
+                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
+                if (focus.size() == 1)
+                    brixtest::keepShot(dlg, QStringLiteral("sw-conditions-two-refused"));
+                d.setField(dlg, qPrintable(focus.last()), fix);
+            }
+            d.click(dlg, "btSaveReadings");
+            savedAtLast = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(openConditions(false, id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(),
+                 (QStringList{QStringLiteral("Wind Speed (00035): \"12,4\" is not a number.\n"
+                                             "Days since last rainfall event (72053): \"3x\" is not a number.\n"
+                                             "Type each number with \".\" as the decimal separator, or leave the field "
+                                             "empty.\nNothing was saved."),
+                              QStringLiteral("Days since last rainfall event (72053): \"3x\" is not a number.\n"
+                                             "Type the number with \".\" as the decimal separator, or leave the field "
+                                             "empty.\nNothing was saved.")}));
+        QCOMPARE(focus, (QStringList{"p00035", "p72053"}));
+        QVERIFY(savedAtLast);
+        QCOMPARE(fxdValue(db, id, QStringLiteral("00035")).toString(), QStringLiteral("12.4"));
+        QCOMPARE(fxdValue(db, id, QStringLiteral("72053")).toString(), QStringLiteral("3"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample")).toString(), QStringLiteral("Rain"));
+        QCOMPARE(processStatus(db, id), 2);
+    }
+
     // From the sample header, "Sample Conditions" opens the form of the header's kind on the stored
     // sample; a change saved there is what the form shows when opened again.
     void openedFromHeader_data()
@@ -607,8 +656,8 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         sampletest::addSample(db, groundWater ? 2 : 1, other, QStringLiteral("2024-05-01 08:00:00"));
         const int id = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;

@@ -13,6 +13,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
+#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -161,7 +162,7 @@ void keyboardStep(QDialog* dlg, Driver& d, KeyboardSeen& seen)
     seen.site = site->text();
     press(account->lineEdit(), Qt::Key_Tab);
     seen.afterTabFromProject = focusName();
-    d.chooseProject(QStringLiteral("Upper Basin"));
+    d.chooseProject(QStringLiteral("Fennick Basin"));
     if (QWidget* f = QApplication::focusWidget())
         QTest::keyClick(f, Qt::Key_Space);
     seen.account = account->text();
@@ -250,7 +251,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"), QStringLiteral("BC-1"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"), QStringLiteral("BC-1"));
         // Counts every later write of a sample row.
         db.exec(QStringLiteral("CREATE TRIGGER count_updates AFTER UPDATE ON qw_sample BEGIN "
                                "INSERT INTO scratch (va) VALUES (NEW.qw_sample_id); END"));
@@ -328,7 +329,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         brixtest::MessageRecorder boxes;
         Driver d;
         d.chooseSite(QString());
@@ -359,7 +360,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int gw = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -400,7 +401,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"), status);
         db.exec(QStringLiteral("INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBDB, YARBRecNumber) "
                                "VALUES (:id, ' ZZWS ', ' 00123 ')"),
@@ -482,7 +483,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -509,6 +510,84 @@ private slots:
         const RowSet row = sampleRow(db, id0);
         QCOMPARE(row.text(0, "sample_start_dt"), start);
         QCOMPARE(row.text(0, "sample_end_dt"), end);
+    }
+
+    // A refused Save names every field it refuses, in the order of the form, and OK takes the user to
+    // the first, where the correction is typed; the next Save names what is still wrong, and once all is
+    // corrected the sample is saved with every other edit. A time whose date is not (yet) a date is
+    // hidden, and is not refused.
+    void refusalLeadsToTheField_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // start date, start time, end date, end time
+        QTest::addColumn<QStringList>("said");   // the refusals, one box each
+        QTest::addColumn<QStringList>("focused");
+        QTest::addColumn<QStringList>("fixes");  // typed, one after each refusal, where the focus is
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QString nothing = QStringLiteral("\nNothing was saved.");
+        QTest::newRow("end time") << QStringList{"03/04/2024", "08:00", "03/05/2024", "09:3"}
+                                  << QStringList{"End time \"09:3\" is not a time (hh:nn)." + nothing}
+                                  << QStringList{"sample_end_dt_time"} << QStringList{"09:30"} << "2024-03-04 08:00:00"
+                                  << "2024-03-05 09:30:00";
+        QTest::newRow("start date and end time")
+            << QStringList{"13/45/2024", "08:00", "03/05/2024", "09:3"}
+            << QStringList{"Sample Date \"13/45/2024\" is not a date (mm/dd/yyyy).\nEnd time \"09:3\" is not a time (hh:nn)." +
+                               nothing,
+                           "End time \"09:3\" is not a time (hh:nn)." + nothing}
+            << QStringList{"sample_start_dt", "sample_end_dt_time"} << QStringList{"03/04/2024", "09:30"}
+            << "2024-03-04 08:00:00" << "2024-03-05 09:30:00";
+        QTest::newRow("time of an unfinished date")
+            << QStringList{"03/4", "08:0", "", ""}
+            << QStringList{"Sample Date \"03/4\" is not a date (mm/dd/yyyy)." + nothing,
+                           "Sample time \"08:0\" is not a time (hh:nn)." + nothing}
+            << QStringList{"sample_start_dt", "sample_start_dt_time"} << QStringList{"03/04/2024", "08:00"}
+            << "2024-03-04 08:00:00" << "";
+    }
+    void refusalLeadsToTheField()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, focused);
+        QFETCH(QStringList, fixes);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList focus;
+        bool savedAtLast = false;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            d.setField(dlg, "sample_initials_tx", QStringLiteral("QX"));
+            const char* fields[] = {"sample_start_dt", "sample_start_dt_time", "sample_end_dt", "sample_end_dt_time"};
+            for (int i = 0; i < 4; ++i)
+                d.setField(dlg, fields[i], typed[i]);
+            // The user clicks Save, which takes the focus.
+            QPushButton* save = d.find<QPushButton>(dlg, "btSaveReadings");
+            for (const QString& fix : fixes) {
+                QTest::mouseClick(save, Qt::LeftButton);
+                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
+                if (focus.size() == 1)
+                    brixtest::keepShot(dlg, QStringLiteral("header-refused-") + QTest::currentDataTag());
+                d.setField(dlg, qPrintable(focus.last()), fix);
+            }
+            d.click(dlg, "btSaveReadings");
+            savedAtLast = d.shown(dlg, "CloseBtnPanel");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(false, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), said);
+        QCOMPARE(focus, focused);
+        QVERIFY(savedAtLast);
+        const RowSet row = sampleRow(db, id0);
+        QCOMPARE(row.text(0, "sample_start_dt"), start);
+        QCOMPARE(row.text(0, "sample_end_dt"), end);
+        QCOMPARE(row.text(0, "sample_initials_tx"), QStringLiteral("QX"));
     }
 
     // Dates and times typed on the keyboard as digits alone get their separators as a masked field's do
@@ -541,7 +620,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -588,8 +667,8 @@ private slots:
                                             "choose another project or correct its account.");
         const QString none;
         const auto row = [](const char* name) { return &QTest::newRow(name); };
-        *row("CJK in the comment") << false << "Taken at 日本 bridge" << none << none
-                                   << QStringList{cmt.arg("\"日\" (U+65E5)")};
+        *row("CJK in the comment") << false << "Taken 橋の下" << none << none
+                                   << QStringList{cmt.arg("\"橋\" (U+6A4B)")};
         *row("NUL in the comment") << true << QString::fromUtf16(u"abc\0def", 7) << none << none
                                    << QStringList{cmt.arg("NUL")};
         *row("bell in the comment") << false << "ring\aring" << none << none << QStringList{cmt.arg("U+0007")};
@@ -613,7 +692,7 @@ private slots:
         *row("accents, half and euro") << false << "Grüße, ½ l, 3 € per litre" << "ÄÖÜ€½" << none << QStringList();
         *row("line breaks and TAB in the comment") << true << "line one\r\nline two\tend" << none << none
                                                    << QStringList();
-        *row("CJK in party and field id") << false << none << none << "日本" << QStringList();
+        *row("CJK in party and field id") << false << none << none << "橋下" << QStringList();
     }
     void unfitCharactersRefusedOnSave()
     {
@@ -625,7 +704,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = 'BC-1', sample_initials_tx = 'AB', SampProjAct = 'OLD1', "
                                "SampProjName = 'Old', yarb_samp_cm_tx = 'stored note', fld_obs_cm_tx = 'calm'"));
@@ -682,11 +761,11 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
-        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Elk Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int other = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Hollin Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"), 5);
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) "
-                               "VALUES ('Upper Basin', 'UB1', 'Chief', 0)"));
+                               "VALUES ('Fennick Basin', 'UB1', 'Chief', 0)"));
         brixtest::MessageRecorder boxes;
         Driver d;
         KeyboardSeen seen;
@@ -697,8 +776,8 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(seen.afterTabFromSite, QStringLiteral("btSiteSearch"));
         QCOMPARE(seen.afterTabFromProject, QStringLiteral("btProject"));
-        QVERIFY2(seen.site.contains(QStringLiteral("Elk Creek")), qPrintable(seen.site));
-        QCOMPARE(seen.account, QStringLiteral("UB1 (Upper Basin)"));
+        QVERIFY2(seen.site.contains(QStringLiteral("Hollin Creek")), qPrintable(seen.site));
+        QCOMPARE(seen.account, QStringLiteral("UB1 (Fennick Basin)"));
         const RowSet row = sampleRow(db, id0);
         QCOMPARE(row.value(0, "site_id").toInt(), other);
         QCOMPARE(row.text(0, "SampProjAct"), QStringLiteral("UB1"));
@@ -711,7 +790,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         db.exec(QStringLiteral("UPDATE qw_sample SET sample_initials_tx = 'AB'"));
         brixtest::MessageRecorder boxes(QMessageBox::No);
@@ -748,7 +827,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -790,7 +869,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id0 = sampletest::addSample(db, groundWater ? 2 : 1, site, QStringLiteral("2024-05-06 09:30:00"));
         brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
@@ -820,7 +899,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         const bool ambrith = !brix::resolveLibraryFile(QStringLiteral("Ambrith")).isEmpty();
         brixtest::MessageRecorder boxes;
@@ -864,7 +943,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         Driver d;
         QStringList problems;
@@ -902,7 +981,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11.5"));
         db.exec(QStringLiteral("INSERT INTO FAM_CD (parm_fam_cd, parm_fam_cd_desc) VALUES ('zzx', :d)"), {{QStringLiteral("d"), family}});
         db.exec(QStringLiteral("INSERT INTO parm (parm_cd, parm_nm) VALUES ('99991', :n)"), {{QStringLiteral("n"), parameter}});
@@ -935,7 +1014,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Bear Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
         const int id = gwSampleWithTemperature(db, site, QStringLiteral("11,5"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -979,7 +1058,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Round Lake"), QStringLiteral("RL"));
+        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Mirrow Lake"), QStringLiteral("RL"));
         brixtest::MessageRecorder boxes;
         Driver d;
         int rowsWithoutSite = -1;

@@ -85,11 +85,22 @@ Tqw_doform::Tqw_doform(QWidget* parent)
     for (ButtonEdit* e : {cal->cal_wt_va, cal->cal_bp_va, cal->cal_sc_va})
         connect(e, &ButtonEdit::textChanged, this,
                 [this] { brix::guardHandler([this] { cal_wt_vaPropertiesChange(); }); });
-    // The sample's conditions decide the stored table reading and factor: one that is no number would
-    // leave them empty without a word.
-    numberField(smp->wt_va, QStringLiteral("Sample Temp (deg C)"));
-    numberField(smp->bp_va, QStringLiteral("Sample Barometric Pressure (mm HG)"));
-    numberField(smp->sc_va, QStringLiteral("Sample Conductance"));
+    // The sample's conditions decide the stored table reading and factor: one typed here that is no
+    // number would leave them empty without a word. What they show as stored is the companion's own
+    // result, corrected in its own form: told, never refused here.
+    const auto companionNote = [](const char* result) {
+        return QStringLiteral("It is the sample's stored %1 result: correct it in that form, opened by the button "
+                              "beside the box. Until then no saturation is computed from it.")
+            .arg(QLatin1String(result));
+    };
+    heldNumberField(smp->wt_va, QStringLiteral("Sample Temp (deg C)"), [this] { return wt.fld_va; },
+                    companionNote("Water Temperature"));
+    heldNumberField(smp->bp_va, QStringLiteral("Sample Barometric Pressure (mm HG)"), [this] { return bp.fld_va; },
+                    companionNote("Barometric Pressure"));
+    heldNumberField(smp->sc_va, QStringLiteral("Sample Conductance"), [this] { return sc.fld_va; },
+                    companionNote("Specific Conductance"));
+    // The zero-check date is stored as its day: a text that is no date would be stored empty.
+    dateField(cal->do_zero_chk_dt, cal->lbZeroChk->text());
     for (ButtonEdit* e : {smp->wt_va, smp->bp_va, smp->sc_va}) {
         e->lineEdit()->setMinimumWidth(70);
         connect(e, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([this] { wt_vaPropertiesChange(); }); });

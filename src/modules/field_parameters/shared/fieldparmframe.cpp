@@ -294,7 +294,7 @@ QString FieldParmFrame::parameterName() const
 
 void FieldParmFrame::numberField(ButtonEdit* edit, const QString& caption, int width)
 {
-    NumberField f{edit, caption, width, edit->color()};
+    NumberField f{edit, caption, width, edit->color(), {}, {}};
     m_numberFields << f;
     // Marked whoever writes the text: the user, the number pad or a load of what an earlier release stored.
     connect(edit, &ButtonEdit::textChanged, this, [this, f] { markNumberField(f); });
@@ -307,15 +307,28 @@ void FieldParmFrame::addNumberField(ButtonEdit* edit, const QString& caption, in
     numberField(edit, caption, width);
 }
 
+void FieldParmFrame::heldNumberField(ButtonEdit* edit, const QString& caption, std::function<QString()> held,
+                                     const QString& where)
+{
+    numberField(edit, caption);
+    m_numberFields.last().held = std::move(held);
+    m_numberFields.last().where = where;
+}
+
+void FieldParmFrame::dateField(FieldDateEdit* edit, const QString& caption)
+{
+    m_dateFields << DateField{edit, caption};
+}
+
 QString FieldParmFrame::numberProblem(const NumberField& f)
 {
     if (!f.edit)
         return QString();
     const QString text = f.edit->text().trimmed();
+    if (!brix::text::isNumberOrBlank(text))
+        return brix::ui::Refusals::notANumber(f.caption, text);
     // A pasted page of digits is named by its start; the field shows it whole.
     const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
-    if (!brix::text::isNumberOrBlank(text))
-        return QStringLiteral("%1: \"%2\" is not a number.").arg(f.caption, shown);
     if (f.width > 0 && text.size() > f.width)
         return QStringLiteral("%1: \"%2\" is longer than the %3 characters the result holds.").arg(f.caption, shown).arg(f.width);
     return QString();
@@ -327,26 +340,30 @@ void FieldParmFrame::markNumberField(const NumberField& f) const
         f.edit->setColor(numberProblem(f).isEmpty() ? f.plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
 }
 
-QStringList FieldParmFrame::numberProblems()
+void FieldParmFrame::checkNumbers(brix::ui::Refusals& refusals) const
 {
-    QStringList problems;
-    ButtonEdit* first = nullptr;
     for (const NumberField& f : m_numberFields) {
         const QString problem = numberProblem(f);
         if (problem.isEmpty())
             continue;
         markNumberField(f);
-        problems << problem;
-        if (!first)
-            first = f.edit;
+        // Refused only where the user can correct it: a field out of sight, or one that shows what
+        // another form keeps, would block every other edit of the form.
+        if (!f.edit->isVisibleTo(this))
+            refusals.warn(problem + QLatin1Char(' ') + hiddenNote(f.edit));
+        else if (f.held && f.edit->text().trimmed() == f.held().trimmed())
+            refusals.warn(problem + QLatin1Char(' ') + f.where);
+        else
+            refusals.refuseNumber(f.edit, problem);
     }
-    if (!problems.isEmpty()) {
-        problems << QStringLiteral("Type each number with \".\" as the decimal separator, or leave the field empty. "
-                                   "Nothing was saved.");
-        if (first && first->isVisibleTo(this))
-            first->lineEdit()->setFocus(Qt::OtherFocusReason);
-    }
-    return problems;
+}
+
+QString FieldParmFrame::hiddenNote(const ButtonEdit* edit) const
+{
+    if (ctl.readings.contains(const_cast<ButtonEdit*>(edit)) && isSubsampleMode())
+        return QStringLiteral("It is saved as it stands: the readings show, to be corrected, only while \"Final Value "
+                              "From\" is not a subsample median or average.");
+    return QStringLiteral("It is saved as it stands: the field is not shown on the form now.");
 }
 
 void FieldParmFrame::hideRow(QWidget* control)
@@ -924,24 +941,28 @@ void FieldParmFrame::bt_ca_cmlClick()
 
 bool FieldParmFrame::checkform(QString& message)
 {
-    QStringList problems;
+    brix::ui::Refusals& r = m_refusals;
+    r.clear();
     if (m_family.hasFinalValueFrom) {
         paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::White)));
         if (ctl.qw_samp_loc_info->currentText().trimmed().isEmpty()) {
             paintCombo(ctl.qw_samp_loc_info, QColor(brix::ui::winColor(brix::ui::colors::Red)));
-            problems << kNoOriginMessage;
+            r.refuse(ctl.qw_samp_loc_info, kNoOriginMessage);
         }
     }
-    // A check date that is no date would be stored empty: the user is told instead of losing it.
-    if (m_family.hasMeter && !m_family.checkDateColumn.isEmpty() && !ctl.last_nist_chk_dt->isTextValid())
-        problems << QStringLiteral("\"%1\" is not a date: type it as mm/dd/yyyy or clear it.")
-                        .arg(ctl.cxLabel8->text().trimmed().remove(QLatin1Char('&')));
+    // A date that is no date would be stored empty: the user is told instead of losing it.
+    QList<DateField> dates;
+    if (m_family.hasMeter && !m_family.checkDateColumn.isEmpty())
+        dates << DateField{ctl.last_nist_chk_dt, ctl.cxLabel8->text()};
+    dates << m_dateFields;
+    for (const DateField& d : dates)
+        if (d.edit && !d.edit->isTextValid())
+            r.refuse(d.edit, QStringLiteral("\"%1\" is not a date: type it as mm/dd/yyyy or clear it.")
+                                 .arg(d.caption.trimmed().remove(QLatin1Char('&'))));
     // A reading that is no number would be stored as typed and left out of the median without a word.
-    problems << numberProblems();
-    if (problems.isEmpty())
-        return true;
-    message = problems.join(QLatin1Char('\n'));
-    return false;
+    checkNumbers(r);
+    message = r.lines().join(QLatin1Char('\n'));
+    return !r.refused();
 }
 
 bool FieldParmFrame::writeDetailRow(const Connection& db)
@@ -1062,10 +1083,15 @@ void FieldParmFrame::btSaveReadingsClick()
 {
     QString message;
     if (!checkform(message)) {
+        // One box for everything refused; OK leads to the first field named, scrolled into view.
         if (!message.isEmpty())
-            MessageBox::information(this, message);
+            brix::ui::showRefusal(this, message + QStringLiteral("\nNothing was saved."), m_refusals.first(),
+                                  brix::ui::MsgKind::Information);
         return;
     }
+    // What the form cannot correct is told, and the rest is saved.
+    if (!m_refusals.warnings().isEmpty())
+        MessageBox::warning(this, m_refusals.warnings().join(QLatin1Char('\n')));
     if (saveform()) {
         datachanged = false;
         m_edited = false;

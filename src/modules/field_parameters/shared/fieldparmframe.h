@@ -14,6 +14,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/editwindow.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,8 +169,10 @@ protected:
     // The stored fld_va of a loaded row (not cloning); by default setFinalValue.
     virtual void showStoredResult(const QString& text) { setFinalValue(text); }
 
-    // Save check: false with the message refuses the save. The frame's check is the "Final Value From"
-    // one; a family adds its own and calls this.
+    // Save check: false with the message refuses the save. The frame's check ("Final Value From", the
+    // dates, the number fields) starts refusals() afresh; a family calls it first, then adds its own,
+    // to refusals() with the field where it can (Save then takes the user to the first field refused),
+    // or as lines of the message.
     virtual bool checkform(QString& message);
     // Columns of the detail row besides the frame's; may also remove a frame column the family's table
     // lacks. Keys are column names (plain identifiers), values are bound.
@@ -223,6 +226,17 @@ protected:
     void numberField(brix::ui::ButtonEdit* edit, const QString& caption, int width = 0);
     // The number-pad button and the number rule together.
     void addNumberField(brix::ui::ButtonEdit* edit, const QString& caption, int width = 0);
+    // A number field that shows a value another form keeps: while it shows that value (`held` gives it),
+    // one that is no number is not refused (the user cannot correct it here) but told in a warning when
+    // Save goes ahead, `where` saying where it is corrected. A text typed over it here is refused as in
+    // any number field.
+    void heldNumberField(brix::ui::ButtonEdit* edit, const QString& caption, std::function<QString()> held,
+                         const QString& where);
+    // A date of the family's own besides the check date: a text that is no date refuses Save, naming
+    // `caption` (it would be stored empty).
+    void dateField(FieldDateEdit* edit, const QString& caption);
+    // What the save check refused and warned of; the frame's check starts it afresh.
+    brix::ui::Refusals& refusals() { return m_refusals; }
     // The name of the result in messages: parameterName, else the caption.
     QString parameterName() const;
     // Hides a control together with the label of its form row, leaving no gap.
@@ -312,13 +326,21 @@ private:
         QString caption;
         int width = 0;
         QColor plain;
+        std::function<QString()> held;  // the value another form keeps, for a field that shows one
+        QString where;                  // where that value is corrected
+    };
+    struct DateField {
+        QPointer<FieldDateEdit> edit;
+        QString caption;
     };
     // Why the text of `f` is refused; empty when it is taken.
     static QString numberProblem(const NumberField& f);
     void markNumberField(const NumberField& f) const;
-    // The refusal of every number field the save would store wrongly, one line each; the first one
-    // takes the keyboard.
-    QStringList numberProblems();
+    // Every number field the save would store wrongly: refused where the user can correct it on the form
+    // as it shows now; a hidden one, or one showing a value another form keeps, is a warning.
+    void checkNumbers(brix::ui::Refusals& refusals) const;
+    // Why a number field is out of sight, and that its text is saved as it stands.
+    QString hiddenNote(const brix::ui::ButtonEdit* edit) const;
     void buildReadings();
     // The Tab chain in reading order over the controls that show (the panels shown decide it), closed
     // round from the last to the first.
@@ -332,6 +354,8 @@ private:
     FieldParmFamily m_family;
     std::unique_ptr<Ui::FieldParmFrame> ui;
     QList<NumberField> m_numberFields;
+    QList<DateField> m_dateFields;
+    brix::ui::Refusals m_refusals;
     bool m_tabsOrdered = false;
     bool m_tabOrderQueued = false;
     // The user changed something since the form was loaded or saved; what the load itself leaves

@@ -18,8 +18,8 @@
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 #include "modules/sample_entry/shared/entrykit.h"
 
 #include <QFocusEvent>
@@ -32,7 +32,6 @@ using brix::db::Connection;
 using brix::db::Params;
 using brix::db::RowSet;
 using brix::ui::ButtonEdit;
-using brix::ui::MessageBox;
 using sampleentry::callEntry;
 using sampleentry::textOrNull;
 namespace tagflags = brix::ui::tagflags;
@@ -243,16 +242,22 @@ QString TswSampCondForm::fieldName(ButtonEdit* field) const
     return brix::ui::fieldCaption(field);
 }
 
-bool TswSampCondForm::checkNumbers()
+bool TswSampCondForm::checkform()
 {
+    // Everything refused is named in one box, and OK leads to the first field named.
+    brix::ui::Refusals refusals;
     for (ButtonEdit* f : numberFields()) {
-        if (brix::text::isNumberOrBlank(f->text()))
+        // The condition's value of a parameter never confirmed is not taken over: nothing to refuse.
+        if (f == ui->va_sampcondparm1 && isWaiting(ui->sampcondparm1_bt))
             continue;
-        MessageBox::warning(this, brix::text::notANumberMessage(fieldName(f), f->text()));
-        f->lineEdit()->setFocus(Qt::OtherFocusReason);
-        return false;
+        if (!brix::text::isNumberOrBlank(f->text()))
+            refusals.refuseNumber(f, brix::ui::Refusals::notANumber(fieldName(f), f->text()));
     }
-    return true;
+    QString weatherCode;
+    const QString weather = ui->p00041->text().trimmed();
+    if (!weather.isEmpty() && !isWaiting(ui->p00041) && !get_fxd_value(QStringLiteral("00041"), weather, weatherCode))
+        refusals.refuse(ui->p00041, QStringLiteral("\"%1\" is no weather code (00041).").arg(weather));
+    return refusals.allowSave(this, QStringLiteral("Nothing was saved."));
 }
 
 bool TswSampCondForm::isWaiting(ButtonEdit* field) const
@@ -347,7 +352,7 @@ void TswSampCondForm::importClick()
 
 bool TswSampCondForm::saveform()
 {
-    if (!checkNumbers())
+    if (!checkform())
         return false;
     if (clonemode == cclone) {
         // What the user has not confirmed is not taken over.
@@ -361,13 +366,10 @@ bool TswSampCondForm::saveform()
             ui->va_sampcondparm1->setText(QString());
         }
     }
+    // The shown name was checked above: it is a weather code, or nothing.
     QString weatherCode;
-    if (!ui->p00041->text().trimmed().isEmpty() &&
-        !get_fxd_value(QStringLiteral("00041"), ui->p00041->text().trimmed(), weatherCode)) {
-        MessageBox::error(this, QStringLiteral("\"%1\" is no weather code (00041). Nothing was saved.")
-                                    .arg(ui->p00041->text().trimmed()));
-        return false;
-    }
+    if (!ui->p00041->text().trimmed().isEmpty())
+        get_fxd_value(QStringLiteral("00041"), ui->p00041->text().trimmed(), weatherCode);
     const Params id{{QStringLiteral("qw_sample_id"), qw_sample_id}};
     Params stream;
     for (ButtonEdit* f : {ui->sw_color_info, ui->sw_xset_info, ui->sw_flow_type, ui->sw_stage_info, ui->sw_mixing_info,

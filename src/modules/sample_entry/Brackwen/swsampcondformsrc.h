@@ -44,8 +44,9 @@ private:
     void paint(brix::ui::ButtonEdit* field);
     void markNumber(brix::ui::ButtonEdit* field);
     QString fieldName(brix::ui::ButtonEdit* field) const;
-    // False, with the field named, while a number field holds no number; nothing is stored then.
-    bool checkNumbers();
+    // False, with every refused field named and the first of them taken to, while a number field holds
+    // no number or the weather shown is no weather code; nothing is stored then.
+    bool checkform();
     void fieldLeft(brix::ui::ButtonEdit* field);
     void showSampCondParm();
     bool isWaiting(brix::ui::ButtonEdit* field) const;

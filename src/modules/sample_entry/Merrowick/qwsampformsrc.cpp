@@ -25,6 +25,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 #include "modules/sample_entry/shared/entrykit.h"
 
 #include <QCursor>
@@ -510,39 +511,48 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
     m_endNotStored = false;
     const bool isNew = mode == cadd || mode == cclone;
 
-    QStringList bad;
+    // Everything refused is named in one box, in the order of the form, and OK leads to the first.
+    brix::ui::Refusals refusals;
+    const bool noSite = isNew && site_id.trimmed().isEmpty();
+    if (noSite)
+        refusals.refuse(ui->site_info, QStringLiteral("ERROR: SAMPLE - NO SITE SELECTED!"));
+    // A time shows, and is stored, only with a date: it is checked once its date is one.
+    double day = 0;
     if (!ui->sample_start_dt->isTextValid())
-        bad << QStringLiteral("Sample Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_start_dt->text());
-    if (!ui->sample_start_dt_time->isTextValid())
-        bad << QStringLiteral("Sample time \"%1\" is not a time (hh:nn).").arg(ui->sample_start_dt_time->text());
+        refusals.refuse(ui->sample_start_dt,
+                        QStringLiteral("Sample Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_start_dt->text()));
+    else if (ui->sample_start_dt->date(&day) && !ui->sample_start_dt_time->isTextValid())
+        refusals.refuse(ui->sample_start_dt_time,
+                        QStringLiteral("Sample time \"%1\" is not a time (hh:nn).").arg(ui->sample_start_dt_time->text()));
     if (!ui->sample_end_dt->isTextValid())
-        bad << QStringLiteral("End Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_end_dt->text());
-    if (!ui->sample_end_dt_time->isTextValid())
-        bad << QStringLiteral("End time \"%1\" is not a time (hh:nn).").arg(ui->sample_end_dt_time->text());
+        refusals.refuse(ui->sample_end_dt,
+                        QStringLiteral("End Date \"%1\" is not a date (mm/dd/yyyy).").arg(ui->sample_end_dt->text()));
+    else if (ui->sample_end_dt->date(&day) && !ui->sample_end_dt_time->isTextValid())
+        refusals.refuse(ui->sample_end_dt_time,
+                        QStringLiteral("End time \"%1\" is not a time (hh:nn).").arg(ui->sample_end_dt_time->text()));
     if (const auto cp = unfitChar(ui->samp_proj_acct_num)) {
         ui->samp_proj_acct_num->setColor(winColor(colors::Red));
-        bad << QStringLiteral("Project Account holds %1, which the national batch files cannot carry: choose another "
-                              "project or correct its account.")
-                   .arg(brix::text::describeChar(*cp));
+        refusals.refuse(ui->samp_proj_acct_num,
+                        QStringLiteral("Project Account holds %1, which the national batch files cannot carry: choose "
+                                       "another project or correct its account.")
+                            .arg(brix::text::describeChar(*cp)));
     }
     if (const auto cp = unfitChar(ui->yarb_samp_cm_tx)) {
         ui->yarb_samp_cm_tx->setColor(winColor(colors::Red));
-        bad << QStringLiteral("FIELD SAMPLE COMMENTS holds %1, which the national batch files cannot carry: remove it.")
-                   .arg(brix::text::describeChar(*cp));
+        refusals.refuse(ui->yarb_samp_cm_tx,
+                        QStringLiteral("FIELD SAMPLE COMMENTS holds %1, which the national batch files cannot carry: "
+                                       "remove it.")
+                            .arg(brix::text::describeChar(*cp)));
     }
-    if (!bad.isEmpty()) {
-        MessageBox::error(this, bad.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was saved."));
+    // The missing site is the system's own message, whole; what was typed wrong ends with what became of it.
+    const bool typedWrong = refusals.lines().size() > (noSite ? 1 : 0);
+    if (!refusals.allowSave(this, typedWrong ? QStringLiteral("Nothing was saved.") : QString()))
         return false;
-    }
-    if (isNew && site_id.trimmed().isEmpty()) {
-        MessageBox::error(this, QStringLiteral("ERROR: SAMPLE - NO SITE SELECTED!"));
-        return false;
-    }
 
     // A start date without a time starts at midnight; an end needs both its date and its time.
     QVariant start, end;
     bool startAtMidnight = false;
-    double day = 0, time = 0;
+    double time = 0;
     if (ui->sample_start_dt->date(&day)) {
         startAtMidnight = ui->sample_start_dt_time->isBlank();
         if (startAtMidnight)

@@ -19,6 +19,7 @@
 #include "platform/ui/colors.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -407,14 +408,18 @@ bool TqwCodingForm::checkSpikeVolume()
 {
     if (brix::text::isNumberOrBlank(ui->p99108->text()))
         return true;
-    // A plain medium hides the field but keeps and saves its text: the user is told why it is not in sight.
-    const QString hidden = ui->p99108->isVisibleTo(this)
-                               ? QString()
-                               : QStringLiteral("\nThe field is shown only with a quality-control medium.");
-    MessageBox::warning(this, brix::text::notANumberMessage(QStringLiteral("Spike volume (mL) (99108)"), ui->p99108->text()) + hidden);
-    if (hidden.isEmpty())
-        ui->p99108->lineEdit()->setFocus(Qt::OtherFocusReason);
-    return false;
+    brix::ui::Refusals refusals;
+    const QString line = brix::ui::Refusals::notANumber(QStringLiteral("Spike volume (mL) (99108)"), ui->p99108->text());
+    if (ui->p99108->isVisibleTo(this)) {
+        refusals.refuseNumber(ui->p99108, line);
+    } else {
+        // A plain medium hides the field but keeps and saves its text: the user cannot correct it here
+        // and now, so the rest of the coding is saved and the user told where it is corrected.
+        refusals.warn(line + QStringLiteral(" It is saved as it stands and goes so to the national batch file. The field "
+                                            "shows, to be corrected, only with a quality-control medium "
+                                            "(\"Sample Medium:\")."));
+    }
+    return refusals.allowSave(this, QStringLiteral("Nothing was saved."));
 }
 
 bool TqwCodingForm::paint_coding_fields(clonemodetype mode)

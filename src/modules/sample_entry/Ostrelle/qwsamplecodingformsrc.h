@@ -88,7 +88,8 @@ private:
     bool paint_coding_fields(clonemodetype mode);
     void paintNormal(brix::ui::ButtonEdit* field);
     void markSpikeVolume();
-    // False, with the field named, while the spike volume holds no number; nothing is stored then.
+    // False, with the field named and taken to, while the spike volume shown holds no number; nothing is
+    // stored then. Hidden by a plain medium it is told, not refused.
     bool checkSpikeVolume();
     bool check_coding(QStringList* findings = nullptr);
     void arrangeQaPanel(bool qualityControl);
