@@ -55,9 +55,9 @@ void setLines(Document& doc, double x, double y, double w, const FittedText& t)
 // One request's form, on as many pages as its texts need: the heading at the top of every page, the
 // version line at the foot of every page, and the form's boxes in their order between them. Every stored
 // text is printed whole: a box grows where its text needs it, and a page ends only between lines.
-class Sheet {
+class AsrSheet {
 public:
-    Sheet(Document& target, const AsrPage& p, int pages, double keepRoom)
+    AsrSheet(Document& target, const AsrPage& p, int pages, double keepRoom)
         : doc(target), W(target.contentSizeMm().width()), keep(keepRoom), m_p(p), m_pages(pages),
           m_version(fitText(p.lbBRIXversion, kFoot, W - 42, kSmallest, kSmallest)),
           m_footTop(target.contentSizeMm().height() - std::max(kFootMm, m_version.heightMm + 0.5))
@@ -121,7 +121,7 @@ struct Cell {
 };
 
 // A row of cells, as tall as its fullest cell needs: 11 mm, more where a value takes a second line.
-void cellRow(Sheet& s, const QList<Cell>& cells)
+void cellRow(AsrSheet& s, const QList<Cell>& cells)
 {
     constexpr double capH = 3.6;
     QList<FittedText> values;
@@ -151,7 +151,7 @@ struct Labelled {
 };
 
 // A ruled row of labelled values, 7 mm tall, taller where a value takes more lines.
-void labelledRow(Sheet& s, const QList<Labelled>& items)
+void labelledRow(AsrSheet& s, const QList<Labelled>& items)
 {
     const double lh = lineHeightMm(kValue);
     const double pad = (7 - lh) / 2;
@@ -174,7 +174,7 @@ void labelledRow(Sheet& s, const QList<Labelled>& items)
 }
 
 // A shaded band naming the group below it; it goes on the page where the group's first `follow` mm go.
-void bar(Sheet& s, const QString& caption, double follow)
+void bar(AsrSheet& s, const QString& caption, double follow)
 {
     s.need(5 + follow);
     s.doc.box(QRectF(0, s.y, s.W, 5), 0.25, true);
@@ -183,9 +183,9 @@ void bar(Sheet& s, const QString& caption, double follow)
 }
 
 // A text in a ruled box across the page, at least minH tall (a box whose spare room is for writing by hand,
-// forWriting, keeps Sheet::keep of that room): the box grows with its lines, and a text too long for what is
+// forWriting, keeps AsrSheet::keep of that room): the box grows with its lines, and a text too long for what is
 // left of the page goes on in a box of its own on the next.
-void memo(Sheet& s, double minH, const QString& text, double tabMm, const Font& font = kMemo, bool forWriting = false)
+void memo(AsrSheet& s, double minH, const QString& text, double tabMm, const Font& font = kMemo, bool forWriting = false)
 {
     QString t = text;
     t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
@@ -233,7 +233,7 @@ void memo(Sheet& s, double minH, const QString& text, double tabMm, const Font& 
 
 // A caption with its text written on ruled lines to the right of it, one rule under each line: the text's
 // own line breaks stand and a long text takes as many lines as it needs.
-void ruledText(Sheet& s, const QString& caption, const QString& text)
+void ruledText(AsrSheet& s, const QString& caption, const QString& text)
 {
     constexpr double x = 45;
     const double w = s.W - x;
@@ -364,10 +364,10 @@ void TQUIBSRFORM::loadform(const TdmPA& dm, const RowSet& requests, int row, Asr
 }
 
 // One request's form from the top of a new page; the number of pages it took. `pages` is that number when
-// known (each page then says which of how many it is), 0 while counting; `keep` as Sheet::keep.
+// known (each page then says which of how many it is), 0 while counting; `keep` as AsrSheet::keep.
 static int layoutRequest(Document& doc, const AsrPage& p, int pages, double keep)
 {
-    Sheet s(doc, p, pages, keep);
+    AsrSheet s(doc, p, pages, keep);
     const double W = s.W;
     cellRow(s, {{0, 50, QStringLiteral("LAB USE ONLY   SAMPLE  ID NUMBER"), QString(), true},
                 {50, 50, QStringLiteral("LAB USE ONLY   ZELL LABORATORY ID"), QString(), true},
