@@ -242,7 +242,7 @@ private slots:
     }
 
     // A save that is refused changes nothing, not even the calibration a clone would copy; the form
-    // keeps the user's entries.
+    // keeps the user's entries as typed.
     void refusedSaveChangesNothing_data()
     {
         QTest::addColumn<QString>("field");
@@ -254,6 +254,15 @@ private slots:
                                                     << "Sample Volume (First Titration) is not a number: \"1OO\"";
         QTest::newRow("temperature of the second titration") << "alk_end_temp_va_2" << "21,5"
                                                              << "End Temp (Second Titration) is not a number: \"21,5\"";
+        // A begin or end is read whole, never completed by a guess ("09:3" is not 09:03).
+        QTest::newRow("time cut short") << "alk_begin_dt_time_1" << "09:3"
+                                        << "Begin Time (First Titration) is not a time (hh:nn): \"09:3\"";
+        QTest::newRow("time past the day") << "alk_end_dt_time_1" << "24:00"
+                                           << "End Time (First Titration) is not a time (hh:nn): \"24:00\"";
+        QTest::newRow("two-digit year") << "alk_begin_dt_1" << "6/10/26"
+                                        << "Begin Date (First Titration) is not a date (mm/dd/yyyy): \"6/10/26\"";
+        QTest::newRow("impossible date") << "alk_end_dt_1" << "02/30/2026"
+                                         << "End Date (First Titration) is not a date (mm/dd/yyyy): \"02/30/2026\"";
     }
     void refusedSaveChangesNothing()
     {
@@ -885,61 +894,6 @@ private slots:
                      .arg(serial));
         QCOMPARE(lotAfter, lotBefore);
         QVERIFY(!changed);
-        QCOMPARE(everything(db, sample), before);
-    }
-
-    // A titration's begin and end are read whole or refused: a date cut short, a time cut short or past
-    // the day is marked red as it is typed, and Save names it and stores nothing, never completed by a
-    // guess ("09:3" is not 09:03).
-    void titrationDateTimeReadWhole_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("time cut short") << "alk_begin_dt_time_1" << "09:3"
-                                        << "Begin Time (First Titration) is not a time (hh:nn): \"09:3\"";
-        QTest::newRow("time past the day") << "alk_end_dt_time_1" << "24:00"
-                                           << "End Time (First Titration) is not a time (hh:nn): \"24:00\"";
-        QTest::newRow("two-digit year") << "alk_begin_dt_1" << "6/10/26"
-                                        << "Begin Date (First Titration) is not a date (mm/dd/yyyy): \"6/10/26\"";
-        QTest::newRow("impossible date") << "alk_end_dt_1" << "02/30/2026"
-                                         << "End Date (First Titration) is not a date (mm/dd/yyyy): \"02/30/2026\"";
-    }
-    void titrationDateTimeReadWhole()
-    {
-        QFETCH(QString, field);
-        QFETCH(QString, typed);
-        QFETCH(QString, message);
-        AlkDb fx;
-        QVERIFY(fx.open(AlkDb::Calibrated));
-        const Connection db = fx.db;
-        const int sample = fx.sample;
-        const QStringList before = everything(db, sample);
-        brixtest::MessageRecorder boxes;
-        Driver d;
-        bool marked = false;
-        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
-            typeTitration(form, 1);
-            for (const char* f : {"alk_begin_dt_1", "alk_end_dt_1"})
-                type(form, QLatin1String(f), QStringLiteral("06/10/2026"));
-            for (const char* f : {"alk_begin_dt_time_1", "alk_end_dt_time_1"})
-                type(form, QLatin1String(f), QStringLiteral("09:30"));
-            auto* e = d.find<brix::ui::ButtonEdit>(form, qPrintable(field));
-            if (!e)
-                return;
-            e->lineEdit()->setFocus(Qt::OtherFocusReason);
-            e->lineEdit()->selectAll();
-            QTest::keyClick(e->lineEdit(), Qt::Key_Delete);
-            QTest::keyClicks(e->lineEdit(), typed);
-            marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
-            d.click(form, "btSaveReadings");
-            boxes.setAnswer(QMessageBox::Yes);
-            form->reject();
-        });
-        QCOMPARE(callEdit(sample), -1);
-        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QVERIFY(marked);
-        QCOMPARE(boxes.texts().value(0), message);
         QCOMPARE(everything(db, sample), before);
     }
 
