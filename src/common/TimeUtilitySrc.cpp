@@ -155,6 +155,20 @@ bool check_typed_time(const QString& text, double* out)
     return whole.match(text).hasMatch() && check_time_str(text.trimmed(), out);
 }
 
+QString not_a_date_message(const QString& field, const QString& typed)
+{
+    return QStringLiteral("%1: \"%2\" is not a date.\nType it whole as mm/dd/yyyy (a day that exists, four digits of "
+                          "the year), or leave the field empty. Nothing was saved.")
+        .arg(field, typed.trimmed());
+}
+
+QString not_a_time_message(const QString& field, const QString& typed)
+{
+    return QStringLiteral("%1: \"%2\" is not a time.\nType it whole as hh:nn (00:00 to 23:59, two digits of minutes), "
+                          "or leave the field empty. Nothing was saved.")
+        .arg(field, typed.trimmed());
+}
+
 std::optional<double> stored_date_time(const QVariant& v)
 {
     const QString text = v.toString().trimmed();

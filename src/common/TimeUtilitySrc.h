@@ -42,5 +42,9 @@ bool check_time_str(const QString& text, double* out);
 bool check_typed_date(const QString& text, double* out);
 bool check_typed_time(const QString& text, double* out);
 
+// The refusal of a Save that meets `typed` in the date (time) field the user calls `field`.
+QString not_a_date_message(const QString& field, const QString& typed);
+QString not_a_time_message(const QString& field, const QString& typed);
+
 // A date-time column as stored (ISO text): its value, or none for NULL, an empty or an unreadable text.
 std::optional<double> stored_date_time(const QVariant& v);

@@ -38,12 +38,13 @@ bool NullableDateEdit::parseDay(const QString& text, bool withTime, double* out)
     const int blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0 && !withTime)
         return false;
+    // Read whole: a day cut short ("1/5/26") or a time ("09:3") is refused, never completed by a guess.
     double day = 0;
-    if (!check_date_str(blank < 0 ? t : t.left(blank), &day))
+    if (!check_typed_date(blank < 0 ? t : t.left(blank), &day))
         return false;
     if (blank >= 0) {
         double time = 0;
-        if (!check_time_str(t.mid(blank + 1), &time))
+        if (!check_typed_time(t.mid(blank + 1), &time))
             return false;
     }
     const double d = date_only(day);

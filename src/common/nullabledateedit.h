@@ -30,7 +30,8 @@ public:
     // Blank, or a date.
     bool isTextValid() const;
 
-    // The day a text names; false for a blank text or one that names none.
+    // The day a text names, read whole (check_typed_date, and check_typed_time for a time after it); false
+    // for a blank text or one that names none.
     static bool parseDay(const QString& text, bool withTime, double* out);
 
 private:

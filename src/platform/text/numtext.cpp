@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -246,6 +247,37 @@ QString notANumberMessage(const QString& field, const QString& typed)
 {
     return QStringLiteral("%1: \"%2\" is not a number.\nType the number with \".\" as the decimal separator, or leave the "
                           "field empty. Nothing was saved.")
+        .arg(field, typed.trimmed());
+}
+
+bool parseWhole(const QString& text, int* out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qint64 v = 0;
+    for (const QChar c : t) {
+        // '0'-'9' only: QChar::isDigit would take the digits of other scripts.
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        v = v * 10 + (c.unicode() - '0');
+        if (v > std::numeric_limits<int>::max())
+            return false;
+    }
+    *out = int(v);
+    return true;
+}
+
+bool isWholeNumberOrBlank(const QString& text)
+{
+    int unused = 0;
+    return text.trimmed().isEmpty() || parseWhole(text, &unused);
+}
+
+QString notAWholeNumberMessage(const QString& field, const QString& typed)
+{
+    return QStringLiteral("%1: \"%2\" is not a whole number.\nType digits only (no decimal point, sign or exponent), or "
+                          "leave the field empty. Nothing was saved.")
         .arg(field, typed.trimmed());
 }
 

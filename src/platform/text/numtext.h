@@ -31,4 +31,17 @@ bool isNumberOrBlank(const QString& text);
 // The refusal of a Save that meets `typed` in the number field the user calls `field`.
 QString notANumberMessage(const QString& field, const QString& typed);
 
+// A whole number as a field that counts something holds it (colonies, wells, mL of a plate, days): digits
+// 0-9 only, blanks around them allowed, within the range of an int. False (out untouched) for anything
+// else: "40.5", "12.", "1e2", a sign, a letter.
+bool parseWhole(const QString& text, int* out);
+
+// The rule of every field whose value is read as a whole number: blank, or a number parseWhole reads.
+// "0.5" and "1e2" are numbers, but what reads the field would pass over them, so they are refused where
+// they are typed.
+bool isWholeNumberOrBlank(const QString& text);
+
+// The refusal of a Save that meets `typed` in the whole-number field the user calls `field`.
+QString notAWholeNumberMessage(const QString& field, const QString& typed);
+
 }  // namespace brix::text

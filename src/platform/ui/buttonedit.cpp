@@ -168,12 +168,26 @@ QColor ButtonEdit::color() const
     return m_edit->palette().color(QPalette::Base);
 }
 
-void markWhileNotNumber(ButtonEdit* field)
+namespace {
+
+void markWhileNot(ButtonEdit* field, bool (*rule)(const QString&))
 {
     const QColor plain = field->color();
-    QObject::connect(field, &ButtonEdit::textChanged, field, [field, plain](const QString& text) {
-        field->setColor(brix::text::isNumberOrBlank(text) ? plain : QColor(winColor(colors::Red)));
+    QObject::connect(field, &ButtonEdit::textChanged, field, [field, plain, rule](const QString& text) {
+        field->setColor(rule(text) ? plain : QColor(winColor(colors::Red)));
     });
+}
+
+}  // namespace
+
+void markWhileNotNumber(ButtonEdit* field)
+{
+    markWhileNot(field, brix::text::isNumberOrBlank);
+}
+
+void markWhileNotWholeNumber(ButtonEdit* field)
+{
+    markWhileNot(field, brix::text::isWholeNumberOrBlank);
 }
 
 }  // namespace brix::ui

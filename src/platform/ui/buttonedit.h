@@ -72,5 +72,7 @@ private:
 // Keeps `field` red while its text is no number by the system's one rule (blank allowed), and in the
 // colour it has now otherwise: the mark every number field shows as it is typed.
 void markWhileNotNumber(ButtonEdit* field);
+// The same for a field whose value is read as a whole number (blank allowed).
+void markWhileNotWholeNumber(ButtonEdit* field);
 
 }  // namespace brix::ui

@@ -37,7 +37,7 @@ inline int groundWaterSample(const Connection& db, int status = 3)
 inline void storeCalibration(const Connection& db, int sample, int meter)
 {
     db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, meter_nm, "
-                           "last_nist_chk_dt) VALUES (:id, 'alkphcal', :m, 'PH-77', 'Orion', '2026-03-02 00:00:00')"),
+                           "last_nist_chk_dt) VALUES (:id, 'alkphcal', :m, 'PH-77', 'Pellmark', '2026-03-02 00:00:00')"),
             {{QStringLiteral("id"), sample}, {QStringLiteral("m"), meter}});
     for (int n = 1; n <= 2; ++n)
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "
@@ -59,8 +59,12 @@ struct AlkDb {
         if (!program.makeDatabase())
             return false;
         db = program.db();
-        if (m != NoMeter)
+        if (m != NoMeter) {
             meter = addPhMeter(db);
+            // The make and model of a meter of these tests are invented ones.
+            db.exec(QStringLiteral("UPDATE lu_meter SET meter_nm = 'Pellmark', meter_model_no = 'PX-21' WHERE meter_id = :m"),
+                    {{QStringLiteral("m"), meter}});
+        }
         sample = groundWaterSample(db);
         if (m == Calibrated)
             storeCalibration(db, sample, meter);

@@ -242,7 +242,7 @@ private slots:
     }
 
     // A save that is refused changes nothing, not even the calibration a clone would copy; the form
-    // keeps the user's entries.
+    // keeps the user's entries as typed.
     void refusedSaveChangesNothing_data()
     {
         QTest::addColumn<QString>("field");
@@ -254,6 +254,15 @@ private slots:
                                                     << "Sample Volume (First Titration) is not a number: \"1OO\"";
         QTest::newRow("temperature of the second titration") << "alk_end_temp_va_2" << "21,5"
                                                              << "End Temp (Second Titration) is not a number: \"21,5\"";
+        // A begin or end is read whole, never completed by a guess ("09:3" is not 09:03).
+        QTest::newRow("time cut short") << "alk_begin_dt_time_1" << "09:3"
+                                        << "Begin Time (First Titration) is not a time (hh:nn): \"09:3\"";
+        QTest::newRow("time past the day") << "alk_end_dt_time_1" << "24:00"
+                                           << "End Time (First Titration) is not a time (hh:nn): \"24:00\"";
+        QTest::newRow("two-digit year") << "alk_begin_dt_1" << "6/10/26"
+                                        << "Begin Date (First Titration) is not a date (mm/dd/yyyy): \"6/10/26\"";
+        QTest::newRow("impossible date") << "alk_end_dt_1" << "02/30/2026"
+                                         << "End Date (First Titration) is not a date (mm/dd/yyyy): \"02/30/2026\"";
     }
     void refusedSaveChangesNothing()
     {
@@ -433,7 +442,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
-        const int site = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Dry Creek"));
+        const int site = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Vessing Creek"));
         const int sample = sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), 1);
         brixtest::MessageRecorder boxes;
         bool formShown = false;
@@ -456,7 +465,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO qw_parm_map_detail (qw_parm_map_id, parm_form_loc, parm_fam_cd, parm_fxd_fg) "
                                    "VALUES (:m, :loc, :fam, -1)"),
                     {{QStringLiteral("m"), map}, {QStringLiteral("loc"), QLatin1String(loc)}, {QStringLiteral("fam"), QLatin1String(fam)}});
-        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Bog Pond"));
+        const int site = sampletest::addSite(db, QStringLiteral("0300"), QStringLiteral("Orrowby Pond"));
         const int sample = sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), 1, map.toInt());
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -499,7 +508,7 @@ private slots:
         QCOMPARE(callClone(target, source), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(meterShown, QStringLiteral("PH-77  (Orion:A211)"));
+        QCOMPARE(meterShown, QStringLiteral("PH-77  (Pellmark:PX-21)"));
         QCOMPARE(everything(db, source), sourceBefore);
         QCOMPARE(rows(db, QStringLiteral("SELECT TableLoc, table_va, mtr_rdng_va FROM qw_sample_fldparm_ph_rdngs "
                                          "WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' ORDER BY TableLoc"),
@@ -512,7 +521,7 @@ private slots:
         QCOMPARE(rows(db, QStringLiteral("SELECT fld_mtr_id, meter_ser_no, meter_model_no, meter_nm, last_nist_chk_dt "
                                          "FROM qw_sample_fldparm_alk WHERE qw_sample_id = :id"),
                       target),
-                 (QStringList{QStringLiteral("%1|PH-77|A211|Orion|2026-03-02 00:00:00").arg(fx.meter)}));
+                 (QStringList{QStringLiteral("%1|PH-77|PX-21|Pellmark|2026-03-02 00:00:00").arg(fx.meter)}));
     }
 
     // Enter saves; "Cancel Changes?" answered No keeps the edit; Yes in edit mode restores what is stored.
@@ -584,14 +593,14 @@ private slots:
         QCOMPARE(callEdit(sample), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(error, QStringLiteral("0.22* 0.05"));
-        QCOMPARE(meterAfter, QStringLiteral("PH-77  (Orion:A211)"));
+        QCOMPARE(meterAfter, QStringLiteral("PH-77  (Pellmark:PX-21)"));
         QCOMPARE(rows(db, QStringLiteral("SELECT TableLoc, table_va, mtr_rdng_va, error_pct_va, slope_va FROM "
                                          "qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' "
                                          "ORDER BY TableLoc"),
                       sample),
                  (QStringList{"1|7.10|7.32|0.22|98", "2|4.00|4.05|0.05|", "3||||"}));
         QCOMPARE(rows(db, QStringLiteral("SELECT meter_ser_no, meter_nm FROM qw_sample_fldparm_ph WHERE qw_sample_id = :id"), sample),
-                 (QStringList{"PH-77|Orion"}));
+                 (QStringList{"PH-77|Pellmark"}));
         QCOMPARE(rows(db, QStringLiteral("SELECT parm_form_loc FROM qw_sample_fldparm WHERE qw_sample_id = :id"), sample),
                  (QStringList{"alkphcal"}));
         QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
@@ -773,6 +782,119 @@ private slots:
                                          "WHERE qw_sample_id = :id AND parm_form_loc = 'alkphcal' ORDER BY TableLoc"),
                       sample),
                  (QStringList{"1|||98", "2|7.02|0.02|", "3|||"}));
+    }
+
+    // The date of the last NIST thermometer check is read whole or refused: an impossible date or one cut
+    // short is marked red as it is typed, and Save names the field and the value and stores nothing (never
+    // the date emptied); the window opened again shows the stored date.
+    void calibrationNistDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("impossible") << "02/30/2026";
+        QTest::newRow("no such month") << "13/01/2026";
+        QTest::newRow("two-digit year") << "3/1/26";
+    }
+    void calibrationNistDate()
+    {
+        QFETCH(QString, typed);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        const QStringList before = everything(db, sample);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool marked = false, changedAfterSave = false;
+        QString kept, reopened;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                auto* e = d.find<brix::ui::ButtonEdit>(cal, "last_nist_chk_dt");
+                if (!e)
+                    return;
+                e->lineEdit()->setFocus(Qt::OtherFocusReason);
+                e->lineEdit()->selectAll();
+                QTest::keyClick(e->lineEdit(), Qt::Key_Delete);
+                QTest::keyClicks(e->lineEdit(), typed);
+                marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+                brixtest::keepShot(cal, QStringLiteral("alkalinity-calibration-nist-") + QTest::currentDataTag());
+                d.click(cal, "btSaveReadings");
+                kept = e->text();
+                changedAfterSave = d.shown(cal, "editBtnPanel");
+                boxes.setAnswer(QMessageBox::Yes);
+                if (changedAfterSave)
+                    d.click(cal, "btCancel");
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                reopened = text(cal, QStringLiteral("last_nist_chk_dt"));
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(marked);
+        QVERIFY(changedAfterSave);
+        QCOMPARE(kept, typed);
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("Last NIST Thermometer Check: \"%1\" is not a date.\nType it whole as "
+                                                        "mm/dd/yyyy (a day that exists, four digits of the year), or leave "
+                                                        "the field empty. Nothing was saved.")
+                                             .arg(typed));
+        QCOMPARE(everything(db, sample), before);
+        QCOMPARE(reopened, QStringLiteral("03/02/2026"));
+    }
+
+    // A buffer lot whose text is longer than the calibration keeps of it (a manufacturer's lot number of 63
+    // characters) is refused at the pick, naming it: the buffer keeps its lot and nothing is cut.
+    void calibrationLotTooLong()
+    {
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        const QString serial = QStringLiteral("B-") + QString(61, QLatin1Char('7'));
+        db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_std_va, lotnum_ser_no, lotnum_yarb_id_no, parm_cd, "
+                               "meth_cd, lotnum_exp_dt) VALUES ('PH_BUF', '7.00', :ser, '5007', '99133', 'LOTNM', "
+                               "'2027-04-30 00:00:00')"),
+                {{QStringLiteral("ser"), serial}});
+        const QStringList before = everything(db, sample);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString lotBefore, lotAfter;
+        bool changed = true;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
+                lotBefore = text(cal, QStringLiteral("lotnum_info_1"));
+                d.when(QStringLiteral("Tselectlotsform"), [&d](QDialog* list) {
+                    if (auto* favourites = d.find<QCheckBox>(list, "CBShowFavorite"))
+                        favourites->setChecked(false);
+                    d.click(list, "btSelectLotNum");
+                });
+                if (auto* box = d.find<brix::ui::ButtonEdit>(cal, "lotnum_info_1"))
+                    box->button(0)->click();
+                lotAfter = text(cal, QStringLiteral("lotnum_info_1"));
+                changed = d.shown(cal, "editBtnPanel");
+                d.click(cal, "btClose");
+            });
+            if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
+                m->button(0)->click();
+            boxes.setAnswer(QMessageBox::Yes);
+            form->reject();
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts().value(0),
+                 QStringLiteral("Manufacturer's Lot Number \"%1\" is longer than the 40 characters a pH calibration buffer holds "
+                                "for it (it has 63), so it was not taken.\nShorten it in the list, or pick another.")
+                     .arg(serial));
+        QCOMPARE(lotAfter, lotBefore);
+        QVERIFY(!changed);
+        QCOMPARE(everything(db, sample), before);
     }
 
     // A stored "Simple Mass-Balance" titration: the speciation panel hides and the species follow the

@@ -33,7 +33,7 @@ void addCalibration(const Connection& db, int sample, int buffers, const QString
 {
     const Params id{{QStringLiteral("id"), sample}, {QStringLiteral("ser"), meterSerial}};
     db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, fld_mtr_id, meter_ser_no, "
-                           "meter_nm, last_nist_chk_dt) VALUES (:id, 'alkphcal', 7, :ser, 'Orion', '2026-02-01 00:00:00')"),
+                           "meter_nm, last_nist_chk_dt) VALUES (:id, 'alkphcal', 7, :ser, 'Pellmark', '2026-02-01 00:00:00')"),
             id);
     for (int n = 1; n <= buffers; ++n)
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, table_va, "

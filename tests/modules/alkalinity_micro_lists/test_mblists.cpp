@@ -220,21 +220,27 @@ private slots:
     }
 
     // The pour expiry takes a whole number of days or nothing. Anything else is typed as it stands, marked
-    // red as it is typed, and Save names the field and the value and stores nothing.
+    // red as it is typed, and Save names the field and the value and stores nothing. The field takes no
+    // more than the five characters a microbiology count keeps of it.
     void pourExpiryDays_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("comma") << "3,5" << true;
-        QTest::newRow("point") << "3.5" << true;
-        QTest::newRow("letter") << "12x" << true;
-        QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << true;
-        QTest::newRow("blank") << " " << false;
-        QTest::newRow("days") << "14" << false;
+        QTest::newRow("comma") << "3,5" << "3,5" << true;
+        QTest::newRow("point") << "3.5" << "3.5" << true;
+        QTest::newRow("half") << "0.5" << "0.5" << true;
+        QTest::newRow("exponent") << "1e2" << "1e2" << true;
+        QTest::newRow("sign") << "-3" << "-3" << true;
+        QTest::newRow("letter") << "12x" << "12x" << true;
+        QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << "99999" << false;
+        QTest::newRow("blank") << " " << " " << false;
+        QTest::newRow("days") << "14" << "14" << false;
     }
     void pourExpiryDays()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(bool, refused);
         Program p;
         brixtest::MessageRecorder messages;
@@ -271,8 +277,8 @@ private slots:
         QCOMPARE(marked, refused);
         QCOMPARE(changedAfterSave, refused);
         const auto rows = p.db.select(QStringLiteral("SELECT pour_exp_days FROM LU_BIOAGARINFO"));
+        QCOMPARE(kept, refused ? shown : shown.trimmed());
         if (refused) {
-            QCOMPARE(kept, typed);
             QVERIFY2(messages.texts().value(0).contains(QStringLiteral("Pour Exp. Days")) &&
                          messages.texts().value(0).contains(typed),
                      qPrintable(messages.texts().join('|')));
@@ -280,28 +286,80 @@ private slots:
         } else {
             QCOMPARE(messages.texts(), QStringList{});
             QCOMPARE(rows.count(), 1);
-            QCOMPARE(rows.value(0, 0).isNull() ? QString() : rows.value(0, 0).toString(), typed.trimmed());
+            QCOMPARE(rows.value(0, 0).isNull() ? QString() : rows.value(0, 0).toString(), shown.trimmed());
         }
     }
 
-    // Dates are written "mm/dd/yyyy": a text that is no date is refused with the rest, nothing stored.
+    // Every date of a lot is read whole or refused: an impossible date or one cut short (a two-digit year)
+    // is marked red as it is typed and refused with the rest, naming it; nothing is stored, neither empty
+    // nor completed by a guess.
+    void wrongDateIsRefused_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        const struct {
+            bool media;
+            const char* field;
+            const char* label;
+        } fields[] = {{false, "received_dt", "Received Date"},
+                      {true, "received_dt", "Received Date"},
+                      {true, "media_exp_dt", "Media Exp. Date"},
+                      {true, "media_prep_dt", "Media Prep Date"},
+                      {true, "media_pour_dt", "Media Pour Date"}};
+        for (const auto& f : fields)
+            for (const char* typed : {"13/45/2026", "02/30/2026", "1/5/26"})
+                QTest::addRow("%s %s %s", f.media ? "media" : "supply", f.field, typed)
+                    << f.media << QString::fromLatin1(f.field) << QString::fromLatin1(f.label) << QString::fromLatin1(typed);
+    }
     void wrongDateIsRefused()
     {
+        QFETCH(bool, media);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
         Program p;
         brixtest::MessageRecorder messages;
         Driver d;
-        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
-            d.find<brix::ui::ButtonEdit>(dlg, "supply_type")->setText(QStringLiteral("Filter"));
+        bool marked = false;
+        d.when(media ? QStringLiteral("TManageAgarEntryform") : QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            if (media) {
+                auto* type = d.find<QComboBox>(dlg, "mediatype");
+                if (!type)
+                    return;
+                // A type with every date asked for.
+                type->setCurrentIndex(type->findText(QStringLiteral("Zed plate")));
+                for (const char* date : {"received_dt", "media_exp_dt", "media_prep_dt", "media_pour_dt"})
+                    d.setDate(dlg, date, QStringLiteral("01/05/2026"));
+            } else {
+                d.find<brix::ui::ButtonEdit>(dlg, "supply_type")->setText(QStringLiteral("Filter"));
+            }
             d.type(dlg, "lot_num", QStringLiteral("F-1"));
-            d.setDate(dlg, "received_dt", QStringLiteral("13/45/2026"));
+            auto* date = d.find<brix::ui::ButtonEdit>(dlg, qPrintable(field));
+            if (!date)
+                return;
+            date->lineEdit()->setFocus(Qt::OtherFocusReason);
+            date->lineEdit()->selectAll();
+            QTest::keyClick(date->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(date->lineEdit(), typed);
+            marked = date->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btsave");
             d.click(dlg, "btcancel");
+            // A lot that was stored after all shows CLOSE.
+            if (dlg->isVisible())
+                d.click(dlg, "btClose");
         });
         int index = 0;
-        QCOMPARE(call("edit_mb_supplies", &index), 0);
-        QCOMPARE(messages.texts(), (QStringList{kCannotSave + QStringLiteral("\n ERROR:Received Date is not a date (mm/dd/yyyy)."),
+        QCOMPARE(call(media ? "edit_mb_bioagar" : "edit_mb_supplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(marked);
+        QCOMPARE(messages.texts(), (QStringList{kCannotSave + QStringLiteral("\n ERROR:%1 is not a date (mm/dd/yyyy).").arg(label),
                                                 QStringLiteral("Cancel Changes?")}));
-        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOSUPPLIESINFO")).toInt(), 0);
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(media ? QStringLiteral("LU_BIOAGARINFO")
+                                                                                  : QStringLiteral("LU_BIOSUPPLIESINFO")))
+                     .toInt(),
+                 0);
     }
 
     // A key without a row opens the supply form in add mode; leaving it with Cancel returns 0 and

@@ -55,6 +55,30 @@ struct Fixture {
                                "'Lab\tm-Endo\tL-7\t04/01/2026\t06/30/2026\t \t \t \n^', 'Filter\tVendor\tF-1\t03/01/2026\n^')"),
                 {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}, {QStringLiteral("dt"), datatable}});
     }
+    // A stored tray count: row 2 (the reported row) with 10 large wells at "1:10".
+    void addTray(int sample, const QString& fld_va)
+    {
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, rmk_cd, valq_cd) "
+                               "VALUES (:id, :loc, '50569', 'DST01', :va, '', '')"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kLoc}, {QStringLiteral("va"), fld_va}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, countby, inital_count_dt, "
+                               "bugparmtype, quantitraytype, colilertuse, datatable) VALUES (:id, :loc, 'AB', "
+                               "'2026-05-05 09:30:00', 'COLILERT', 'QT200', 'USE2', :dt)"),
+                {{QStringLiteral("id"), sample},
+                 {QStringLiteral("loc"), kLoc},
+                 {QStringLiteral("dt"), QStringLiteral(" \t1:1\t \t \t \t \t \n100\t1:10\t10\t \t \t \t \n \t1:1\t \t \t \t \t \n^M")}});
+    }
+    // Everything a save of the form writes for the sample.
+    QString stored(int sample) const
+    {
+        const auto mb = db.select(QStringLiteral("SELECT * FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                  {{QStringLiteral("id"), sample}});
+        QStringList cells;
+        for (int r = 0; r < mb.count(); ++r)
+            for (int c = 0; c < mb.columns().size(); ++c)
+                cells << mb.value(r, c).toString();
+        return cells.join('|') + QLatin1Char('|') + row(sample) + QLatin1Char('|') + QString::number(status(sample));
+    }
     QString row(int sample) const
     {
         const auto r = db.select(QStringLiteral("SELECT fld_va, rmk_cd, valq_cd FROM qw_sample_fldparm "
@@ -126,6 +150,31 @@ struct Form {
     bool shown(const char* panel) const { return d.shown(form, panel); }
 };
 
+// Types `typed` into a cell of a grid as the user does (the cell's editor opened, what it held replaced),
+// then goes to the next row so that the cell takes it; true when the editor was marked red at the end.
+bool typeIntoCell(const Form& f, const char* grid, int row, int column, const QString& typed)
+{
+    auto* view = f.d.find<QTableView>(f.form, grid);
+    if (!view)
+        return false;
+    const QModelIndex index = view->model()->index(row, column);
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) {
+        f.d.problems << QStringLiteral("no editor on the cell");
+        return false;
+    }
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, typed);
+    const bool marked = editor->palette().color(QPalette::Base) == QColor(brix::ui::winColor(brix::ui::colors::Red));
+    view->setCurrentIndex(view->model()->index(row + 1 < view->model()->rowCount() ? row + 1 : row - 1, column));
+    QApplication::processEvents();
+    return marked;
+}
+
 // Opens the form through `call` and runs `act` on it; a form `act` leaves open is closed with CLOSE.
 void withForm(DialogDriver& d, const std::function<int()>& call, const std::function<void(const Form&)>& act)
 {
@@ -195,7 +244,7 @@ private slots:
                 QTest::keyClicks(e, QStringLiteral("J S"));
             if (auto* e = f.form->findChild<QPlainTextEdit*>(QStringLiteral("result_cm")))
                 QTest::keyClicks(e, QStringLiteral("two plates"));
-            f.put("T2GridView", 0, 1, QStringLiteral("5/5/26"));
+            f.put("T2GridView", 0, 1, QStringLiteral("5/5/2026"));
             f.d.click(f.form, "btSaveReadings");
             seen.unchangedAfterSave = !f.changed();
         });
@@ -423,12 +472,15 @@ private slots:
                     .startsWith(QLatin1String("10\t1:1\t45\t")));
     }
 
-    // Every number the counting form takes (plate volumes and counts, a step's temperature, the filter
-    // size) is a number with "." or nothing, a count also TNTC. Anything else is marked red as it is typed
-    // and in its cell, and Save names it and stores nothing: opened again, the form shows what was stored.
-    // A cell takes no more characters than its stored field: the keys beyond it are not taken.
+    // Every number the counting form takes is refused where it is typed when what reads it could not: a
+    // step's temperature, the filter size and a tray's volume are numbers with "." or nothing; a plate's
+    // volume, its counts and the wells of a tray are whole numbers, as the count reads them (a volume also
+    // "Blank", a count also TNTC), or nothing. Anything else is marked red as it is typed and in its cell,
+    // and Save names it and stores nothing: opened again, the form shows what was stored. A cell takes no
+    // more characters than its stored field: the keys beyond it are not taken.
     void numberFields_data()
     {
+        QTest::addColumn<bool>("tray");
         QTest::addColumn<QString>("grid");  // empty: the field "filtersize"
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
@@ -436,33 +488,57 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");  // what the cell holds after typing
         QTest::addColumn<bool>("refused");
+        enum Rule { Number, Whole, Volume, Count };
         struct Field {
             const char* tag;
+            bool tray;
             const char* grid;
             int row, column;
             const char* name;
             int width;
+            Rule rule;
         };
-        const Field fields[] = {{"plate volume", "t1GridDBTableView1", 1, 0, "Plate row 2, Vol (mL)", 10},
-                                {"plate count", "t1GridDBTableView1", 1, 2, "Plate row 2, Inital count", 10},
-                                {"plate recount", "t1GridDBTableView1", 1, 4, "Plate row 2, Recount", 10},
-                                {"step temperature", "T2GridView", 0, 3, ", Temp °C", 100},
-                                {"filter size", "", 0, 0, "Filter size", 15}};
+        const Field fields[] = {{"plate volume", false, "t1GridDBTableView1", 1, 0, "Plate row 2, Vol (mL)", 10, Volume},
+                                {"plate count", false, "t1GridDBTableView1", 1, 2, "Plate row 2, Inital count", 10, Count},
+                                {"plate recount", false, "t1GridDBTableView1", 1, 4, "Plate row 2, Recount", 10, Count},
+                                {"step temperature", false, "T2GridView", 0, 3, ", Temp °C", 100, Number},
+                                {"filter size", false, "", 0, 0, "Filter size", 15, Number},
+                                {"tray volume", true, "TQTGridView", 1, 0, "Tray row 2, Vol (mL)", 10, Number},
+                                {"tray large wells", true, "TQTGridView", 1, 2, "Tray row 2, Initial count large wells", 10, Whole},
+                                {"tray small wells", true, "TQTGridView", 1, 3, "Tray row 2, Initial count small wells", 10, Whole},
+                                {"tray recount large", true, "TQTGridView", 1, 4, "Tray row 2, Recount large wells", 10, Whole},
+                                {"tray recount small", true, "TQTGridView", 1, 5, "Tray row 2, Recount small wells", 10, Whole}};
         const QString overLong(400, QLatin1Char('9'));
         for (const Field& f : fields) {
             const auto row = [&](const char* what) -> QTestData& {
                 return QTest::addRow("%s %s", f.tag, what)
-                       << QString::fromLatin1(f.grid) << f.row << f.column << QString::fromUtf8(f.name);
+                       << f.tray << QString::fromLatin1(f.grid) << f.row << f.column << QString::fromUtf8(f.name);
             };
-            row("comma") << "3,5" << "3,5" << true;
-            row("letter") << "12x" << "12x" << true;
-            row("out of range") << "1e999" << "1e999" << true;
-            row("over-long") << overLong << overLong.left(f.width) << false;
-            row("blank") << " " << " " << false;
+            if (f.rule == Number) {
+                row("comma") << "3,5" << "3,5" << true;
+                row("letter") << "12x" << "12x" << true;
+                row("out of range") << "1e999" << "1e999" << true;
+                row("over-long") << overLong << overLong.left(f.width) << false;
+                row("blank") << " " << " " << false;
+                continue;
+            }
+            for (const char* notWhole : {"0.5", "40.5", "12.5", "1e2", "x"})
+                row(notWhole) << notWhole << notWhole << true;
+            // Beyond an int, as the count reads it.
+            row("over-long") << overLong << overLong.left(f.width) << true;
+            if (f.rule == Volume)
+                row("Blank") << "Blank" << "Blank" << false;
+            if (f.rule == Count)
+                row("TNTC") << "TNTC" << "TNTC" << false;
+            if (f.column == 2 && f.tray) {
+                row("whole") << "40" << "40" << false;
+                row("blank") << " " << " " << false;
+            }
         }
     }
     void numberFields()
     {
+        QFETCH(bool, tray);
         QFETCH(QString, grid);
         QFETCH(int, row);
         QFETCH(int, column);
@@ -473,24 +549,20 @@ private slots:
         Fixture fx;
         brixtest::MessageRecorder messages;
         const int sample = fx.addSample(3);
-        fx.addPlate(sample, QStringLiteral("4500"), plateText(QStringLiteral("45"), QStringLiteral("30")));
-        const auto stored = [&] {
-            return fx.db.select(QStringLiteral("SELECT filtersize, datatable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
-                                {{QStringLiteral("id"), sample}})
-                       .text(0, grid.isEmpty() ? "filtersize" : "datatable") +
-                   QLatin1Char('|') + fx.row(sample) + QLatin1Char('|') + QString::number(fx.status(sample));
-        };
+        // The final values are those the form computes from the stored counts, so that opening and closing
+        // the form stores nothing of itself.
+        if (tray)
+            fx.addTray(sample, QStringLiteral("110"));
+        else
+            fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
         DialogDriver d;
-        // Opened and closed once: the form writes the final value it computes from the stored counts.
-        withForm(d, [&] { return callEdit(sample); }, [](const Form&) {});
-        const QString before = stored();
-        QString storedShown, kept, reopened;
+        const QString before = fx.stored(sample);
+        QString kept, reopened;
         bool markedWhileTyped = false, markedAfter = false, changedAfterSave = false;
         const auto valueOf = [&](const Form& f) {
             return grid.isEmpty() ? f.text("filtersize") : f.cell(qPrintable(grid), row, column);
         };
         withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
-            storedShown = valueOf(f);
             const QColor red(brix::ui::winColor(brix::ui::colors::Red));
             f.form->activateWindow();
             QApplication::setActiveWindow(f.form);
@@ -506,26 +578,8 @@ private slots:
                 QTest::keyClicks(e, typed);
                 markedWhileTyped = markedAfter = e->palette().color(QPalette::Base) == red;
             } else {
-                auto* view = f.d.find<QTableView>(f.form, qPrintable(grid));
-                if (!view)
-                    return;
-                const QModelIndex index = view->model()->index(row, column);
-                view->setFocus(Qt::OtherFocusReason);
-                view->setCurrentIndex(index);
-                view->edit(index);
-                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                if (!editor) {
-                    f.d.problems << QStringLiteral("no editor on the cell");
-                    return;
-                }
-                editor->selectAll();
-                QTest::keyClick(editor, Qt::Key_Delete);
-                QTest::keyClicks(editor, typed);
-                markedWhileTyped = editor->palette().color(QPalette::Base) == red;
-                // Going to another cell takes the typed text into the cell.
-                view->setCurrentIndex(view->model()->index(row + 1, column));
-                QApplication::processEvents();
-                markedAfter = index.data(Qt::BackgroundRole).value<QColor>() == red;
+                markedWhileTyped = typeIntoCell(f, qPrintable(grid), row, column, typed);
+                markedAfter = f.grid(qPrintable(grid))->index(row, column).data(Qt::BackgroundRole).value<QColor>() == red;
             }
             brixtest::keepShot(f.form, QStringLiteral("mb-number-") + QTest::currentDataTag());
             f.d.click(f.form, "btSaveReadings");
@@ -536,21 +590,125 @@ private slots:
                 f.d.click(f.form, "btCancel");
             }
         });
-        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) { reopened = valueOf(f); });
+        if (!refused)
+            withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) { reopened = valueOf(f); });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
         QCOMPARE(markedWhileTyped, refused);
         QCOMPARE(markedAfter, refused);
         QCOMPARE(changedAfterSave, refused);
         if (refused) {
             QCOMPARE(kept, shown);
-            QVERIFY2(messages.texts().value(0).contains(name) && messages.texts().value(0).contains(typed),
+            QVERIFY2(messages.texts().value(0).contains(name) && messages.texts().value(0).contains(QLatin1Char('"') + shown + QLatin1Char('"')),
                      qPrintable(messages.texts().join('|')));
-            QCOMPARE(stored(), before);
-            QCOMPARE(reopened, storedShown);
+            QCOMPARE(fx.stored(sample), before);
         } else {
-            QCOMPARE(messages.texts().filter(QStringLiteral("not a number")), QStringList());
+            QCOMPARE(messages.texts().filter(QStringLiteral("not a")), QStringList());
             QCOMPARE(reopened, shown.trimmed());
         }
+    }
+
+    // Every date and time of the counting form, fields and cells of the processing steps, is read whole or
+    // refused: an impossible date, a date cut short, a time cut short or past the day is marked red as it
+    // is typed, and Save names it and stores nothing, never the value emptied or completed by a guess. A
+    // count's date without its time (which would be stored as none) is refused the same way.
+    void dateTimeFields_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("grid");   // empty: the field `field`
+        QTest::addColumn<QString>("field");  // or the cell row,column of `grid`
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        struct Field {
+            bool tray;
+            const char* grid;
+            const char* field;
+            const char* name;
+            bool date;
+        };
+        const Field fields[] = {{false, "T2GridView", "0,1", ", Date", true},
+                                {false, "T2GridView", "0,2", ", Time", false},
+                                {false, "", "count_dt", "Initial count date", true},
+                                {false, "", "count_dt_time", "Initial count time", false},
+                                {false, "", "recount_dt", "Recount date", true},
+                                {false, "", "recount_dt_time", "Recount time", false},
+                                {true, "T2GridView", "1,1", ", Date", true},
+                                {true, "", "mpn_count_dt", "Initial count date", true},
+                                {true, "", "mpn_count_dt_time", "Initial count time", false},
+                                {true, "", "MPN_recount_dt", "Recount date", true},
+                                {true, "", "mpn_recount_dt_time", "Recount time", false}};
+        for (const Field& f : fields) {
+            const QStringList values = f.date ? QStringList{"02/30/2026", "13/45/2026", "1/5/26"} : QStringList{"09:3", "24:00"};
+            for (const QString& v : values)
+                QTest::addRow("%s %s %s", f.tray ? "tray" : "plate", f.field, qPrintable(v))
+                    << f.tray << QString::fromLatin1(f.grid) << QString::fromLatin1(f.field) << QString::fromLatin1(f.name) << v;
+        }
+        // The stored count time taken away from its date.
+        QTest::newRow("plate count time emptied") << false << QString() << "count_dt_time" << "Initial count time" << QString();
+        QTest::newRow("tray count date emptied") << true << QString() << "mpn_count_dt" << "Initial count date" << QString();
+    }
+    void dateTimeFields()
+    {
+        QFETCH(bool, tray);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        if (tray)
+            fx.addTray(sample, QStringLiteral("110"));
+        else
+            fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        fx.db.exec(QStringLiteral("UPDATE qw_sample_fldparm_mb SET processtable = :p"),
+                   {{QStringLiteral("p"), QStringLiteral("S\t05/05/2026\t09:00\t20\n").repeated(7) + QLatin1Char('^')}});
+        DialogDriver d;
+        const QString before = fx.stored(sample);
+        const int r = field.section(',', 0, 0).toInt();
+        const int c = field.section(',', 1, 1).toInt();
+        QString kept;
+        bool marked = false, changedAfterSave = false;
+        const auto valueOf = [&](const Form& f) { return grid.isEmpty() ? f.text(qPrintable(field)) : f.cell(qPrintable(grid), r, c); };
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+            f.form->activateWindow();
+            QApplication::setActiveWindow(f.form);
+            if (grid.isEmpty()) {
+                QLineEdit* e = f.form->findChild<QLineEdit*>(field);
+                if (auto* b = f.form->findChild<brix::ui::ButtonEdit*>(field))
+                    e = b->lineEdit();
+                if (!e) {
+                    f.d.problems << QStringLiteral("no field ") + field;
+                    return;
+                }
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Delete);
+                QTest::keyClicks(e, typed);
+                // Leaving the field keeps what is typed as it stands.
+                QTest::keyClick(e, Qt::Key_Tab);
+                marked = e->palette().color(QPalette::Base) == red;
+            } else {
+                typeIntoCell(f, qPrintable(grid), r, c, typed);
+                marked = f.grid(qPrintable(grid))->index(r, c).data(Qt::BackgroundRole).value<QColor>() == red;
+            }
+            brixtest::keepShot(f.form, QStringLiteral("mb-date-") + QTest::currentDataTag());
+            f.d.click(f.form, "btSaveReadings");
+            kept = valueOf(f);
+            changedAfterSave = f.changed();
+            messages.setAnswer(QMessageBox::Yes);
+            if (changedAfterSave)
+                f.d.click(f.form, "btCancel");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(marked, !typed.isEmpty());
+        QVERIFY(changedAfterSave);
+        QCOMPARE(kept, typed);
+        QVERIFY2(messages.texts().value(0).contains(name) && messages.texts().value(0).contains(QStringLiteral("Nothing was saved")),
+                 qPrintable(messages.texts().join('|')));
+        if (!typed.isEmpty())
+            QVERIFY2(messages.texts().value(0).contains(QLatin1Char('"') + typed + QLatin1Char('"')), qPrintable(messages.texts().join('|')));
+        QCOMPARE(fx.stored(sample), before);
     }
 
     // Closing stores the final value shown only when it differs from the stored one, and only then marks
@@ -789,6 +947,80 @@ private slots:
         QCOMPARE(mb.text(0, "mediatable").split('\n').value(1),
                  QStringLiteral("Vendor A\tm-FC\tMF-9\t04/02/2026\t09/30/2026\t04/03/2026\t04/04/2026\t14"));
         QCOMPARE(mb.text(0, "suppliestable").split('\n').value(2), QStringLiteral("Filter\tVendor B\tS-3\t03/20/2026"));
+    }
+
+    // A picked lot whose text is longer than the count keeps of it (a lot number of 63 characters, a media
+    // type of 22) is refused at the pick, naming the text and the width: nothing is taken into the row,
+    // cut or otherwise, and the form is not changed by it.
+    void overLongPickRefused_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        const QString lot63 = QStringLiteral("LOT-") + QString(59, QLatin1Char('7'));
+        QTest::newRow("media type") << true << "mediatype" << "m-Endo broth, ampoules" << "Media type" << 15;
+        QTest::newRow("media source") << true << "mediafrom" << "Quillmere Culture Kitchen, Bay 12" << "Source" << 30;
+        QTest::newRow("media lot") << true << "lot_num" << lot63 << "Lot Number" << 20;
+        QTest::newRow("pour expiry days") << true << "pour_exp_days" << "123456" << "Pour expiry days" << 5;
+        QTest::newRow("supply type") << false << "supply_type" << "Filter,Bottle,Reagent,Ampoule,Tube" << "Type" << 30;
+        QTest::newRow("supply source") << false << "source" << "Brindlecote Glassworks" << "Source" << 15;
+        QTest::newRow("supply lot") << false << "lot_num" << lot63 << "Lot Number" << 20;
+    }
+    void overLongPickRefused()
+    {
+        QFETCH(bool, media);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        if (media)
+            fx.db.exec(QStringLiteral("INSERT INTO LU_BIOAGARINFO (mediatype, mediafrom, lot_num, received_dt, media_exp_dt, "
+                                      "pour_exp_days, favorite) VALUES ('m-FC', 'Vendor A', 'MF-9', '2026-04-02 00:00:00', "
+                                      "'2026-09-30 00:00:00', 14, -1)"));
+        else
+            fx.db.exec(QStringLiteral("INSERT INTO LU_BIOSUPPLIESINFO (supply_type, source, lot_num, received_dt, favorite) "
+                                      "VALUES ('Filter', 'Vendor B', 'S-3', '2026-03-20 00:00:00', -1)"));
+        fx.db.exec(QStringLiteral("UPDATE %1 SET %2 = :v").arg(media ? QStringLiteral("LU_BIOAGARINFO") : QStringLiteral("LU_BIOSUPPLIESINFO"), column),
+                   {{QStringLiteral("v"), value}});
+        DialogDriver d;
+        const QString before = fx.stored(sample);
+        const char* grid = media ? "TestMediaView" : "SUPPLIESGRIDVIEW";
+        QStringList rowBefore, rowAfter;
+        bool changed = true;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* view = f.d.find<QTableView>(f.form, grid);
+            if (!view)
+                return;
+            if (auto* pages = f.d.find<QTabWidget>(f.form, "PageControl1"))
+                pages->setCurrentWidget(f.d.find<QWidget>(f.form, "tsMedia"));
+            view->setCurrentIndex(view->model()->index(1, 0));
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                rowBefore << f.cell(grid, 1, c);
+            f.d.when(media ? QStringLiteral("Tselectmediaform") : QStringLiteral("TselectSuppliesform"),
+                     [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+            f.d.click(f.form, media ? "btTestMediaEdit" : "bteditSupplies");
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                rowAfter << f.cell(grid, 1, c);
+            changed = f.changed();
+            brixtest::keepShot(f.form, QStringLiteral("mb-pick-") + QTest::currentDataTag());
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("%1 \"%2\" is longer than the %3 characters a microbiology count "
+                                                              "holds for it (it has %4), so it was not taken.\nShorten it in "
+                                                              "the list, or pick another.")
+                                                   .arg(caption, value)
+                                                   .arg(width)
+                                                   .arg(value.size())});
+        QCOMPARE(messages.messages.value(0).kind, brix::ui::MsgKind::Error);
+        QCOMPARE(rowAfter, rowBefore);
+        QVERIFY(!changed);
+        QCOMPARE(fx.stored(sample), before);
     }
 
     // A save the database refuses says so and keeps the form changed with its values; a missing media

@@ -248,7 +248,7 @@ void TAlkForm::buildPage(int n)
         // A text that is not a time of day is marked at once.
         connect(e, &ButtonEdit::textChanged, this, [e](const QString& t) {
             double v = 0;
-            e->setColor(t.trimmed().isEmpty() || check_time_str(t, &v) ? windowColour(e->lineEdit())
+            e->setColor(t.trimmed().isEmpty() || check_typed_time(t, &v) ? windowColour(e->lineEdit())
                                                                         : QColor(brix::ui::winColor(brix::ui::colors::Red)));
         });
     }
@@ -713,7 +713,7 @@ bool TAlkForm::checkNumbers(QString& message) const
             if (!date->isTextValid())
                 wrong << QStringLiteral("%1 Date (%2 Titration) is not a date (mm/dd/yyyy): \"%3\"")
                              .arg(caption, which, date->text().trimmed());
-            if (!t.isEmpty() && !check_time_str(t, &tod))
+            if (!t.isEmpty() && !check_typed_time(t, &tod))
                 wrong << QStringLiteral("%1 Time (%2 Titration) is not a time (hh:nn): \"%3\"").arg(caption, which, t);
         }
     }
@@ -864,7 +864,7 @@ void TAlkForm::writeTitration(const Connection& db, int alkIndex, int n)
         double day = 0, tod = 0;
         const QString t = time->text().trimmed();
         QVariant stored;
-        if (date->date(&day) && (t.isEmpty() || check_time_str(t, &tod)))
+        if (date->date(&day) && (t.isEmpty() || check_typed_time(t, &tod)))
             stored = brix::text::tdatetimeToIso(combine_date_time(day, time_only(tod)));
         values.insert(column, stored);
     }
@@ -1041,7 +1041,7 @@ void TAlkForm::titrationClick(int n)
 void TAlkForm::timeClick(ButtonEdit* edit)
 {
     double value = 0;
-    if (!check_time_str(edit->text(), &value))
+    if (!check_typed_time(edit->text(), &value))
         value = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
     if (call_picktime(QCursor::pos(), value))
         edit->setText(time_to_str(value));

@@ -5,6 +5,7 @@
 #include "phbuffersrc.h"
 #include "ui_phcalformsrc.h"
 
+#include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
 #include "common/entries/Camvet.h"
 #include "common/entries/Lirrow.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/pickfit.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -43,20 +46,41 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// The lot texts the buffer's record keeps: the column, the caption the lot list gives it, its width.
+struct LotText {
+    QString ph_std_type::*field;
+    const char* column;
+    const char* caption;
+    int width;
+};
+const LotText kLotTexts[] = {
+    {&ph_std_type::lotnum_std_va, "lotnum_std_va", "Value", 20},
+    {&ph_std_type::lotnum_ser_no, "lotnum_ser_no", "Manufacturer's Lot Number", 40},
+    {&ph_std_type::lotnum_ty_nm, "lotnum_ty_nm", "Type", 100},
+    {&ph_std_type::lotnum_yarb_id_no, "lotnum_yarb_id_no", "Yarb-I Lot Number", 5},
+    {&ph_std_type::Zell_ID, "Zell_ID", "Zell ID", 15},
+    {&ph_std_type::lotnum_desc, "lotnum_desc", "Description", 100},
+    {&ph_std_type::parm_cd, "parm_cd", "Yarb parameter Code", 5},
+    {&ph_std_type::meth_cd, "meth_cd", "Yarb method Code", 5}};
+
 // The lot columns of row `r` as the buffer's record keeps them: texts cut to their widths, dates as days.
+// A lot picked in the list is taken only when its texts fit (lotFits), so nothing picked is cut here.
 void takeLot(ph_std_type& s, const RowSet& rows, int r)
 {
     const auto text = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
-    s.lotnum_std_va = text("lotnum_std_va").left(20);
-    s.lotnum_ser_no = text("lotnum_ser_no").left(40);
-    s.lotnum_ty_nm = text("lotnum_ty_nm").left(100);
+    for (const LotText& t : kLotTexts)
+        s.*t.field = text(t.column).left(t.width);
     s.lotnum_prep_dt = storedDayOf(text("lotnum_prep_dt"));
     s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
-    s.lotnum_yarb_id_no = text("lotnum_yarb_id_no").left(5);
-    s.Zell_ID = text("Zell_ID").left(15);
-    s.lotnum_desc = text("lotnum_desc").left(100);
-    s.parm_cd = text("parm_cd").left(5);
-    s.meth_cd = text("meth_cd").left(5);
+}
+
+// The lot list holds longer texts than a buffer keeps: a lot whose text would be cut is refused, named.
+bool lotFits(QWidget* form, const RowSet& lot)
+{
+    QList<brix::ui::PickedText> picked;
+    for (const LotText& t : kLotTexts)
+        picked.append({QLatin1String(t.caption), lot.text(0, QLatin1String(t.column)).trimmed(), t.width});
+    return brix::ui::pickFits(form, QStringLiteral("a pH calibration buffer"), picked);
 }
 
 }  // namespace
@@ -258,9 +282,19 @@ bool TCALform::checkNumbers()
     return true;
 }
 
+bool TCALform::checkDate()
+{
+    // A date that is none would be stored empty: the save waits until it is put right.
+    if (ui->last_nist_chk_dt->isTextValid())
+        return true;
+    MessageBox::warning(this, not_a_date_message(brix::ui::fieldCaption(ui->last_nist_chk_dt), ui->last_nist_chk_dt->text()));
+    ui->last_nist_chk_dt->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool TCALform::saveform()
 {
-    if (!checkNumbers())
+    if (!checkNumbers() || !checkDate())
         return false;
     const bool stored = store_sample_rows(this, QStringLiteral("calibration"), qw_sample_id, [&](const Connection& db) {
         const Params key{{QStringLiteral("id"), qw_sample_id}, {QStringLiteral("loc"), kCalLoc}};
@@ -353,7 +387,7 @@ void TCALform::lotClick(int i)
     if (chosen != 0) {
         const RowSet lot = open_local_db().select(QStringLiteral("SELECT * FROM LU_LotNumber WHERE lotnum_index_va = :i"),
                                                   {{QStringLiteral("i"), index}});
-        if (!lot.isEmpty()) {
+        if (!lot.isEmpty() && lotFits(this, lot)) {
             ph_std_type& s = stds[i];
             s.lotnum_index_va = QString::number(index);
             takeLot(s, lot, 0);

@@ -72,6 +72,8 @@ private:
     void computeErrors();
     // False, with the field named, while a reading holds no number; nothing is stored then.
     bool checkNumbers();
+    // False, with the field named, while the date of the last NIST check is no whole date.
+    bool checkDate();
     bool saveform();
     void changed();
     void lotClick(int i);

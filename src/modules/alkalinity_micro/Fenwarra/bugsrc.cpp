@@ -20,6 +20,7 @@
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/pickfit.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -48,7 +49,8 @@ enum { uType, uSource, uLot, uReceived, uColumns };
 // Media grid columns.
 enum { mType, mFrom, mLot, mReceived, mExp, mPrep, mPour, mPourExp, mPourDays, mColumns };
 
-const QColor kErrorColor(255, 160, 160);
+// A field or cell holding what it does not take.
+const QColor kErrorColor(brix::ui::winColor(brix::ui::colors::Red));
 
 // The six dilution texts as a pick list in the grids.
 class DilutionDelegate : public QStyledItemDelegate {
@@ -73,27 +75,54 @@ public:
     }
 };
 
-// What a number cell takes: a number by the system's one rule or nothing, a colony count also "TNTC".
-enum class CellKind { Text, Number, Count };
+// What a typed cell or field takes, blank always allowed: any number (a temperature, a tray's volume); a
+// whole number where the count rules read one (the wells of a tray); a plate's volume, a whole number of
+// mL or "Blank"; a colony count, a whole number or "TNTC"; a whole date or time.
+enum class CellKind { Text, Number, Whole, Volume, Count, Date, Time };
 
 bool cellFits(CellKind kind, const QString& text)
 {
-    if (kind == CellKind::Text)
+    double unused = 0;
+    switch (kind) {
+    case CellKind::Text:
         return true;
-    if (kind == CellKind::Count && text.trimmed() == QLatin1String("TNTC"))
-        return true;
-    return brix::text::isNumberOrBlank(text);
+    case CellKind::Number:
+        return brix::text::isNumberOrBlank(text);
+    case CellKind::Volume:
+        return bugTrim(text) == QLatin1String("Blank") || brix::text::isWholeNumberOrBlank(text);
+    case CellKind::Count:
+        return bugTrim(text) == QLatin1String("TNTC") || brix::text::isWholeNumberOrBlank(text);
+    case CellKind::Whole:
+        return brix::text::isWholeNumberOrBlank(text);
+    case CellKind::Date:
+        return bugTrim(text).isEmpty() || check_typed_date(text, &unused);
+    case CellKind::Time:
+        return bugTrim(text).isEmpty() || check_typed_time(text, &unused);
+    }
+    return true;
 }
 
-const QColor kNumberErrorColor(brix::ui::winColor(brix::ui::colors::Red));
+// The refusal of a Save that meets `typed` in the cell or field the user calls `name`.
+QString refusalOf(CellKind kind, const QString& name, const QString& typed)
+{
+    switch (kind) {
+    case CellKind::Number:
+        return brix::text::notANumberMessage(name, typed);
+    case CellKind::Date:
+        return not_a_date_message(name, typed);
+    case CellKind::Time:
+        return not_a_time_message(name, typed);
+    default:
+        return brix::text::notAWholeNumberMessage(name, typed);
+    }
+}
 
-// A typed cell takes no more characters than its stored field holds; a number cell is marked while what
-// is typed is no number; a date or time cell takes the keys of every date and time field.
+// A typed cell takes no more characters than its stored field holds and is marked while what is typed is
+// not what it takes; a date or time cell takes the keys of every date and time field.
 class CellTextDelegate : public QStyledItemDelegate {
 public:
-    CellTextDelegate(int maxLength, QObject* parent, CellKind kind = CellKind::Text,
-                     std::optional<brix::text::DateTimeShape> shape = std::nullopt)
-        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_kind(kind), m_shape(shape)
+    CellTextDelegate(int maxLength, QObject* parent, CellKind kind = CellKind::Text)
+        : QStyledItemDelegate(parent), m_maxLength(maxLength), m_kind(kind)
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -101,13 +130,14 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setMaxLength(m_maxLength);
-            if (m_shape)
-                brix::ui::typeDateTime(edit, *m_shape);
+            if (m_kind == CellKind::Date || m_kind == CellKind::Time)
+                brix::ui::typeDateTime(edit, m_kind == CellKind::Date ? brix::text::DateTimeShape::Date
+                                                                      : brix::text::DateTimeShape::Time);
             if (m_kind != CellKind::Text)
                 QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, kind = m_kind](const QString& t) {
                     QPalette p = edit->palette();
                     p.setColor(QPalette::Base, cellFits(kind, t) ? edit->style()->standardPalette().color(QPalette::Base)
-                                                                 : kNumberErrorColor);
+                                                                 : kErrorColor);
                     edit->setPalette(p);
                 });
         }
@@ -117,7 +147,6 @@ public:
 private:
     int m_maxLength;
     CellKind m_kind;
-    std::optional<brix::text::DateTimeShape> m_shape;
 };
 
 QStandardItemModel* makeModel(QObject* parent, int rows, const QStringList& captions)
@@ -155,6 +184,14 @@ QString shown(const QString& s)
     return bugTrim(s);
 }
 
+// Who keeps the texts a pick copies in, as a refused pick names it.
+const QString kCountHolder = QStringLiteral("a microbiology count");
+
+QString headerOf(const QStandardItemModel* m, int column)
+{
+    return m->horizontalHeaderItem(column)->text();
+}
+
 QString fit(const QString& s, int width)
 {
     return bugTrim(s).left(width);
@@ -179,27 +216,26 @@ QString lotDate(const QString& stored)
 
 bool validDate(const QString& text)
 {
-    double v = 0;
-    return bugTrim(text).isEmpty() || check_date_str(text, &v);
+    return cellFits(CellKind::Date, text);
 }
 
 bool validTime(const QString& text)
 {
-    double v = 0;
-    return bugTrim(text).isEmpty() || check_time_str(text, &v);
+    return cellFits(CellKind::Time, text);
 }
 
-// A typed date or time in the form's fixed format when it is one; else as typed.
+// A whole date or time in the form's fixed format ("5/5/2026" is "05/05/2026"); else as typed, for the
+// field to mark and its save to refuse.
 QString normalDate(const QString& text)
 {
     double v = 0;
-    return check_date_str(text, &v) ? date_to_str(v) : bugTrim(text);
+    return check_typed_date(text, &v) ? date_to_str(v) : bugTrim(text);
 }
 
 QString normalTime(const QString& text)
 {
     double v = 0;
-    return check_time_str(text, &v) ? time_to_str(v) : bugTrim(text);
+    return check_typed_time(text, &v) ? time_to_str(v) : bugTrim(text);
 }
 
 // A grid as tall as all its rows (the tables have a fixed number of rows), its columns wide enough for
@@ -230,6 +266,21 @@ void markField(QLineEdit* edit, bool bad)
 }
 
 }  // namespace
+
+// A typed cell of a grid and a typed field of the form: what it takes and what a message calls it.
+struct BugCell {
+    QTableView* view;
+    QStandardItemModel* model;
+    int row, column;
+    CellKind kind;
+    QString name;
+};
+
+struct BugField {
+    QLineEdit* edit;
+    CellKind kind;
+    QString name;
+};
 
 Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::Tbugsform>())
 {
@@ -268,24 +319,24 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
         t->lineEdit()->setMaxLength(5);
         brix::ui::typeDateTime(t->lineEdit(), brix::text::DateTimeShape::Time);
         // Marked as it is typed, not only once the field is left.
-        connect(t, &brix::ui::ButtonEdit::textChanged, this, [this] { markDateFields(); });
+        connect(t, &brix::ui::ButtonEdit::textChanged, this, [this] { markTypedFields(); });
     }
     for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt}) {
         brix::ui::typeDateTime(d, brix::text::DateTimeShape::Date);
-        connect(d, &QLineEdit::textChanged, this, [this] { markDateFields(); });
+        connect(d, &QLineEdit::textChanged, this, [this] { markTypedFields(); });
     }
     for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt})
         connect(d, &QLineEdit::editingFinished, this, [this, d] {
             if (validDate(d->text()) && d->text() != normalDate(d->text()))
                 d->setText(normalDate(d->text()));
-            markDateFields();
+            markTypedFields();
         });
     for (brix::ui::ButtonEdit* t :
          {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time})
         connect(t, &brix::ui::ButtonEdit::editingFinished, this, [this, t] {
             if (validTime(t->text()) && t->text() != normalTime(t->text()))
                 t->setText(normalTime(t->text()));
-            markDateFields();
+            markTypedFields();
         });
     connect(ui->result_cm, &QPlainTextEdit::textChanged, this, [this] {
         if (ui->result_cm->toPlainText().size() > 300) {
@@ -319,7 +370,13 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
     connect(ui->btDeleteMedia, &QPushButton::clicked, this, [this] { eraseRow(ui->TestMediaView, dxTestMedia); });
 }
 
-Tbugsform::~Tbugsform() = default;
+Tbugsform::~Tbugsform()
+{
+    // The fields are destroyed after this part of the form: a field that loses the focus then still says
+    // it finished editing, and nothing of the form may answer it any longer.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void Tbugsform::fitGrids()
 {
@@ -370,17 +427,15 @@ void Tbugsform::buildGrids()
 
     ui->t1GridDBTableView1->setItemDelegateForColumn(pDilution, new DilutionDelegate(this));
     ui->TQTGridView->setItemDelegateForColumn(tDilution, new DilutionDelegate(this));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Number));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Volume));
     ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this, CellKind::Count));
     ui->t1GridDBTableView1->setItemDelegateForColumn(pRecount,
                                                      new CellTextDelegate(bugwidth::recount, this, CellKind::Count));
     ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Number));
     for (int c : {tLarge, tSmall, tRecountLarge, tRecountSmall})
-        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this, CellKind::Number));
-    ui->T2GridView->setItemDelegateForColumn(
-        sDate, new CellTextDelegate(bugwidth::processCell, this, CellKind::Text, brix::text::DateTimeShape::Date));
-    ui->T2GridView->setItemDelegateForColumn(
-        sTime, new CellTextDelegate(bugwidth::processCell, this, CellKind::Text, brix::text::DateTimeShape::Time));
+        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this, CellKind::Whole));
+    ui->T2GridView->setItemDelegateForColumn(sDate, new CellTextDelegate(bugwidth::processCell, this, CellKind::Date));
+    ui->T2GridView->setItemDelegateForColumn(sTime, new CellTextDelegate(bugwidth::processCell, this, CellKind::Time));
     ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this, CellKind::Number));
     for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
         brix::ui::makeTypingGrid(v);
@@ -453,7 +508,7 @@ void Tbugsform::buildGrids()
             else if (it->column() == sTime && validTime(it->text()))
                 it->setText(normalTime(it->text()));
         }
-        markDateFields();
+        markTypedFields();
         setModified();
         setform();
     });
@@ -488,7 +543,7 @@ void Tbugsform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const Q
     }
     // A new parameter, and a clone, open with their entries pending.
     setModified(formmode == FormMode::addform || qw_sample_id != clone_qw_sample_id);
-    markDateFields();
+    markTypedFields();
     // The columns are fitted to what was loaded, never to what is typed: the window keeps its width.
     fitGrids();
     setform();
@@ -718,7 +773,7 @@ void Tbugsform::setform()
         show_record();
         calculate_bugs = false;
     }
-    markNumberFields();
+    markTypedFields();
     ui->CloseBtnPanel->setVisible(!isModified());
     ui->editBtnPanel->setVisible(isModified());
 }
@@ -738,120 +793,115 @@ void Tbugsform::recountChanged()
     changed();
 }
 
-QStringList Tbugsform::badDateFields() const
+QList<BugCell> Tbugsform::typedCells() const
 {
-    QStringList bad;
-    const bool tray = bugclass.ParamType == TBugParamType::colilert;
-    const std::pair<QLineEdit*, QString> dates[] = {
-        {tray ? ui->mpn_count_dt : ui->count_dt, QStringLiteral("Initial count date")},
-        {tray ? ui->MPN_recount_dt : ui->recount_dt, QStringLiteral("Recount date")}};
-    for (const auto& [e, name] : dates)
-        if (!validDate(e->text()))
-            bad << name + QStringLiteral(" \"") + e->text() + QStringLiteral("\" is no date (mm/dd/yyyy).");
-    const std::pair<brix::ui::ButtonEdit*, QString> times[] = {
-        {tray ? ui->mpn_count_dt_time : ui->count_dt_time, QStringLiteral("Initial count time")},
-        {tray ? ui->mpn_recount_dt_time : ui->recount_dt_time, QStringLiteral("Recount time")}};
-    for (const auto& [e, name] : times)
-        if (!validTime(e->text()))
-            bad << name + QStringLiteral(" \"") + e->text() + QStringLiteral("\" is no time (hh:mm).");
-    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
-        const QString step = bugTrim(cell(dxt2, r, sCaption)).isEmpty() ? QStringLiteral("Step %1").arg(r + 1)
-                                                                           : bugTrim(cell(dxt2, r, sCaption));
-        if (!validDate(cell(dxt2, r, sDate)))
-            bad << step + QStringLiteral(": \"") + cell(dxt2, r, sDate) + QStringLiteral("\" is no date (mm/dd/yyyy).");
-        if (!validTime(cell(dxt2, r, sTime)))
-            bad << step + QStringLiteral(": \"") + cell(dxt2, r, sTime) + QStringLiteral("\" is no time (hh:mm).");
-    }
-    return bad;
-}
-
-void Tbugsform::markDateFields()
-{
-    for (QLineEdit* d : {ui->count_dt, ui->recount_dt, ui->mpn_count_dt, ui->MPN_recount_dt})
-        markField(d, !validDate(d->text()));
-    for (brix::ui::ButtonEdit* t : {ui->count_dt_time, ui->recount_dt_time, ui->mpn_count_dt_time, ui->mpn_recount_dt_time})
-        markField(t->lineEdit(), !validTime(t->text()));
-    const Loading loading(*this);
-    for (int r = 0; r < TbugtableRecClass::kProcessRows; ++r) {
-        for (int c : {sDate, sTime}) {
-            const bool bad = c == sDate ? !validDate(cell(dxt2, r, c)) : !validTime(cell(dxt2, r, c));
-            QStandardItem* it = dxt2->item(r, c);
-            const QVariant want = bad ? QVariant(kErrorColor) : QVariant();
-            if (it->data(Qt::BackgroundRole) != want)
-                it->setData(want, Qt::BackgroundRole);
-        }
-    }
-}
-
-QList<Tbugsform::NumberCell> Tbugsform::numberCells() const
-{
-    QList<NumberCell> cells;
-    const bool tray = bugclass.ParamType == TBugParamType::colilert;
-    if (tray) {
-        for (int r = 0; r < dxTQT->rowCount(); ++r)
-            for (int c : {tVol, tLarge, tSmall, tRecountLarge, tRecountSmall})
-                cells.append({dxTQT, r, c, false,
-                              QStringLiteral("Tray row %1, %2").arg(r + 1).arg(dxTQT->horizontalHeaderItem(c)->text())});
-    } else {
-        for (int r = 0; r < dxt1->rowCount(); ++r)
-            for (int c : {pVol, pCount, pRecount})
-                cells.append({dxt1, r, c, c != pVol,
-                              QStringLiteral("Plate row %1, %2").arg(r + 1).arg(dxt1->horizontalHeaderItem(c)->text())});
-    }
+    QList<BugCell> cells;
     for (int r = 0; r < dxt2->rowCount(); ++r) {
         const QString step = bugTrim(cell(dxt2, r, sCaption)).isEmpty() ? QStringLiteral("Step %1").arg(r + 1)
                                                                            : bugTrim(cell(dxt2, r, sCaption));
-        cells.append({dxt2, r, sTemp, false, step + QStringLiteral(", Temp °C")});
+        cells.append({ui->T2GridView, dxt2, r, sDate, CellKind::Date, step + QStringLiteral(", Date")});
+        cells.append({ui->T2GridView, dxt2, r, sTime, CellKind::Time, step + QStringLiteral(", Time")});
+        cells.append({ui->T2GridView, dxt2, r, sTemp, CellKind::Number, step + QStringLiteral(", Temp °C")});
+    }
+    if (bugclass.ParamType == TBugParamType::colilert) {
+        // The tray grid's headers name the wells under a grouping ("large", "Small" twice): a message says
+        // which count they belong to.
+        const std::pair<int, QString> trayCells[] = {{tVol, dxTQT->horizontalHeaderItem(tVol)->text()},
+                                                     {tLarge, QStringLiteral("Initial count large wells")},
+                                                     {tSmall, QStringLiteral("Initial count small wells")},
+                                                     {tRecountLarge, QStringLiteral("Recount large wells")},
+                                                     {tRecountSmall, QStringLiteral("Recount small wells")}};
+        for (int r = 0; r < dxTQT->rowCount(); ++r)
+            for (const auto& [c, name] : trayCells)
+                cells.append({ui->TQTGridView, dxTQT, r, c,
+                              // The tray's volume is not read by the count; its wells are, as whole numbers.
+                              c == tVol ? CellKind::Number : CellKind::Whole,
+                              QStringLiteral("Tray row %1, %2").arg(r + 1).arg(name)});
+    } else {
+        for (int r = 0; r < dxt1->rowCount(); ++r)
+            for (int c : {pVol, pCount, pRecount})
+                cells.append({ui->t1GridDBTableView1, dxt1, r, c, c == pVol ? CellKind::Volume : CellKind::Count,
+                              QStringLiteral("Plate row %1, %2").arg(r + 1).arg(dxt1->horizontalHeaderItem(c)->text())});
     }
     return cells;
 }
 
-void Tbugsform::markNumberFields()
+QList<BugField> Tbugsform::typedFields(bool shownOnly) const
 {
-    // Marked wherever they stand, a stored value included: the calculation passes over what is no number.
+    QList<BugField> fields;
+    const bool tray = bugclass.ParamType == TBugParamType::colilert;
+    if (!shownOnly || !tray)
+        fields << BugField{ui->filtersize, CellKind::Number, QStringLiteral("Filter size")}
+               << BugField{ui->count_dt, CellKind::Date, QStringLiteral("Initial count date")}
+               << BugField{ui->count_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Initial count time")}
+               << BugField{ui->recount_dt, CellKind::Date, QStringLiteral("Recount date")}
+               << BugField{ui->recount_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Recount time")};
+    if (!shownOnly || tray)
+        fields << BugField{ui->mpn_count_dt, CellKind::Date, QStringLiteral("Initial count date")}
+               << BugField{ui->mpn_count_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Initial count time")}
+               << BugField{ui->MPN_recount_dt, CellKind::Date, QStringLiteral("Recount date")}
+               << BugField{ui->mpn_recount_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Recount time")};
+    return fields;
+}
+
+void Tbugsform::markTypedFields()
+{
+    // Marked wherever they stand, a stored value included: the count passes over what it cannot read, and
+    // a date or time that is none would be stored empty.
+    for (const BugField& f : typedFields(false))
+        markField(f.edit, !cellFits(f.kind, f.edit->text()));
     const Loading loading(*this);
-    for (const NumberCell& n : numberCells()) {
-        QStandardItem* it = n.model->item(n.row, n.column);
-        const bool bad = !cellFits(n.count ? CellKind::Count : CellKind::Number, it->text());
-        const QVariant want = bad ? QVariant(kNumberErrorColor) : QVariant();
+    for (const BugCell& c : typedCells()) {
+        QStandardItem* it = c.model->item(c.row, c.column);
+        const QVariant want = cellFits(c.kind, it->text()) ? QVariant() : QVariant(kErrorColor);
         if (it->data(Qt::BackgroundRole) != want)
             it->setData(want, Qt::BackgroundRole);
     }
-    QPalette p = ui->filtersize->palette();
-    p.setColor(QPalette::Base, brix::text::isNumberOrBlank(ui->filtersize->text())
-                                   ? ui->filtersize->style()->standardPalette().color(QPalette::Base)
-                                   : kNumberErrorColor);
-    ui->filtersize->setPalette(p);
 }
 
-QStringList Tbugsform::badNumberFields() const
+std::optional<Tbugsform::Refusal> Tbugsform::firstRefusal() const
 {
-    QStringList bad;
-    if (bugclass.ParamType != TBugParamType::colilert && !brix::text::isNumberOrBlank(ui->filtersize->text()))
-        bad << QStringLiteral("Filter size: \"%1\" is not a number.").arg(bugTrim(ui->filtersize->text()));
-    for (const NumberCell& n : numberCells()) {
-        const QString text = cell(n.model, n.row, n.column);
-        if (!cellFits(n.count ? CellKind::Count : CellKind::Number, text))
-            bad << QStringLiteral("%1: \"%2\" is not a number.").arg(n.name, bugTrim(text));
+    for (const BugCell& c : typedCells()) {
+        const QString text = cell(c.model, c.row, c.column);
+        if (!cellFits(c.kind, text))
+            return Refusal{refusalOf(c.kind, c.name, text), c.view, c.model->index(c.row, c.column)};
     }
-    return bad;
+    const QList<BugField> fields = typedFields(true);
+    for (const BugField& f : fields)
+        if (!cellFits(f.kind, f.edit->text()))
+            return Refusal{refusalOf(f.kind, f.name, f.edit->text()), f.edit, {}};
+    // A count's date and time are stored as one value: either alone would be stored as none.
+    for (int i = 0; i + 1 < fields.size(); ++i) {
+        const BugField& date = fields[i];
+        const BugField& time = fields[i + 1];
+        if (date.kind != CellKind::Date || time.kind != CellKind::Time)
+            continue;
+        const bool haveDate = !bugTrim(date.edit->text()).isEmpty();
+        if (haveDate == !bugTrim(time.edit->text()).isEmpty())
+            continue;
+        const BugField& missing = haveDate ? time : date;
+        return Refusal{QStringLiteral("%1 is empty, but %2 \"%3\" is stored only together with it.\nType the %4 as well, "
+                                      "or empty both. Nothing was saved.")
+                           .arg(missing.name, (haveDate ? date : time).name.toLower(),
+                                bugTrim((haveDate ? date : time).edit->text()),
+                                haveDate ? QStringLiteral("time (hh:nn)") : QStringLiteral("date (mm/dd/yyyy)")),
+                       missing.edit,
+                       {}};
+    }
+    return std::nullopt;
 }
 
 void Tbugsform::saveform()
 {
-    // A number typed with a comma or a letter would be stored and passed over by the calculation: the
-    // save waits until it is put right.
-    if (const QStringList bad = badNumberFields(); !bad.isEmpty()) {
-        markNumberFields();
-        MessageBox::warning(this, QStringLiteral("The counts cannot be saved:\n") + bad.join(QLatin1Char('\n')) +
-                                      QStringLiteral("\nType numbers with \".\" as the decimal separator. Nothing was saved."));
-        return;
-    }
-    // A date or time that is none would be stored empty: the save waits until it is put right.
-    const QStringList bad = badDateFields();
-    if (!bad.isEmpty()) {
-        markDateFields();
-        MessageBox::warning(this, QStringLiteral("The counts cannot be saved:\n") + bad.join(QLatin1Char('\n')));
+    // What the count would pass over, or a date or time that would be stored empty: the save waits until
+    // it is put right, and the first such entry is named and made current.
+    if (const std::optional<Refusal> refused = firstRefusal()) {
+        markTypedFields();
+        MessageBox::warning(this, refused->message);
+        ui->PageControl1->setCurrentWidget(ui->tsCounting);
+        if (auto* view = qobject_cast<QTableView*>(refused->field))
+            view->setCurrentIndex(refused->cell);
+        refused->field->setFocus(Qt::OtherFocusReason);
         return;
     }
     read_controls();
@@ -925,13 +975,23 @@ void Tbugsform::pickSupply()
         {{QStringLiteral("index"), *index}});
     if (r.isEmpty())
         return;
+    const QString type = bugTrim(r.text(0, QStringLiteral("supply_type")));
+    const QString source = bugTrim(r.text(0, QStringLiteral("source")));
+    const QString lot = bugTrim(r.text(0, QStringLiteral("lot_num")));
+    const QString received = lotDate(r.text(0, QStringLiteral("received_dt")));
+    if (!brix::ui::pickFits(this, kCountHolder,
+                            {{headerOf(dxSupplies, uType), type, bugwidth::supplyType},
+                             {headerOf(dxSupplies, uSource), source, bugwidth::source},
+                             {headerOf(dxSupplies, uLot), lot, bugwidth::lot},
+                             {headerOf(dxSupplies, uReceived), received, bugwidth::date}}))
+        return;
     const int row = std::max(0, ui->SUPPLIESGRIDVIEW->currentIndex().row());
     {
         const Loading loading(*this);
-        setCell(dxSupplies, row, uType, fit(r.text(0, QStringLiteral("supply_type")), bugwidth::supplyType));
-        setCell(dxSupplies, row, uSource, fit(r.text(0, QStringLiteral("source")), bugwidth::source));
-        setCell(dxSupplies, row, uLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
-        setCell(dxSupplies, row, uReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
+        setCell(dxSupplies, row, uType, type);
+        setCell(dxSupplies, row, uSource, source);
+        setCell(dxSupplies, row, uLot, lot);
+        setCell(dxSupplies, row, uReceived, received);
     }
     fitGrids();
     changed();
@@ -948,18 +1008,33 @@ void Tbugsform::pickMedia()
         {{QStringLiteral("index"), *index}});
     if (r.isEmpty())
         return;
+    // The lot's columns in the grid's cells, each with the width the count keeps of it; the pour's expiry
+    // date is only shown.
+    struct MediaCell {
+        int column;
+        const char* field;
+        int width;
+    };
+    const MediaCell cells[] = {{mType, "mediatype", bugwidth::mediatype},   {mFrom, "mediafrom", bugwidth::mediafrom},
+                               {mLot, "lot_num", bugwidth::lot},             {mReceived, "received_dt", bugwidth::date},
+                               {mExp, "media_exp_dt", bugwidth::date},       {mPrep, "media_prep_dt", bugwidth::date},
+                               {mPour, "media_pour_dt", bugwidth::date},     {mPourDays, "pour_exp_days", bugwidth::pourDays},
+                               {mPourExp, "pour_exp_dt", 0}};
+    QStringList values;
+    QList<brix::ui::PickedText> picked;
+    for (const MediaCell& c : cells) {
+        const QString field = QLatin1String(c.field);
+        values << (field.endsWith(QLatin1String("_dt")) ? lotDate(r.text(0, field)) : bugTrim(r.text(0, field)));
+        if (c.width > 0)
+            picked.append({headerOf(dxTestMedia, c.column), values.last(), c.width});
+    }
+    if (!brix::ui::pickFits(this, kCountHolder, picked))
+        return;
     const int row = std::max(0, ui->TestMediaView->currentIndex().row());
     {
         const Loading loading(*this);
-        setCell(dxTestMedia, row, mType, fit(r.text(0, QStringLiteral("mediatype")), bugwidth::mediatype));
-        setCell(dxTestMedia, row, mFrom, fit(r.text(0, QStringLiteral("mediafrom")), bugwidth::mediafrom));
-        setCell(dxTestMedia, row, mLot, fit(r.text(0, QStringLiteral("lot_num")), bugwidth::lot));
-        setCell(dxTestMedia, row, mReceived, lotDate(r.text(0, QStringLiteral("received_dt"))));
-        setCell(dxTestMedia, row, mExp, lotDate(r.text(0, QStringLiteral("media_exp_dt"))));
-        setCell(dxTestMedia, row, mPrep, lotDate(r.text(0, QStringLiteral("media_prep_dt"))));
-        setCell(dxTestMedia, row, mPour, lotDate(r.text(0, QStringLiteral("media_pour_dt"))));
-        setCell(dxTestMedia, row, mPourDays, fit(r.text(0, QStringLiteral("pour_exp_days")), bugwidth::pourDays));
-        setCell(dxTestMedia, row, mPourExp, lotDate(r.text(0, QStringLiteral("pour_exp_dt"))));
+        for (int i = 0; i < values.size(); ++i)
+            setCell(dxTestMedia, row, cells[i].column, values[i]);
     }
     fitGrids();
     changed();
@@ -1005,7 +1080,7 @@ void Tbugsform::numberPadCell(QTableView* view, QStandardItemModel* model, const
 void Tbugsform::pickProcessTime(const QModelIndex& index)
 {
     double value = 0;
-    if (!check_time_str(cell(dxt2, index.row(), sTime), &value))
+    if (!check_typed_time(cell(dxt2, index.row(), sTime), &value))
         value = brix::text::toTDateTime(QDateTime::currentDateTime());
     if (!call_picktime(QCursor::pos(), value))
         return;
@@ -1013,7 +1088,7 @@ void Tbugsform::pickProcessTime(const QModelIndex& index)
         const Loading loading(*this);
         setCell(dxt2, index.row(), sTime, time_to_str(value));
     }
-    markDateFields();
+    markTypedFields();
     setModified();
     setform();
 }
@@ -1021,11 +1096,11 @@ void Tbugsform::pickProcessTime(const QModelIndex& index)
 void Tbugsform::pickFieldTime(QLineEdit* edit)
 {
     double value = 0;
-    if (!check_time_str(edit->text(), &value))
+    if (!check_typed_time(edit->text(), &value))
         value = brix::text::toTDateTime(QDateTime::currentDateTime());
     if (call_picktime(QCursor::pos(), value)) {
         edit->setText(time_to_str(value));
-        markDateFields();
+        markTypedFields();
     }
 }
 
@@ -1104,7 +1179,7 @@ bool Tbugsform::eventFilter(QObject* watched, QEvent* event)
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             // A double click on a time field: the present time.
             edit->setText(time_to_str(brix::text::toTDateTime(QDateTime::currentDateTime())));
-            markDateFields();
+            markTypedFields();
             return true;
         }
     return EditWindow::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include "platform/ui/editwindow.h"
 
 #include <QList>
+#include <QModelIndex>
 #include <QPoint>
 #include <QStringList>
 
@@ -18,7 +19,8 @@
 class QStandardItemModel;
 class QTableView;
 class QLineEdit;
-class QModelIndex;
+struct BugCell;
+struct BugField;
 
 namespace Ui {
 class Tbugsform;
@@ -55,17 +57,18 @@ private:
     void setform();
     void read_controls();
     void show_record();
-    // The number cells of the grids shown, each with the name a message gives it.
-    struct NumberCell {
-        QStandardItemModel* model;
-        int row;
-        int column;
-        bool count;  // a colony count: "TNTC" also
-        QString name;
+    // Every number, date and time cell of the grids shown, in reading order, each with the name a message
+    // gives it; and the filter size and the count dates and times (of the count type shown, or of both).
+    QList<BugCell> typedCells() const;
+    QList<BugField> typedFields(bool shownOnly) const;
+    void markTypedFields();
+    // The first entry a save must refuse: its message and where it stands (a cell of a grid, or a field).
+    struct Refusal {
+        QString message;
+        QWidget* field;
+        QModelIndex cell;
     };
-    QList<NumberCell> numberCells() const;
-    void markNumberFields();
-    QStringList badNumberFields() const;
+    std::optional<Refusal> firstRefusal() const;
     void saveform();
     void choose_parameter();
     void changed();            // the common change handler
@@ -82,8 +85,6 @@ private:
     void pickFieldTime(QLineEdit* edit);
     bool plateGridKey(QKeyEvent* key);
     bool processGridKey(QKeyEvent* key);
-    void markDateFields();
-    QStringList badDateFields() const;
 
     std::unique_ptr<Ui::Tbugsform> ui;
     bool m_givenUp = false;

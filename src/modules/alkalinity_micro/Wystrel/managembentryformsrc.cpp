@@ -2,15 +2,14 @@
 
 #include "ui_managembentryformsrc.h"
 
+#include "common/bugtablerecsrc.h"
 #include "common/conndbsrc.h"
 #include "common/getcodesrc.h"
 #include "common/loadnumpadutilssrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
-#include "platform/ui/colors.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
-
-#include <QRegularExpression>
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -22,19 +21,11 @@ namespace {
 
 const QString kCannotSave = QStringLiteral("THE ENTRY CANNOT BE SAVED!       ");
 
-// A whole number of days, or nothing.
-bool dayCount(const QString& text, QVariant* out)
+// The column's value of a whole number of days: NULL for a blank field.
+QVariant dayCount(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        *out = QVariant();
-        return true;
-    }
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
-    if (!digits.match(t).hasMatch())
-        return false;
-    *out = t.toInt();
-    return true;
+    int days = 0;
+    return brix::text::parseWhole(text, &days) ? QVariant(days) : QVariant();
 }
 
 }  // namespace
@@ -68,12 +59,9 @@ TManageMbEntryform::TManageMbEntryform(MbLotKind kind, QWidget* parent)
     const int pad = ui->pour_exp_days->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Number pad"));
     ui->pour_exp_days->button(pad)->setObjectName(QStringLiteral("btNumberPad"));
     // Typed as it stands and marked while it is no whole number of days: a key refused unseen would turn
-    // "3,5" into 35.
-    connect(ui->pour_exp_days, &brix::ui::ButtonEdit::textChanged, this, [this](const QString& t) {
-        QVariant unused;
-        ui->pour_exp_days->setColor(QColor(brix::ui::winColor(dayCount(t, &unused) ? brix::ui::colors::White
-                                                                                       : brix::ui::colors::Red)));
-    });
+    // "3,5" into 35. A microbiology count keeps five characters of it.
+    brix::ui::markWhileNotWholeNumber(ui->pour_exp_days);
+    ui->pour_exp_days->lineEdit()->setMaxLength(bugwidth::pourDays);
     ui->pour_exp_days->lineEdit()->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     ui->pour_exp_days->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const int pick = ui->supply_type->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick from the list of supply types"));
@@ -275,7 +263,7 @@ QString TManageMbEntryform::checkform() const
              QStringLiteral("Media Prep Date"));
         date(ui->media_pour_dt, ui->cbNAMediaPourDate, QStringLiteral(" ERROR:Media Pour Date required."),
              QStringLiteral("Media Pour Date"));
-        if (!dayCount(ui->pour_exp_days->text(), &unused))
+        if (!brix::text::isWholeNumberOrBlank(ui->pour_exp_days->text()))
             findings << QStringLiteral(" ERROR:Pour Exp. Days must be a whole number of days: \"%1\" is not one.")
                             .arg(ui->pour_exp_days->text().trimmed());
     } else {
@@ -301,8 +289,6 @@ int TManageMbEntryform::writeRow()
     p.insert(QStringLiteral("lot_num"), ui->lot_num->text().trimmed());
     p.insert(QStringLiteral("received_dt"), dateValue(ui->received_dt, ui->cbNA_RecDate));
     if (isMedia()) {
-        QVariant days;
-        dayCount(ui->pour_exp_days->text(), &days);
         QVariant exp;
         ui->media_exp_dt->storedValue(&exp);
         p.insert(QStringLiteral("mediatype"), ui->mediatype->currentText().trimmed());
@@ -310,7 +296,7 @@ int TManageMbEntryform::writeRow()
         p.insert(QStringLiteral("media_exp_dt"), exp);
         p.insert(QStringLiteral("media_prep_dt"), dateValue(ui->media_prep_dt, ui->cbNAMediaPrepDate));
         p.insert(QStringLiteral("media_pour_dt"), dateValue(ui->media_pour_dt, ui->cbNAMediaPourDate));
-        p.insert(QStringLiteral("pour_exp_days"), days);
+        p.insert(QStringLiteral("pour_exp_days"), dayCount(ui->pour_exp_days->text()));
     } else {
         p.insert(QStringLiteral("supply_type"), ui->supply_type->text().trimmed());
         p.insert(QStringLiteral("source"), ui->source->text().trimmed());
