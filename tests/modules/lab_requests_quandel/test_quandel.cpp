@@ -382,10 +382,18 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
-    // A ship date that is not a date turns red as it is typed, and Save refuses it before asking anything;
-    // nothing is stored.
+    // A ship date that is not a date, or not a whole one, turns red as it is typed, and Save refuses it
+    // before asking anything; nothing is stored (never a guessed century).
+    void shipDateNotADateMarkedAtOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("month 13") << "13/40/2026";
+        QTest::newRow("impossible day") << "02/30/2026";
+        QTest::newRow("short year") << "5/1/26";
+    }
     void shipDateNotADateMarkedAtOnce()
     {
+        QFETCH(QString, typed);
         RequestDb fx;
         QVERIFY(fx.open());
         const Connection db = fx.db;
@@ -401,7 +409,7 @@ private slots:
             if (!e)
                 return;
             e->setFocus();
-            QTest::keyClicks(e->lineEdit(), QStringLiteral("13/40/2026"));
+            QTest::keyClicks(e->lineEdit(), typed);
             typedColour = e->color().name();
             brixtest::keepShot(dlg, QStringLiteral("request-ship-date-not-a-date"));
             d.click(dlg, "btSaveReadings");
@@ -415,7 +423,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(typedColour, QColor(brix::ui::winColor(brix::ui::colors::Red)).name());
         QVERIFY(goodColour != typedColour);
-        QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"13/40/2026\" is not a date: type it as mm/dd/yyyy, or clear it.")});
+        QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.").arg(typed)});
         QVERIFY(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
     }
 
