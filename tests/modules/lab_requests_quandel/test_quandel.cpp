@@ -45,7 +45,7 @@ int addTemplate(const Connection& db, const QString& name)
     const int id = int(db.lastInsertId());
     for (const char* description : {"Nutrients", "Metals"}) {
         db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (template_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ProjectAccount, ProjectName) VALUES (:t, :d, 'ABC', 'a@b.org', '555-1212', '123456789012345', 'Rivers')"),
+                               "ProjectAccount, ProjectName) VALUES (:t, :d, 'ABC', 'a@b.example', '555-1212', '123456789012345', 'Rivers')"),
                 {{QStringLiteral("t"), id}, {QStringLiteral("d"), QString::fromLatin1(description)}});
         const int asr = int(db.lastInsertId());
         const brix::db::Params p{{QStringLiteral("a"), asr}, {QStringLiteral("d"), QString::fromLatin1(description)}};
@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<QStringList>("fields");  // user code, e-mail, phone, account, ship contact, ship phone, ship date
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("messages");
-        const QStringList full{"ABC", "a@b.org", "555", "123456789012345", "Kim", "555-1", "05/01/2024"};
+        const QStringList full{"ABC", "a@b.example", "555", "123456789012345", "Kim", "555-1", "05/01/2024"};
         auto with = [&full](int i, const QString& v) {
             QStringList f = full;
             f[i] = v;
@@ -582,7 +582,7 @@ private slots:
         const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
                                        {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"},
                                        {"ProjectName", "Rivers"}});
-        db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.org', '555')"),
+        db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.example', '555')"),
                 {{QStringLiteral("v"), value}});
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :v, 'Lee')"),
                 {{QStringLiteral("v"), value}});
