@@ -69,7 +69,7 @@ void fill(const brix::db::Connection& db)
     Insert sample(raw, "INSERT INTO qw_sample (qw_sample_id, site_id, qw_samp_ty_cd, medium_cd, sample_start_dt, "
                        "sample_end_dt, ProcessStatus, SampProjAct, samp_type_cd, anl_stat_cd, hyd_cond_cd, hyd_event_cd, "
                        "coll_ent_cd, yarb_samp_cm_tx) VALUES (?1, ?2, ?3, ?4, '2024-05-01 10:00:00', "
-                       "'2024-05-01 10:30:00', 1, '00ABCDEFG123', '9', 'H', 'A', '9', 'ZZZZ-WRD', "
+                       "'2024-05-01 10:30:00', 1, '00ABCDEFG123', '9', 'H', 'A', '9', 'ZZZZ-FLD', "
                        "'Clear water,\tlow flow.\r\nSampled from the bridge.')");
     Insert fxd(raw, "INSERT INTO qw_sample_fxd_parm (qw_sample_id, parm_cd, fxd_val, site_id) VALUES (?1, ?2, '10', ?3)");
     Insert fld(raw, "INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, site_id, parm_cd, meth_cd, fld_va, "
@@ -77,7 +77,7 @@ void fill(const brix::db::Connection& db)
     Insert bp(raw, "INSERT INTO qw_sample_fldparm_bp (qw_sample_id, parm_form_loc, site_id) VALUES (?1, 'bploc', ?2)");
     Insert sub(raw, "INSERT INTO qw_subsample (qw_subsample_id, qw_sample_id, medium_cd, upload_yarb_fg, samp_type_cd, "
                     "p82398_va, Coll_ent_cd, wt_parm_cd, ph_parm_cd, sc_parm_cd, do_parm_cd, tur_parm_cd) "
-                    "VALUES (?1, ?1, 'WGQ', -1, '7', '8010', 'ZZZZ-WRD', '00010', '00400', '00095', '00300', '63680')");
+                    "VALUES (?1, ?1, 'WGQ', -1, '7', '8010', 'ZZZZ-FLD', '00010', '00400', '00095', '00300', '63680')");
     Insert reading(raw, "INSERT INTO qw_subsample_gw (qw_subsample_id, qw_sample_id, wt_va, ph_va, sc_va, "
                         "wl_draw_down_va) VALUES (?1, ?1, '12.5', '7.1', '350', '0.4')");
     for (int s = 1; s <= 500; ++s)

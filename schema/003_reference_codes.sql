@@ -112,15 +112,10 @@ INSERT INTO drft_chk_do_rdng_cd (drft_chk_do_rdng_cd, drft_chk_do_rdng_nm, drft_
     ('ASW', 'air-saturated water',  -1, 2);
 
 -- Agencies of the measuring-agency search. The agency's own code is a favourite: the search opens with
--- "Favorites Only" ticked and would otherwise start empty.
+-- "Favorites Only" ticked and would otherwise start empty. Its partner agencies follow in
+-- 011_partner_agencies.sql.
 INSERT INTO agency (agency_cd, agency_nm, favorite) VALUES
-    ('Wuzo',  'Wuzo',                               -1),
-    ('USEPA', 'U.S. Environmental Protection Agency', 0),
-    ('USCE',  'U.S. Army Corps of Engineers',         0),
-    ('USBR',  'U.S. Bureau of Reclamation',           0),
-    ('USFS',  'U.S. Forest Service',                  0),
-    ('USFWS', 'U.S. Fish and Wildlife Service',       0),
-    ('USNPS', 'U.S. National Park Service',           0);
+    ('Wuzo',  'Wuzo',                               -1);
 
 -- Kinds of QW sample. The lists filter on `qw_samp_ty_ds` in one place and on `qw_samp_ty_nm` in others, so
 -- surface and ground water carry the same text in both; the lake kind opens the lake header by its

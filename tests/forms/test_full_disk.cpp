@@ -220,7 +220,7 @@ const QHash<QString, FormCase>& cases()
                               id);
                       db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, qw_samp_loc_cd, "
                                              "meter_ser_no, meter_nm, ph_fld_va1, ph_fld_va2) VALUES (:id, 'gwphfldparm1', "
-                                             "'chmb', 'PH-77', 'Orion', '7.3', '7.5')"),
+                                             "'chmb', 'PH-77', 'Farnwick', '7.3', '7.5')"),
                               id);
                       for (int n = 1; n <= 3; ++n)
                           db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, "

@@ -162,6 +162,8 @@ private slots:
         QTest::newRow("time datum EST") << "SELECT count(*) FROM tz_cd WHERE tz_cd = 'EST' COLLATE BINARY AND trim(tz_nm) <> ''" << "1";
         // The agency search opens with "Favorites Only" ticked.
         QTest::newRow("own agency is a favourite") << "SELECT favorite FROM agency WHERE agency_cd = 'Wuzo'" << "-1";
+        // A level's measuring agency (C247) holds five characters.
+        QTest::newRow("agency codes fit a level") << "SELECT count(*) FROM agency WHERE length(agency_cd) > 5" << "0";
         // The quarterly update takes only rows newer than the newest local revision date.
         QTest::newRow("collecting agencies dated") << "SELECT count(*) FROM proto_org_cd WHERE proto_org_rev_dt IS NULL" << "0";
     }

@@ -213,6 +213,48 @@ private slots:
                  QStringLiteral("7.50|12.0"));
     }
 
+    // The agency list of a new database is the agency's own code and invented partners. A database made
+    // earlier keeps each of its earlier default agencies that a level, a well's level defaults or a site
+    // names, or that its user made a favourite, and loses the others; rows of its own stay.
+    void agencyListInventedAndEarlierRowsKeptWhereUsed()
+    {
+        const QStringList partners{"Pelno", "Quarn", "Torbk", "Velis", "Wuzo", "Ysmar"};
+        const auto agencies = [](const Connection& db) {
+            QStringList out;
+            const auto rs = db.select(QStringLiteral("SELECT agency_cd FROM agency ORDER BY agency_cd"));
+            for (int i = 0; i < rs.count(); ++i)
+                out << rs.text(i, QStringLiteral("agency_cd"));
+            return out;
+        };
+        {
+            brixtest::TempProgram fresh;
+            QVERIFY(fresh.makeDatabase());
+            QCOMPARE(agencies(fresh.db()), partners);
+        }
+        brixtest::TempProgram program;
+        QList<SchemaStep> upToTen;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= 10)
+                upToTen << s;
+        QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTen).ok);
+        {
+            // Stand-ins shaped as the earlier default rows were ("US" codes, "U.S. " names), and one of the
+            // user's own.
+            const Connection old = program.db();
+            old.execScript(QStringLiteral(
+                "INSERT INTO agency (agency_cd, agency_nm, favorite) VALUES"
+                " ('USAAA', 'U.S. Alder Board', 0), ('USBBB', 'U.S. Birch Office', 0), ('USCCC', 'U.S. Cedar Office', 0),"
+                " ('USDDD', 'U.S. Dogwood Office', -1), ('USEEE', 'U.S. Elm Office', 0), ('MINE', 'Our own partner', 0);"
+                "INSERT INTO sitefile (agency_cd, site_no) VALUES ('USCCC', '0001');"
+                "INSERT INTO gw_level (site_id, C247) VALUES (1, 'usaaa ');"
+                "INSERT INTO gw_lvl_default (site_id, C247) VALUES (1, 'USBBB');"));
+        }
+        brix::db::closeAllConnections();
+        QVERIFY(program.makeDatabase());
+        QCOMPARE(agencies(program.db()), (QStringList{"MINE", "Pelno", "Quarn", "Torbk", "USAAA", "USBBB", "USCCC", "USDDD",
+                                                      "Velis", "Wuzo", "Ysmar"}));
+    }
+
     // A database made new and one brought up from schema 5 with rows in it end with the same tables,
     // columns and indexes.
     void freshAndUpgradedSchemasAgree()

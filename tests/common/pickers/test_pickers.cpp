@@ -173,10 +173,10 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::newRow("file") << "file:///etc/passwd";
         QTest::newRow("script") << "javascript:alert(1)";
-        QTest::newRow("ftp") << "ftp://example.gov/x";
+        QTest::newRow("ftp") << "ftp://example.org/x";
         QTest::newRow("local path") << "/usr/bin/xterm";
         QTest::newRow("windows path") << "C:\\Windows\\notepad.exe";
-        QTest::newRow("shell text") << "http://x.gov/\"; rm -rf ~ #";
+        QTest::newRow("shell text") << "http://x.example/\"; rm -rf ~ #";
         QTest::newRow("empty mailto") << "mailto:";
         QTest::newRow("empty") << "   ";
     }
@@ -199,10 +199,10 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("http, trimmed") << "  http://example.gov/qas.shtml?PH_BUF " << "http://example.gov/qas.shtml?PH_BUF";
-        QTest::newRow("https in capitals") << "HTTPS://Example.gov/a" << "https://example.gov/a";
-        QTest::newRow("no scheme") << "www.example.gov/brix" << "http://www.example.gov/brix";
-        QTest::newRow("mail") << "mailto:brix@example.gov" << "mailto:brix@example.gov";
+        QTest::newRow("http, trimmed") << "  http://example.org/qas.shtml?PH_BUF " << "http://example.org/qas.shtml?PH_BUF";
+        QTest::newRow("https in capitals") << "HTTPS://Example.org/a" << "https://example.org/a";
+        QTest::newRow("no scheme") << "www.example.org/brix" << "http://www.example.org/brix";
+        QTest::newRow("mail") << "mailto:brix@example.org" << "mailto:brix@example.org";
     }
     void openUrlHandsWebAddressesToTheDesktop()
     {

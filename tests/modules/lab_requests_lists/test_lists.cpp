@@ -153,6 +153,34 @@ struct Fixture {
     }
 };
 
+// Opens request `asr` in the request editor as its sample's list does; the editor's result.
+int editRequest(int asr)
+{
+    const brix::Library quandel(QStringLiteral("Quandel.dll"), QStringLiteral("Unable to Load Quandel DLL"));
+    const auto edit = quandel.entry<EditASR_t>("EditASR");
+    return edit ? edit(asr) : 1234;
+}
+
+// What the editor's grid of the picker's list shows, its first column.
+QStringList editorList(Driver& d, QDialog* editor, const Picker& p)
+{
+    QStringList out;
+    if (auto* v = d.find<QTableView>(editor, p.editorGrid))
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            out << v->model()->index(r, 0).data().toString();
+    return out;
+}
+
+// The list of the picker as stored with request `asr`, in code order.
+QStringList storedList(const Connection& db, const Picker& p, int asr)
+{
+    QStringList out;
+    const auto r = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE ASRIndex = :a ORDER BY %1").arg(p.workingCode, p.stored), {{"a", asr}});
+    for (int i = 0; i < r.count(); ++i)
+        out << r.value(i, 0).toString();
+    return out;
+}
+
 void addPickerRows()
 {
     QTest::addColumn<QString>("which");
@@ -655,28 +683,98 @@ private slots:
                 d.click(dlg, "btClose");
             });
             d.click(editor, p.editorButton.toLatin1().constData());
-            if (auto* v = d.find<QTableView>(editor, p.editorGrid))
-                for (int r = 0; r < v->model()->rowCount(); ++r)
-                    inGrid << v->model()->index(r, 0).data().toString();
+            inGrid = editorList(d, editor, p);
             offered = d.shown(editor, "editBtnPanel");
             d.click(editor, "btSaveReadings");
             d.click(editor, "btClose");
         });
-        const brix::Library quandel(QStringLiteral("Quandel.dll"), QStringLiteral("Unable to Load Quandel DLL"));
-        const auto edit = quandel.entry<EditASR_t>("EditASR");
-        QVERIFY(edit);
-        QCOMPARE(edit(asr), -1);
+        QCOMPARE(editRequest(asr), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(inGrid, shown);
         QVERIFY(offered);
         // The picker's warning of a sixteenth lab code, then the editor's question.
         QCOMPARE(boxes.texts().size(), tick.size() > p.capacity ? 2 : 1);
         QCOMPARE(boxes.texts().constLast(), QStringLiteral("Save changes?"));
-        QStringList inRequest;
-        const auto r = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE ASRIndex = :a ORDER BY %1").arg(p.workingCode, p.stored), {{"a", asr}});
-        for (int i = 0; i < r.count(); ++i)
-            inRequest << r.value(i, 0).toString();
-        QCOMPARE(inRequest, stored);
+        QCOMPARE(storedList(db, p, asr), stored);
+    }
+
+    // A pick the request cannot hold (an entry longer than its width, stored so by the earlier release)
+    // is refused once, naming it, and is not listed: the editor's grid leaves it out, the next pick of
+    // another list and the Save do not refuse it again, the list opens with it unticked, and the request
+    // is stored with the rest of the pick.
+    void refusedPickIsNotListed_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("entry");  // the over-long entry, inserted into the pick list
+        QTest::addColumn<QString>("fits");   // an entry ticked with it
+        QTest::addColumn<QString>("named");
+        QTest::newRow("lab code") << "codes" << "INSERT INTO LU_ASR_LabCode (LabCode, Description) VALUES ('LC1234567890XY', 'x')"
+                                  << "ALKLB" << "Lab code \"LC1234567890XY\" is longer than the 10 characters";
+        QTest::newRow("lab code description")
+            << "codes" << QStringLiteral("INSERT INTO LU_ASR_LabCode (LabCode, Description) VALUES ('LONGDS', '%1')").arg(QString(51, 'd'))
+            << "ALKLB" << "Lab code description \"ddd";
+        QTest::newRow("lab schedule") << "schedules"
+                                      << "INSERT INTO LU_ASR_LabSchedule (lab_sched, Description) VALUES ('SCHED12345XY', 'x')"
+                                      << "NUTR" << "Lab schedule \"SCHED12345XY\" is longer than the 10 characters";
+        QTest::newRow("container") << "containers" << "INSERT INTO lu_ASR_Containers (container, Description) VALUES ('BOTTLE12345', 'x')"
+                                   << "FA" << "Container \"BOTTLE12345\" is longer than the 10 characters";
+    }
+    void refusedPickIsNotListed()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, entry);
+        QFETCH(QString, fits);
+        QFETCH(QString, named);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Picker p = picker(which);
+        const Picker other = picker(which == QLatin1String("codes") ? QStringLiteral("schedules") : QStringLiteral("codes"));
+        db.exec(entry);
+        const QString refused = db.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(p.code, p.table)).toString();
+        db.exec("INSERT INTO LU_ZELLASR (qw_sample_id, Description) VALUES (1, 'x')");
+        const int asr = int(db.lastInsertId());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList inGrid, saidAfterPick, saidAfterOtherPick, tickedWhenReopened;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* editor) {
+            d.when(p.form, [&](QDialog* dlg) {
+                d.tick(dlg, p, refused);
+                d.tick(dlg, p, fits);
+                d.click(dlg, "btSaveReadings");
+                d.click(dlg, "btClose");
+            });
+            d.click(editor, p.editorButton.toLatin1().constData());
+            saidAfterPick = boxes.texts();
+            inGrid = editorList(d, editor, p);
+            brixtest::keepShot(editor, QStringLiteral("lab-request-refused-pick-") + which);
+            // Another list picked: the lists are read again.
+            d.when(other.form, [&](QDialog* dlg) {
+                d.tick(dlg, other, other.code == QLatin1String("LabCode") ? QStringLiteral("PHLAB") : QStringLiteral("MAJOR"));
+                d.click(dlg, "btSaveReadings");
+                d.click(dlg, "btClose");
+            });
+            d.click(editor, other.editorButton.toLatin1().constData());
+            saidAfterOtherPick = boxes.texts();
+            // The refused entry's list opened again shows it unticked.
+            d.when(p.form, [&](QDialog* dlg) {
+                tickedWhenReopened = d.codes(dlg, p, true);
+                d.click(dlg, "btClose");
+            });
+            d.click(editor, p.editorButton.toLatin1().constData());
+            d.click(editor, "btSaveReadings");
+            d.click(editor, "btClose");
+        });
+        QCOMPARE(editRequest(asr), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(saidAfterPick.size(), 1);
+        QVERIFY2(saidAfterPick.at(0).startsWith(named) && saidAfterPick.at(0).contains(QStringLiteral("so it was not taken")),
+                 qPrintable(saidAfterPick.at(0)));
+        QCOMPARE(inGrid, QStringList{fits});
+        QCOMPARE(saidAfterOtherPick, saidAfterPick);
+        QCOMPARE(tickedWhenReopened, QStringList{fits});
+        QCOMPARE(boxes.texts().mid(1), QStringList{"Save changes?"});
+        QCOMPARE(storedList(db, p, asr), QStringList{fits});
     }
 };
 

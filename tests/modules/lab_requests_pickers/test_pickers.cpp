@@ -483,8 +483,8 @@ private slots:
                                   << "delete entry : ACC1 Chief";
         QTest::newRow("user codes") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch" << "LU_UserCode"
                                     << "INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber, Description) "
-                                       "VALUES ('ABC', 'a@b.org', '555', 'Office')"
-                                    << "delete entry : ABC: a@b.org: Office";
+                                       "VALUES ('ABC', 'a@b.example', '555', 'Office')"
+                                    << "delete entry : ABC: a@b.example: Office";
         QTest::newRow("collectors") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy" << "LU_collectedby"
                                     << "INSERT INTO LU_collectedby (collectedby, Phone) VALUES ('J. Doe', '555-1')"
                                     << "delete entry : J. Doe 555-1";
@@ -525,25 +525,25 @@ private slots:
     {
         Program p;
         p.db.execScript(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES "
-                                       "('AAA', 'a@x.org', '1'), ('BBB', 'b@x.org', '2'), ('BBB', 'b2@x.org', '3');"));
+                                       "('AAA', 'a@x.example', '1'), ('BBB', 'b@x.example', '2'), ('BBB', 'b2@x.example', '3');"));
         Driver d;
         QString opened;
         d.when(QStringLiteral("TDistrictcodesrch"), [&](QDialog* dlg) {
             opened = d.current(dlg, "UserCodesView", "ContactEmail");
             QTest::keyClick(d.find<QTableView>(dlg, "UserCodesView"), Qt::Key_Return);
         });
-        QString code = " BBB ", email = "b2@x.org ", phone = " 3";
+        QString code = " BBB ", email = "b2@x.example ", phone = " 3";
         QCOMPARE(call("Pimbrook.dll", "get_UserCode", code, email, phone), -1);
         QCOMPARE(d.problems, QStringList{});
-        QCOMPARE(opened, QStringLiteral("b2@x.org"));
-        QCOMPARE(QStringList({code, email, phone}), (QStringList{"BBB", "b2@x.org", "3"}));
+        QCOMPARE(opened, QStringLiteral("b2@x.example"));
+        QCOMPARE(QStringList({code, email, phone}), (QStringList{"BBB", "b2@x.example", "3"}));
     }
 
     // A user code deleted behind the list: EDIT says so and adds it anew.
     void editingAUserCodeThatIsGoneAddsIt()
     {
         Program p;
-        p.db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES ('AAA', 'a@x.org', '1')"));
+        p.db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES ('AAA', 'a@x.example', '1')"));
         brixtest::MessageRecorder messages;
         Driver d;
         QString caption, listed;
@@ -561,7 +561,7 @@ private slots:
         QString a, b, c;
         call("Pimbrook.dll", "get_UserCode", a, b, c);
         QCOMPARE(d.problems, QStringList{});
-        QCOMPARE(messages.texts(), QStringList{"User Code AAA a@x.org not found - please add."});
+        QCOMPARE(messages.texts(), QStringList{"User Code AAA a@x.example not found - please add."});
         QCOMPARE(caption, QStringLiteral("ADD LAB USER INFORMATION"));
         QCOMPARE(listed, QStringLiteral("AAB"));
     }
@@ -747,7 +747,7 @@ private slots:
                                      "('M', 'ACC2', 'D', -1)";
         QTest::newRow("user codes") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch"
                                     << "INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES "
-                                       "('AAA', 'a@x.org', '1'), ('BBB', 'b@x.org', '2')";
+                                       "('AAA', 'a@x.example', '1'), ('BBB', 'b@x.example', '2')";
         QTest::newRow("proposals") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch"
                                    << "INSERT INTO LU_ZELLProposal (Proposal, favorite) VALUES ('P-1', -1), ('P-2', -1)";
     }

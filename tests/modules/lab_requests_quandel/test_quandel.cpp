@@ -45,7 +45,7 @@ int addTemplate(const Connection& db, const QString& name)
     const int id = int(db.lastInsertId());
     for (const char* description : {"Nutrients", "Metals"}) {
         db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (template_id, Description, UserCode, DistContactEmail, DistContactPhone, "
-                               "ProjectAccount, ProjectName) VALUES (:t, :d, 'ABC', 'a@b.org', '555-1212', '123456789012345', 'Rivers')"),
+                               "ProjectAccount, ProjectName) VALUES (:t, :d, 'ABC', 'a@b.example', '555-1212', '123456789012345', 'Rivers')"),
                 {{QStringLiteral("t"), id}, {QStringLiteral("d"), QString::fromLatin1(description)}});
         const int asr = int(db.lastInsertId());
         const brix::db::Params p{{QStringLiteral("a"), asr}, {QStringLiteral("d"), QString::fromLatin1(description)}};
@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<QStringList>("fields");  // user code, e-mail, phone, account, ship contact, ship phone, ship date
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("messages");
-        const QStringList full{"ABC", "a@b.org", "555", "123456789012345", "Kim", "555-1", "05/01/2024"};
+        const QStringList full{"ABC", "a@b.example", "555", "123456789012345", "Kim", "555-1", "05/01/2024"};
         auto with = [&full](int i, const QString& v) {
             QStringList f = full;
             f[i] = v;
@@ -382,10 +382,18 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
-    // A ship date that is not a date turns red as it is typed, and Save refuses it before asking anything;
-    // nothing is stored.
+    // A ship date that is not a date, or not a whole one, turns red as it is typed, and Save refuses it
+    // before asking anything; nothing is stored (never a guessed century).
+    void shipDateNotADateMarkedAtOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("month 13") << "13/40/2026";
+        QTest::newRow("impossible day") << "02/30/2026";
+        QTest::newRow("short year") << "5/1/26";
+    }
     void shipDateNotADateMarkedAtOnce()
     {
+        QFETCH(QString, typed);
         RequestDb fx;
         QVERIFY(fx.open());
         const Connection db = fx.db;
@@ -401,7 +409,7 @@ private slots:
             if (!e)
                 return;
             e->setFocus();
-            QTest::keyClicks(e->lineEdit(), QStringLiteral("13/40/2026"));
+            QTest::keyClicks(e->lineEdit(), typed);
             typedColour = e->color().name();
             brixtest::keepShot(dlg, QStringLiteral("request-ship-date-not-a-date"));
             d.click(dlg, "btSaveReadings");
@@ -415,7 +423,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(typedColour, QColor(brix::ui::winColor(brix::ui::colors::Red)).name());
         QVERIFY(goodColour != typedColour);
-        QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"13/40/2026\" is not a date: type it as mm/dd/yyyy, or clear it.")});
+        QCOMPARE(saidOnSave, QStringList{QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.").arg(typed)});
         QVERIFY(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).isNull());
     }
 
@@ -574,7 +582,7 @@ private slots:
         const int asr = fx.addRequest({{"Description", "x"}, {"UserCode", "ABC"}, {"DistContactEmail", "a@b"},
                                        {"DistContactPhone", "5"}, {"ProjectAccount", "123456789012345"},
                                        {"ProjectName", "Rivers"}});
-        db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.org', '555')"),
+        db.exec(QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber) VALUES (:v, 'w@u.example', '555')"),
                 {{QStringLiteral("v"), value}});
         db.exec(QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief) VALUES ('Upper Basin', :v, 'Lee')"),
                 {{QStringLiteral("v"), value}});

@@ -138,11 +138,11 @@ void TestSheetData::initTestCase()
     microSample = addSample(QStringLiteral("WG"), 0);
     {
         TbugtableRecClass a;
-        a.MediaTable[0] = TbugMediaRow{QStringLiteral("HACH"), QStringLiteral("mTEC"), QStringLiteral("LOT-M1"),
+        a.MediaTable[0] = TbugMediaRow{QStringLiteral("BRELLIN"), QStringLiteral("mTEC"), QStringLiteral("LOT-M1"),
                                        QStringLiteral("05/01/2026"), {}, {}, {}, {}};
-        a.SuppliesTable[0] = TbugSupplyRow{QStringLiteral("Filters"), QStringLiteral("MILL"), QStringLiteral("LOT-S1"), {}};
+        a.SuppliesTable[0] = TbugSupplyRow{QStringLiteral("Filters"), QStringLiteral("NORB"), QStringLiteral("LOT-S1"), {}};
         TbugtableRecClass b = a;
-        b.MediaTable[1] = TbugMediaRow{QStringLiteral("IDEXX"), QStringLiteral("Colilert"), QStringLiteral("LOT-M2"),
+        b.MediaTable[1] = TbugMediaRow{QStringLiteral("TARVENO"), QStringLiteral("Tray reagent"), QStringLiteral("LOT-M2"),
                                        {}, {}, {}, {}, {}};
         // Every cell its own text, so a heading can be checked against the value below it.
         for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
@@ -221,7 +221,7 @@ void TestSheetData::initTestCase()
         "13.4, 'KLM', '0.35', '11.92', '119.6', '145.9', '0', NULL, -1, "
         "'8.11\r\n0\r\n^7.52\r\n2.10\r\n^4.05\r\n11.92\r\n^')"), alkSample);
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, meter_ser_no, meter_nm, "
-                        "last_nist_chk_dt) VALUES (:q, 'alkphcal', 'AP-9', 'Orion', '2026-01-15 00:00:00')"), alkSample);
+                        "last_nist_chk_dt) VALUES (:q, 'alkphcal', 'AP-9', 'Farnwick', '2026-01-15 00:00:00')"), alkSample);
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph_rdngs (qw_sample_id, parm_form_loc, TableLoc, LotDescription, "
                         "recal_fg) VALUES (:q, 'alkphcal', 1, 'ALKBUF7', -1), (:q, 'alkphcal', 2, 'ALKBUF10', 0)"),
          alkSample);
@@ -486,8 +486,8 @@ void TestSheetData::microbiologyListsAndCounts()
     QVERIFY(sheet.prepare_print(db, microSample, doc));
     const SheetData& d = sheet.data();
     QCOMPARE(d.media.size(), 2);  // the shared lot once
-    QVERIFY(d.media[0].startsWith(QStringLiteral("mTEC\tHACH\tLOT-M1\t05/01/2026")));
-    QVERIFY(d.media[1].startsWith(QStringLiteral("Colilert\tIDEXX\tLOT-M2")));
+    QVERIFY(d.media[0].startsWith(QStringLiteral("mTEC\tBRELLIN\tLOT-M1\t05/01/2026")));
+    QVERIFY(d.media[1].startsWith(QStringLiteral("Tray reagent\tTARVENO\tLOT-M2")));
     QCOMPARE(d.supplies.size(), 1);
     QCOMPARE(d.counts.size(), 2);
     QVERIFY(d.counts[0].regular);
@@ -639,7 +639,7 @@ void TestSheetData::alkalinityReadingsUsedTitrationAndMeter()
     QVERIFY2(page.contains(used), qPrintable(page));
     const qsizetype meter = page.indexOf(QStringLiteral("ALKALINITY pH-METER CALIBRATION"));
     QVERIFY(meter > page.indexOf(used));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Meter:\\s+SERIAL \\(AP-9\\) MAKE/MODEL:Orion"))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Meter:\\s+SERIAL \\(AP-9\\) MAKE/MODEL:Farnwick"))));
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("Thermistor checked:\\s+01/15/2026"))));
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("ALKBUF7\\s.*\\bYes\\b"))));
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("ALKBUF10\\s.*\\bNo\\b"))));

@@ -205,13 +205,13 @@ void TestTransferBatch::sampleLine()
     rec.hyd_cond_cd = QStringLiteral("A");
     rec.hyd_event_cd = QStringLiteral("9");
     rec.comment = QStringLiteral("Grüße\tüber");
-    rec.coll_ent_cd = QStringLiteral("ZZZZ-WRD");
+    rec.coll_ent_cd = QStringLiteral("ZZZZ-FLD");
     const QByteArray line = jorvelle::sample_record_line(rec);
     QVERIFY(line.endsWith("\r\n"));
     QCOMPARE(line.count('\n'), 1);
     QCOMPARE(line.count('\t'), 21);
     const QByteArray expected = "17\t\tZZZZ\t01234567\t201203051407\t\tWS\t\tDEFGHIJKL\t\t9\tH\t\tA\t9\t\t\t\t"
-                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tZZZZ-WRD\r\n";
+                                "Gr\xfc\xdf" "e \xfc" "ber\t\t\tZZZZ-FLD\r\n";
     QCOMPARE(line, expected);
 
     SampleRecord empty;
@@ -251,7 +251,7 @@ int TestTransferBatch::addSample(int type, const QVariant& siteId, const QVarian
     db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt, medium_cd, ProcessStatus,"
                            " SampProjAct, samp_type_cd, anl_stat_cd, hyd_cond_cd, hyd_event_cd, coll_ent_cd,"
                            " yarb_samp_cm_tx) VALUES (:t, :site, :start, :medium, :status, 'PROJ123456789', '9', 'H',"
-                           " 'A', '9', 'ZZZZ-WRD', 'clear')"),
+                           " 'A', '9', 'ZZZZ-FLD', 'clear')"),
             {{QStringLiteral("t"), type}, {QStringLiteral("site"), siteId}, {QStringLiteral("start"), start},
              {QStringLiteral("medium"), medium}, {QStringLiteral("status"), status}});
     return int(db.lastInsertId());
@@ -550,7 +550,7 @@ void TestTransferBatch::hostileCharacters_data()
                                           << QStringList{"agency code", "\"\u03A9\" (U+03A9)"} << QByteArray();
     QTest::newRow("medium code TAB") << "qw_sample" << "medium_cd" << "W\tS" << true
                                      << QStringList{"medium code", tab} << QByteArray();
-    QTest::newRow("collecting entity NUL") << "qw_sample" << "coll_ent_cd" << QStringLiteral("ZZZZ") + QChar(0) + "WRD"
+    QTest::newRow("collecting entity NUL") << "qw_sample" << "coll_ent_cd" << QStringLiteral("ZZZZ") + QChar(0) + "FLD"
                                            << true << QStringList{"collecting entity code", "NUL"} << QByteArray();
     QTest::newRow("analysis status BEL") << "qw_sample" << "anl_stat_cd" << "H\a" + QStringLiteral("x") << true
                                          << QStringList{"analysis status code", "U+0007"} << QByteArray();

@@ -144,11 +144,11 @@ void TestDataPump::settingsDefaults()
         QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->text(), QString());
         QCOMPARE(f->findChild<QTabWidget*>(QStringLiteral("UPLOADhdml"))->currentIndex(), 1);
         QCOMPARE(f->findChild<QTableView*>(QStringLiteral("cxGrid1"))->model()->rowCount(), 1);
-        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("  a@x.org  "));
+        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("  a@x.example  "));
         f->findChild<QTabWidget*>(QStringLiteral("UPLOADhdml"))->setCurrentIndex(2);
         f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral(" /tmp/batch "));
     });
-    QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("BRIXEmailList")), QStringLiteral("a@x.org"));
+    QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("BRIXEmailList")), QStringLiteral("a@x.example"));
     QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("ActiveTab")), QStringLiteral("2"));
     QCOMPARE(iniValue(m_program->iniPath(), QStringLiteral("BRIXBatchPath")), QStringLiteral(" /tmp/batch "));
 }

@@ -45,8 +45,8 @@ void TestSmtp::recipients_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("two") << "a@x.org, b@y.org" << QStringList{"a@x.org", "b@y.org"};
-    QTest::newRow("empty entries") << " , a@x.org,,  " << QStringList{"a@x.org"};
+    QTest::newRow("two") << "a@x.example, b@y.example" << QStringList{"a@x.example", "b@y.example"};
+    QTest::newRow("empty entries") << " , a@x.example,,  " << QStringList{"a@x.example"};
     QTest::newRow("nothing") << "   " << QStringList{};
 }
 
@@ -104,7 +104,7 @@ void TestSmtp::failures_data()
                                        << QStringList{"batch@example.org", "refuse-me@example.org"} << ""
                                        << "550";
     QTest::newRow("no recipient") << "127.0.0.1" << false << QStringList{} << "" << "No recipient";
-    QTest::newRow("header in an address") << "127.0.0.1" << false << QStringList{"a@x.org\r\nBcc: b@y.org"} << ""
+    QTest::newRow("header in an address") << "127.0.0.1" << false << QStringList{"a@x.example\r\nBcc: b@y.example"} << ""
                                           << "is not an e-mail address";
     QTest::newRow("missing attachment") << "127.0.0.1" << false << good << "nothere" << "cannot be read";
     QTest::newRow("no relay") << "" << false << good << "" << "No mail relay";

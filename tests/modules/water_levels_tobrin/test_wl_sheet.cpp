@@ -31,6 +31,8 @@ using brix::ui::ButtonEdit;
 namespace {
 
 const QString kLsd = QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)");
+// The readings grid's column of the time.
+constexpr int WLTimeColumn = 1;
 
 struct Driver : brixtest::DialogDriver {
     QString text(QDialog* dlg, const char* name)
@@ -162,6 +164,13 @@ void typeOver(QLineEdit* e, const QString& text)
         QTest::keyClick(e, Qt::Key_Backspace);
     else
         QTest::keyClicks(e, text);
+}
+
+// A screenshot's name for the current data row: `prefix` and the row's tag in letters, digits and "-".
+QString shotOfRow(const char* prefix)
+{
+    return QLatin1String(prefix)
+           + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), "-");
 }
 
 QLineEdit* editOf(QWidget* w)
@@ -313,6 +322,122 @@ private slots:
                            {{"k", fx.key}})
                      .toString(),
                  QStringLiteral("2024-05-06 08:45:00 2024-05-07 10:15:00"));
+    }
+
+    // Every date and time the water-level windows take, typed as a user types it: the sheet's date, the
+    // time in the reading dialog and a reading's time in the grid. A date that cannot be or is cut short,
+    // a time cut short ("09:3", and "15:2" as "152" types) or past the day ("24:00") turns the field red as
+    // it is typed and is refused naming the field, never completed by a guess: nothing stored changes.
+    void datesAndTimesWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("window");  // sheet (C235), reading (the dialog's c709), grid (TIME cell)
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        const QString date = QStringLiteral("ERROR: Date of Water Level Measurement (C235): \"%1\" is not a date.");
+        QTest::newRow("sheet date impossible") << "sheet" << "02302026" << "02/30/2026" << date.arg("02/30/2026");
+        QTest::newRow("sheet date month 13") << "sheet" << "13/45/2024" << "13/45/2024" << date.arg("13/45/2024");
+        QTest::newRow("sheet date short year") << "sheet" << "1/5/26" << "1/5/26" << date.arg("1/5/26");
+        const QString reading = QStringLiteral("Time: \"%1\" is not a time of day.");
+        const QString grid = QStringLiteral("TIME of reading 1 (09:00): \"%1\" is not a time of day.");
+        for (const auto& [keys, shown] : {std::pair{"09:3", "09:3"}, std::pair{"152", "15:2"}, std::pair{"2400", "24:00"},
+                                          std::pair{"9", "9"}}) {
+            QTest::addRow("reading time %s", shown) << "reading" << keys << shown << reading.arg(shown);
+            QTest::addRow("grid time %s", shown) << "grid" << keys << shown << grid.arg(shown);
+        }
+    }
+    void datesAndTimesWholeOrRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const auto stored = [&] {
+            return db.scalar(QStringLiteral("SELECT well_lvl_dt || ' ' || ProcessStatus || ' ' || (SELECT group_concat(DTW_TIME, ',') "
+                                            "FROM gw_level_levels) FROM gw_level"))
+                .toString();
+        };
+        const QString before = stored();
+        const QString shot = shotOfRow("wl-date-time-");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString seen;
+        bool marked = false, keptOpen = false;
+        QStringList gridBefore, gridAfter;
+        const auto markedRed = [](ButtonEdit* e) { return e && e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red)); };
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            if (window == QLatin1String("sheet")) {
+                d.keys(sheet, "C235", keys);
+                seen = d.text(sheet, "C235");
+                marked = markedRed(sheet->findChild<ButtonEdit*>(QStringLiteral("C235")));
+                brixtest::keepShot(sheet, shot);
+                d.click(sheet, "btSaveReadings");
+                keptOpen = d.shown(sheet, "editBtnPanel");
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(sheet, "btcancel");
+                boxes.setAnswer(QMessageBox::Ok);
+            } else if (window == QLatin1String("reading")) {
+                d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
+                    d.keys(dlg, "c709", keys);
+                    seen = d.text(dlg, "c709");
+                    marked = markedRed(dlg->findChild<ButtonEdit*>(QStringLiteral("c709")));
+                    d.set(dlg, "DTW_HOLD", QStringLiteral("11"));
+                    d.set(dlg, "DTW_CUT", QStringLiteral("1"));
+                    d.click(dlg, "btSaveReadings");
+                    keptOpen = dlg->isVisible();
+                    brixtest::keepShot(dlg, shot);
+                    if (keptOpen)
+                        d.click(dlg, "btcancel");
+                });
+                d.click(sheet, "btnewWLRec");
+            } else {
+                auto* grid = d.find<QTableView>(sheet, "WLGrid");
+                if (!grid)
+                    return;
+                gridBefore = d.grid(sheet);
+                const QModelIndex cell = grid->model()->index(0, WLTimeColumn);
+                grid->setCurrentIndex(cell);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_F2);
+                auto* e = grid->findChild<ButtonEdit*>();
+                if (!e) {
+                    d.problems << QStringLiteral("no editor on the time cell");
+                    return;
+                }
+                e->lineEdit()->selectAll();
+                QTest::keyClicks(e->lineEdit(), keys);
+                seen = e->text();
+                marked = markedRed(e);
+                brixtest::keepShot(sheet, shot);
+                QTest::keyClick(e->lineEdit(), Qt::Key_Return);
+                // The refusal is shown once the editor has closed.
+                if (!QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); }, 2000))
+                    d.problems << QStringLiteral("no refusal of the time typed in the cell");
+                gridAfter = d.grid(sheet);
+                keptOpen = true;
+                if (d.shown(sheet, "editBtnPanel")) {
+                    d.problems << QStringLiteral("the refused time marked the level changed");
+                    boxes.setAnswer(QMessageBox::Yes);
+                    d.click(sheet, "btcancel");
+                    boxes.setAnswer(QMessageBox::Ok);
+                }
+            }
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, shown);
+        QVERIFY(marked);
+        QVERIFY(keptOpen);
+        QVERIFY2(boxes.texts().value(0).contains(refusal), qPrintable(boxes.texts().join("|")));
+        QVERIFY2(!boxes.texts().contains(QStringLiteral("Level saved to database!")), qPrintable(boxes.texts().join("|")));
+        if (window == QLatin1String("grid"))
+            QCOMPARE(gridAfter, gridBefore);
+        QCOMPARE(stored(), before);
+        QCOMPARE(before, QStringLiteral("2024-05-06 09:00:00 5 2024-05-06 09:00:00"));
     }
 
     // An edit: "Cancel Changes?" answered No keeps the edit; the save marks the level sent on (5) as
@@ -717,8 +842,7 @@ private slots:
         db.exec(QStringLiteral("UPDATE gw_lvl_default SET C79 = '2'"));
         const int sample = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00", 1,
                                                  sampletest::mapId(db, QStringLiteral("GW DEFAULT")));
-        const QString shot = QStringLiteral("wl-numbers-") + QString::fromLatin1(QTest::currentDataTag())
-                                                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), "-");
+        const QString shot = shotOfRow("wl-numbers-");
         brixtest::MessageRecorder boxes;
         Driver d;
         bool marked = false, keptOpen = false;

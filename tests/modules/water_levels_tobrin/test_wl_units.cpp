@@ -7,6 +7,7 @@
 #include "modules/water_levels/Tobrin/WLsavesrc.h"
 #include "common/TimeUtilitySrc.h"
 #include "common/looklistfunctionsrc.h"
+#include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 
 #include <QtTest>
@@ -271,6 +272,30 @@ private slots:
                  (QStringList{"8.25", "6.75", "93.25"}));
     }
 
+    // The day and time of a new reading are read whole, never completed: a sheet date cut short gives no
+    // day (the time of day alone), a time cut short or past the day gives no time.
+    void takenTimeReadWhole_data()
+    {
+        QTest::addColumn<QString>("sheetDate");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("stored");  // ISO text, empty: no time
+        QTest::newRow("whole") << "05/06/2024" << "09:05" << "2024-05-06 09:05:00";
+        QTest::newRow("one-digit hour") << "5/6/2024" << "9:05" << "2024-05-06 09:05:00";
+        QTest::newRow("short year") << "5/6/24" << "09:05" << "1899-12-30 09:05:00";
+        QTest::newRow("impossible date") << "02/30/2024" << "09:05" << "1899-12-30 09:05:00";
+        QTest::newRow("minutes cut short") << "05/06/2024" << "15:2" << "";
+        QTest::newRow("past the day") << "05/06/2024" << "24:00" << "";
+    }
+    void takenTimeReadWhole()
+    {
+        QFETCH(QString, sheetDate);
+        QFETCH(QString, time);
+        WLReadingsTable t;
+        insertTakenReading(t, 0, sheetDate, {time, "10.5", "2.25", "", "", ""});
+        QCOMPARE(t.count(), 1);
+        QTEST(t.at(0).DTW_TIME ? brix::text::tdatetimeToIso(*t.at(0).DTW_TIME) : QString(), "stored");
+    }
+
     // Three readings at most: the latest goes, whichever it is; a double-click on the grid adds past
     // the limit.
     void addAndLimit_data()
@@ -414,10 +439,18 @@ private slots:
         QTest::newRow("time datum trimmed") << v << QStringList();
         v.c402 = "Nameless";
         QTest::newRow("time datum without code") << v << QStringList{"ERROR: Time Datum  (C402) is invalid!"};
+        // A date typed that is none is named as such, not as a blank; one cut short is not completed.
         v = goodSheet();
         v.C235 = "13/45/2024";
         QTest::newRow("date no date")
-            << v << QStringList{"ERROR: Date of Water Level Measurment (C235) cannot be blank!"};
+            << v << QStringList{"ERROR: Date of Water Level Measurement (C235): \"13/45/2024\" is not a date. Type it as "
+                                "mm/dd/yyyy."};
+        v.C235 = "1/5/26";
+        QTest::newRow("date short year")
+            << v << QStringList{"ERROR: Date of Water Level Measurement (C235): \"1/5/26\" is not a date. Type it as "
+                                "mm/dd/yyyy."};
+        v.C235 = "   ";
+        QTest::newRow("date blanks") << v << QStringList{"ERROR: Date of Water Level Measurment (C235) cannot be blank!"};
 
         // "*" ends an item of the batch cards and is refused in every text bound for a card; "=" and "#" only
         // where no free text belongs (the measuring-point number), since the person, the tape and the

@@ -45,7 +45,7 @@ const QColor kErrorColor(brix::ui::winColor(brix::ui::colors::Red));
 QString shipDateFromRecord(const QString& text)
 {
     double d = 0;
-    return check_date_str(text.trimmed(), &d) ? date_to_str(d) : QString();
+    return check_typed_date(text, &d) ? date_to_str(d) : QString();
 }
 
 void setupGrid(QTableView* view, AsrRowsModel* model)
@@ -279,7 +279,7 @@ void TZellAsrForm::retagWorkingRows(int from, int to)
 bool TZellAsrForm::shipDateRefused()
 {
     double d = 0;
-    if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_date_str(ui->ShipDate->text().trimmed(), &d))
+    if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_typed_date(ui->ShipDate->text(), &d))
         return false;
     MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
                                 .arg(ui->ShipDate->text().trimmed()));
@@ -287,40 +287,79 @@ bool TZellAsrForm::shipDateRefused()
     return true;
 }
 
+namespace {
+
+// The columns of the working tables a lab request keeps to a width, by list (0 schedules, 1 lab codes,
+// 2 containers).
+struct ListColumn {
+    int list;
+    const char* table;
+    const char* column;
+    const char* what;
+    int width;
+};
+constexpr ListColumn kListColumns[] = {
+    {0, "ZELLASR_SCHED_tmp", "lab_sched", "Lab schedule", TAsrScheduleItem::kLabSchedWidth},
+    {0, "ZELLASR_SCHED_tmp", "Description", "Lab schedule description", TAsrScheduleItem::kDescriptionWidth},
+    {1, "ZELLASR_LABCODE_tmp", "labcode", "Lab code", TAsrLabCodeItem::kLabCodeWidth},
+    {1, "ZELLASR_LABCODE_tmp", "adddel", "Lab code add/delete", TAsrLabCodeItem::kAddDelWidth},
+    {1, "ZELLASR_LABCODE_tmp", "Description", "Lab code description", TAsrLabCodeItem::kDescriptionWidth},
+    {2, "ZELLASR_CONTAINER_tmp", "container", "Container", TAsrContainerItem::kContainerWidth},
+    {2, "ZELLASR_CONTAINER_tmp", "bcount", "Container count", TAsrContainerItem::kBCountWidth},
+};
+
+// The entries of `c` under request `asr` longer than the request holds: their rowid and trimmed text.
+brix::db::RowSet overWide(const Connection& db, const ListColumn& c, int asr)
+{
+    return db.select(QStringLiteral("SELECT rowid AS rid, trim(%1) AS text FROM %2 WHERE ASRIndex = :asr AND length(trim(%1)) > :width "
+                                    "ORDER BY rowid")
+                         .arg(QLatin1String(c.column), db.checkedTable(QLatin1String(c.table))),
+                     {{QStringLiteral("asr"), asr}, {QStringLiteral("width"), c.width}});
+}
+
+QString tooLong(const ListColumn& c, const QString& text, const char* outcome)
+{
+    return QStringLiteral("%1 \"%2\" is longer than the %3 characters a lab request holds for it (it has %4), %5.")
+        .arg(QLatin1String(c.what), text)
+        .arg(c.width)
+        .arg(text.size())
+        .arg(QLatin1String(outcome));
+}
+
+}  // namespace
+
 bool TZellAsrForm::listEntryRefused()
 {
-    struct Column {
-        const char* table;
-        const char* column;
-        const char* what;
-        int width;
-    };
-    static const Column columns[] = {
-        {"ZELLASR_SCHED_tmp", "lab_sched", "Lab schedule", TAsrScheduleItem::kLabSchedWidth},
-        {"ZELLASR_SCHED_tmp", "Description", "Lab schedule description", TAsrScheduleItem::kDescriptionWidth},
-        {"ZELLASR_LABCODE_tmp", "labcode", "Lab code", TAsrLabCodeItem::kLabCodeWidth},
-        {"ZELLASR_LABCODE_tmp", "adddel", "Lab code add/delete", TAsrLabCodeItem::kAddDelWidth},
-        {"ZELLASR_LABCODE_tmp", "Description", "Lab code description", TAsrLabCodeItem::kDescriptionWidth},
-        {"ZELLASR_CONTAINER_tmp", "container", "Container", TAsrContainerItem::kContainerWidth},
-        {"ZELLASR_CONTAINER_tmp", "bcount", "Container count", TAsrContainerItem::kBCountWidth},
-    };
     const Connection db = open_local_db();
-    for (const Column& c : columns) {
-        const QVariant over = db.scalar(QStringLiteral("SELECT trim(%1) FROM %2 WHERE ASRIndex = :asr AND length(trim(%1)) > :width "
-                                                       "ORDER BY rowid LIMIT 1")
-                                            .arg(QLatin1String(c.column), db.checkedTable(QLatin1String(c.table))),
-                                        {{QStringLiteral("asr"), ASRIndex}, {QStringLiteral("width"), c.width}});
-        if (!over.isValid() || over.isNull())
+    for (const ListColumn& c : kListColumns) {
+        const brix::db::RowSet over = overWide(db, c, ASRIndex);
+        if (over.isEmpty())
             continue;
-        const QString text = over.toString();
-        MessageBox::error(this, QStringLiteral("%1 \"%2\" is longer than the %3 characters a lab request holds for it (it has %4), "
-                                               "so the request cannot store it.\nShorten it in the list and pick it again, or pick another.")
-                                    .arg(QLatin1String(c.what), text)
-                                    .arg(c.width)
-                                    .arg(text.size()));
+        MessageBox::error(this, tooLong(c, over.text(0, QStringLiteral("text")), "so the request cannot store it")
+                                    + QStringLiteral("\nShorten it in the list and pick it again, or pick another."));
         return true;
     }
     return false;
+}
+
+void TZellAsrForm::dropRefusedPicks(int which)
+{
+    QStringList refused;
+    const Connection db = open_local_db();
+    brix::db::Transaction tr(db);
+    for (const ListColumn& c : kListColumns) {
+        if (c.list != which)
+            continue;
+        const brix::db::RowSet over = overWide(db, c, ASRIndex);
+        for (int i = 0; i < over.count(); ++i) {
+            refused << tooLong(c, over.text(i, QStringLiteral("text")), "so it was not taken");
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = :r").arg(db.checkedTable(QLatin1String(c.table))),
+                    {{QStringLiteral("r"), over.value(i, QStringLiteral("rid"))}});
+        }
+    }
+    tr.commit();
+    if (!refused.isEmpty())
+        MessageBox::error(this, refused.join(QLatin1Char('\n')) + QStringLiteral("\nShorten it in the list and pick it again, or pick another."));
 }
 
 bool TZellAsrForm::saveform()
@@ -388,12 +427,12 @@ void TZellAsrForm::checkform()
     double d = 0;
     const QString shipDate = ui->ShipDate->text().trimmed();
     const AsrCheckResult r = check_asr_request({UserCode, DistContactEmail, DistContactphone, ProjectAccount, ShipContact,
-                                                ShipContactPhone, check_date_str(shipDate, &d) ? shipDate : QString()});
+                                                ShipContactPhone, check_typed_date(shipDate, &d) ? shipDate : QString()});
     for (const AsrFinding& f : r.findings)
         if (auto* e = findChild<ButtonEdit*>(f.control))
             e->setColor(f.error ? kErrorColor : kWarningColor);
     // A ship date that is not one is marked as it is typed, not only when Save refuses it.
-    if (!shipDate.isEmpty() && !check_date_str(shipDate, &d))
+    if (!shipDate.isEmpty() && !check_typed_date(shipDate, &d))
         ui->ShipDate->setColor(kErrorColor);
     show_status_button(ui->btasr_status, r.status);
     ui->btasr_status->setShowHint(true);
@@ -588,9 +627,9 @@ void TZellAsrForm::pickList(int which)
     if (r == 0)
         return;
     setModified();
+    dropRefusedPicks(which);
     open_lists();
     setform();
-    listEntryRefused();
 }
 
 void TZellAsrForm::pickProgramProject()

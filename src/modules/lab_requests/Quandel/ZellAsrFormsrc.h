@@ -36,6 +36,10 @@ public:
     // Says why when an entry of the picked lists is longer than a lab request holds for it (a list row
     // stored so by the earlier Windows release), so that it is never stored cut.
     bool listEntryRefused();
+    // Takes out of the working table of list `which` (0 schedules, 1 lab codes, 2 containers) every entry
+    // just picked that is longer than a lab request holds for it, and says which, once: a refused pick is
+    // not listed, so neither the next list or Save brings the refusal back nor is it stored.
+    void dropRefusedPicks(int which);
     bool saveform();
     void setform();
     void checkform();

@@ -104,7 +104,7 @@ void Tmainform::buildMenu()
 void Tmainform::markDate(QLineEdit* edit)
 {
     double d = 0;
-    const bool bad = !edit->text().trimmed().isEmpty() && !check_date_str(edit->text(), &d);
+    const bool bad = !edit->text().trimmed().isEmpty() && !check_typed_date(edit->text(), &d);
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, bad ? QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170)
                                    : QApplication::palette(edit).color(QPalette::Base));

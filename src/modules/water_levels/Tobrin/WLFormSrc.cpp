@@ -5,6 +5,7 @@
 #include "WLchecksrc.h"
 #include "WLreadingssrc.h"
 #include "addlevelformsrc.h"
+#include "wldateedit.h"
 
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
@@ -22,7 +23,6 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
@@ -60,6 +60,12 @@ bool noLevelStatus(const QString& code)
 QString readingTime(const WLReading& r)
 {
     return r.DTW_TIME ? time_to_str(*r.DTW_TIME) : QString();
+}
+
+// A reading as the messages name it: "reading 2 (09:10)", its time left out while it has none.
+QString readingName(int row, const QString& time)
+{
+    return QStringLiteral("reading %1").arg(row + 1) + (time.isEmpty() ? QString() : QStringLiteral(" (") + time + QLatin1Char(')'));
 }
 
 QColor red()
@@ -193,7 +199,7 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     switch (index.column()) {
     case Time: {
         double t = 0;
-        if (!text.isEmpty() && !check_time_str(text, &t))
+        if (!text.isEmpty() && !check_typed_time(text, &t))
             return false;  // the cell keeps its time
         if (text.isEmpty())
             r.DTW_TIME.reset();
@@ -216,16 +222,22 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     }
 }
 
-static bool isTimeOrBlank(const QString& text)
-{
-    double t = 0;
-    return text.trimmed().isEmpty() || check_time_str(text.trimmed(), &t);
-}
-
 // The time and hold cells edit in a field with a button: the time picker, the number pad.
 class WLReadingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The time and hold cells are as wide as their editor (the text and its button), so that what is
+    // typed there stays readable.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() == WLReadingsModel::Time || index.column() == WLReadingsModel::Hold) {
+            const QFontMetrics fm(option.font);
+            size.setWidth(std::max(size.width(), fm.horizontalAdvance(QStringLiteral("00:00 ...")) + 4 * fm.averageCharWidth()));
+        }
+        return size;
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -243,11 +255,7 @@ public:
         e->addButton(QStringLiteral("..."), QIcon(), time ? QStringLiteral("Pick the time") : QStringLiteral("Number pad"));
         if (time) {
             e->setAutoFillBackground(true);
-            brix::ui::typeDateTime(e->lineEdit(), brix::text::DateTimeShape::Time);
-            const QColor plain = e->color();
-            connect(e, &ButtonEdit::textChanged, e, [e, plain](const QString& text) {
-                e->setColor(isTimeOrBlank(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
-            });
+            typeTimeOfDay(e);
         }
         auto* self = const_cast<WLReadingDelegate*>(this);
         connect(e, &ButtonEdit::buttonClicked, e, [self, e, time](int) {
@@ -255,7 +263,7 @@ public:
                 bool picked = false;
                 if (time) {
                     double t = 0;
-                    if (!check_time_str(e->text().trimmed(), &t))
+                    if (!check_typed_time(e->text(), &t))
                         t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
                     picked = call_picktime(QCursor::pos(), t);
                     if (picked)
@@ -289,15 +297,17 @@ public:
     {
         if (auto* e = qobject_cast<ButtonEdit*>(editor)) {
             const QString text = e->text();
-            if (!model->setData(index, text, Qt::EditRole) && index.column() == WLReadingsModel::Time
-                && !isTimeOrBlank(text)) {
+            // Named before the commit, which redraws the grid: the reading as it stands, with its time.
+            const QString problem =
+                index.column() == WLReadingsModel::Time
+                    ? timeItemProblem(QStringLiteral("TIME of ") + readingName(index.row(), index.data().toString()), text)
+                    : QString();
+            if (!model->setData(index, text, Qt::EditRole) && !problem.isEmpty()) {
                 // The reading keeps its time; say so rather than drop the typed text unseen. Shown once the
                 // editor has closed, not from inside the grid's commit.
                 QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
-                QTimer::singleShot(0, view, [view, text] {
-                    brix::ui::MessageBox::error(view, QStringLiteral("TIME \"%1\" is not a time of day: type it as hh:nn "
-                                                                     "(24 hours). The reading keeps its time.")
-                                                          .arg(text));
+                QTimer::singleShot(0, view, [view, problem] {
+                    brix::ui::MessageBox::warning(view, problem + QStringLiteral("\n\nThe reading keeps its time."));
                 });
             }
         } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
@@ -798,7 +808,7 @@ QList<WLNumberItem> TWLForm::numberItems() const
         items.append({f.label, f.edit->text(), f.capacity, f.plain, f.digits});
     for (int i = 0; i < m_dm.dxt1.count(); ++i) {
         const WLReading& r = m_dm.dxt1.at(i);
-        const QString which = QStringLiteral("reading %1%2").arg(i + 1).arg(r.DTW_TIME ? QStringLiteral(" (") + readingTime(r) + QLatin1Char(')') : QString());
+        const QString which = readingName(i, readingTime(r));
         items.append({QStringLiteral("HOLD of ") + which, r.DTW_HOLD, kWLTapeCapacity, false, false});
         items.append({QStringLiteral("CUT of ") + which, r.DTW_CUT, kWLTapeCapacity, false, false});
     }

@@ -44,6 +44,23 @@ QString numberItemProblem(const WLNumberItem& item)
     return QString();
 }
 
+QString dateItemProblem(const QString& label, const QString& text)
+{
+    double day = 0;
+    if (text.trimmed().isEmpty() || check_typed_date(text, &day))
+        return QString();
+    return QStringLiteral("%1: \"%2\" is not a date. Type it as mm/dd/yyyy.").arg(label, text.trimmed());
+}
+
+QString timeItemProblem(const QString& label, const QString& text)
+{
+    double time = 0;
+    if (text.trimmed().isEmpty() || check_typed_time(text, &time))
+        return QString();
+    return QStringLiteral("%1: \"%2\" is not a time of day. Type it as hh:nn (24 hours), or clear it.")
+        .arg(label, text.trimmed());
+}
+
 QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
                                      bool* c402Invalid)
 {
@@ -90,9 +107,13 @@ QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable
     if (v.C858.isEmpty())
         f << QStringLiteral("ERROR: Record ready for web (C858) cannot be blank!");
 
-    double day = 0;
-    if (!check_date_str(v.C235, &day))
+    // A date that was typed but is none is named as such: "cannot be blank" would send the user looking
+    // for an empty field.
+    if (v.C235.trimmed().isEmpty())
         f << QStringLiteral("ERROR: Date of Water Level Measurment (C235) cannot be blank!");
+    else if (const QString problem = dateItemProblem(QStringLiteral("Date of Water Level Measurement (C235)"), v.C235);
+             !problem.isEmpty())
+        f << QStringLiteral("ERROR: ") + problem;
 
     QString tz;
     if (!tzCode(v.c402.trimmed(), tz)) {

@@ -28,6 +28,12 @@ inline constexpr int kWLTapeCapacity = 10;
 // is wrong, naming the item and the text as typed. Nothing is ever cut or rewritten to make it fit.
 QString numberItemProblem(const WLNumberItem& item);
 
+// Empty when `text` is blank or a whole date ("mm/dd/yyyy") respectively a whole time of day ("hh:nn",
+// 24 hours); else what is wrong, naming the item (`label`) and the text as typed. A text cut short
+// ("09:3", "1/5/26") or impossible ("02/30/2026", "24:00") is never completed or stored as a guess.
+QString dateItemProblem(const QString& label, const QString& text);
+QString timeItemProblem(const QString& label, const QString& text);
+
 // The texts of the note sheet the checks read (as shown: descriptions of the coded items, the name of
 // the time datum) and the number of readings.
 struct WLSheetValues {

@@ -4,13 +4,13 @@
 
 #include "WLFormSrc.h"
 #include "WLchecksrc.h"
+#include "wldateedit.h"
 
 #include "common/TimeUtilitySrc.h"
 #include "common/loadnumpadutilssrc.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
 #include "platform/ui/windowkit.h"
@@ -50,11 +50,7 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
                        static_cast<QWidget*>(ui->DTW_FRM_MSL)})
         ui->depthForm->setRowVisible(w, false);
     ui->c709->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick the time"));
-    brix::ui::typeDateTime(ui->c709->lineEdit(), brix::text::DateTimeShape::Time);
-    const QColor timePlain = ui->c709->color();
-    connect(ui->c709, &brix::ui::ButtonEdit::textChanged, this, [this, timePlain] {
-        ui->c709->setColor(timeIsValid() ? timePlain : QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170));
-    });
+    typeTimeOfDay(ui->c709);
     ui->c709->lineEdit()->installEventFilter(new NowOnDoubleClick(this));
     // Every key typed stays: a hold or cut that is no number, or too long, turns red at once and "Save "
     // names it, where a filter on the keys made "3,5" read 35.
@@ -74,12 +70,11 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
     }
     connect(ui->c709, &brix::ui::ButtonEdit::buttonClicked, this, [this](int) { brix::guardHandler([this] { pickTime(); }); });
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] {
-        // A time that is no time would leave the reading without one: it is refused here instead.
-        if (!timeIsValid()) {
-            brix::ui::MessageBox::error(this, QStringLiteral("TIME \"%1\" is not a time of day: type it as hh:nn (24 hours) "
-                                                             "or clear it.")
-                                                  .arg(ui->c709->text()));
-            ui->c709->setFocus();
+        // A time cut short or impossible would be stored as a guess or leave the reading without one: it
+        // is refused here instead, and the reading is not taken.
+        if (const QString problem = timeItemProblem(brix::ui::fieldCaption(ui->c709), ui->c709->text()); !problem.isEmpty()) {
+            brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
+            ui->c709->lineEdit()->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (checkTape())
@@ -105,17 +100,10 @@ bool TaddLevelform::checkTape()
     return true;
 }
 
-bool TaddLevelform::timeIsValid() const
-{
-    double t = 0;
-    const QString text = ui->c709->text().trimmed();
-    return text.isEmpty() || check_time_str(text, &t);
-}
-
 void TaddLevelform::pickTime()
 {
     double t = 0;
-    if (!check_time_str(ui->c709->text().trimmed(), &t))
+    if (!check_typed_time(ui->c709->text(), &t))
         t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
     if (call_picktime(QCursor::pos(), t))
         ui->c709->setText(time_to_str(t).trimmed());

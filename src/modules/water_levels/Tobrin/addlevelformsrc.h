@@ -28,7 +28,5 @@ private:
     void pickTime();
     // False, with the reason shown and the dialog kept open, when the hold or cut cannot be stored.
     bool checkTape();
-    // Blank, or a time of day.
-    bool timeIsValid() const;
     std::unique_ptr<Ui::TaddLevelform> ui;
 };

@@ -1,5 +1,7 @@
 #include "wldateedit.h"
 
+#include "WLchecksrc.h"
+
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
@@ -7,6 +9,35 @@
 
 #include <QDateTime>
 #include <QShortcut>
+
+namespace {
+
+// Keeps `field` red while `ok` refuses its text.
+void markWhile(brix::ui::ButtonEdit* field, bool (*ok)(const QString&))
+{
+    const QColor plain = field->color();
+    QObject::connect(field, &brix::ui::ButtonEdit::textChanged, field, [field, plain, ok](const QString& text) {
+        field->setColor(ok(text) ? plain : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    });
+}
+
+bool isDateOrBlank(const QString& text)
+{
+    return dateItemProblem(QString(), text).isEmpty();
+}
+
+}  // namespace
+
+bool isTimeOrBlank(const QString& text)
+{
+    return timeItemProblem(QString(), text).isEmpty();
+}
+
+void typeTimeOfDay(brix::ui::ButtonEdit* field)
+{
+    brix::ui::typeDateTime(field->lineEdit(), brix::text::DateTimeShape::Time);
+    markWhile(field, &isTimeOrBlank);
+}
 
 WLDateEdit::WLDateEdit(QWidget* parent) : ButtonEdit(parent)
 {
@@ -24,21 +55,12 @@ WLDateEdit::WLDateEdit(QWidget* parent) : ButtonEdit(parent)
         else
             setToday();
     });
-    connect(this, &ButtonEdit::textChanged, this, &WLDateEdit::markValidity);
+    markWhile(this, &isDateOrBlank);
 }
 
 void WLDateEdit::setToday()
 {
     setText(date_to_str(brix::text::toTDateTime(QDateTime::currentDateTime())));
-}
-
-void WLDateEdit::markValidity()
-{
-    double day = 0;
-    const bool ok = text().isEmpty() || check_date_str(text(), &day);
-    lineEdit()->setStyleSheet(ok ? QString()
-                                 : QStringLiteral("QLineEdit { background: %1; }")
-                                       .arg(QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170).name()));
 }
 
 #include "moc_wldateedit.cpp"

@@ -1,6 +1,8 @@
 #pragma once
-// The date of a water level: empty or "mm/dd/yyyy", with the buttons Clear and Today (also Ctrl+T);
-// digits alone fill in the "/", and a text that is not (yet) a date is marked red at once.
+// The date and time fields of the water-level windows. The date of a level: empty or "mm/dd/yyyy", with
+// the buttons Clear and Today (also Ctrl+T). The time of a reading (the reading dialog and the grid's
+// cell): empty or "hh:nn". Digits alone fill in the separators; a text that is not (yet) a whole date or
+// time is marked red at once, and Save refuses it naming the field: nothing is completed by a guess.
 
 #include "platform/ui/buttonedit.h"
 
@@ -10,7 +12,11 @@ class WLDateEdit : public brix::ui::ButtonEdit {
 public:
     explicit WLDateEdit(QWidget* parent = nullptr);
     void setToday();
-
-private:
-    void markValidity();
 };
+
+// Blank, or a whole time of day "hh:nn" (24 hours).
+bool isTimeOrBlank(const QString& text);
+
+// Gives `field` the keys of a time of day and keeps it red while its text is neither blank nor a whole
+// time; in the colour it has now otherwise.
+void typeTimeOfDay(brix::ui::ButtonEdit* field);
