@@ -73,21 +73,51 @@ QString Refusals::notANumber(const QString& caption, const QString& typed)
     return QStringLiteral("%1: \"%2\" is not a number.").arg(caption, shown);
 }
 
+namespace {
+
+// Brings up the page `w` is, when it is one of a tab widget, tool box or stack among its ancestors;
+// false when it is no page.
+bool bringUpPage(QWidget* w, bool bring)
+{
+    for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(a); tabs && tabs->indexOf(w) >= 0) {
+            if (bring)
+                tabs->setCurrentWidget(w);
+            return true;
+        }
+        if (auto* box = qobject_cast<QToolBox*>(a); box && box->indexOf(w) >= 0) {
+            if (bring)
+                box->setCurrentWidget(w);
+            return true;
+        }
+        if (auto* stack = qobject_cast<QStackedWidget*>(a); stack && stack->indexOf(w) >= 0) {
+            // A tab widget's own stack: the tab widget brings it up, its tab with it.
+            if (bring) {
+                if (auto* owner = qobject_cast<QTabWidget*>(stack->parentWidget()); owner && owner->indexOf(w) >= 0)
+                    owner->setCurrentWidget(w);
+                else
+                    stack->setCurrentWidget(w);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void goToField(QWidget* field)
 {
     if (!field)
         return;
-    // The pages on the way up, outermost last: a field on a page behind another is brought up with it.
-    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
-        for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(a); tabs && tabs->indexOf(w) >= 0)
-                tabs->setCurrentWidget(w);
-            else if (auto* box = qobject_cast<QToolBox*>(a); box && box->indexOf(w) >= 0)
-                box->setCurrentWidget(w);
-            else if (auto* stack = qobject_cast<QStackedWidget*>(a); stack && stack->indexOf(w) >= 0)
-                stack->setCurrentWidget(w);
-        }
-    }
+    // A field the form hides (or a panel around it) is not the user's to correct now; a page merely
+    // behind another is.
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden() && !bringUpPage(w, false))
+            return;
+    // The pages on the way up: a field on a page behind another is brought up with it.
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
+        bringUpPage(w, true);
     if (QWidget* window = field->window(); window && window->layout())
         window->layout()->activate();
     // Inner scroll areas first, so that an outer one scrolls to where the field now stands.

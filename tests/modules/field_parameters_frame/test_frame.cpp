@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -693,8 +694,14 @@ private slots:
         // The readings shown: the reading is the form's to correct.
         boxes.messages.clear();
         QString focus, refusedPanel;
+        bool readingsFit = false;
         openWt(sample, QStringLiteral("wt1"), [&](const Form& f) {
             f.choose("qw_samp_loc_info", kOriginSingle);
+            // Opened with the readings hidden, the form has their room all the same.
+            if (auto* scroll = f.dlg->findChild<QScrollArea*>()) {
+                f.dlg->layout()->activate();
+                readingsFit = scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width();
+            }
             f.click("btSaveReadings");
             refusedPanel = f.panel();
             focus = brixtest::focusAfterAlt(f.dlg, QKeySequence());
@@ -710,6 +717,7 @@ private slots:
         QCOMPARE(boxes.messages.value(0).kind, brix::ui::MsgKind::Information);
         QCOMPARE(refusedPanel, QStringLiteral("save"));
         QCOMPARE(focus, QStringLiteral("wt_fld_va2"));
+        QVERIFY(readingsFit);
         QCOMPARE(panel, QStringLiteral("close"));
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(p.value(QStringLiteral("SELECT wt_fld_va2 || '|' || qw_samp_loc_cd FROM qw_sample_fldparm_wt")),

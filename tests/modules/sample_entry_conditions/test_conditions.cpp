@@ -9,7 +9,6 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
-#include "support/mnemonics.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -612,15 +611,8 @@ private slots:
         bool savedAtLast = false;
         d.when(QStringLiteral("TswSampCondForm"), [&](QDialog* dlg) {
             d.setField(dlg, "weather_sky", QStringLiteral("Rain"));
-            d.find<brix::ui::ButtonEdit>(dlg, "weather_sky")->lineEdit()->setFocus();
-            for (const QString& fix : {QStringLiteral("12.4"), QStringLiteral("3")}) {
-                d.click(dlg, "btSaveReadings");
-                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
-                if (focus.size() == 1)
-                    brixtest::keepShot(dlg, QStringLiteral("sw-conditions-two-refused"));
-                d.setField(dlg, qPrintable(focus.last()), fix);
-            }
-            d.click(dlg, "btSaveReadings");
+            focus = d.correctWhereRefused(dlg, "btSaveReadings", {QStringLiteral("12.4"), QStringLiteral("3")},
+                                          QStringLiteral("sw-conditions-two-refused"));
             savedAtLast = d.shown(dlg, "CloseBtnPanel");
             d.click(dlg, "btClose");
         });

@@ -7,6 +7,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/statusbutton.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -112,6 +113,25 @@ public:
     {
         auto* e = find<brix::ui::ButtonEdit>(dlg, name);
         return e ? e->text() : QString();
+    }
+    // Plays a user who clicks Save (which takes the focus) and, after each refusal, types the next of
+    // `fixes` into the field OK left the focus in (the window kept as `shot` after the first); then
+    // clicks Save once more. Gives the fields the focus was left in, in order.
+    QStringList correctWhereRefused(QDialog* dlg, const char* save, const QStringList& fixes, const QString& shot)
+    {
+        QStringList focused;
+        auto* button = find<QPushButton>(dlg, save);
+        for (const QString& fix : fixes) {
+            if (!button)
+                break;
+            QTest::mouseClick(button, Qt::LeftButton);
+            focused << brixtest::focusAfterAlt(dlg, QKeySequence());
+            if (focused.size() == 1)
+                brixtest::keepShot(dlg, shot);
+            setField(dlg, qPrintable(focused.last()), fix);
+        }
+        click(dlg, save);
+        return focused;
     }
     // The site search: the site with number `siteNo` chosen, or Cancel for an empty number.
     void chooseSite(const QString& siteNo)

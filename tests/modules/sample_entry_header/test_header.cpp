@@ -13,7 +13,6 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
-#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -565,16 +564,8 @@ private slots:
             const char* fields[] = {"sample_start_dt", "sample_start_dt_time", "sample_end_dt", "sample_end_dt_time"};
             for (int i = 0; i < 4; ++i)
                 d.setField(dlg, fields[i], typed[i]);
-            // The user clicks Save, which takes the focus.
-            QPushButton* save = d.find<QPushButton>(dlg, "btSaveReadings");
-            for (const QString& fix : fixes) {
-                QTest::mouseClick(save, Qt::LeftButton);
-                focus << brixtest::focusAfterAlt(dlg, QKeySequence());
-                if (focus.size() == 1)
-                    brixtest::keepShot(dlg, QStringLiteral("header-refused-") + QTest::currentDataTag());
-                d.setField(dlg, qPrintable(focus.last()), fix);
-            }
-            d.click(dlg, "btSaveReadings");
+            focus = d.correctWhereRefused(dlg, "btSaveReadings", fixes,
+                                          QStringLiteral("header-refused-") + QTest::currentDataTag());
             savedAtLast = d.shown(dlg, "CloseBtnPanel");
             d.click(dlg, "btClose");
         });
@@ -626,6 +617,8 @@ private slots:
         Driver d;
         QStringList seen;
         d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            // A field shows its fixed form when it is left, which takes the window being the active one.
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
             const char* fields[] = {"sample_start_dt", "sample_start_dt_time", "sample_end_dt", "sample_end_dt_time"};
             for (int i = 0; i < 4; ++i)
                 d.keys(dlg, fields[i], keys[i]);

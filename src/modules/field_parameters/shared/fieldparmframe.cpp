@@ -1239,15 +1239,48 @@ void FieldParmFrame::showEvent(QShowEvent* e)
     }
     // Only the height scrolls: the form is never narrower than its widest row, measured once the
     // family's panels and the hidden rows have settled.
-    if (QWidget* inner = ui->ScrollBox1->widget()) {
-        const int need = inner->minimumSizeHint().width() + ui->ScrollBox1->verticalScrollBar()->sizeHint().width()
-            + 2 * ui->ScrollBox1->frameWidth();
+    if (const int widest = widestContent(); widest > 0) {
+        const int need = widest + ui->ScrollBox1->verticalScrollBar()->sizeHint().width() + 2 * ui->ScrollBox1->frameWidth();
         if (ui->ScrollBox1->minimumWidth() < need) {
             ui->ScrollBox1->setMinimumWidth(need);
             layout()->activate();
             placeWholly();
         }
     }
+}
+
+int FieldParmFrame::widestContent() const
+{
+    QWidget* inner = ui->ScrollBox1->widget();
+    if (!inner || !inner->layout())
+        return 0;
+    // "Final Value From" takes the form from the readings to the subsample values and back, showing or
+    // hiding the pickers' buttons with them: measured with all of them shown, no choice cuts anything
+    // off. What shows now is put back as it was.
+    struct Panel {
+        QWidget* panel;
+        bool hidden;
+    };
+    QList<Panel> panels;
+    if (m_family.readingCount > 0 || m_family.hasFinalValueFrom) {
+        if (m_family.readingCount > 0)
+            panels << Panel{ctl.p_medianrdngs, ctl.p_medianrdngs->isHidden()};
+        panels << Panel{ctl.P_subsample, ctl.P_subsample->isHidden()};
+    }
+    const bool meterButton = ctl.meter_info->isButtonVisible(0);
+    const bool parmButton = ctl.parm_info->isButtonVisible(0);
+    for (const Panel& p : panels)
+        p.panel->setVisible(true);
+    ctl.meter_info->setButtonVisible(0, true);
+    ctl.parm_info->setButtonVisible(0, true);
+    inner->layout()->activate();
+    const int widest = inner->minimumSizeHint().width();
+    for (const Panel& p : panels)
+        p.panel->setVisible(!p.hidden);
+    ctl.meter_info->setButtonVisible(0, meterButton);
+    ctl.parm_info->setButtonVisible(0, parmButton);
+    inner->layout()->activate();
+    return widest;
 }
 
 void FieldParmFrame::placeWholly()

@@ -345,6 +345,8 @@ private:
     // The Tab chain in reading order over the controls that show (the panels shown decide it), closed
     // round from the last to the first.
     void orderTabsByPosition();
+    // The width the scroll box's content needs in the widest arrangement the form can take.
+    int widestContent() const;
     void queueTabOrder();
     void fillOrigins();
     QString originName(const QString& code) const;
