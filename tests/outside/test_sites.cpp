@@ -112,7 +112,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
-        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZZZ', -1, 'Survey'), ('ZAWSC', 0, 'Centre')"));
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, favorite, agency_nm) VALUES ('ZZZZ', -1, 'Survey'), ('ZAFLD', 0, 'Centre')"));
         addSite(db, QStringLiteral("ZZZZ"), QStringLiteral("09999999"), QStringLiteral("Dry Wash"));
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -121,7 +121,7 @@ private slots:
         d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
             d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
                 if (auto* agency = d.find<QComboBox>(edit, "agency_cd"))
-                    agency->setCurrentText(QStringLiteral("ZAWSC"));
+                    agency->setCurrentText(QStringLiteral("ZAFLD"));
                 d.type(edit, "site_no", QStringLiteral(" 01234567 "));
                 d.type(edit, "station_nm", QStringLiteral("Clear Creek near Bridge"));
                 d.type(edit, "FieldID", QStringLiteral("CC-1"));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(search2, QStringLiteral("(ZZZZ)09999999"));
 
         const auto site = db.select(QStringLiteral("SELECT * FROM sitefile WHERE site_id = :id"), {{"id", added}});
-        QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("ZAWSC"));
+        QCOMPARE(site.text(0, "agency_cd"), QStringLiteral("ZAFLD"));
         QCOMPARE(site.text(0, "station_nm"), QStringLiteral("Clear Creek at Old Bridge"));
         QCOMPARE(site.text(0, "FieldID"), QStringLiteral("CC-1"));
         QCOMPARE(site.value(0, "gw_fg").toInt(), -1);

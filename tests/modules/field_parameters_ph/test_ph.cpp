@@ -66,7 +66,7 @@ void storePh(const Connection& db, int sample, bool withBuffers)
             id);
     db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, qw_samp_loc_cd, qw_samp_loc_ds, "
                            "fld_mtr_id, meter_ser_no, meter_nm, ph_fld_va1, ph_fld_va2, last_nist_chk_dt) "
-                           "VALUES (:id, :loc, 'chmb', 'at the wellhead', 1, 'PH-77', 'Orion', '7.3', '7.5', "
+                           "VALUES (:id, :loc, 'chmb', 'at the wellhead', 1, 'PH-77', 'Farnwick', '7.3', '7.5', "
                            "'2026-03-02 00:00:00')"),
             id);
     if (!withBuffers)
@@ -310,7 +310,7 @@ private slots:
         for (const char* c : {"ph_fld_va1", "ph_fld_va2", "ph_fld_va3", "ph_fld_va4", "ph_fld_va5", "qw_samp_loc_cd",
                               "meter_ser_no", "meter_nm"})
             stored << detail.text(0, QLatin1String(c));
-        QCOMPARE(stored, (QStringList{"7.1", "7.3", "7.2", "7.25", "7.15", "chmb", "PH-77", "Orion"}));
+        QCOMPARE(stored, (QStringList{"7.1", "7.3", "7.2", "7.25", "7.15", "chmb", "PH-77", "Farnwick"}));
         QCOMPARE(detail.value(0, "fld_mtr_id").toInt(), meter);
         // All three calibration rows, the empty ones too; the stored error carries no flag mark.
         QCOMPARE(rdngs(db, sample, QStringLiteral("TableLoc, table_va, mtr_rdng_va, std_temp_va, error_pct_va, recal_fg")),
@@ -324,7 +324,7 @@ private slots:
 
         QVERIFY2(seen.listValues.contains(QStringLiteral("7.2")), qPrintable(seen.listValues.join(",")));
         QCOMPARE(seen.reopened, (QStringList{"7.1", "7.3", "7.2", "7.25", "7.15", "7.2", "7.0", "7.2", "0.20*",
-                                             "PH-77  (Orion:)", kChamber}));
+                                             "PH-77  (Farnwick:)", kChamber}));
         QVERIFY(seen.reopenedUnchanged);
     }
 
@@ -360,7 +360,7 @@ private slots:
                                "VALUES (:id, :loc, '00400', 'PH001', :va)"),
                 key);
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, qw_samp_loc_cd, meter_ser_no, "
-                               "meter_nm, ph_fld_va1, ph_fld_va2) VALUES (:id, :loc, :code, 'PH-77', 'Orion', '7.3', '7.5')"),
+                               "meter_nm, ph_fld_va1, ph_fld_va2) VALUES (:id, :loc, :code, 'PH-77', 'Farnwick', '7.3', '7.5')"),
                 key);
         db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, ph_median_va, ph_avg_va, ph_parm_cd, ph_meth_cd, "
                                "meter_ser_no, meter_model_no) VALUES (:id, '7.35', '7.32', '00400', 'PH002', 'SUB-1', 'M9')"),
@@ -401,7 +401,7 @@ private slots:
         if (code != QLatin1String("chmb")) {
             // The subsample gives the meter and the values behind its statistics, in order of value.
             QCOMPARE(subsampleList, QStringLiteral("Sorted Purge Log Values: 7.2 , 7.35 , 7.4"));
-            QCOMPARE(meter, QStringLiteral("SUB-1  (Orion:M9)"));
+            QCOMPARE(meter, QStringLiteral("SUB-1  (Farnwick:M9)"));
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :id AND "
                                           "parm_form_loc = :loc"),

@@ -67,7 +67,7 @@ struct Fixture {
     {
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_sc (qw_sample_id, parm_form_loc, qw_samp_loc_cd, sc_fld_va1, "
                                "cf_fg, auto_cf_fg, cf_va, fld_mtr_id, meter_ser_no, meter_nm, last_nist_chk_dt) "
-                               "VALUES (:id, :loc, 'spt', :r, :cf, :auto, :cfva, 7, 'SC-7', 'YSI', '2026-03-02 00:00:00')"),
+                               "VALUES (:id, :loc, 'spt', :r, :cf, :auto, :cfva, 7, 'SC-7', 'Quellmark', '2026-03-02 00:00:00')"),
                 {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}, {QStringLiteral("r"), reading},
                  {QStringLiteral("cf"), cf_fg}, {QStringLiteral("auto"), auto_cf_fg}, {QStringLiteral("cfva"), cf_va}});
     }

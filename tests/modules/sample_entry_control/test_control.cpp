@@ -95,7 +95,7 @@ void addRequest(const Connection& db, int sample, const QString& kind)
 {
     db.exec(QStringLiteral("INSERT INTO LU_ZELLASR (qw_sample_id, Description, UserCode, DistContactEmail, "
                            "DistContactPhone, ProjectAccount, ShipContact, shipdate, ShipContactPhone) VALUES "
-                           "(:id, :d, :user, 'a@b.org', '555-0100', '123456789012345', :ship, "
+                           "(:id, :d, :user, 'a@b.example', '555-0100', '123456789012345', :ship, "
                            "'2024-05-02 00:00:00', '555-0101')"),
             {{QStringLiteral("id"), sample},
              {QStringLiteral("d"), kind},

@@ -47,10 +47,10 @@ inline int mapId(const Connection& db, const QString& name)
         .toInt();
 }
 
-// A pH meter "PH-77" (Orion, model A211) with its probe, which gives the parameter 00400 and method PH001.
+// A pH meter "PH-77" (Farnwick, model FW-21) with its probe, which gives the parameter 00400 and method PH001.
 inline int addPhMeter(const Connection& db)
 {
-    db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('PH-77', 'A211', 'Orion')"));
+    db.exec(QStringLiteral("INSERT INTO lu_meter (meter_ser_no, meter_model_no, meter_nm) VALUES ('PH-77', 'FW-21', 'Farnwick')"));
     const int meter = int(db.lastInsertId());
     db.exec(QStringLiteral("INSERT INTO lu_probe (probe_nm, parm_cd, meth_cd) VALUES ('pH probe', '00400', 'PH001')"));
     db.exec(QStringLiteral("INSERT INTO lu_meterprobe (meter_id, probe_id) VALUES (:m, :p)"),
