@@ -23,7 +23,7 @@ DateField::DateField(QWidget* parent) : ButtonEdit(parent)
 bool DateField::isValid() const
 {
     double value = 0;
-    return isBlank() || check_date_str(text(), &value);
+    return isBlank() || check_typed_date(text(), &value);
 }
 
 void DateField::markValidity()
