@@ -36,6 +36,10 @@
 
 using brix::ui::MessageBox;
 
+// What a typed cell or field of the form takes; named outside the file's private names because the
+// form's cell and field records carry it.
+enum class BugCellKind { Text, Number, Whole, Volume, Count, Date, Time };
+
 namespace {
 
 // Plate grid columns.
@@ -78,39 +82,38 @@ public:
 // What a typed cell or field takes, blank always allowed: any number (a temperature, a tray's volume); a
 // whole number where the count rules read one (the wells of a tray); a plate's volume, a whole number of
 // mL or "Blank"; a colony count, a whole number or "TNTC"; a whole date or time.
-enum class CellKind { Text, Number, Whole, Volume, Count, Date, Time };
 
-bool cellFits(CellKind kind, const QString& text)
+bool cellFits(BugCellKind kind, const QString& text)
 {
     double unused = 0;
     switch (kind) {
-    case CellKind::Text:
+    case BugCellKind::Text:
         return true;
-    case CellKind::Number:
+    case BugCellKind::Number:
         return brix::text::isNumberOrBlank(text);
-    case CellKind::Volume:
+    case BugCellKind::Volume:
         return bugTrim(text) == QLatin1String("Blank") || brix::text::isWholeNumberOrBlank(text);
-    case CellKind::Count:
+    case BugCellKind::Count:
         return bugTrim(text) == QLatin1String("TNTC") || brix::text::isWholeNumberOrBlank(text);
-    case CellKind::Whole:
+    case BugCellKind::Whole:
         return brix::text::isWholeNumberOrBlank(text);
-    case CellKind::Date:
+    case BugCellKind::Date:
         return bugTrim(text).isEmpty() || check_typed_date(text, &unused);
-    case CellKind::Time:
+    case BugCellKind::Time:
         return bugTrim(text).isEmpty() || check_typed_time(text, &unused);
     }
     return true;
 }
 
 // The refusal of a Save that meets `typed` in the cell or field the user calls `name`.
-QString refusalOf(CellKind kind, const QString& name, const QString& typed)
+QString refusalOf(BugCellKind kind, const QString& name, const QString& typed)
 {
     switch (kind) {
-    case CellKind::Number:
+    case BugCellKind::Number:
         return brix::text::notANumberMessage(name, typed);
-    case CellKind::Date:
+    case BugCellKind::Date:
         return not_a_date_message(name, typed);
-    case CellKind::Time:
+    case BugCellKind::Time:
         return not_a_time_message(name, typed);
     default:
         return brix::text::notAWholeNumberMessage(name, typed);
@@ -121,7 +124,7 @@ QString refusalOf(CellKind kind, const QString& name, const QString& typed)
 // not what it takes; a date or time cell takes the keys of every date and time field.
 class CellTextDelegate : public QStyledItemDelegate {
 public:
-    CellTextDelegate(int maxLength, QObject* parent, CellKind kind = CellKind::Text)
+    CellTextDelegate(int maxLength, QObject* parent, BugCellKind kind = BugCellKind::Text)
         : QStyledItemDelegate(parent), m_maxLength(maxLength), m_kind(kind)
     {
     }
@@ -130,10 +133,10 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setMaxLength(m_maxLength);
-            if (m_kind == CellKind::Date || m_kind == CellKind::Time)
-                brix::ui::typeDateTime(edit, m_kind == CellKind::Date ? brix::text::DateTimeShape::Date
+            if (m_kind == BugCellKind::Date || m_kind == BugCellKind::Time)
+                brix::ui::typeDateTime(edit, m_kind == BugCellKind::Date ? brix::text::DateTimeShape::Date
                                                                       : brix::text::DateTimeShape::Time);
-            if (m_kind != CellKind::Text)
+            if (m_kind != BugCellKind::Text)
                 QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, kind = m_kind](const QString& t) {
                     QPalette p = edit->palette();
                     p.setColor(QPalette::Base, cellFits(kind, t) ? edit->style()->standardPalette().color(QPalette::Base)
@@ -146,7 +149,7 @@ public:
 
 private:
     int m_maxLength;
-    CellKind m_kind;
+    BugCellKind m_kind;
 };
 
 QStandardItemModel* makeModel(QObject* parent, int rows, const QStringList& captions)
@@ -216,12 +219,12 @@ QString lotDate(const QString& stored)
 
 bool validDate(const QString& text)
 {
-    return cellFits(CellKind::Date, text);
+    return cellFits(BugCellKind::Date, text);
 }
 
 bool validTime(const QString& text)
 {
-    return cellFits(CellKind::Time, text);
+    return cellFits(BugCellKind::Time, text);
 }
 
 // A whole date or time in the form's fixed format ("5/5/2026" is "05/05/2026"); else as typed, for the
@@ -272,13 +275,13 @@ struct BugCell {
     QTableView* view;
     QStandardItemModel* model;
     int row, column;
-    CellKind kind;
+    BugCellKind kind;
     QString name;
 };
 
 struct BugField {
     QLineEdit* edit;
-    CellKind kind;
+    BugCellKind kind;
     QString name;
 };
 
@@ -427,16 +430,16 @@ void Tbugsform::buildGrids()
 
     ui->t1GridDBTableView1->setItemDelegateForColumn(pDilution, new DilutionDelegate(this));
     ui->TQTGridView->setItemDelegateForColumn(tDilution, new DilutionDelegate(this));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Volume));
-    ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this, CellKind::Count));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pVol, new CellTextDelegate(bugwidth::vol, this, BugCellKind::Volume));
+    ui->t1GridDBTableView1->setItemDelegateForColumn(pCount, new CellTextDelegate(bugwidth::count, this, BugCellKind::Count));
     ui->t1GridDBTableView1->setItemDelegateForColumn(pRecount,
-                                                     new CellTextDelegate(bugwidth::recount, this, CellKind::Count));
-    ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this, CellKind::Number));
+                                                     new CellTextDelegate(bugwidth::recount, this, BugCellKind::Count));
+    ui->TQTGridView->setItemDelegateForColumn(tVol, new CellTextDelegate(bugwidth::vol, this, BugCellKind::Number));
     for (int c : {tLarge, tSmall, tRecountLarge, tRecountSmall})
-        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this, CellKind::Whole));
-    ui->T2GridView->setItemDelegateForColumn(sDate, new CellTextDelegate(bugwidth::processCell, this, CellKind::Date));
-    ui->T2GridView->setItemDelegateForColumn(sTime, new CellTextDelegate(bugwidth::processCell, this, CellKind::Time));
-    ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this, CellKind::Number));
+        ui->TQTGridView->setItemDelegateForColumn(c, new CellTextDelegate(bugwidth::well, this, BugCellKind::Whole));
+    ui->T2GridView->setItemDelegateForColumn(sDate, new CellTextDelegate(bugwidth::processCell, this, BugCellKind::Date));
+    ui->T2GridView->setItemDelegateForColumn(sTime, new CellTextDelegate(bugwidth::processCell, this, BugCellKind::Time));
+    ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this, BugCellKind::Number));
     for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
         brix::ui::makeTypingGrid(v);
     for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {
@@ -799,9 +802,9 @@ QList<BugCell> Tbugsform::typedCells() const
     for (int r = 0; r < dxt2->rowCount(); ++r) {
         const QString step = bugTrim(cell(dxt2, r, sCaption)).isEmpty() ? QStringLiteral("Step %1").arg(r + 1)
                                                                            : bugTrim(cell(dxt2, r, sCaption));
-        cells.append({ui->T2GridView, dxt2, r, sDate, CellKind::Date, step + QStringLiteral(", Date")});
-        cells.append({ui->T2GridView, dxt2, r, sTime, CellKind::Time, step + QStringLiteral(", Time")});
-        cells.append({ui->T2GridView, dxt2, r, sTemp, CellKind::Number, step + QStringLiteral(", Temp °C")});
+        cells.append({ui->T2GridView, dxt2, r, sDate, BugCellKind::Date, step + QStringLiteral(", Date")});
+        cells.append({ui->T2GridView, dxt2, r, sTime, BugCellKind::Time, step + QStringLiteral(", Time")});
+        cells.append({ui->T2GridView, dxt2, r, sTemp, BugCellKind::Number, step + QStringLiteral(", Temp °C")});
     }
     if (bugclass.ParamType == TBugParamType::colilert) {
         // The tray grid's headers name the wells under a grouping ("large", "Small" twice): a message says
@@ -815,12 +818,12 @@ QList<BugCell> Tbugsform::typedCells() const
             for (const auto& [c, name] : trayCells)
                 cells.append({ui->TQTGridView, dxTQT, r, c,
                               // The tray's volume is not read by the count; its wells are, as whole numbers.
-                              c == tVol ? CellKind::Number : CellKind::Whole,
+                              c == tVol ? BugCellKind::Number : BugCellKind::Whole,
                               QStringLiteral("Tray row %1, %2").arg(r + 1).arg(name)});
     } else {
         for (int r = 0; r < dxt1->rowCount(); ++r)
             for (int c : {pVol, pCount, pRecount})
-                cells.append({ui->t1GridDBTableView1, dxt1, r, c, c == pVol ? CellKind::Volume : CellKind::Count,
+                cells.append({ui->t1GridDBTableView1, dxt1, r, c, c == pVol ? BugCellKind::Volume : BugCellKind::Count,
                               QStringLiteral("Plate row %1, %2").arg(r + 1).arg(dxt1->horizontalHeaderItem(c)->text())});
     }
     return cells;
@@ -831,16 +834,16 @@ QList<BugField> Tbugsform::typedFields(bool shownOnly) const
     QList<BugField> fields;
     const bool tray = bugclass.ParamType == TBugParamType::colilert;
     if (!shownOnly || !tray)
-        fields << BugField{ui->filtersize, CellKind::Number, QStringLiteral("Filter size")}
-               << BugField{ui->count_dt, CellKind::Date, QStringLiteral("Initial count date")}
-               << BugField{ui->count_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Initial count time")}
-               << BugField{ui->recount_dt, CellKind::Date, QStringLiteral("Recount date")}
-               << BugField{ui->recount_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Recount time")};
+        fields << BugField{ui->filtersize, BugCellKind::Number, QStringLiteral("Filter size")}
+               << BugField{ui->count_dt, BugCellKind::Date, QStringLiteral("Initial count date")}
+               << BugField{ui->count_dt_time->lineEdit(), BugCellKind::Time, QStringLiteral("Initial count time")}
+               << BugField{ui->recount_dt, BugCellKind::Date, QStringLiteral("Recount date")}
+               << BugField{ui->recount_dt_time->lineEdit(), BugCellKind::Time, QStringLiteral("Recount time")};
     if (!shownOnly || tray)
-        fields << BugField{ui->mpn_count_dt, CellKind::Date, QStringLiteral("Initial count date")}
-               << BugField{ui->mpn_count_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Initial count time")}
-               << BugField{ui->MPN_recount_dt, CellKind::Date, QStringLiteral("Recount date")}
-               << BugField{ui->mpn_recount_dt_time->lineEdit(), CellKind::Time, QStringLiteral("Recount time")};
+        fields << BugField{ui->mpn_count_dt, BugCellKind::Date, QStringLiteral("Initial count date")}
+               << BugField{ui->mpn_count_dt_time->lineEdit(), BugCellKind::Time, QStringLiteral("Initial count time")}
+               << BugField{ui->MPN_recount_dt, BugCellKind::Date, QStringLiteral("Recount date")}
+               << BugField{ui->mpn_recount_dt_time->lineEdit(), BugCellKind::Time, QStringLiteral("Recount time")};
     return fields;
 }
 
@@ -874,7 +877,7 @@ std::optional<Tbugsform::Refusal> Tbugsform::firstRefusal() const
     for (int i = 0; i + 1 < fields.size(); ++i) {
         const BugField& date = fields[i];
         const BugField& time = fields[i + 1];
-        if (date.kind != CellKind::Date || time.kind != CellKind::Time)
+        if (date.kind != BugCellKind::Date || time.kind != BugCellKind::Time)
             continue;
         const bool haveDate = !bugTrim(date.edit->text()).isEmpty();
         if (haveDate == !bugTrim(time.edit->text()).isEmpty())
