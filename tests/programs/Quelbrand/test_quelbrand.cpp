@@ -845,6 +845,24 @@ private slots:
         QVERIFY(!QFile::exists(program.file(QStringLiteral("missing.accdb"))));
     }
 
+    void hiddenCloseKeyTypesNothing()
+    {
+        // While a path is edited CLOSE is hidden: its key must not land as a letter in the path.
+        Saved saved;
+        QVERIFY(saved.make());
+        Form form;
+        QApplication::setActiveWindow(&form.form);
+        QVERIFY(QTest::qWaitForWindowActive(&form.form));
+        QLineEdit* path = form.edit("BRIX6DBpath")->lineEdit();
+        path->setFocus();
+        path->selectAll();
+        QTest::keyClicks(path, QStringLiteral("/data/old"));
+        QVERIFY(form.editing());
+        QTest::keyClick(path, Qt::Key_L, Qt::AltModifier);
+        QTest::keyClick(path, Qt::Key_Q, Qt::AltModifier);
+        QCOMPARE(path->text(), QStringLiteral("/data/old"));
+    }
+
     void formOldFolderButtonChoosesAFolder()
     {
         brixtest::TempProgram program(QStringLiteral("Quelbrand"));
