@@ -39,8 +39,13 @@ namespace {
 
 void press(QDialog* dlg, const QStringList& keys)
 {
-    for (const QString& k : keys)
-        dlg->findChild<QPushButton*>(k)->click();
+    for (const QString& k : keys) {
+        // A touch on the number pad's display keeps its start value for editing.
+        if (k == QLatin1String("display"))
+            QTest::mouseClick(dlg->findChild<QLineEdit*>(k), Qt::LeftButton);
+        else
+            dlg->findChild<QPushButton*>(k)->click();
+    }
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -81,7 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("number OK") << false << QStringList{"btnBack", "btn4", "btnOK"} << true << "12.4";
+        QTest::newRow("number OK") << false << QStringList{"display", "btnBack", "btn4", "btnOK"} << true << "12.4";
+        QTest::newRow("number typed over") << false << QStringList{"btn4", "btnOK"} << true << "4";
         QTest::newRow("number cancelled") << false << QStringList{"btnClear", "btnCancel"} << false << "12.5";
         QTest::newRow("count OK") << true << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
         QTest::newRow("count cancelled") << true << QStringList{"btnTNTC", "btnCancel"} << false << "12.5";
