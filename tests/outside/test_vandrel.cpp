@@ -5,6 +5,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -199,18 +200,56 @@ private slots:
         brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
         auto pick = lib.entry<pickTime_t>("pickTime");
         QVERIFY(pick);
-        QPoint at;
-        whenModal([&](QDialog* dlg) {
-            at = dlg->pos();
-            press(dlg, keys);
-        });
+        whenModal([&](QDialog* dlg) { press(dlg, keys); });
         double value = start;
         QCOMPARE(pick(40, 60, &value) != 0, confirmed);
-        QCOMPARE(at, QPoint(40, 60));
         if (result == QLatin1String("time only"))
             QCOMPARE(fromTDateTime(value).date(), QDate(1899, 12, 30));
         else
             QCOMPARE(brix::text::tdatetimeToIso(value), result);
+    }
+
+    // Each picker opens centred over the window the user works in (not at the point touched), with its
+    // title whole and every key whole inside it.
+    void pickersOpenOverTheirWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("number pad") << "NumberPad";
+        QTest::newRow("count pad") << "BugNumberPad";
+        QTest::newRow("time picker") << "pickTime";
+    }
+    void pickersOpenOverTheirWindow()
+    {
+        QFETCH(QString, entry);
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Field readings"));
+        owner.setGeometry(60, 40, 640, 500);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
+        QPoint off(9999, 9999);
+        QStringList unfit;
+        whenModal([&](QDialog* dlg) {
+            off = dlg->frameGeometry().center() - owner.frameGeometry().center();
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            brixtest::keepShotsOpenAndSmallest(dlg, dlg->objectName());
+            dlg->reject();
+        });
+        if (entry == QLatin1String("pickTime")) {
+            auto pick = lib.entry<pickTime_t>("pickTime");
+            QVERIFY(pick);
+            double value = iso("2024-03-05 14:30:00");
+            QCOMPARE(pick(5, 5, &value), 0);
+        } else {
+            auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
+            QVERIFY(pad);
+            QString value = QStringLiteral("12");
+            QCOMPARE(pad(value), 0);
+        }
+        // The window manager's frame, added once the picker shows, may shift it by its border.
+        QVERIFY2(off.manhattanLength() <= 6, qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     void pickTimeStaysOnScreen()
