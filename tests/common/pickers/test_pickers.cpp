@@ -11,6 +11,7 @@
 #include "common/yarbserverform.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -131,6 +132,23 @@ private slots:
         TPickdateform cancelled;
         whenModal([](QDialog* dlg) { press(dlg, {"cxButton1"}); });
         QCOMPARE(cancelled.exec(), int(QDialog::Rejected));
+    }
+
+    // The date picker opens with its title whole and its calendar and button whole inside it.
+    void pickDateOpensWhole()
+    {
+        QWidget owner;
+        owner.setGeometry(60, 40, 640, 500);
+        owner.show();
+        TPickdateform form(&owner);
+        QStringList unfit;
+        whenModal([&](QDialog* dlg) {
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("pick-date"));
+            dlg->reject();
+        });
+        form.exec();
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // A shared dialog opens centred over the window that made it, before it is shown.
