@@ -378,25 +378,28 @@ private slots:
         QTest::addColumn<QString>("family");  // "upkeep": the launcher's list of every family
         QTest::addColumn<bool>("withMeter");
         QTest::addColumn<bool>("withSensors");
-        QTest::newRow("upkeep list") << "upkeep" << true << true;
-        QTest::newRow("all families") << "" << true << true;
-        QTest::newRow("conductance") << "sc" << true << true;
-        QTest::newRow("dissolved oxygen") << "do" << true << true;
-        QTest::newRow("alkalinity") << "alk" << true << true;
-        QTest::newRow("conductance, no meter") << "sc" << false << false;
-        QTest::newRow("barometric pressure, no meter") << "bp" << false << false;
-        QTest::newRow("empty upkeep list") << "upkeep" << false << false;
-        QTest::newRow("upkeep list, meter without sensors") << "upkeep" << true << false;
-        QTest::newRow("all families, meter without sensors") << "" << true << false;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("upkeep list") << "upkeep" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("all families") << "" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance") << "sc" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("dissolved oxygen") << "do" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("alkalinity") << "alk" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance, no meter") << "sc" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("barometric pressure, no meter") << "bp" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance, short name") << "sc" << true << true << "SC 3";
+        QTest::newRow("acid neutralizing capacity, no meter") << "anc" << false << false << "";
+        QTest::newRow("empty upkeep list") << "upkeep" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("upkeep list, meter without sensors") << "upkeep" << true << false << "Multi-parameter sonde, north office";
+        QTest::newRow("all families, meter without sensors") << "" << true << false << "Multi-parameter sonde, north office";
     }
     void meterListsOpenWhole()
     {
         QFETCH(QString, family);
         QFETCH(bool, withMeter);
         QFETCH(bool, withSensors);
+        QFETCH(QString, name);
         Program p;
-        const QString serNo = QStringLiteral("SONDE-NORTH-0042");
-        const QString name = QStringLiteral("Multi-parameter sonde, north office");
+        const QString serNo = name.size() < 10 ? QStringLiteral("S3") : QStringLiteral("SONDE-NORTH-0042");
         if (withMeter) {
             const int meter = addMeter(p.db, serNo, name);
             for (const char* parm : {"00010", "00095", "00300", "39086"})
