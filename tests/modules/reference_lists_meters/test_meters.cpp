@@ -435,6 +435,30 @@ private slots:
         QCOMPARE(focus, withMeter ? QStringLiteral("fieldmeterGrid") : QStringLiteral("btNEW"));
     }
 
+    // The probe picker with no probe yet opens whole, its focus on "Add Sensor" rather than on a list
+    // with nothing to choose.
+    void emptyProbeListOpensWhole()
+    {
+        Program p;
+        const int meter = addMeter(p.db, QStringLiteral("SONDE-NORTH-0042"), QStringLiteral("Multi-parameter sonde"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        QString focus;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            unfit = brixtest::openingSizeProblems(list);
+            focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("probes-empty"));
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        int id = 0;
+        QCOMPARE(getProbe(meter, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+        QCOMPARE(focus, QStringLiteral("btNEW"));
+    }
+
     // The meter editor opens with its edits wide enough for a meter's usual texts, its sensor buttons
     // at their natural size side by side rather than stretched from edge to edge, and its sensor lines
     // whole but for the longest, which elides.
