@@ -229,9 +229,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&owner));
         brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
         QPoint off(9999, 9999);
+        QSize frame;
         QStringList unfit;
         whenModal([&](QDialog* dlg) {
             off = dlg->frameGeometry().center() - owner.frameGeometry().center();
+            frame = dlg->frameGeometry().size() - dlg->size();
             unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
             brixtest::keepShotsOpenAndSmallest(dlg, dlg->objectName());
             dlg->reject();
@@ -247,8 +249,9 @@ private slots:
             QString value = QStringLiteral("12");
             QCOMPARE(pad(value), 0);
         }
-        // The window manager's frame, added once the picker shows, may shift it by its border.
-        QVERIFY2(off.manhattanLength() <= 6, qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
+        // The window manager's frame, added once the picker shows, may shift it by its border and title.
+        QVERIFY2(std::abs(off.x()) <= frame.width() + 2 && std::abs(off.y()) <= frame.height() + 2,
+                 qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
