@@ -5,6 +5,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +35,17 @@ void press(QDialog* dlg, const QStringList& keys)
             QTest::keyClicks(dlg, k.mid(4));
             continue;
         }
+        // A touch on the display, or the End key: the start value is kept for editing.
+        if (k == QLatin1String("display")) {
+            auto* display = dlg->findChild<QLineEdit*>(QStringLiteral("display"));
+            QVERIFY(display);
+            QTest::mouseClick(display, Qt::LeftButton);
+            continue;
+        }
+        if (k == QLatin1String("End")) {
+            QTest::keyClick(dlg, Qt::Key_End);
+            continue;
+        }
         auto* b = dlg->findChild<QPushButton*>(k);
         QVERIFY2(b, qPrintable(k));
         b->click();
@@ -61,15 +73,26 @@ private slots:
 
         const QString num = QStringLiteral("NumberPad");
         const QString bug = QStringLiteral("BugNumberPad");
-        QTest::newRow("edits the start value") << num << "12.5" << QStringList{"btnBack", "btn7", "btnOK"} << true << "12.7";
+        // The start value opens selected: what is typed or pressed replaces it; a touch on the display
+        // or the End key keeps it for editing.
+        QTest::newRow("typed digits replace the start value") << num << "3" << QStringList{"key:12", "btnOK"} << true << "12";
+        QTest::newRow("pad keys replace the start value") << num << "3" << QStringList{"btn1", "btn2", "btnOK"} << true << "12";
+        QTest::newRow("typed point replaces the start value") << num << "3" << QStringList{"key:.5", "btnOK"} << true << "0.5";
+        QTest::newRow("minus starts a negative value") << num << "4" << QStringList{"btnMinus", "btn7", "btnOK"} << true << "-7";
+        QTest::newRow("back removes the selected value") << num << "12.5" << QStringList{"btnBack", "btn7", "btnOK"} << true << "7";
+        QTest::newRow("typed over a count") << bug << "12" << QStringList{"key:3", "btnOK"} << true << "3";
+        QTest::newRow("TNTC over a count") << bug << "12" << QStringList{"key:t", "btnOK"} << true << "TNTC";
+        QTest::newRow("display touched: edits the start value")
+            << num << "12.5" << QStringList{"display", "btnBack", "btn7", "btnOK"} << true << "12.7";
+        QTest::newRow("End: edits the start value") << num << "12.5" << QStringList{"End", "key:3", "btnOK"} << true << "12.53";
         QTest::newRow("start trimmed") << num << "  3 " << QStringList{"btnOK"} << true << "3";
         QTest::newRow("no number: first key replaces it") << num << "abc" << QStringList{"btn5", "btnOK"} << true << "5";
-        QTest::newRow("leading zero replaced") << num << "0" << QStringList{"btn7", "btnOK"} << true << "7";
+        QTest::newRow("leading zero replaced") << num << "0" << QStringList{"display", "btn7", "btnOK"} << true << "7";
         QTest::newRow("point on empty") << num << "" << QStringList{"btnPoint", "btn5", "btnOK"} << true << "0.5";
-        QTest::newRow("second point ignored") << num << "1.5" << QStringList{"btnPoint", "btn2", "btnOK"} << true << "1.52";
-        QTest::newRow("minus toggles the sign") << num << "4" << QStringList{"btnMinus", "btnOK"} << true << "-4";
-        QTest::newRow("minus twice") << num << "4" << QStringList{"btnMinus", "btnMinus", "btnOK"} << true << "4";
-        QTest::newRow("trailing point dropped") << num << "12" << QStringList{"btnPoint", "btnOK"} << true << "12";
+        QTest::newRow("second point ignored") << num << "1.5" << QStringList{"display", "btnPoint", "btn2", "btnOK"} << true << "1.52";
+        QTest::newRow("minus toggles the sign") << num << "4" << QStringList{"display", "btnMinus", "btnOK"} << true << "-4";
+        QTest::newRow("minus twice") << num << "4" << QStringList{"display", "btnMinus", "btnMinus", "btnOK"} << true << "4";
+        QTest::newRow("trailing point dropped") << num << "12" << QStringList{"End", "btnPoint", "btnOK"} << true << "12";
         QTest::newRow("cleared field") << num << "7" << QStringList{"btnClear", "btnOK"} << true << "";
         QTest::newRow("cancel leaves the value") << num << "12.5" << QStringList{"btn9", "btnCancel"} << false << "12.5";
         QTest::newRow("no OK on a non-number") << num << "abc" << QStringList{"btnOK", "btnCancel"} << false << "abc";
@@ -82,15 +105,15 @@ private slots:
             << num << "" << QStringList{"key:3,", "btnBack", "key:.5", "btnOK"} << true << "3.5";
         QTest::newRow("typed point") << num << "" << QStringList{"key:3.5", "btnOK"} << true << "3.5";
         QTest::newRow("exponent start is a number") << num << "1e3" << QStringList{"btnOK"} << true << "1e3";
-        QTest::newRow("count appended") << bug << "12" << QStringList{"btn3", "btnOK"} << true << "123";
+        QTest::newRow("count appended") << bug << "12" << QStringList{"display", "btn3", "btnOK"} << true << "123";
         QTest::newRow("TNTC") << bug << "" << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
-        QTest::newRow("digit after TNTC") << bug << "TNTC" << QStringList{"btn5", "btnOK"} << true << "5";
+        QTest::newRow("digit after TNTC") << bug << "TNTC" << QStringList{"display", "btn5", "btnOK"} << true << "5";
         QTest::newRow("tntc in any case") << bug << "tntc" << QStringList{"btnOK"} << true << "TNTC";
-        QTest::newRow("back removes TNTC whole") << bug << "TNTC" << QStringList{"btnBack", "btnOK"} << true << "";
+        QTest::newRow("back removes TNTC whole") << bug << "TNTC" << QStringList{"display", "btnBack", "btnOK"} << true << "";
         QTest::newRow("point and minus are no count keys")
             << bug << "12" << QStringList{"btnPoint", "btnMinus", "btnOK"} << true << "12";
         QTest::newRow("a count has ten characters at most")
-            << bug << "123456789" << QStringList{"btn1", "btn2", "btn3", "btnOK"} << true << "1234567891";
+            << bug << "123456789" << QStringList{"display", "btn1", "btn2", "btn3", "btnOK"} << true << "1234567891";
         QTest::newRow("no OK on a decimal count") << bug << "4.5" << QStringList{"btnOK", "btnCancel"} << false << "4.5";
         QTest::newRow("count cancelled") << bug << "12" << QStringList{"btnTNTC", "btnCancel"} << false << "12";
     }
@@ -106,7 +129,10 @@ private slots:
         auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
         QVERIFY(pad);
         bool keysShown = true;
+        QString selected;
         whenModal([&](QDialog* dlg) {
+            if (auto* display = dlg->findChild<QLineEdit*>(QStringLiteral("display")))
+                selected = display->selectedText();
             const bool count = entry == QLatin1String("BugNumberPad");
             keysShown = dlg->findChild<QPushButton*>("btnTNTC")->isVisibleTo(dlg) == count
                         && dlg->findChild<QPushButton*>("btnPoint")->isVisibleTo(dlg) != count
@@ -117,6 +143,8 @@ private slots:
         QCOMPARE(pad(value) != 0, confirmed);
         QCOMPARE(value, result);
         QVERIFY(keysShown);
+        // The user sees that the start value goes at the first key.
+        QCOMPARE(selected, start.trimmed().compare(QLatin1String("tntc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TNTC") : start.trimmed());
     }
 
     // A comma typed on the keyboard shows as typed, the display marked and OK refused, rather than being
@@ -172,18 +200,59 @@ private slots:
         brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
         auto pick = lib.entry<pickTime_t>("pickTime");
         QVERIFY(pick);
-        QPoint at;
-        whenModal([&](QDialog* dlg) {
-            at = dlg->pos();
-            press(dlg, keys);
-        });
+        whenModal([&](QDialog* dlg) { press(dlg, keys); });
         double value = start;
         QCOMPARE(pick(40, 60, &value) != 0, confirmed);
-        QCOMPARE(at, QPoint(40, 60));
         if (result == QLatin1String("time only"))
             QCOMPARE(fromTDateTime(value).date(), QDate(1899, 12, 30));
         else
             QCOMPARE(brix::text::tdatetimeToIso(value), result);
+    }
+
+    // Each picker opens centred over the window the user works in (not at the point touched), with its
+    // title whole and every key whole inside it.
+    void pickersOpenOverTheirWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("number pad") << "NumberPad";
+        QTest::newRow("count pad") << "BugNumberPad";
+        QTest::newRow("time picker") << "pickTime";
+    }
+    void pickersOpenOverTheirWindow()
+    {
+        QFETCH(QString, entry);
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Field readings"));
+        owner.setGeometry(60, 40, 640, 500);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        brix::Library lib(QStringLiteral("Vandrel.dll"), QStringLiteral("Unable to Load Vandrel.dll"));
+        QPoint off(9999, 9999);
+        QSize frame;
+        QStringList unfit;
+        whenModal([&](QDialog* dlg) {
+            off = dlg->frameGeometry().center() - owner.frameGeometry().center();
+            frame = dlg->frameGeometry().size() - dlg->size();
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            brixtest::keepShotsOpenAndSmallest(dlg, dlg->objectName());
+            dlg->reject();
+        });
+        if (entry == QLatin1String("pickTime")) {
+            auto pick = lib.entry<pickTime_t>("pickTime");
+            QVERIFY(pick);
+            double value = iso("2024-03-05 14:30:00");
+            QCOMPARE(pick(5, 5, &value), 0);
+        } else {
+            auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
+            QVERIFY(pad);
+            QString value = QStringLiteral("12");
+            QCOMPARE(pad(value), 0);
+        }
+        // The window manager's frame, added once the picker shows, may shift it by its border and title.
+        QVERIFY2(std::abs(off.x()) <= frame.width() + 2 && std::abs(off.y()) <= frame.height() + 2,
+                 qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     void pickTimeStaysOnScreen()

@@ -34,14 +34,15 @@ BRIX_ENTRY int BugNumberPad(QString& value)
     return brix::guardEntry(0, [&] { return runPad(TNumberPadForm::Kind::Count, value); });
 }
 
-BRIX_ENTRY int pickTime(int x, int y, double* value)
+// The point the caller touched is not where the picker goes: like every dialog it opens centred over
+// the window the user is working in, whole on its screen.
+BRIX_ENTRY int pickTime(int /*x*/, int /*y*/, double* value)
 {
     return brix::guardEntry(0, [&] {
         if (!value)
             return 0;
         const QDateTime in = brix::text::fromTDateTime(*value);
         TPickTimeForm picker(in.isValid() ? in.time() : QTime(), QApplication::activeWindow());
-        picker.placeAt(QPoint(x, y));
         if (picker.exec() != QDialog::Accepted)
             return 0;
         // The day of the in-value stays; a value that was no date-time gives a time of day alone.

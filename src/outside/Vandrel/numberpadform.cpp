@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -50,8 +51,11 @@ TNumberPadForm::TNumberPadForm(Kind kind, const QString& start, QWidget* parent)
     QString t = start.trimmed();
     if (count && t.compare(kTntc, Qt::CaseInsensitive) == 0)
         t = kTntc;
-    m_replaceOnKey = !t.isEmpty() && !acceptable(t);
+    // The field's value opens selected, as a line edit's text is when Tab enters it: typing a new
+    // value replaces it rather than running on from its last digit.
+    m_selected = !t.isEmpty();
     setText(t);
+    ui->display->installEventFilter(this);
     brix::ui::centreOver(this, parent);
 }
 
@@ -74,9 +78,26 @@ bool TNumberPadForm::acceptable(const QString& t) const
     return m_kind == Kind::Count ? isCountText(t) : brix::text::isNumberOrBlank(t);
 }
 
+QString TNumberPadForm::base() const
+{
+    return m_selected ? QString() : ui->display->text();
+}
+
+void TNumberPadForm::keepText()
+{
+    m_selected = false;
+    setText(ui->display->text());
+}
+
 void TNumberPadForm::setText(const QString& t)
 {
+    if (t.isEmpty())
+        m_selected = false;
     ui->display->setText(t);
+    if (m_selected)
+        ui->display->selectAll();
+    else
+        ui->display->end(false);
     const bool ok = acceptable(t);
     ui->btnOK->setEnabled(ok);
     QPalette p = ui->display->palette();
@@ -90,8 +111,8 @@ void TNumberPadForm::comma()
     // it is taken back, rather than being read as a point or dropped unseen.
     if (m_kind != Kind::Number)
         return;
-    QString t = m_replaceOnKey ? QString() : ui->display->text();
-    m_replaceOnKey = false;
+    QString t = base();
+    m_selected = false;
     if (t.size() >= maxLength())
         return setText(t);
     setText(t + QLatin1Char(','));
@@ -99,10 +120,10 @@ void TNumberPadForm::comma()
 
 void TNumberPadForm::digit(QChar d)
 {
-    QString t = ui->display->text();
-    if (m_replaceOnKey || t == kTntc)
+    QString t = base();
+    m_selected = false;
+    if (t == kTntc)
         t.clear();
-    m_replaceOnKey = false;
     if (t == QLatin1String("0"))
         t.clear();
     else if (t == QLatin1String("-0"))
@@ -116,8 +137,8 @@ void TNumberPadForm::point()
 {
     if (m_kind != Kind::Number)
         return;
-    QString t = m_replaceOnKey ? QString() : ui->display->text();
-    m_replaceOnKey = false;
+    QString t = base();
+    m_selected = false;
     if (t.contains(QLatin1Char('.')) || t.size() + 2 > maxLength())
         return setText(t);
     if (t.isEmpty() || t == QLatin1String("-"))
@@ -129,8 +150,10 @@ void TNumberPadForm::minus()
 {
     if (m_kind != Kind::Number)
         return;
-    QString t = m_replaceOnKey ? QString() : ui->display->text();
-    m_replaceOnKey = false;
+    // Over a selected value it starts a negative one, as a typed "-" does in a line edit; on a value
+    // being edited it turns the sign.
+    QString t = base();
+    m_selected = false;
     if (t.startsWith(QLatin1Char('-')))
         t.remove(0, 1);
     else if (t.size() < maxLength())
@@ -142,25 +165,25 @@ void TNumberPadForm::tntc()
 {
     if (m_kind != Kind::Count)
         return;
-    m_replaceOnKey = false;
+    m_selected = false;
     setText(kTntc);
 }
 
 void TNumberPadForm::back()
 {
-    QString t = ui->display->text();
-    // A start text that is no number, and "TNTC", go as a whole.
-    if (m_replaceOnKey || t == kTntc)
+    QString t = base();
+    // A selected text, and "TNTC", go as a whole.
+    if (t == kTntc)
         t.clear();
     else
         t.chop(1);
-    m_replaceOnKey = false;
+    m_selected = false;
     setText(t);
 }
 
 void TNumberPadForm::clear()
 {
-    m_replaceOnKey = false;
+    m_selected = false;
     setText(QString());
 }
 
@@ -183,6 +206,8 @@ void TNumberPadForm::keyPressEvent(QKeyEvent* e)
         minus();
     else if (e->key() == Qt::Key_Backspace)
         back();
+    else if (e->key() == Qt::Key_End || e->key() == Qt::Key_Right || e->key() == Qt::Key_Left || e->key() == Qt::Key_Home)
+        keepText();
     else if (e->key() == Qt::Key_Delete)
         clear();
     else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -191,6 +216,36 @@ void TNumberPadForm::keyPressEvent(QKeyEvent* e)
         tntc();
     else
         QDialog::keyPressEvent(e);  // Escape cancels
+}
+
+bool TNumberPadForm::event(QEvent* e)
+{
+    const bool done = QDialog::event(e);
+    // A line edit without the focus drops its selection once its window is activated (the display
+    // never takes the focus, the keys go to the pad): the selection is shown again after that.
+    if (e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { setText(ui->display->text()); });
+    return done;
+}
+
+bool TNumberPadForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // A touch on the display keeps its value for editing from its end; the display takes no cursor or
+    // selection of its own, so the keys always work on what it shows.
+    if (watched == ui->display) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            keepText();
+            return true;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 #include "moc_numberpadform.cpp"

@@ -27,6 +27,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void digit(QChar d);
@@ -38,11 +40,15 @@ private:
     void clear();
     void ok();
     void setText(const QString& t);
+    // The display's text as the next key builds on it: nothing while the whole text is selected.
+    QString base() const;
+    void keepText();
     bool acceptable(const QString& t) const;
     int maxLength() const { return m_kind == Kind::Count ? 10 : 20; }
 
     std::unique_ptr<Ui::TNumberPadForm> ui;
     Kind m_kind;
-    // The start text is not a number: the first key replaces it rather than extending it.
-    bool m_replaceOnKey = false;
+    // The display's whole text is selected, as at opening: the next key typed or pressed replaces it,
+    // Backspace and Delete remove it. A touch on the display or an arrow key keeps it for editing.
+    bool m_selected = false;
 };

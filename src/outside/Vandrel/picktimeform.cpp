@@ -2,9 +2,9 @@
 
 #include "ui_picktimeform.h"
 
-#include <QGuiApplication>
+#include "platform/ui/windowkit.h"
+
 #include <QPushButton>
-#include <QScreen>
 
 TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TPickTimeForm>())
 {
@@ -24,6 +24,8 @@ TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(pare
     });
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Sized for its keys and its whole title.
+    brix::ui::centreOver(this, parent);
 }
 
 TPickTimeForm::~TPickTimeForm() = default;
@@ -38,38 +40,6 @@ QTime TPickTimeForm::time() const
 {
     const QTime t = ui->display->time();
     return QTime(t.hour(), t.minute());
-}
-
-void TPickTimeForm::placeAt(const QPoint& pos)
-{
-    m_anchor = pos;
-    m_placed = true;
-    if (isVisible())
-        place();
-}
-
-void TPickTimeForm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // The size is known only now, once the style sheet's key sizes are applied.
-    if (m_placed)
-        place();
-}
-
-void TPickTimeForm::place()
-{
-    const QPoint pos = m_anchor;
-    QScreen* screen = QGuiApplication::screenAt(pos);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    QPoint p = pos;
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        const QSize s = frameGeometry().size().expandedTo(size());
-        p.setX(qBound(area.left(), p.x(), qMax(area.left(), area.right() - s.width() + 1)));
-        p.setY(qBound(area.top(), p.y(), qMax(area.top(), area.bottom() - s.height() + 1)));
-    }
-    move(p);
 }
 
 #include "moc_picktimeform.cpp"

@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen time picker: hours and minutes with big up and down keys, shown where the user touched.
+// The on-screen time picker: hours and minutes with big up and down keys, centred over the window the
+// user is working in, as every dialog of the system is.
 
 #include <QDialog>
 #include <QTime>
@@ -17,19 +18,11 @@ public:
     TPickTimeForm(const QTime& start, QWidget* parent = nullptr);
     ~TPickTimeForm() override;
 
-    // Places the form with its top left corner at `pos`, kept inside the screen's work area.
-    void placeAt(const QPoint& pos);
     // To the minute.
     QTime time() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void step(int seconds);
-    void place();
 
     std::unique_ptr<Ui::TPickTimeForm> ui;
-    QPoint m_anchor;
-    bool m_placed = false;
 };

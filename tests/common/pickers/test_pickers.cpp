@@ -11,6 +11,7 @@
 #include "common/yarbserverform.h"
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,8 +40,13 @@ namespace {
 
 void press(QDialog* dlg, const QStringList& keys)
 {
-    for (const QString& k : keys)
-        dlg->findChild<QPushButton*>(k)->click();
+    for (const QString& k : keys) {
+        // A touch on the number pad's display keeps its start value for editing.
+        if (k == QLatin1String("display"))
+            QTest::mouseClick(dlg->findChild<QLineEdit*>(k), Qt::LeftButton);
+        else
+            dlg->findChild<QPushButton*>(k)->click();
+    }
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -81,7 +87,8 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("number OK") << false << QStringList{"btnBack", "btn4", "btnOK"} << true << "12.4";
+        QTest::newRow("number OK") << false << QStringList{"display", "btnBack", "btn4", "btnOK"} << true << "12.4";
+        QTest::newRow("number typed over") << false << QStringList{"btn4", "btnOK"} << true << "4";
         QTest::newRow("number cancelled") << false << QStringList{"btnClear", "btnCancel"} << false << "12.5";
         QTest::newRow("count OK") << true << QStringList{"btnTNTC", "btnOK"} << true << "TNTC";
         QTest::newRow("count cancelled") << true << QStringList{"btnTNTC", "btnCancel"} << false << "12.5";
@@ -125,6 +132,23 @@ private slots:
         TPickdateform cancelled;
         whenModal([](QDialog* dlg) { press(dlg, {"cxButton1"}); });
         QCOMPARE(cancelled.exec(), int(QDialog::Rejected));
+    }
+
+    // The date picker opens with its title whole and its calendar and button whole inside it.
+    void pickDateOpensWhole()
+    {
+        QWidget owner;
+        owner.setGeometry(60, 40, 640, 500);
+        owner.show();
+        TPickdateform form(&owner);
+        QStringList unfit;
+        whenModal([&](QDialog* dlg) {
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("pick-date"));
+            dlg->reject();
+        });
+        form.exec();
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // A shared dialog opens centred over the window that made it, before it is shown.

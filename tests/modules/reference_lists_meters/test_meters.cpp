@@ -370,6 +370,148 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // Each meter list opens at its usual width: its title whole (a family's caption is long), no wider
+    // than its columns need, a meter's serial number and name whole; the focus on the list, or on
+    // "Add New Meter" when there is nothing to choose.
+    void meterListsOpenWhole_data()
+    {
+        QTest::addColumn<QString>("family");  // "upkeep": the launcher's list of every family
+        QTest::addColumn<bool>("withMeter");
+        QTest::addColumn<bool>("withSensors");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("upkeep list") << "upkeep" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("all families") << "" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance") << "sc" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("dissolved oxygen") << "do" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("alkalinity") << "alk" << true << true << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance, no meter") << "sc" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("barometric pressure, no meter") << "bp" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("conductance, short name") << "sc" << true << true << "SC 3";
+        QTest::newRow("acid neutralizing capacity, no meter") << "anc" << false << false << "";
+        QTest::newRow("empty upkeep list") << "upkeep" << false << false << "Multi-parameter sonde, north office";
+        QTest::newRow("upkeep list, meter without sensors") << "upkeep" << true << false << "Multi-parameter sonde, north office";
+        QTest::newRow("all families, meter without sensors") << "" << true << false << "Multi-parameter sonde, north office";
+    }
+    void meterListsOpenWhole()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, withMeter);
+        QFETCH(bool, withSensors);
+        QFETCH(QString, name);
+        Program p;
+        const QString serNo = name.size() < 10 ? QStringLiteral("S3") : QStringLiteral("SONDE-NORTH-0042");
+        if (withMeter) {
+            const int meter = addMeter(p.db, serNo, name);
+            for (const char* parm : {"00010", "00095", "00300", "39086"})
+                if (withSensors)
+                    fit(p.db, meter, addProbe(p.db, QLatin1String(parm), QLatin1String(parm)));
+        }
+        const bool upkeep = family == QLatin1String("upkeep");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        QString focus, title;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            title = list->windowTitle();
+            unfit = brixtest::openingSizeProblems(list);
+            focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
+            if (auto* view = d.find<QTableView>(list, "fieldmeterGrid"); view && view->model()->rowCount() > 0) {
+                const QHeaderView* header = view->horizontalHeader();
+                for (int c = 0; c < header->count(); ++c) {
+                    const QString text = view->model()->index(0, c).data().toString();
+                    const int need = view->fontMetrics().horizontalAdvance(text) + 8;
+                    if (!header->isSectionHidden(c) && header->sectionSize(c) < need)
+                        unfit << QStringLiteral("column %1 is %2 px, \"%3\" needs %4").arg(c).arg(header->sectionSize(c)).arg(text).arg(need);
+                }
+            }
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("meters-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')));
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        int id = 0;
+        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), upkeep ? -1 : 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(title + QStringLiteral(": ") + unfit.join("; ")));
+        QCOMPARE(focus, withMeter ? QStringLiteral("fieldmeterGrid") : QStringLiteral("btNEW"));
+    }
+
+    // The probe picker with no probe yet opens whole, its focus on "Add Sensor" rather than on a list
+    // with nothing to choose.
+    void emptyProbeListOpensWhole()
+    {
+        Program p;
+        const int meter = addMeter(p.db, QStringLiteral("SONDE-NORTH-0042"), QStringLiteral("Multi-parameter sonde"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        QString focus;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            unfit = brixtest::openingSizeProblems(list);
+            focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("probes-empty"));
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        int id = 0;
+        QCOMPARE(getProbe(meter, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+        QCOMPARE(focus, QStringLiteral("btNEW"));
+    }
+
+    // The meter editor opens with its edits wide enough for a meter's usual texts, its sensor buttons
+    // at their natural size side by side rather than stretched from edge to edge, and its sensor lines
+    // whole but for the longest, which elides.
+    void meterEditorOpensWhole_data()
+    {
+        QTest::addColumn<bool>("newMeter");
+        QTest::newRow("new meter") << true;
+        QTest::newRow("meter with sensors") << false;
+    }
+    void meterEditorOpensWhole()
+    {
+        QFETCH(bool, newMeter);
+        Program p;
+        const int meter = addMeter(p.db, QStringLiteral("SONDE-NORTH-DISTRICT-0042"), QStringLiteral("Multi-parameter sonde, north office"));
+        p.db.exec(QStringLiteral("UPDATE lu_meter SET meter_mfg_nm = 'Quellmark Instruments', meter_model_no = 'QM-6600 V2'"));
+        for (const char* parm : {"00010", "00095", "00300"})
+            fit(p.db, meter, addProbe(p.db, QLatin1String(parm), QLatin1String(parm)));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
+                QApplication::processEvents();
+                unfit = brixtest::windowFitProblems(editor) + brixtest::titleProblems(editor);
+                for (QLineEdit* e : editor->findChildren<QLineEdit*>()) {
+                    // A serial number or a model's name of 30 characters, as the list's columns read them.
+                    const int need = std::max(e->fontMetrics().horizontalAdvance(e->text()), e->fontMetrics().averageCharWidth() * 30) + 10;
+                    if (e->width() < need)
+                        unfit << QStringLiteral("%1 is %2 px, its text needs %3").arg(e->objectName()).arg(e->width()).arg(need);
+                }
+                for (const char* name : {"btNEWsensor", "btdeletesensor"})
+                    if (auto* b = d.find<QPushButton>(editor, name); b && b->width() > b->sizeHint().width() + 20)
+                        unfit << QStringLiteral("%1 stretched to %2 px, its text needs %3").arg(QLatin1String(name)).arg(b->width()).arg(b->sizeHint().width());
+                if (auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid")) {
+                    QList<int> widths;
+                    for (int i = 0; i < sensors->topLevelItemCount(); ++i)
+                        widths << sensors->fontMetrics().horizontalAdvance(sensors->topLevelItem(i)->text(0)) + 8;
+                    std::sort(widths.begin(), widths.end());
+                    if (widths.size() > 1 && sensors->viewport()->width() < widths.at(widths.size() - 2))
+                        unfit << QStringLiteral("sensor lines are cut at %1 px, they need %2").arg(sensors->viewport()->width()).arg(widths.at(widths.size() - 2));
+                }
+                brixtest::keepShotsOpenAndSmallest(editor, newMeter ? QStringLiteral("meter-editor-new") : QStringLiteral("meter-editor"));
+                QTest::keyClick(editor, Qt::Key_Escape);
+            });
+            d.click(list, newMeter ? "btNEW" : "bteditMeter");
+            d.click(list, "btClose");
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // The two pickers open on their first row with the focus in the grid and every column readable;
     // Enter and a double click choose the current row, Escape cancels.
     void pickerKeys_data()

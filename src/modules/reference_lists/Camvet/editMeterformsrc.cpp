@@ -34,8 +34,12 @@ TEditMeterProbeForm::TEditMeterProbeForm(QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_db = open_local_db();
 
-    for (QLineEdit* e : {ui->meter_ser_no, ui->meter_nm, ui->meter_mfg_nm, ui->meter_model_no})
+    for (QLineEdit* e : {ui->meter_ser_no, ui->meter_nm, ui->meter_mfg_nm, ui->meter_model_no}) {
         connect(e, &QLineEdit::textChanged, this, &TEditMeterProbeForm::fieldChanged);
+        // A serial number, a name or a model of some thirty characters stands whole, also in a blank
+        // editor for a new meter (a line edit alone would open at half that).
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30 + 12);
+    }
     connect(ui->meter_cm_tx, &QPlainTextEdit::textChanged, this, &TEditMeterProbeForm::fieldChanged);
     connect(ui->sensorGrid, &QTreeWidget::currentItemChanged, this, &TEditMeterProbeForm::setbuttons);
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { btSaveReadingsClick(); }); });

@@ -5,7 +5,6 @@
 #include "common/entries/Camvet.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/modalrun.h"
-#include "windowsrc.h"
 
 #include <QApplication>
 
@@ -18,7 +17,7 @@ BRIX_ENTRY int show_field_meters()
         QWidget* parent = QApplication::activeWindow();
         TMeterSrchform form(parent);
         form.loadform(-99, QString(), showonlymode);
-        reflists::placeWindow(&form, parent);
+        form.placeOver(parent);
         return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;
     });
 }
@@ -30,7 +29,7 @@ BRIX_ENTRY int select_qwfield_meter(const QString& parm_fam_cd, int* meter_id)
         QWidget* parent = QApplication::activeWindow();
         TMeterSrchform form(parent);
         form.loadform(meter_id ? *meter_id : 0, parm_fam_cd, seleditmode);
-        reflists::placeWindow(&form, parent);
+        form.placeOver(parent);
         if (brix::ui::runModal(form) != QDialog::Accepted || form.meter_id() <= 0)
             return 0;
         if (meter_id)

@@ -11,10 +11,15 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/windowkit.h"
 #include "windowsrc.h"
 
+#include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
+
+#include <algorithm>
 
 using brix::db::Params;
 using brix::ui::CheckColumnModel;
@@ -76,6 +81,37 @@ QString sensorLine(const brix::db::RowSet& rows, int r)
     if (!codes.isEmpty())
         line += (line.isEmpty() ? QString() : QStringLiteral(" | ")) + codes;
     return line;
+}
+
+// The width a column's texts take as a user reads them: each row's up to some forty characters, or up
+// to the second-longest text where that is longer; the single longest does not count (it elides, with
+// its whole text as tooltip).
+int readableColumnWidth(const QAbstractItemView* view, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    QList<int> widths;
+    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+        widths << view->sizeHintForIndex(model->index(r, column, view->rootIndex())).width();
+    if (widths.isEmpty())
+        return 0;
+    std::sort(widths.begin(), widths.end());
+    int usual = view->fontMetrics().averageCharWidth() * 40;
+    if (widths.size() > 1)
+        usual = std::max(usual, widths.at(widths.size() - 2));
+    return std::min(usual, widths.last()) + 1;
+}
+
+// How much wider `view` must be for its stretching column `column` to show its texts as read above,
+// beside the other columns at their present widths.
+int missingWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
+{
+    int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            need += c == column ? std::max(header->sectionSizeHint(c), readableColumnWidth(view, c)) : header->sectionSize(c);
+    return need - view->width();
 }
 
 }  // namespace
@@ -172,7 +208,29 @@ void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchfor
     ui->btSelectMeter->setDefault(mode == seleditmode);
     ui->bteditMeter->setDefault(mode == showonlymode);
     refreshlist(m_meter_id);
-    ui->fieldmeterGrid->setFocus();
+    // The list when there is a meter to choose; else the way to add one.
+    if (brix::ui::currentRow(ui->fieldmeterGrid) >= 0)
+        ui->fieldmeterGrid->setFocus();
+    else
+        ui->btNEW->setFocus();
+}
+
+void TMeterSrchform::placeOver(QWidget* parent)
+{
+    reflists::placeWindow(this, parent);
+    // The shared placing reads some thirty characters of a column; a meter's name and a sensor line
+    // are what the user chooses by, so they get the room of a usual one. A hidden window lays its
+    // children out at its present size only when asked.
+    layout()->invalidate();
+    layout()->activate();
+    const int extra = std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
+                               missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
+    if (extra <= 0)
+        return;
+    const QScreen* room = parent ? parent->screen() : screen();
+    const int widest = room ? room->availableGeometry().width() * 9 / 10 : 1200;
+    resize(std::min(width() + extra, std::max(width(), widest)), height());
+    brix::ui::placeOver(this, parent);
 }
 
 void TMeterSrchform::viewSelChange(int index)

@@ -30,6 +30,10 @@ public:
     // Prepares the list for `family` (empty or "_ANY_": all families) and positions it on `meter_id`.
     void loadform(int meter_id, const QString& family, tmetersrchformmode mode);
 
+    // Places the prepared list centred over `parent`'s window, wide enough for its meters' names and
+    // sensor lines as a user reads them (the longest alone elides).
+    void placeOver(QWidget* parent);
+
     // The meter to position on; after SELECT METER, the chosen one.
     int meter_id() const { return m_meter_id; }
 

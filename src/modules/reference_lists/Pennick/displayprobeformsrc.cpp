@@ -102,7 +102,11 @@ void Tselectprobeform::select_meter_probe_mode(int meter_id, int probe_id)
     m_meter_id = meter_id;
     m_ProbeSelectmode = SelectMeterProbe;
     reload(probe_id);
-    ui->probeGrid->setFocus();
+    // The list when there is a probe to choose; else the way to add one.
+    if (brix::ui::currentRow(ui->probeGrid) >= 0)
+        ui->probeGrid->setFocus();
+    else
+        ui->btNEW->setFocus();
 }
 
 void Tselectprobeform::reload(int probe_id)
