@@ -659,6 +659,100 @@ QStringList labelProblemsOf(const QString& root, const QString& relPath, QString
     return out;
 }
 
+// Buttons and boxes a user presses or ticks by their caption.
+bool isCaptionedButton(const QString& cls)
+{
+    static const QStringList classes{QStringLiteral("QPushButton"), QStringLiteral("QToolButton"),
+                                     QStringLiteral("QCheckBox"), QStringLiteral("QRadioButton"),
+                                     QStringLiteral("QCommandLinkButton")};
+    return classes.contains(cls);
+}
+
+// A caption of signs only ("...", "+", "-") is a glyph with no letter or digit to press with Alt: a
+// picker's "..." opens from its field (F4), the steps of a time or a count are the arrow keys of the
+// field beside them, the number pad's signs are typed as they are.
+bool hasLetterOrDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// Buttons and boxes left without a key, each for want of a letter: their window holds more controls than
+// their captions hold letters, and the rest of that window got them.
+const std::pair<const char*, std::vector<const char*>> kButtonsWithoutKey[] = {
+    // Outside its two "Near pH" labels, the alkalinity form with a titration page shows 21 keyed
+    // controls whose captions hold 19 letters between them: both boxes of the page go without.
+    {"modules/alkalinity_micro/Carrowby/alktitrationpage.ui", {"use_titration_fg", "alk_samp_fltr_fg"}},
+    // Three "N/A" boxes share two letters; the received and preparation dates' boxes have them.
+    {"modules/alkalinity_micro/Wystrel/managembentryformsrc.ui", {"cbNAMediaPourDate"}},
+    // With its QA rows, the surface-water fields and Save shown, the coding form holds 35 keyed controls
+    // on 34 letters and digits (no caption there holds a J or an X).
+    {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {"qc_samp_col_fg"}},
+    // The sample control centre shows 27 keyed controls (its three menus among them) whose captions hold
+    // 22 letters between them and no digit. PRINT ALL is also the PRINT menu's ALL FORMS entry.
+    {"modules/sample_entry/Tessvik/mainformsrc.ui", {"CBProcessed", "CbError", "CBGENBATCH", "btPrintALL", "WLSPrint"}},
+};
+
+bool listedWithoutKey(const QString& relPath, const QString& control)
+{
+    for (const auto& [file, controls] : kButtonsWithoutKey)
+        if (relPath == QLatin1String(file))
+            for (const char* c : controls)
+                if (control == QLatin1String(c))
+                    return true;
+    return false;
+}
+
+// Every button and box of one window whose caption has no key, as "file: "text" (control) has no key",
+// read from the form and from the captions its sources give it; and a listed exception that has a key
+// after all or no longer exists. `covered` gets the number of captioned buttons and boxes the window has.
+QStringList buttonKeyProblemsOf(const QString& root, const QString& relPath, QString* error, int* covered = nullptr)
+{
+    const std::shared_ptr<Form> form = loadForm(root + relPath, error);
+    if (!form)
+        return {};
+    const QHash<QString, QStringList> codeTexts = textsSetInCode(form->file);
+    QStringList out;
+    QSet<QString> seen;
+    int buttons = 0;
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        if (n.tag == QLatin1String("widget") && isCaptionedButton(form->baseClass(n.attr("class")))) {
+            const QString name = n.attr("name");
+            seen.insert(name);
+            const QStringList texts =
+                QStringList{n.stringOf(QStringLiteral("property"), QStringLiteral("text"))} + codeTexts.value(name);
+            bool captioned = false;
+            bool keyless = false;
+            for (const QString& text : texts) {
+                if (!hasLetterOrDigit(text))
+                    continue;
+                captioned = true;
+                if (mnemonicOf(text).isNull()) {
+                    keyless = true;
+                    if (!listedWithoutKey(relPath, name))
+                        out.append(QStringLiteral("%1: \"%2\" (%3) has no key").arg(relPath, text, name));
+                }
+            }
+            buttons += captioned ? 1 : 0;
+            if (!keyless && listedWithoutKey(relPath, name))
+                out.append(QStringLiteral("%1: %2 is listed without a key but has one").arg(relPath, name));
+        }
+        for (const auto& c : n.children)
+            walk(*c);
+    };
+    walk(*form->root);
+    for (const auto& [file, controls] : kButtonsWithoutKey)
+        if (relPath == QLatin1String(file))
+            for (const char* c : controls)
+                if (!seen.contains(QLatin1String(c)))
+                    out.append(QStringLiteral("%1: %2 is listed without a key but is no button there").arg(relPath, QLatin1String(c)));
+    if (covered)
+        *covered = buttons;
+    return out;
+}
+
 QStringList allForms()
 {
     QStringList forms;
@@ -819,6 +913,80 @@ void Probe::setUp() { ui->lbCode->setText(QStringLiteral("Code, new:")); }
         for (const QString& p : std::as_const(problems))
             qWarning().noquote() << p;
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 labels without their key, listed above").arg(problems.size())));
+    }
+
+    // The buttons and boxes a user reaches by their caption: push and tool buttons, check and radio
+    // boxes, a form's own class extending one, with their captions from the form and from its code; a
+    // glyph ("...", "+") or an icon alone needs no key.
+    void captionedButtonsAreFound()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeSource(dir, QStringLiteral("probe.ui"), R"(<?xml version="1.0"?><ui version="4.0"><class>Probe</class>
+<widget class="QDialog" name="Probe"><layout class="QVBoxLayout" name="vl">
+ <item><widget class="QPushButton" name="btSave"><property name="text"><string>&amp;Save</string></property></widget></item>
+ <item><widget class="QPushButton" name="btPrint"><property name="text"><string>PRINT
+ALL</string></property></widget></item>
+ <item><widget class="QPushButton" name="btQA"><property name="text"><string>Q&amp;&amp;A</string></property></widget></item>
+ <item><widget class="QToolButton" name="tbPick"><property name="text"><string>...</string></property></widget></item>
+ <item><widget class="QToolButton" name="tbIcon"/></item>
+ <item><widget class="QToolButton" name="tbNamed"><property name="text"><string>Folder</string></property></widget></item>
+ <item><widget class="QPushButton" name="btUp"><property name="text"><string>+</string></property></widget></item>
+ <item><widget class="QPushButton" name="bt7"><property name="text"><string>7</string></property></widget></item>
+ <item><widget class="QGroupBox" name="box"><layout class="QVBoxLayout" name="inBox">
+  <item><widget class="QCheckBox" name="cbNA"><property name="text"><string>N/A</string></property></widget></item>
+  <item><widget class="QRadioButton" name="rbOne"><property name="text"><string>&amp;One</string></property></widget></item>
+  <item><widget class="QRadioButton" name="rbTwo"><property name="text"><string>Two</string></property></widget></item>
+ </layout></widget></item>
+ <item><widget class="my::Toggle" name="toggle"><property name="text"><string>Toggle</string></property></widget></item>
+ <item><widget class="QPushButton" name="btGo"><property name="text"><string>&amp;Go</string></property></widget></item>
+ <item><widget class="QLabel" name="lbNote"><property name="text"><string>Note</string></property></widget></item>
+</layout></widget>
+<customwidgets><customwidget><class>my::Toggle</class><extends>QCheckBox</extends></customwidget></customwidgets>
+</ui>)"));
+        QVERIFY(writeSource(dir, QStringLiteral("probe.cpp"), R"(#include "ui_probe.h"
+void Probe::setUp() { ui->btGo->setText(QStringLiteral("Go on")); ui->btSave->setText(QStringLiteral("&Save as")); }
+)"));
+        QString error;
+        int covered = 0;
+        const QStringList got = buttonKeyProblemsOf(dir.path() + QStringLiteral("/src/"), QStringLiteral("probe.ui"), &error, &covered);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(got, QStringList({
+                          QStringLiteral("probe.ui: \"PRINT\nALL\" (btPrint) has no key"),
+                          QStringLiteral("probe.ui: \"Q&&A\" (btQA) has no key"),
+                          QStringLiteral("probe.ui: \"Folder\" (tbNamed) has no key"),
+                          QStringLiteral("probe.ui: \"7\" (bt7) has no key"),
+                          QStringLiteral("probe.ui: \"N/A\" (cbNA) has no key"),
+                          QStringLiteral("probe.ui: \"Two\" (rbTwo) has no key"),
+                          QStringLiteral("probe.ui: \"Toggle\" (toggle) has no key"),
+                          QStringLiteral("probe.ui: \"Go on\" (btGo) has no key"),
+                      }));
+        QCOMPARE(covered, 10);
+    }
+
+    // Every captioned button and box of every window has its key, but for the few listed without one;
+    // that its key is its own is the clash test's part. The windows and their numbers of buttons are
+    // listed, as the record of what this covers.
+    void everyButtonHasItsKey()
+    {
+        const QStringList forms = allForms();
+        QVERIFY2(forms.size() > 50, qPrintable(QStringLiteral("only %1 forms under %2").arg(forms.size()).arg(sourceRoot())));
+        QStringList problems;
+        QStringList coverage;
+        for (const QString& f : forms) {
+            QString error;
+            int covered = 0;
+            problems += buttonKeyProblemsOf(sourceRoot(), f, &error, &covered);
+            QVERIFY2(error.isEmpty(), qPrintable(f + QStringLiteral(": ") + error));
+            if (covered > 0)
+                coverage.append(QStringLiteral("%1 (%2)").arg(f).arg(covered));
+        }
+        for (const auto& [file, controls] : kButtonsWithoutKey)
+            if (!forms.contains(QLatin1String(file)))
+                problems.append(QStringLiteral("%1 is listed with buttons without a key but is no form").arg(QLatin1String(file)));
+        qInfo().noquote() << "captioned buttons in" << coverage.size() << "windows:" << coverage.join(QStringLiteral(", "));
+        for (const QString& p : std::as_const(problems))
+            qWarning().noquote() << p;
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 buttons without their key, listed above").arg(problems.size())));
     }
 
     void noWindowHasTwoControlsOnOneLetter()

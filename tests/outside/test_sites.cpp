@@ -269,6 +269,7 @@ private slots:
         QString keptNumber;
         d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
             d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                brixtest::keepShotsOpenAndSmallest(edit, QStringLiteral("site-edit-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
                 if (auto* a = d.find<QComboBox>(edit, "agency_cd"))
                     a->setCurrentText(agency);
                 d.type(edit, "site_no", number);

@@ -137,6 +137,7 @@ private slots:
             keysShown = dlg->findChild<QPushButton*>("btnTNTC")->isVisibleTo(dlg) == count
                         && dlg->findChild<QPushButton*>("btnPoint")->isVisibleTo(dlg) != count
                         && dlg->findChild<QPushButton*>("btnMinus")->isVisibleTo(dlg) != count;
+            brixtest::keepShot(dlg, QStringLiteral("numberpad-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
             press(dlg, keys);
         });
         QString value = start;

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace brixtest {
 
 // The Alt+letter clashes among the controls `window` shows (buttons, labels leading to a field, group
@@ -41,6 +43,22 @@ inline QStringList mnemonicClashes(QWidget* window)
             clashes.append(QStringLiteral("%1: %2").arg(it.key().toString(), it.value().join(QStringLiteral(" and "))));
     clashes.sort();
     return clashes;
+}
+
+// The buttons and boxes `window` shows whose caption has no key, named "text" (name): the captions a form
+// gives them in code from its data as much as its own. A caption of signs only ("...", "+") needs none.
+inline QStringList buttonsWithoutKey(QWidget* window)
+{
+    QStringList keyless;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QString text = b->text();
+        if (!b->isVisibleTo(window) || !QKeySequence::mnemonic(text).isEmpty())
+            continue;
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            keyless.append(QStringLiteral("\"%1\" (%2)").arg(text, b->objectName()));
+    }
+    keyless.sort();
+    return keyless;
 }
 
 // Presses `key` (an Alt+letter) where the focus is in `window` (the window itself when nothing there has

@@ -13,6 +13,7 @@
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 #include "support/windowfit.h"
 
 #include <QCheckBox>
@@ -775,6 +776,39 @@ private slots:
         QCOMPARE(d.problems, QStringList{});
         QVERIFY(rows > 1);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // Every button and box of each pick list carries a key of its own, the captions it is given by the
+    // list it shows as much as its own.
+    void everyButtonHasItsOwnKey_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("collectors") << "TARVISH.dll" << QByteArray("Get_CollectedBy") << "TSampCollectedBy";
+        QTest::newRow("projects") << "Norrath.dll" << QByteArray("get_ProjectInfo_15") << "TProjectSrchForm";
+        QTest::newRow("user codes") << "Pimbrook.dll" << QByteArray("get_UserCode") << "TDistrictcodesrch";
+        QTest::newRow("proposals") << "Ulmerby.dll" << QByteArray("get_ZELLProposal") << "Tproposalsrch";
+    }
+    void everyButtonHasItsOwnKey()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        Program p;
+        Driver d;
+        QStringList keyless{QStringLiteral("not shown")};
+        QStringList clashes;
+        d.when(form, [&](QDialog* dlg) {
+            keyless = brixtest::buttonsWithoutKey(dlg);
+            clashes = brixtest::mnemonicClashes(dlg);
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(keyless, QStringList{});
+        QCOMPARE(clashes, QStringList{});
     }
 };
 

@@ -318,7 +318,7 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("field");
-        QTest::newRow("description") << "Alt+D" << "Description";
+        QTest::newRow("description") << "Alt+R" << "Description";
         QTest::newRow("user code") << "Alt+U" << "DUserCodeInfo";
         QTest::newRow("project account") << "Alt+P" << "dProjectInfo";
         QTest::newRow("ship date") << "Alt+M" << "ShipDate";
