@@ -13,6 +13,8 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -869,11 +871,24 @@ private slots:
 
         QList<QWidget*> chain;
         for (QWidget* f = d.box("parm_fam_cd_desc")->lineEdit(); chain.size() < 12; f = f->nextInFocusChain())
-            if (f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+            if (f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) && !f->focusProxy())
                 chain << f;
         QVERIFY(chain.indexOf(d.box("parm_fam_cd_desc")->button(0)) == 1);
         if (mode == TaddSelParmsForm::newParm)
             QVERIFY(chain.indexOf(d.box("parm_cd")->button(0)) == 3);
+
+        // From the family, the first and required field, round the whole dialog and back to it, both ways,
+        // with CLOSE showing and with Save and Cancel in its place.
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        for (const bool changed : {false, true}) {
+            if (changed)
+                d.edit("ru")->setText(QStringLiteral("changed"));
+            QWidget* family = d.box("parm_fam_cd_desc")->lineEdit();
+            QStringList problems = brixtest::tabWalkProblems(&d.form, family);
+            problems += brixtest::tabWalkProblems(&d.form, family, brixtest::TabWay::Backwards);
+            problems += brixtest::readingOrderProblems(&d.form, family);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        }
     }
 
     // A list the database cannot give is reported once: on opening (where two readings fail alike) and
