@@ -690,6 +690,41 @@ private slots:
         }
     }
 
+    // The list gives its room to the parameter names, not to the tick column; every filter, the family
+    // list too, has a label whose key leads to it.
+    void mainFormColumnsAndKeys()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        Tlistselparmform form;
+        form.resize(form.sizeHint().boundedTo(QSize(1600, 900)));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTableView* grid = form.fldParmView();
+        QHeaderView* header = grid->horizontalHeader();
+        int favorite = -1, name = -1;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (caption == QLatin1String("Favorite"))
+                favorite = c;
+            else if (caption == QLatin1String("Parameter name"))
+                name = c;
+        }
+        QVERIFY(favorite >= 0 && name >= 0);
+        const int tickWidth = qMax(header->sectionSizeHint(favorite), brix::ui::usualColumnWidth(grid, favorite));
+        QVERIFY2(header->sectionSize(favorite) <= tickWidth + 4, qPrintable(QString::number(header->sectionSize(favorite))));
+        QCOMPARE(header->sectionResizeMode(name), QHeaderView::Stretch);
+
+        auto* family = child<QComboBox>(&form, QStringLiteral("parm_fam_cd_desc"));
+        bool labelled = false;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            labelled = labelled || (label->buddy() == family && label->isVisible());
+        QVERIFY(labelled);
+        QCOMPARE(brixtest::mnemonicClashes(&form), QStringList{});
+        QCOMPARE(brixtest::labelKeyProblems(&form), QStringList{});
+        brixtest::keepShotsOpenAndSmallest(&form, QStringLiteral("sorrendel-main"));
+    }
+
     // A long text that its cell elides shows whole as the cell's tip; a text that fits shows none.
     void elidedTextShowsWholeAsTip()
     {
