@@ -13,6 +13,7 @@
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 #include "support/windowfit.h"
 
 #include <QCheckBox>
@@ -685,6 +686,11 @@ private slots:
         QStringList unfit;
         d.when(form, [&](QDialog* dlg) {
             unfit = brixtest::openingSizeProblems(dlg);
+            // Every button has a key of its own, CANCEL too.
+            for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isVisible() && QKeySequence::mnemonic(b->text()).isEmpty())
+                    unfit << QStringLiteral("\"%1\" has no key").arg(b->text());
+            unfit += brixtest::mnemonicClashes(dlg);
             brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(dlg, "btcancel");
         });

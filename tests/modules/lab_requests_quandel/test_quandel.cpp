@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QDir>
+#include <QMenu>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -713,6 +714,12 @@ private slots:
                     emptyGrids << grid->objectName();
             for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
                 problems += brixtest::tabWalkProblems(dlg, nullptr, way);
+            // A button's menu is worked by keyboard too: each entry has a key.
+            for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isVisibleTo(dlg) && b->menu())
+                    for (const QAction* a : b->menu()->actions())
+                        if (!a->isSeparator() && QKeySequence::mnemonic(a->text()).isEmpty())
+                            problems << QStringLiteral("the entry \"%1\" of %2 has no key").arg(a->text(), b->text());
             if (window == QLatin1String("TSelectTemplateForm"))
                 dlg->reject();
             else

@@ -33,7 +33,7 @@ HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->listGrid->setObjectName(spec.gridName);
     ui->btSelect->setText(QLatin1Char('&') + spec.selectCaption);
-    ui->btcancel->setText(spec.cancelCaption);
+    ui->btcancel->setText(QLatin1Char('&') + spec.cancelCaption);
     ui->Editbtn->setVisible(spec.editButton);
     ui->CBShowFavorite->setVisible(spec.favorites);
 
