@@ -915,6 +915,7 @@ private slots:
         // From the family, the first and required field, round the whole dialog and back to it, both ways,
         // with CLOSE showing and with Save and Cancel in its place.
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        brixtest::keepShotsOpenAndSmallest(&d.form, QStringLiteral("sorrendel-dialog-") + QString::fromLatin1(QTest::currentDataTag()));
         for (const bool changed : {false, true}) {
             if (changed)
                 d.edit("ru")->setText(QStringLiteral("changed"));
