@@ -51,6 +51,10 @@ TaddSelParmsForm::TaddSelParmsForm(QWidget* parent)
     setTabOrder(ui->description_txt, ui->btSaveReadings);
     setTabOrder(ui->btSaveReadings, ui->btCancel);
     setTabOrder(ui->btCancel, ui->btClose);
+    // After CLOSE the chain goes back to the family, the first and required field: the family box (whose
+    // Tab stop hands the focus to its edit) is moved there with its edit and button, else the code box,
+    // left behind in the chain, would take the focus first.
+    setTabOrder(ui->btClose, ui->parm_fam_cd_desc);
     // The family is picked, never typed: the code saved is the one the pick form handed back.
     ui->parm_fam_cd_desc->setReadOnly(true);
     // Wide enough for a description of the national table without scrolling inside the box.

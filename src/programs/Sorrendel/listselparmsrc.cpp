@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 
@@ -189,8 +190,25 @@ void Tlistselparmform::arrangeGrid()
                               {QStringLiteral("parm_nm"), QStringLiteral("Parameter name")},
                               {QStringLiteral("parm_cd"), QStringLiteral("Parm Code")},
                               {QStringLiteral("favorite"), QStringLiteral("Favorite")}},
-                             QStringLiteral("favorite"));
+                             QStringLiteral("parm_nm"));
     sorrendel::fitLastColumn(ui->fldParmView);
+    // The names take the spare width, so the list asks for no width of its own for them: until the form
+    // first shows, the list holds it open at its columns' usual widths.
+    if (!m_shown) {
+        const QScreen* screen = this->screen();
+        const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+        ui->fldParmView->setMinimumWidth(qMin(brix::ui::usualListWidth(ui->fldParmView), widest));
+    }
+}
+
+void Tlistselparmform::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    // Opened at that width; from now on the user may narrow it (the names then elide).
+    m_shown = true;
+    ui->fldParmView->setMinimumWidth(0);
 }
 
 QString Tlistselparmform::currentParmCd() const

@@ -37,6 +37,9 @@ public:
     // The current row's trimmed code (empty without a current row).
     QString currentParmCd() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 public slots:
     void btNEWClick();
     // The grid's glyph button of `row`, Enter and a double-click on a row: edits that row.
@@ -63,5 +66,6 @@ private:
     brix::db::Params m_q2params;
     bool m_fillingFamilies = false;
     bool m_editing = false;
+    bool m_shown = false;
     sorrendel::ReadFailures m_readFailures;
 };

@@ -686,6 +686,11 @@ private slots:
         QStringList unfit;
         d.when(form, [&](QDialog* dlg) {
             unfit = brixtest::openingSizeProblems(dlg);
+            // Every button has a key of its own, CANCEL too.
+            for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isVisible() && QKeySequence::mnemonic(b->text()).isEmpty())
+                    unfit << QStringLiteral("\"%1\" has no key").arg(b->text());
+            unfit += brixtest::mnemonicClashes(dlg);
             brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(dlg, "btcancel");
         });

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QDir>
+#include <QHeaderView>
+#include <QMenu>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -713,6 +715,12 @@ private slots:
                     emptyGrids << grid->objectName();
             for (const auto way : {brixtest::TabWay::Forwards, brixtest::TabWay::Backwards})
                 problems += brixtest::tabWalkProblems(dlg, nullptr, way);
+            // A button's menu is worked by keyboard too: each entry has a key.
+            for (const QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isVisibleTo(dlg) && b->menu())
+                    for (const QAction* a : b->menu()->actions())
+                        if (!a->isSeparator() && QKeySequence::mnemonic(a->text()).isEmpty())
+                            problems << QStringLiteral("the entry \"%1\" of %2 has no key").arg(a->text(), b->text());
             if (window == QLatin1String("TSelectTemplateForm"))
                 dlg->reject();
             else
@@ -1220,6 +1228,54 @@ private slots:
         // The stored request is untouched until a Save.
         QCOMPARE(db.scalar(QStringLiteral("SELECT bcount FROM ZELLASR_CONTAINER WHERE ASRIndex = :a"), {{"a", asr}}).toString(),
                  QStringLiteral("7"));
+    }
+
+    // The request editor's lab codes stand one line each, the code and its mark at their usual width and
+    // the description taking the room left (a long one elides): the editor opens as wide with twelve codes
+    // as with one.
+    void labCodesKeepTheEditorsWidth()
+    {
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int asr = fx.addRequest({{"Description", "x"}});
+        const auto addCode = [&](int i, const QString& description) {
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_LABCODE (ASRIndex, labcode, adddel, Description) VALUES (:a, :c, 'A', :d)"),
+                    {{"a", asr}, {"c", QStringLiteral("LC%1").arg(1000 + i)}, {"d", description}});
+        };
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QList<int> widths;
+        QStringList problems;
+        const auto open = [&](const QString& shot) {
+            d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+                QApplication::processEvents();
+                widths << dlg->width();
+                brixtest::keepShotsOpenAndSmallest(dlg, shot);
+                auto* codes = d.find<QTableView>(dlg, "LabCodesView");
+                if (!codes)
+                    return;
+                QHeaderView* header = codes->horizontalHeader();
+                if (codes->wordWrap())
+                    problems << QStringLiteral("the lab codes wrap");
+                if (header->sectionResizeMode(2) != QHeaderView::Stretch && !header->stretchLastSection())
+                    problems << QStringLiteral("the description does not stretch");
+                for (int c = 0; c < 2; ++c)
+                    if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+                        problems << QStringLiteral("column %1 sizes to its longest text").arg(c);
+                d.click(dlg, "btClose");
+            });
+            QCOMPARE(callQuandel<EditASR_t>("EditASR", asr), 0);
+        };
+        addCode(0, QStringLiteral("Nitrate plus nitrite, filtered"));
+        open(QStringLiteral("request-editor-one-code"));
+        for (int i = 1; i < 12; ++i)
+            addCode(i, i == 5 ? brixtest::veryLongText() : QStringLiteral("Orthophosphate, filtered, code %1").arg(i));
+        open(QStringLiteral("request-editor-twelve-codes"));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QCOMPARE(widths.size(), 2);
+        QCOMPARE(widths.at(1), widths.at(0));
     }
 
     // The count buttons step a container's bottles (an empty count counts as 0; below 0 it is empty);

@@ -9,6 +9,7 @@
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -339,6 +341,61 @@ private slots:
         out = QStringLiteral("kept");
         QCOMPARE(openSearch(search, out), -1);
         QCOMPARE(out, firstRow);
+    }
+
+    // Every search opens with its title, its tab captions, its column captions and its buttons whole, with
+    // rows to list as with none (a code table or an agency list the site has not filled yet).
+    void opensWithTitleAndTabsWhole_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("empty");
+        const QList<QPair<QString, QString>> searches{{"family", "Tloadparamsform"},
+                                                      {"microbiology", "TloadMBparamsform"},
+                                                      {"all families", "Tgetfieldparamform"},
+                                                      {"code table", "Tsamcdsrchform"},
+                                                      {"fixed values", "Tfxdparmsrchform"},
+                                                      {"site inventory", "Tharvcodesrch"},
+                                                      {"agency", "Tagencycodesrch"}};
+        for (const auto& [search, form] : searches) {
+            QTest::addRow("%s, rows", qPrintable(search)) << search << form << false;
+            QTest::addRow("%s, empty", qPrintable(search)) << search << form << true;
+        }
+    }
+    void opensWithTitleAndTabsWhole()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, form);
+        QFETCH(bool, empty);
+        m_db.execScript(QString::fromLatin1(kMicrobiology));
+        m_db.execScript(empty ? QStringLiteral("DELETE FROM FLU_ParamCodeDictionary; DELETE FROM FLU_MicroBioParamCodes; "
+                                               "DELETE FROM medium_cd; DELETE FROM agency;")
+                              : QStringLiteral("INSERT INTO fxd (parm_cd, fxd_va, fxd_nm) VALUES ('99990', '1', 'Zed one');"
+                                               "INSERT INTO FLU_HARV_PARAMCODES (HARVPARAMCODE) VALUES ('Z99');"
+                                               "INSERT INTO FLU_HARV_PARAMCODES_DETAIL (HARVPARAMCODE, HARVCODE, Label) "
+                                               "  VALUES ('Z99', 'A', 'ZED FIRST LABEL');"
+                                               "UPDATE agency SET favorite = -1;"));
+        QWidget caller;
+        caller.setWindowTitle(QStringLiteral("caller"));
+        caller.resize(500, 400);
+        caller.show();
+        QApplication::setActiveWindow(&caller);
+        QVERIFY(QTest::qWaitForWindowActive(&caller));
+        QStringList unfit;
+        int rows = -1;
+        drive(form, [&](QDialog* dlg) {
+            rows = dlg->findChild<QTableView*>()->model()->rowCount();
+            unfit = brixtest::openingSizeProblems(dlg);
+            for (QTabBar* tabs : dlg->findChildren<QTabBar*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isVisible() && tabs->tabRect(i).right() >= tabs->width())
+                        unfit << QStringLiteral("tab \"%1\" is cut").arg(tabs->tabText(i));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("open-") + QString::fromLatin1(QTest::currentDataTag()));
+        });
+        QString out;
+        openSearch(search, out);
+        QCOMPARE(rows == 0, empty);
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
     }
 
     // The exclusion list leaves its codes out of the code box and out of the list; only digits and

@@ -13,6 +13,8 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -688,6 +690,41 @@ private slots:
         }
     }
 
+    // The list gives its room to the parameter names, not to the tick column; every filter, the family
+    // list too, has a label whose key leads to it.
+    void mainFormColumnsAndKeys()
+    {
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        Tlistselparmform form;
+        form.resize(form.sizeHint().boundedTo(QSize(1600, 900)));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTableView* grid = form.fldParmView();
+        QHeaderView* header = grid->horizontalHeader();
+        int favorite = -1, name = -1;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (caption == QLatin1String("Favorite"))
+                favorite = c;
+            else if (caption == QLatin1String("Parameter name"))
+                name = c;
+        }
+        QVERIFY(favorite >= 0 && name >= 0);
+        const int tickWidth = qMax(header->sectionSizeHint(favorite), brix::ui::usualColumnWidth(grid, favorite));
+        QVERIFY2(header->sectionSize(favorite) <= tickWidth + 4, qPrintable(QString::number(header->sectionSize(favorite))));
+        QCOMPARE(header->sectionResizeMode(name), QHeaderView::Stretch);
+
+        auto* family = child<QComboBox>(&form, QStringLiteral("parm_fam_cd_desc"));
+        bool labelled = false;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            labelled = labelled || (label->buddy() == family && label->isVisible());
+        QVERIFY(labelled);
+        QCOMPARE(brixtest::mnemonicClashes(&form), QStringList{});
+        QCOMPARE(brixtest::labelKeyProblems(&form), QStringList{});
+        brixtest::keepShotsOpenAndSmallest(&form, QStringLiteral("sorrendel-main"));
+    }
+
     // A long text that its cell elides shows whole as the cell's tip; a text that fits shows none.
     void elidedTextShowsWholeAsTip()
     {
@@ -869,11 +906,25 @@ private slots:
 
         QList<QWidget*> chain;
         for (QWidget* f = d.box("parm_fam_cd_desc")->lineEdit(); chain.size() < 12; f = f->nextInFocusChain())
-            if (f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus))
+            if (f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) && !f->focusProxy())
                 chain << f;
         QVERIFY(chain.indexOf(d.box("parm_fam_cd_desc")->button(0)) == 1);
         if (mode == TaddSelParmsForm::newParm)
             QVERIFY(chain.indexOf(d.box("parm_cd")->button(0)) == 3);
+
+        // From the family, the first and required field, round the whole dialog and back to it, both ways,
+        // with CLOSE showing and with Save and Cancel in its place.
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        brixtest::keepShotsOpenAndSmallest(&d.form, QStringLiteral("sorrendel-dialog-") + QString::fromLatin1(QTest::currentDataTag()));
+        for (const bool changed : {false, true}) {
+            if (changed)
+                d.edit("ru")->setText(QStringLiteral("changed"));
+            QWidget* family = d.box("parm_fam_cd_desc")->lineEdit();
+            QStringList problems = brixtest::tabWalkProblems(&d.form, family);
+            problems += brixtest::tabWalkProblems(&d.form, family, brixtest::TabWay::Backwards);
+            problems += brixtest::readingOrderProblems(&d.form, family);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        }
     }
 
     // A list the database cannot give is reported once: on opening (where two readings fail alike) and

@@ -49,7 +49,7 @@ TViewSampleASRForm::TViewSampleASRForm(QWidget* parent)
     ui->btDeleteASR->setToolTip(QStringLiteral("Delete the Selected ASR from the sample"));
 
     auto* other = new QMenu(ui->btOther);
-    other->addAction(QStringLiteral("ADD ASR (manually)"), this, [this] { brix::guardHandler([this] { addClick(); }); });
+    other->addAction(QStringLiteral("ADD ASR (&manually)"), this, [this] { brix::guardHandler([this] { addClick(); }); });
     ui->btOther->setMenu(other);
 
     auto guarded = [this](void (TViewSampleASRForm::*handler)()) {

@@ -21,12 +21,17 @@
 #include "platform/loader/library.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/gridkit.h"
+#include "platform/ui/windowkit.h"
 #include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
 #include <QDate>
 #include <QHeaderView>
+#include <QScreen>
+
+#include <algorithm>
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -48,17 +53,41 @@ QString shipDateFromRecord(const QString& text)
     return check_typed_date(text, &d) ? date_to_str(d) : QString();
 }
 
+// One line per row; the columns at their usual width and the last one (a description) taking the room
+// left: a long text elides, its whole text the cell's tip, and never widens the editor.
 void setupGrid(QTableView* view, AsrRowsModel* model)
 {
     view->setModel(model);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
+    brix::ui::sizeColumnsToUsualContent(view);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view] { brix::ui::sizeColumnsToUsualContent(view); });
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
 }  // namespace
 
 TZellAsrForm::TZellAsrForm(Tzellasr* record, QWidget* parent) : TZellAsrForm(record, false, parent) {}
+
+void TZellAsrForm::placeOver(QWidget* parent)
+{
+    // The shared placing widens a window by what its lists' columns need. Here the three lists share the
+    // editor's width and their last column takes what is left (a long text elides): the editor keeps the
+    // width its fields ask for (within its screen), as many codes as it lists.
+    const int want = std::max(sizeHint().width(), brix::ui::titleBarWidth(this));
+    brix::ui::centreOver(this, parent);
+    const QScreen* screen = this->screen();
+    // Less the window manager's borders (known once the window has been shown).
+    const int borders = std::max(frameGeometry().width() - this->width(), 2 * 4);
+    const int room = screen ? screen->availableGeometry().width() - borders : want;
+    const int width = std::max(minimumWidth(), std::min(want, room));
+    if (this->width() != width) {
+        resize(width, height());
+        brix::ui::placeOver(this, parent);
+    }
+}
 
 TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent)
     : EditWindow(parent),

@@ -26,6 +26,9 @@ public:
     // Whom a new request belongs to: the sample id (decimal) or, in the template editor, the template name.
     void setOwner(const QString& owner) { m_owner = owner; }
 
+    // Centres the editor over `parent` at the width its fields ask for, whatever its lists hold.
+    void placeOver(QWidget* parent);
+
     void open_lists();
     void fill_form();
     void fill_record();

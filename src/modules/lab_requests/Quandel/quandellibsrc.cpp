@@ -24,7 +24,7 @@ int edit_asr(QWidget* parent, int ASRIndex)
     TZellAsrForm form(&record, parent);
     form.ASRIndex = ASRIndex;
     form.loadform();
-    brix::ui::centreOver(&form, parent);
+    form.placeOver(parent);
     return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;
 }
 
@@ -37,7 +37,7 @@ int add_sample_asr(QWidget* parent, int qw_sample_id)
     form.fill_form();
     form.open_lists();
     form.setform();
-    brix::ui::centreOver(&form, parent);
+    form.placeOver(parent);
     brix::ui::runModal(form);
     // The first Save stores the request; whichever way the editor closed, a stored request stays.
     return form.ASRIndex != 0 ? -1 : 0;
@@ -111,7 +111,7 @@ int add_template_asr(QWidget* parent, const QString& template_name)
     form.fill_form();
     form.open_lists();
     form.setform();
-    brix::ui::centreOver(&form, parent);
+    form.placeOver(parent);
     // The editor stores the request itself, on Save or on CLOSE, and says why when it cannot.
     brix::ui::runModal(form);
     return -1;
@@ -124,7 +124,7 @@ int edit_template_asr(QWidget* parent, int ASRIndex)
     TTemplateZellAsrForm form(&record, parent);
     form.ASRIndex = ASRIndex;
     form.loadform();
-    brix::ui::centreOver(&form, parent);
+    form.placeOver(parent);
     brix::ui::runModal(form);
     return -1;
 }
