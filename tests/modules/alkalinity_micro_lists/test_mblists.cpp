@@ -10,6 +10,7 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/longtext.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
@@ -703,6 +704,55 @@ private slots:
             QCOMPARE(afterYes, QStringList{"P-1"});
             QVERIFY(!p.db.scalar(QStringLiteral("SELECT lot_num FROM LU_BIOAGARINFO WHERE AgarTypeIndex = :k"), {{"k", second}}).isValid());
         }
+    }
+
+    // Every "N/A" box (supplies: "Date Not Available") has an Alt key of its own that ticks it, and no key
+    // of the entry form clashes with another it shows, as a new lot or while a stored lot is edited.
+    void entryFormKeys_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("new media lot") << true << false;
+        QTest::newRow("stored media lot, changed") << true << true;
+        QTest::newRow("new supply lot") << false << false;
+        QTest::newRow("stored supply lot, changed") << false << true;
+    }
+    void entryFormKeys()
+    {
+        QFETCH(bool, media);
+        QFETCH(bool, stored);
+        Program p;
+        int index = -9999;
+        if (stored)
+            index = media ? addMedia(p.db, "Zed plate", "P-1", -1) : addSupply(p.db, "Filter", "F-1", -1, QStringLiteral("2026-01-05"));
+        Driver d;
+        QStringList problems;
+        d.when(media ? QStringLiteral("TManageAgarEntryform") : QStringLiteral("TManageSuppliesForm"), [&](QDialog* form) {
+            if (stored)
+                d.type(form, "lot_num", QStringLiteral("2"));  // Save and Cancel come up beside the boxes
+            brixtest::keepShotsOpenAndSmallest(form, QStringLiteral("mb-entry-keys-") + QString::fromLatin1(QTest::currentDataTag()));
+            problems << brixtest::mnemonicClashes(form) << brixtest::labelKeyProblems(form);
+            for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+                if (!box->isVisibleTo(form))
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(box->text());
+                if (key.isEmpty()) {
+                    problems << QStringLiteral("\"%1\" (%2) has no key").arg(box->text(), box->objectName());
+                    continue;
+                }
+                const bool was = box->isChecked();
+                brixtest::focusAfterAlt(form, key);
+                // A button's key presses it as a click shown for a moment.
+                if (!QTest::qWaitFor([&] { return box->isChecked() != was; }, 1000))
+                    problems << QStringLiteral("%1 does not tick %2").arg(key.toString(), box->objectName());
+            }
+            d.click(form, "btcancel");
+            d.click(form, "btClose");
+        });
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        call(media ? "edit_mb_bioagar" : "edit_mb_supplies", &index);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // With lots listed, Tab crosses the media and the supply list to their last button and round, both

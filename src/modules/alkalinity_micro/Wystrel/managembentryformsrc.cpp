@@ -48,7 +48,7 @@ TManageMbEntryform::TManageMbEntryform(MbLotKind kind, QWidget* parent)
         ui->source->setObjectName(QStringLiteral("mediafrom"));
         ui->lbl_source->setText(QStringLiteral("Media &From"));
     } else {
-        ui->cbNA_RecDate->setText(QStringLiteral("Date Not Available"));
+        ui->cbNA_RecDate->setText(QStringLiteral("Date Not A&vailable"));
     }
 
     // A label's size hint measures its text with the mnemonic marker taken out, which can come out a few
@@ -135,13 +135,13 @@ void TManageMbEntryform::loadform(const QString& index)
     if (row.isEmpty()) {
         m_formmode = addMode;
         setWindowTitle(QLatin1String(m_names.addCaption));
-        ui->btsave->setText(QStringLiteral("&Add"));
+        ui->btsave->setText(QStringLiteral("A&dd"));
         // A new lot is not stored until its first save, so only Save or Cancel leave it.
         m_datachanged = true;
     } else {
         m_formmode = editMode;
         setWindowTitle(QLatin1String(m_names.editCaption));
-        ui->btsave->setText(QStringLiteral("&Accept"));
+        ui->btsave->setText(QStringLiteral("Accep&t"));
         if (isMedia()) {
             const QString type = row.text(0, QStringLiteral("mediatype")).trimmed();
             int at = ui->mediatype->findText(type, Qt::MatchFixedString);
