@@ -1239,7 +1239,7 @@ private slots:
         QStringList unfit;
         int index = 0;
         withLotList(family, QString(), &index, [&](const LotList& l) {
-            brixtest::keepShot(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
+            brixtest::keepShotsOpenAndSmallest(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::openingSizeProblems(l.form);
             // Not wider than its widest row needs: the columns whole, the family tabs, the title.
             QTableView* grid = l.grid();
