@@ -91,8 +91,22 @@ bool PickListGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const std::function<void()>* handler = key->key() == Qt::Key_F2 ? &m_editKey : key->key() == Qt::Key_Delete ? &m_deleteKey : nullptr;
-    if (!handler || !*handler || key->modifiers() != Qt::NoModifier || currentRow() < 0)
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // A button cell takes the keys that press a focused button; elsewhere Enter stays the window's SELECT.
+    const bool press = (mods == Qt::NoModifier && (enter || key->key() == Qt::Key_Space))
+                       || (mods == Qt::ControlModifier && enter);
+    const std::function<void()>* handler = nullptr;
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_F2)
+        handler = &m_editKey;
+    else if (mods == Qt::NoModifier && key->key() == Qt::Key_Delete)
+        handler = &m_deleteKey;
+    else if (press && column >= 0 && column == m_editColumn)
+        handler = &m_editKey;
+    else if (press && column >= 0 && column == m_deleteColumn)
+        handler = &m_deleteKey;
+    if (!handler || !*handler || currentRow() < 0)
         return QObject::eventFilter(watched, event);
     (*handler)();
     return true;

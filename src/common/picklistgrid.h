@@ -3,7 +3,7 @@
 // deleted from the list (the lab-request header lists and tick lists, the microbiology lots). It gives
 // the values of a row by column name and the current row's key, reloads onto a chosen row and says a
 // failure once, deletes a row after its question and lands on a neighbour, answers F2 and Delete on the
-// grid, and opens its window wide enough for every column.
+// grid (and Enter or Space on a row's button), and opens its window wide enough for every column.
 
 #include <QList>
 #include <QObject>
@@ -45,6 +45,13 @@ public:
     // What F2 and Delete on a current row do (the grid's own keys where none is given).
     void onEditKey(std::function<void()> handler) { m_editKey = std::move(handler); }
     void onDeleteKey(std::function<void()> handler) { m_deleteKey = std::move(handler); }
+    // The columns of the rows' Edit and Delete buttons: Enter, Space or Ctrl+Enter on such a cell presses
+    // its button, as F2 and Delete do anywhere in the row (-1: no such column).
+    void setButtonColumns(int editColumn, int deleteColumn)
+    {
+        m_editColumn = editColumn;
+        m_deleteColumn = deleteColumn;
+    }
 
     // Shows the columns of `captions` under their captions; the spare width goes to `stretch` rather than
     // to a tick or a button column at the end.
@@ -65,4 +72,6 @@ private:
     QString m_lastFailure;
     std::function<void()> m_editKey;
     std::function<void()> m_deleteKey;
+    int m_editColumn = -1;
+    int m_deleteColumn = -1;
 };

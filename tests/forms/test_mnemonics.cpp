@@ -685,8 +685,6 @@ const std::pair<const char*, std::vector<const char*>> kButtonsWithoutKey[] = {
     // Outside its two "Near pH" labels, the alkalinity form with a titration page shows 21 keyed
     // controls whose captions hold 19 letters between them: both boxes of the page go without.
     {"modules/alkalinity_micro/Carrowby/alktitrationpage.ui", {"use_titration_fg", "alk_samp_fltr_fg"}},
-    // Three "N/A" boxes share two letters; the received and preparation dates' boxes have them.
-    {"modules/alkalinity_micro/Wystrel/managembentryformsrc.ui", {"cbNAMediaPourDate"}},
     // With its QA rows, the surface-water fields and Save shown, the coding form holds 35 keyed controls
     // on 34 letters and digits (no caption there holds a J or an X).
     {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {"qc_samp_col_fg"}},

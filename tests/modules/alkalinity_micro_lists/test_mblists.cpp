@@ -9,7 +9,10 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/longtext.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
+#include "support/windowfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -591,6 +594,165 @@ private slots:
         QCOMPARE(afterNo, (QStringList{"P-1", "T-1"}));
         QCOMPARE(afterYes, QStringList{"P-1"});
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOAGARINFO")).toInt(), 1);
+    }
+
+    // The list opens at its usual width: one lot number of a hundred characters elides with its whole
+    // text as tooltip and leaves the source and the tick and buttons at their width; with no lot at all
+    // the list still opens with its title whole.
+    void opensAtItsUsualWidth_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<int>("lots");
+        QTest::newRow("media, one long lot number") << true << 3;
+        QTest::newRow("supplies, one long lot number") << false << 3;
+        QTest::newRow("media, the long lot alone") << true << 1;
+        QTest::newRow("media, empty") << true << 0;
+        QTest::newRow("supplies, empty") << false << 0;
+    }
+    void opensAtItsUsualWidth()
+    {
+        QFETCH(bool, media);
+        QFETCH(int, lots);
+        Program p;
+        const QString longLot = QStringLiteral("LOT-") + QString(96, QLatin1Char('7'));
+        for (int i = 0; i < lots; ++i) {
+            const QString lot = i == 1 || lots == 1 ? longLot : QStringLiteral("L-%1").arg(i);
+            media ? addMedia(p.db, "Zed plate", lot, -1) : addSupply(p.db, "Filter", lot, -1, QStringLiteral("2026-01-05"));
+        }
+        const char* grid = media ? "MBMediaGridview" : "MBSuppliesGridview";
+        Driver d;
+        QStringList problems;
+        d.when(media ? QStringLiteral("Tselectmediaform") : QStringLiteral("TselectSuppliesform"), [&](QDialog* list) {
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("mb-list-") + QString::fromLatin1(QTest::currentDataTag()));
+            problems << brixtest::openingSizeProblems(list);
+            if (lots > 0)
+                problems << brixtest::longCellProblems(d.find<QTableView>(list, grid), longLot,
+                                                       media ? QStringLiteral("Media From") : QStringLiteral("Source"));
+            d.click(list, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call(media ? "select_mbmedia" : "select_mbsupplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // The row's Edit and Delete buttons from the keyboard: F2, and Enter or Space on the Edit cell, open
+    // the lot's entry form; Delete, and Enter or Space on the Delete cell, ask first (No keeps the lot).
+    void rowButtonsFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("F2") << "lot_num" << int(Qt::Key_F2) << 0 << true;
+        QTest::newRow("Enter on Edit") << "btEdit" << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("Space on Edit") << "btEdit" << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Ctrl+Enter on Edit") << "btEdit" << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Delete") << "lot_num" << int(Qt::Key_Delete) << 0 << false;
+        QTest::newRow("Enter on Delete") << "btDelete" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("Space on Delete") << "btDelete" << int(Qt::Key_Space) << 0 << false;
+    }
+    void rowButtonsFromTheKeyboard()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, edits);
+        Program p;
+        addMedia(p.db, "Zed plate", "P-1", -1);
+        const int second = addMedia(p.db, "Zed tube", "T-1", -1);
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        Driver d;
+        QString editedLot;
+        QStringList afterNo, afterYes;
+        bool listStillOpen = false;
+        d.when(QStringLiteral("Tselectmediaform"), [&](QDialog* list) {
+            auto* view = d.find<QTableView>(list, "MBMediaGridview");
+            auto* model = qobject_cast<CheckColumnModel*>(view->model());
+            const auto press = [&] {
+                view->setFocus();
+                view->setCurrentIndex(model->index(1, model->columnIndex(cell)));
+                QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            };
+            if (edits) {
+                d.when(QStringLiteral("TManageAgarEntryform"), [&](QDialog* form) {
+                    editedLot = d.find<QLineEdit>(form, "lot_num")->text();
+                    d.click(form, "btClose");
+                });
+                press();
+            } else {
+                press();
+                afterNo = d.column(list, "MBMediaGridview", "lot_num");
+                messages.setAnswer(QMessageBox::Yes);
+                press();
+                afterYes = d.column(list, "MBMediaGridview", "lot_num");
+            }
+            listStillOpen = list->isVisible();
+            d.click(list, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call("select_mbmedia", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY(listStillOpen);
+        if (edits) {
+            QCOMPARE(editedLot, QStringLiteral("T-1"));
+            QCOMPARE(messages.texts(), QStringList{});
+        } else {
+            QCOMPARE(messages.texts(), (QStringList{"delete entry : Zed tube T-1", "delete entry : Zed tube T-1"}));
+            QCOMPARE(messages.messages.first().defaultButton, QMessageBox::No);
+            QCOMPARE(afterNo, (QStringList{"P-1", "T-1"}));
+            QCOMPARE(afterYes, QStringList{"P-1"});
+            QVERIFY(!p.db.scalar(QStringLiteral("SELECT lot_num FROM LU_BIOAGARINFO WHERE AgarTypeIndex = :k"), {{"k", second}}).isValid());
+        }
+    }
+
+    // Every "N/A" box (supplies: "Date Not Available") has an Alt key of its own that ticks it, and no key
+    // of the entry form clashes with another it shows, as a new lot or while a stored lot is edited.
+    void entryFormKeys_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("new media lot") << true << false;
+        QTest::newRow("stored media lot, changed") << true << true;
+        QTest::newRow("new supply lot") << false << false;
+        QTest::newRow("stored supply lot, changed") << false << true;
+    }
+    void entryFormKeys()
+    {
+        QFETCH(bool, media);
+        QFETCH(bool, stored);
+        Program p;
+        int index = -9999;
+        if (stored)
+            index = media ? addMedia(p.db, "Zed plate", "P-1", -1) : addSupply(p.db, "Filter", "F-1", -1, QStringLiteral("2026-01-05"));
+        Driver d;
+        QStringList problems;
+        d.when(media ? QStringLiteral("TManageAgarEntryform") : QStringLiteral("TManageSuppliesForm"), [&](QDialog* form) {
+            if (stored)
+                d.type(form, "lot_num", QStringLiteral("2"));  // Save and Cancel come up beside the boxes
+            brixtest::keepShotsOpenAndSmallest(form, QStringLiteral("mb-entry-keys-") + QString::fromLatin1(QTest::currentDataTag()));
+            problems << brixtest::mnemonicClashes(form) << brixtest::labelKeyProblems(form);
+            for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+                if (!box->isVisibleTo(form))
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(box->text());
+                if (key.isEmpty()) {
+                    problems << QStringLiteral("\"%1\" (%2) has no key").arg(box->text(), box->objectName());
+                    continue;
+                }
+                const bool was = box->isChecked();
+                brixtest::focusAfterAlt(form, key);
+                // A button's key presses it as a click shown for a moment.
+                if (!QTest::qWaitFor([&] { return box->isChecked() != was; }, 1000))
+                    problems << QStringLiteral("%1 does not tick %2").arg(key.toString(), box->objectName());
+            }
+            d.click(form, "btcancel");
+            d.click(form, "btClose");
+        });
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        call(media ? "edit_mb_bioagar" : "edit_mb_supplies", &index);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // With lots listed, Tab crosses the media and the supply list to their last button and round, both

@@ -344,6 +344,88 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // The form keeps its opening width through a typical session: counts typed into the grids, the other
+    // tray size chosen and back, the pages switched, lots picked into the media and supply rows.
+    void widthStaysAsOpened_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("plate count") << false;
+        QTest::newRow("tray count") << true;
+    }
+    void widthStaysAsOpened()
+    {
+        QFETCH(bool, tray);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(1);
+        if (tray)
+            fx.addTray(sample, QString());
+        else
+            fx.addPlate(sample, QString(), plateText(QStringLiteral("45"), QStringLiteral(" ")));
+        fx.db.exec(QStringLiteral("INSERT INTO LU_BIOAGARINFO (mediatype, mediafrom, lot_num, received_dt, media_exp_dt, "
+                                  "media_prep_dt, media_pour_dt, pour_exp_days, favorite) VALUES ('m-Endo broth', "
+                                  "'Harlow Fen laboratory', 'MF-2026-000123456', '2026-04-02 00:00:00', '2026-09-30 00:00:00', "
+                                  "'2026-04-03 00:00:00', '2026-04-04 00:00:00', 14, -1)"));
+        fx.db.exec(QStringLiteral("INSERT INTO LU_BIOSUPPLIESINFO (supply_type, source, lot_num, received_dt, favorite) "
+                                  "VALUES ('Filter 0.45 um, gridded', 'Wendle supply', 'S-2026-0004567', '2026-03-20 00:00:00', -1)"));
+        DialogDriver d;
+        QStringList widths;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            // Under a window manager the window takes its size a moment after it is shown.
+            (void)QTest::qWaitForWindowExposed(f.form);
+            QTest::qWait(200);
+            const int opened = f.form->width();
+            const auto note = [&](const QString& step) {
+                QTest::qWait(50);
+                if (f.form->width() != opened)
+                    widths << QStringLiteral("%1: %2 px, opened at %3").arg(step).arg(f.form->width()).arg(opened);
+            };
+            if (tray) {
+                f.put("TQTGridView", 1, 0, QStringLiteral("100.25"));
+                f.put("TQTGridView", 1, 2, QStringLiteral("49"));
+                note(QStringLiteral("tray counts typed"));
+                f.d.find<QRadioButton>(f.form, "rbqt_2000")->click();
+                note(QStringLiteral("Quantitray 2000"));
+                f.d.find<QRadioButton>(f.form, "rbqt_200")->click();
+                note(QStringLiteral("Quantitray 200"));
+            } else {
+                f.put("t1GridDBTableView1", 0, 0, QStringLiteral("1234567890"));
+                f.put("t1GridDBTableView1", 0, 2, QStringLiteral("2500"));
+                f.put("t1GridDBTableView1", 3, 2, QStringLiteral("TNTC"));
+                note(QStringLiteral("plate counts typed"));
+            }
+            f.put("T2GridView", 0, 3, QStringLiteral("35.5"));
+            note(QStringLiteral("step temperature typed"));
+            auto* pages = f.form->findChild<QTabWidget*>();
+            for (int i = pages ? pages->count() - 1 : -1; i >= 0; --i) {
+                pages->setCurrentIndex(i);
+                note(QStringLiteral("page %1").arg(i));
+            }
+            if (pages)
+                pages->setCurrentIndex(pages->count() - 1);
+            auto* media = f.d.find<QTableView>(f.form, "TestMediaView");
+            auto* supplies = f.d.find<QTableView>(f.form, "SUPPLIESGRIDVIEW");
+            if (!media || !supplies)
+                return;
+            media->setCurrentIndex(media->model()->index(2, 0));
+            f.d.when(QStringLiteral("Tselectmediaform"), [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+            f.d.click(f.form, "btTestMediaEdit");
+            note(QStringLiteral("media lot picked"));
+            supplies->setCurrentIndex(supplies->model()->index(3, 0));
+            f.d.when(QStringLiteral("TselectSuppliesform"), [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+            f.d.click(f.form, "bteditSupplies");
+            note(QStringLiteral("supply lot picked"));
+            brixtest::keepShotsOpenAndSmallest(f.form, QStringLiteral("mb-form-used-") + QString::fromLatin1(QTest::currentDataTag()));
+            if (pages)
+                pages->setCurrentIndex(0);
+            brixtest::keepShot(f.form, QStringLiteral("mb-form-used-counting-") + QString::fromLatin1(QTest::currentDataTag()));
+            f.d.click(f.form, "btSaveReadings");
+            note(QStringLiteral("saved"));
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY2(widths.isEmpty(), qPrintable(widths.join('\n')));
+    }
+
     // "T" in a count cell writes TNTC and the results follow; the final value has two significant figures
     // while the count result keeps its digits.
     void keysAndRounding()

@@ -352,6 +352,72 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{});
     }
 
+    // A lot is edited and deleted from the keyboard alone: F2, and Enter, Space or Ctrl+Enter on the
+    // Edit cell, open its entry form; Delete, and Enter or Space on the Delete cell, ask the Delete
+    // cell's question (No keeps the lot, Yes deletes it). The list stays open.
+    void rowButtonsFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("F2") << "lotnum_desc" << int(Qt::Key_F2) << 0 << true;
+        QTest::newRow("Enter on Edit") << "bteditcolumn" << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("Space on Edit") << "bteditcolumn" << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Ctrl+Enter on Edit") << "bteditcolumn" << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Delete") << "lotnum_desc" << int(Qt::Key_Delete) << 0 << false;
+        QTest::newRow("Enter on Delete") << "btdelentry" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("Space on Delete") << "btdelentry" << int(Qt::Key_Space) << 0 << false;
+    }
+    void rowButtonsFromTheKeyboard()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, edits);
+        Program p;
+        addLot(p.db, "ACID", "99159", "2031-01-01 00:00:00", -1, "first", "A-1");
+        const int second = addLot(p.db, "ACID", "99159", "2030-01-01 00:00:00", -1, "second", "A-2");
+        brixtest::MessageRecorder messages(QMessageBox::No);
+        QString editedSerial;
+        QStringList afterNo, afterYes;
+        bool listStillOpen = false;
+        int index = 0;
+        withLotList("ACID", "", &index, [&](const LotList& l) {
+            const auto press = [&] {
+                l.grid()->setFocus();
+                l.grid()->setCurrentIndex(l.model()->index(l.rowOf(second), l.column(cell.toLatin1().constData())));
+                QTest::keyClick(l.grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            };
+            if (edits) {
+                brixtest::onModal(QStringLiteral("Taddacidform"), [&](QWidget* w) {
+                    editedSerial = LotForm{w}.edit("lotnum_ser_no")->text();
+                    LotForm{w}.click("btClose");
+                });
+                press();
+            } else {
+                press();
+                afterNo = l.descriptions();
+                messages.setAnswer(QMessageBox::Yes);
+                press();
+                afterYes = l.descriptions();
+            }
+            listStillOpen = l.form->isVisible();
+            l.click("btcancel");
+        });
+        QVERIFY(listStillOpen);
+        if (edits) {
+            QCOMPARE(editedSerial, QStringLiteral("A-2"));
+            QCOMPARE(messages.texts(), QStringList{});
+        } else {
+            QCOMPARE(messages.texts(), (QStringList{"delete entry : second A-2", "delete entry : second A-2"}));
+            QCOMPARE(messages.messages.first().defaultButton, QMessageBox::No);
+            QCOMPARE(afterNo, (QStringList{"first", "second"}));
+            QCOMPARE(afterYes, QStringList{"first"});
+            QVERIFY(!lotValue(p.db, second, "lotnum_desc").isValid());
+        }
+    }
+
     // A database that cannot be opened is told once, not once for the tabs and again for the lots.
     void unreadableDatabaseIsToldOnce()
     {
@@ -1173,7 +1239,7 @@ private slots:
         QStringList unfit;
         int index = 0;
         withLotList(family, QString(), &index, [&](const LotList& l) {
-            brixtest::keepShot(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
+            brixtest::keepShotsOpenAndSmallest(l.form, QStringLiteral("w7-lots-") + QString::fromLatin1(QTest::currentDataTag()));
             unfit = brixtest::openingSizeProblems(l.form);
             // Not wider than its widest row needs: the columns whole, the family tabs, the title.
             QTableView* grid = l.grid();

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <optional>
@@ -241,16 +242,23 @@ QString normalTime(const QString& text)
     return check_typed_time(text, &v) ? time_to_str(v) : bugTrim(text);
 }
 
-// A grid as tall as all its rows (the tables have a fixed number of rows), its columns wide enough for
-// their headers and for the widest text a cell takes.
-void fitGrid(QTableView* view, const QMap<int, QString>& widest = {})
+// A grid as tall as all its rows (the tables have a fixed number of rows), its columns as wide as their
+// headers and the usual text of the column (`usual`), never as wide as what a cell happens to hold: what
+// is typed or picked into a cell never widens the grid or the window, a longer text elides and shows
+// whole as the cell's tooltip.
+void fitGrid(QTableView* view, const QMap<int, QString>& usual = {})
 {
-    view->resizeColumnsToContents();
     const QFontMetrics fm(view->font());
-    for (auto it = widest.cbegin(); it != widest.cend(); ++it)
-        if (view->columnWidth(it.key()) < fm.horizontalAdvance(it.value()) + 16)
-            view->setColumnWidth(it.key(), fm.horizontalAdvance(it.value()) + 16);
-    int h = view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth();
+    QHeaderView* header = view->horizontalHeader();
+    // The "used" marks and any column without a usual text: a tick or a few digits.
+    const int small = fm.horizontalAdvance(QStringLiteral("0000")) + 16
+                      + view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const int text = usual.contains(c) ? fm.horizontalAdvance(usual.value(c)) + 16 : small;
+        view->setColumnWidth(c, std::max(header->sectionSizeHint(c), text));
+    }
+    brix::ui::tipElidedCells(view);
+    int h = header->sizeHint().height() + 2 * view->frameWidth();
     for (int r = 0; r < view->model()->rowCount(); ++r)
         h += view->rowHeight(r);
     view->setFixedHeight(h);
@@ -385,14 +393,19 @@ void Tbugsform::fitGrids()
 {
     const QString date = QStringLiteral("00/00/0000");
     const QString number = QStringLiteral("000000");
-    fitGrid(ui->t1GridDBTableView1, {{pVol, number}, {pCount, number}, {pRecount, number}, {pPctDiff, QStringLiteral("< 5%")}});
-    fitGrid(ui->TQTGridView, {{tVol, number}, {tLarge, QStringLiteral("000")}, {tSmall, QStringLiteral("000")},
-                              {tRecountLarge, QStringLiteral("000")}, {tRecountSmall, QStringLiteral("000")}});
+    const QString dilution = QStringLiteral("1:100000");
+    const QString name = QStringLiteral("Filter 0.45 um, gridded, 47");
+    const QString lot = QStringLiteral("LOT-0000000000000000");
+    fitGrid(ui->t1GridDBTableView1,
+            {{pVol, number}, {pDilution, dilution}, {pCount, number}, {pRecount, number}, {pPctDiff, QStringLiteral("< 5%")}});
+    fitGrid(ui->TQTGridView, {{tVol, number}, {tDilution, dilution}, {tLarge, QStringLiteral("000")}, {tSmall, QStringLiteral("000")},
+                              {tRecountLarge, QStringLiteral("000")}, {tRecountSmall, QStringLiteral("000")},
+                              {tRatio, QStringLiteral("0.00")}});
     fitGrid(ui->T2GridView, {{sCaption, QStringLiteral("Incubation started (00.0 C)")}, {sDate, date},
                              {sTime, QStringLiteral("00:00")}, {sTemp, QStringLiteral("00.0")}});
-    fitGrid(ui->SUPPLIESGRIDVIEW, {{uType, QStringLiteral("Filter 0.45 um")}, {uLot, QStringLiteral("LOT-000000")}, {uReceived, date}});
-    fitGrid(ui->TestMediaView, {{mType, QStringLiteral("m-Endo agar")}, {mLot, QStringLiteral("LOT-000000")}, {mReceived, date},
-                                {mExp, date}, {mPrep, date}, {mPour, date}, {mPourExp, date}});
+    fitGrid(ui->SUPPLIESGRIDVIEW, {{uType, name}, {uSource, name}, {uLot, lot}, {uReceived, date}});
+    fitGrid(ui->TestMediaView, {{mType, QStringLiteral("m-Endo agar")}, {mFrom, name}, {mLot, lot}, {mReceived, date},
+                                {mExp, date}, {mPrep, date}, {mPour, date}, {mPourExp, date}, {mPourDays, QStringLiteral("000")}});
 }
 
 void Tbugsform::buildGrids()
@@ -547,7 +560,7 @@ void Tbugsform::loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const Q
     // A new parameter, and a clone, open with their entries pending.
     setModified(formmode == FormMode::addform || qw_sample_id != clone_qw_sample_id);
     markTypedFields();
-    // The columns are fitted to what was loaded, never to what is typed: the window keeps its width.
+    // The columns keep their usual widths whatever was loaded: the window keeps its width.
     fitGrids();
     setform();
 }

@@ -48,7 +48,7 @@ TManageMbEntryform::TManageMbEntryform(MbLotKind kind, QWidget* parent)
         ui->source->setObjectName(QStringLiteral("mediafrom"));
         ui->lbl_source->setText(QStringLiteral("Media &From"));
     } else {
-        ui->cbNA_RecDate->setText(QStringLiteral("Date &Not Available"));
+        ui->cbNA_RecDate->setText(QStringLiteral("Date Not A&vailable"));
     }
 
     // A label's size hint measures its text with the mnemonic marker taken out, which can come out a few
@@ -141,7 +141,7 @@ void TManageMbEntryform::loadform(const QString& index)
     } else {
         m_formmode = editMode;
         setWindowTitle(QLatin1String(m_names.editCaption));
-        ui->btsave->setText(QStringLiteral("Acc&ept"));
+        ui->btsave->setText(QStringLiteral("Accep&t"));
         if (isMedia()) {
             const QString type = row.text(0, QStringLiteral("mediatype")).trimmed();
             int at = ui->mediatype->findText(type, Qt::MatchFixedString);

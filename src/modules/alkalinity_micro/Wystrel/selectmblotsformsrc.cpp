@@ -110,9 +110,11 @@ TselectMbLotsform::TselectMbLotsform(MbLotKind kind, QWidget* parent)
     connect(ui->btcancel, &QPushButton::clicked, this, &TselectMbLotsform::btcancelClick);
     connect(ui->lotGrid, &QTableView::clicked, this, &TselectMbLotsform::gridClicked);
     connect(ui->lotGrid, &QTableView::doubleClicked, this, &TselectMbLotsform::gridDoubleClicked);
-    // The keyboard reaches the row's Edit and Delete buttons too: F2 and Delete.
+    // The keyboard reaches the row's Edit and Delete buttons too: F2 and Delete, or Enter and Space on
+    // the button's own cell.
     m_grid->onEditKey([this] { editRow(currentKey()); });
     m_grid->onDeleteKey([this] { deleteRow(m_grid->currentRow()); });
+    m_grid->setButtonColumns(editColumn(kind), deleteColumn(kind));
 
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
     reloadList(0);

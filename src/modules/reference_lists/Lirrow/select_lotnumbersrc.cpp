@@ -9,6 +9,7 @@
 #include "common/datecolumndelegate.h"
 #include "common/entries/qel.h"
 #include "common/looklistfunctionsrc.h"
+#include "common/picklistgrid.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -126,6 +127,12 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
     connect(ui->btcancel, &QPushButton::clicked, this, &Tselectlotsform::btcancelClick);
     connect(ui->LotNumberGrid, &QTableView::clicked, this, &Tselectlotsform::gridClicked);
     connect(ui->LotNumberGrid, &QTableView::doubleClicked, this, &Tselectlotsform::gridDoubleClicked);
+    // The row's Edit and Delete buttons from the keyboard: F2 and Delete on the row, Enter or Space on the
+    // button's own cell, as in the other lists a lot is picked from.
+    auto* keys = new PickListGrid(ui->LotNumberGrid, qlotnum, colIndex, this);
+    keys->onEditKey([this] { editRow(brix::ui::currentRow(ui->LotNumberGrid)); });
+    keys->onDeleteKey([this] { deleteRow(brix::ui::currentRow(ui->LotNumberGrid)); });
+    keys->setButtonColumns(colEdit, colDelete);
 }
 
 Tselectlotsform::~Tselectlotsform() = default;
