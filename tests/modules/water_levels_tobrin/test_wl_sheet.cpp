@@ -247,6 +247,79 @@ private slots:
                  2);
     }
 
+    // A new sheet offers CLOSE alone until its first change, then Save and Cancel in its place: never
+    // Cancel and CLOSE together on one key.
+    void newSheetOffersCloseUntilItsFirstChange()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        const auto buttons = [&](QDialog* sheet) {
+            return QStringLiteral("%1%2%3")
+                .arg(d.shown(sheet, "btSaveReadings") ? "Save " : "", d.shown(sheet, "btcancel") ? "Cancel " : "",
+                     d.shown(sheet, "btClose") ? "CLOSE" : "")
+                .trimmed();
+        };
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            seen << buttons(sheet);
+            brixtest::keepShotsOpenAndSmallest(sheet, QStringLiteral("wl-new-sheet"));
+            if (auto* f = d.find<QLineEdit>(sheet, "FieldId"))
+                typeOver(f, QStringLiteral("DW-2"));
+            seen << buttons(sheet);
+            d.click(sheet, "btcancel");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"CLOSE", "Save Cancel"}));
+        QCOMPARE(boxes.texts(), QStringList{"Cancel Level?"});
+    }
+
+    // Values typed into the readings grid one after another, each ended with Enter, land in the grid
+    // cell by cell down the column; the remarks below the grid stay as they were.
+    void enterKeepsTypingInTheGrid()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        fx.db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                  "VALUES (:k, '2024-05-06 08:10:00', 0, '12', '1')"),
+                   {{"k", fx.key}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList holds;
+        QString remarksBefore, remarksAfter, focusAfter;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!grid || !remarks)
+                return;
+            remarksBefore = remarks->toPlainText();
+            QApplication::setActiveWindow(sheet);
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentIndex(grid->model()->index(0, 2));
+            for (const QString& value : {QStringLiteral("11"), QStringLiteral("13")}) {
+                // Each key goes where the focus is, as the user's keys do.
+                for (const QChar c : value)
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            const QWidget* f = QApplication::focusWidget();
+            focusAfter = f && (f == grid || grid->isAncestorOf(f)) ? QStringLiteral("grid") : brixtest::controlName(f);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                holds << grid->model()->index(r, 2).data().toString();
+            remarksAfter = remarks->toPlainText();
+            d.click(sheet, "btcancel");
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", fx.key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(holds, (QStringList{"11", "13"}));
+        QCOMPARE(remarksAfter, remarksBefore);
+        QCOMPARE(focusAfter, QStringLiteral("grid"));
+    }
+
     // A sheet with nothing in it lists its findings and stores nothing; Cancel of a new level asks and
     // returns 0.
     void checksStopTheSave()
