@@ -1160,6 +1160,39 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // The list of levels opens with its title whole, listing levels or none, and keeps it whole when it
+    // comes back from a level opened through its edit button.
+    void levelListShowsItsTitleWhole()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int gw = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00");
+        const int other = sampletest::addSample(db, 2, fx.site, "2024-06-01 09:30:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            unfit << brixtest::titleProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wl-level-list-empty"));
+            d.click(list, "btCancel");
+        });
+        int out = 99;
+        call<SelectWaterLevel_t>("SelectWaterLevel", other, &out);
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            unfit << brixtest::openingSizeProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wl-level-list"));
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) { d.click(sheet, "btClose"); });
+            if (auto* v = d.find<QTableView>(list, "cxGrid1"))
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center());
+            unfit << brixtest::titleProblems(list);
+            d.click(list, "btCancel");
+        });
+        call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // The levels of the sample's start day, newest first, both midnights left out; Select gives the
     // current one, Cancel -1; a sample without a start date says so and writes nothing.
     void selectForSample()
@@ -1234,9 +1267,13 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         QString chosen, afterEdit;
+        QStringList listUnfit{QStringLiteral("the list of levels did not open")};
         bool editorOpened = false;
         d.when(QStringLiteral("TTobrinForm"), [&](QDialog* form) {
-            d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) { d.click(list, "btSelect"); });
+            d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+                listUnfit = brixtest::titleProblems(list);
+                d.click(list, "btSelect");
+            });
             if (auto* level = d.find<ButtonEdit>(form, "va_tobrin"))
                 level->button(0)->click();
             chosen = d.text(form, "va_tobrin");
@@ -1256,6 +1293,7 @@ private slots:
         fn(sample, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(chosen, QStringLiteral("6.75"));
+        QVERIFY2(listUnfit.isEmpty(), qPrintable(listUnfit.join("; ")));
         QVERIFY(editorOpened);
         QCOMPARE(afterEdit, QStringLiteral("6.75"));
         QCOMPARE(boxes.texts().value(0), QStringLiteral("Select Water Level"));
