@@ -1359,6 +1359,8 @@ private slots:
         QTest::newRow("reading: time") << true << "Alt+T" << "c709";
         QTest::newRow("reading: hold") << true << "Alt+H" << "DTW_HOLD";
         QTest::newRow("reading: cut") << true << "Alt+C" << "DTW_CUT";
+        QTest::newRow("reading: height of measuring point") << true << "Alt+M" << "mpnt_height_va";
+        QTest::newRow("reading: altitude of land surface") << true << "Alt+L" << "alt_va";
     }
 
     void keysReachTheirFields()
