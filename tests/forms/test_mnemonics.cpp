@@ -590,6 +590,8 @@ private:
 // ending in '*' stands for every label starting so.
 const std::pair<const char*, std::vector<const char*>> kCaptionsFromData[] = {
     {"modules/sample_entry/Adderlin/QWSWXSECTformsrc.ui", {"lb_xsectparm*"}},
+    // Where the final value comes from ("Single Point ", "Median of 3 pts").
+    {"modules/field_parameters/shared/fieldparmframe.ui", {"lbrdng"}},
     {"modules/sample_entry/Ellisand/QWWLformsrc.ui", {"lb_tobrin", "lb_wlparm2"}},
     {"modules/sample_entry/Lomberd/lotnumformsrc.ui",
      {"lb_acidlotparm*", "lb_Lot*", "lb_bwlotparm*", "lb_fltlotparm*", "lb_otherlotparm*", "lb_filter_*"}},

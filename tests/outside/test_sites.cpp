@@ -7,6 +7,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/dialogdriver.h"
 #include "support/tabwalk.h"
 
@@ -409,6 +410,36 @@ private slots:
         QCOMPARE(searchAfter, QStringLiteral("creek"));
         QCOMPARE(rowsAfter, QStringList{"*0100"});
         QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 2);
+    }
+
+    // Add Site: every control has a key of its own, the ground-water and surface-water boxes too, and
+    // each label's key reaches its field.
+    void addSiteKeys()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder boxes(QMessageBox::No);
+        Driver d;
+        QStringList problems;
+        QString gw, sw;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                problems = brixtest::mnemonicClashes(edit) + brixtest::labelKeyProblems(edit);
+                gw = brixtest::focusAfterAlt(edit, 'G');
+                sw = brixtest::focusAfterAlt(edit, 'U');
+                brixtest::keepShotsOpenAndSmallest(edit, QStringLiteral("add-site"));
+                d.click(edit, "btCancel");
+            });
+            d.click(search, "btAdd");
+            d.click(search, "btCancel");
+        });
+        int siteId = 0;
+        QString s1, s2;
+        searchSites(s1, s2, &siteId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(gw, QStringLiteral("gw_fg"));
+        QCOMPARE(sw, QStringLiteral("sw_fg"));
     }
 
     // A site that samples or water levels use stays; one nothing uses goes, with its defaults.

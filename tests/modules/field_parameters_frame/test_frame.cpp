@@ -128,8 +128,9 @@ struct Form {
     }
     QString label(const char* name) const
     {
+        // As read: without the '&' of its key.
         auto* l = dlg->findChild<QLabel*>(QLatin1String(name));
-        return l ? l->text() : QString();
+        return l ? l->text().remove(QLatin1Char('&')) : QString();
     }
     QComboBox* combo(const char* name) const { return dlg->findChild<QComboBox*>(QLatin1String(name)); }
     void choose(const char* name, const QString& item) const
@@ -871,6 +872,58 @@ private slots:
         QCOMPARE(shown, (QStringList{"close", "3.30", "<", "e", "generic", "0", "0"}));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(p.value(QStringLiteral("SELECT fld_va || '|' || parm_cd FROM qw_sample_fldparm")), QStringLiteral("3.4|99010"));
+    }
+
+    // Every label of each family's form reaches its field by a key of its own, also the readings, the
+    // final value's label whatever it says and the check date; no two controls share a key.
+    void keysReachTheFieldsOfEachFamily_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("firstReading");
+        QTest::newRow("water temperature") << "Cobblin" << "do_qw_wt_parm" << "Tqw_wtform" << "wt" << "wt_fld_va1";
+        QTest::newRow("specific conductance") << "Holvane" << "do_qw_sc_parm" << "Tqw_scform" << "sc" << "sc_fld_va1";
+        QTest::newRow("pH") << "Ambrith" << "do_qw_ph_parm" << "Tqw_phform" << "ph" << "ph_fld_va1";
+        QTest::newRow("barometric pressure") << "Nimbrel" << "do_qw_bp_parm" << "Tqw_bpform" << "bp" << "";
+        QTest::newRow("generic") << "Larraby" << "do_qwgenericparm" << "TqwGenform" << "gen" << "";
+    }
+    void keysReachTheFieldsOfEachFamily()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, family);
+        QFETCH(QString, firstReading);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        // A stored location: the form opens on it without a meter or parameter to pick first.
+        const QString loc = family + QLatin1Char('1');
+        if (family != QLatin1String("gen"))
+            p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_%1 (qw_sample_id, parm_form_loc) VALUES (:id, :loc)").arg(family),
+                      {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}});
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, :loc, '99010', 'ZM01', '7.5')"),
+                  {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QStringList problems;
+        QString finalCaption, altOneLeadsTo;
+        openForm(library + QStringLiteral(".dll"), qPrintable(entry), form, sample, sample, family, loc,
+                 [&](const Form& f) {
+                     problems = brixtest::mnemonicClashes(f.dlg) + brixtest::labelKeyProblems(f.dlg);
+                     if (auto* l = f.dlg->findChild<QLabel*>(QStringLiteral("lbrdng")))
+                         finalCaption = l->text();
+                     if (!firstReading.isEmpty())
+                         altOneLeadsTo = brixtest::focusAfterAlt(f.dlg, '1');
+                     brixtest::keepShotsOpenAndSmallest(f.dlg, QStringLiteral("fieldparm-keys-") + family);
+                     f.dlg->reject();
+                 });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The final value's label leads to its field (labelKeyProblems pressed it).
+        QVERIFY2(!QKeySequence::mnemonic(finalCaption).isEmpty(), qPrintable(finalCaption));
+        if (!firstReading.isEmpty())
+            QCOMPARE(altOneLeadsTo, firstReading);
     }
 
     // A value that is no number is refused by the generic form too: red as typed, Save names it, and

@@ -8,6 +8,7 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/longtext.h"
+#include "support/readingorder.h"
 #include "support/tabwalk.h"
 
 #include <QAbstractItemView>
@@ -935,6 +936,24 @@ private slots:
             // scrolls sideways or is cut, and that the long text elides.
             problems << brixtest::windowFitProblems(dlg) << brixtest::pickerWidthProblems(dlg)
                      << brixtest::longCellProblems(grid(dlg, qPrintable(list)), text, stretch);
+        });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // Tab reads the control centre as a user does: the filters first, then the buttons and lists to
+    // their right from the top down, with every filter group open.
+    void tabFollowsReadingOrder()
+    {
+        addRequest(m_db, 3, QStringLiteral("complete"));
+        brixtest::DialogDriver d;
+        QStringList problems;
+        withControlCentre(d, [&](QDialog* dlg) {
+            for (const char* box : {"cbMeasStatus", "cbDateRange", "cbStationSearch"})
+                set(dlg, box, true);
+            pick(dlg, "S3");
+            // The window reads in two columns: the filters down the left, then the buttons and lists.
+            problems << brixtest::readingOrderProblems(dlg, dlg->findChild<QWidget*>(QStringLiteral("cbSWQW")));
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("control-centre-tab"));
         });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }

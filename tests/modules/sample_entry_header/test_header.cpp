@@ -13,6 +13,7 @@
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
+#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 
@@ -318,6 +319,53 @@ private slots:
         // CLOSE stores the statuses: no medium code yet is an error for the national system.
         QCOMPARE(rows.value(0, "yarb_er_stat_cd").toInt(), int(MSError));
         QCOMPARE(rows.value(0, "zell_er_stat_cd").toInt(), int(MSUnstarted));
+    }
+
+    // A new header opens with its empty Sample Date (and a site left unchosen) marked as required, not as
+    // an error; Save refuses the empty date and marks it then. Keys reach the fields of the header.
+    void newHeaderOpensWithoutErrorColours_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::newRow("surface water") << false;
+        QTest::newRow("ground water") << true;
+    }
+    void newHeaderOpensWithoutErrorColours()
+    {
+        QFETCH(bool, groundWater);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"), QStringLiteral("BC-1"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.chooseSite(QStringLiteral("0100"));
+        d.chooseTemplate(groundWater ? QStringLiteral("GW DEFAULT") : QStringLiteral("SW DEFAULT"));
+        const QColor red(brix::ui::winColor(brix::ui::colors::Red));
+        bool redAtOpening = true, redAfterSave = false;
+        QString observationsKey, accountKey;
+        QStringList clashes;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            auto* date = d.find<brix::ui::ButtonEdit>(dlg, "sample_start_dt");
+            if (!date)
+                return;
+            redAtOpening = date->color() == red;
+            brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("header-new-") + QTest::currentDataTag());
+            clashes = brixtest::mnemonicClashes(dlg) + brixtest::labelKeyProblems(dlg);
+            observationsKey = brixtest::focusAfterAlt(dlg, QKeySequence(QStringLiteral("Alt+V")));
+            accountKey = brixtest::focusAfterAlt(dlg, QKeySequence(QStringLiteral("Alt+J")));
+            d.click(dlg, "btSaveReadings");
+            redAfterSave = date->color() == red;
+            d.click(dlg, "btCancelx");
+            d.click(dlg, "btClose");
+        });
+        int id = 0;
+        callForm(groundWater, &id, QStringLiteral("NEW"));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!redAtOpening);
+        QVERIFY(redAfterSave);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+        QCOMPARE(observationsKey, QStringLiteral("fld_obs_cm_tx"));
+        QCOMPARE(accountKey, QStringLiteral("samp_proj_acct_num"));
     }
 
     // A new sample without a site would never be listed again: its first save is refused and nothing

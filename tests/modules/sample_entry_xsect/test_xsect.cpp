@@ -8,6 +8,7 @@
 #include "common/qwtypes.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ QList<int> statuses(std::initializer_list<int> first, int rest)
 
 struct RowsSeen {
     Rows atOpen, afterEntry;
+    QStringList keyProblems;
     QString tooltip;
     bool cleanAfterEntry = false;
 };
@@ -128,6 +130,7 @@ struct RowsSeen {
 void rowsStep(QDialog* dlg, Driver& d, RowsSeen& seen)
 {
     seen.atOpen = readRows(d, dlg);
+    seen.keyProblems = brixtest::mnemonicClashes(dlg) + brixtest::labelKeyProblems(dlg);
     if (auto* lb = d.find<QLabel>(dlg, "lb_xsectparm1"))
         seen.tooltip = lb->toolTip();
     if (auto* bt = d.find<brix::ui::StatusButton>(dlg, "bt_xsectparm2"))
@@ -262,6 +265,9 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList({"NOTE: Incomplete Entry - no final value entered!"}));
         QCOMPARE(seen.atOpen.labels, QStringList({"Temperature, water", "Specific conductance, water, unfiltered", "PH",
                                                   "DO", "TUR", "BP", "Q", "GH", "AT"}));
+        // Each parameter's label gets a letter of its caption that no other control answers; "BP" and "GH"
+        // have none left beside the bank, depth, ice and log fields, and stay without one.
+        QCOMPARE(seen.keyProblems, QStringList({"\"BP\" (lb_xsectparm6) has no key", "\"GH\" (lb_xsectparm8) has no key"}));
         QCOMPARE(seen.atOpen.values, QStringList({"12.5", "", "", "", "", "", "", "", ""}));
         QCOMPARE(seen.atOpen.statuses, statuses({MSComplete, MSIncomplete}, MSUnstarted));
         QCOMPARE(seen.tooltip, QStringLiteral("(00010/THM01) Temperature, water - Thermistor"));

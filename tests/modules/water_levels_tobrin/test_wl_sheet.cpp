@@ -247,6 +247,79 @@ private slots:
                  2);
     }
 
+    // A new sheet offers CLOSE alone until its first change, then Save and Cancel in its place: never
+    // Cancel and CLOSE together on one key.
+    void newSheetOffersCloseUntilItsFirstChange()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList seen;
+        const auto buttons = [&](QDialog* sheet) {
+            return QStringLiteral("%1%2%3")
+                .arg(d.shown(sheet, "btSaveReadings") ? "Save " : "", d.shown(sheet, "btcancel") ? "Cancel " : "",
+                     d.shown(sheet, "btClose") ? "CLOSE" : "")
+                .trimmed();
+        };
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            seen << buttons(sheet);
+            brixtest::keepShotsOpenAndSmallest(sheet, QStringLiteral("wl-new-sheet"));
+            if (auto* f = d.find<QLineEdit>(sheet, "FieldId"))
+                typeOver(f, QStringLiteral("DW-2"));
+            seen << buttons(sheet);
+            d.click(sheet, "btcancel");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, (QStringList{"CLOSE", "Save Cancel"}));
+        QCOMPARE(boxes.texts(), QStringList{"Cancel Level?"});
+    }
+
+    // Values typed into the readings grid one after another, each ended with Enter, land in the grid
+    // cell by cell down the column; the remarks below the grid stay as they were.
+    void enterKeepsTypingInTheGrid()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        fx.db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                  "VALUES (:k, '2024-05-06 08:10:00', 0, '12', '1')"),
+                   {{"k", fx.key}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList holds;
+        QString remarksBefore, remarksAfter, focusAfter;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!grid || !remarks)
+                return;
+            remarksBefore = remarks->toPlainText();
+            QApplication::setActiveWindow(sheet);
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentIndex(grid->model()->index(0, 2));
+            for (const QString& value : {QStringLiteral("11"), QStringLiteral("13")}) {
+                // Each key goes where the focus is, as the user's keys do.
+                for (const QChar c : value)
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            const QWidget* f = QApplication::focusWidget();
+            focusAfter = f && (f == grid || grid->isAncestorOf(f)) ? QStringLiteral("grid") : brixtest::controlName(f);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                holds << grid->model()->index(r, 2).data().toString();
+            remarksAfter = remarks->toPlainText();
+            d.click(sheet, "btcancel");
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", fx.key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(holds, (QStringList{"11", "13"}));
+        QCOMPARE(remarksAfter, remarksBefore);
+        QCOMPARE(focusAfter, QStringLiteral("grid"));
+    }
+
     // A sheet with nothing in it lists its findings and stores nothing; Cancel of a new level asks and
     // returns 0.
     void checksStopTheSave()
@@ -1087,6 +1160,39 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // The list of levels opens with its title whole, listing levels or none, and keeps it whole when it
+    // comes back from a level opened through its edit button.
+    void levelListShowsItsTitleWhole()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int gw = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00");
+        const int other = sampletest::addSample(db, 2, fx.site, "2024-06-01 09:30:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            unfit << brixtest::titleProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wl-level-list-empty"));
+            d.click(list, "btCancel");
+        });
+        int out = 99;
+        call<SelectWaterLevel_t>("SelectWaterLevel", other, &out);
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            unfit << brixtest::openingSizeProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wl-level-list"));
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) { d.click(sheet, "btClose"); });
+            if (auto* v = d.find<QTableView>(list, "cxGrid1"))
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center());
+            unfit << brixtest::titleProblems(list);
+            d.click(list, "btCancel");
+        });
+        call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // The levels of the sample's start day, newest first, both midnights left out; Select gives the
     // current one, Cancel -1; a sample without a start date says so and writes nothing.
     void selectForSample()
@@ -1161,9 +1267,13 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         QString chosen, afterEdit;
+        QStringList listUnfit{QStringLiteral("the list of levels did not open")};
         bool editorOpened = false;
         d.when(QStringLiteral("TTobrinForm"), [&](QDialog* form) {
-            d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) { d.click(list, "btSelect"); });
+            d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+                listUnfit = brixtest::titleProblems(list);
+                d.click(list, "btSelect");
+            });
             if (auto* level = d.find<ButtonEdit>(form, "va_tobrin"))
                 level->button(0)->click();
             chosen = d.text(form, "va_tobrin");
@@ -1183,6 +1293,7 @@ private slots:
         fn(sample, cedit);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(chosen, QStringLiteral("6.75"));
+        QVERIFY2(listUnfit.isEmpty(), qPrintable(listUnfit.join("; ")));
         QVERIFY(editorOpened);
         QCOMPARE(afterEdit, QStringLiteral("6.75"));
         QCOMPARE(boxes.texts().value(0), QStringLiteral("Select Water Level"));
@@ -1248,6 +1359,8 @@ private slots:
         QTest::newRow("reading: time") << true << "Alt+T" << "c709";
         QTest::newRow("reading: hold") << true << "Alt+H" << "DTW_HOLD";
         QTest::newRow("reading: cut") << true << "Alt+C" << "DTW_CUT";
+        QTest::newRow("reading: height of measuring point") << true << "Alt+M" << "mpnt_height_va";
+        QTest::newRow("reading: altitude of land surface") << true << "Alt+L" << "alt_va";
     }
 
     void keysReachTheirFields()

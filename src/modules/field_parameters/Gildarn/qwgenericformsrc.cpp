@@ -27,7 +27,7 @@ FieldParmFamily turbidity()
     f.detailTable = QStringLiteral("qw_sample_fldparm_tur");
     f.readingCount = 5;
     f.checkDateColumn = QStringLiteral("last_cal_dt");
-    f.checkDateCaption = QStringLiteral("Last Calibrated:");
+    f.checkDateCaption = QStringLiteral("Last Cali&brated:");
     f.lotFamily = QStringLiteral("TUR_STD");
     f.frameFinalValue = false;
     return f;

@@ -10,7 +10,7 @@ fieldparm::FieldParmFamily barometricPressure()
     f.detailTable = QStringLiteral("qw_sample_fldparm_bp");
     f.readingCount = 0;
     f.checkDateColumn = QStringLiteral("last_chk_dt");
-    f.checkDateCaption = QStringLiteral("Date Last checked");
+    f.checkDateCaption = QStringLiteral("Date Last c&hecked");
     f.hasFinalValueFrom = false;
     f.closeStoresFinalValue = false;
     return f;

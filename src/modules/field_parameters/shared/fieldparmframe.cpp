@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeySequence>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QScrollArea>
@@ -204,6 +205,7 @@ void FieldParmFrame::buildReadings()
     auto* grid = new QGridLayout;
     for (int i = 1; i <= m_family.readingCount; ++i) {
         auto* label = new QLabel(QString::number(i), ctl.p_medianrdngs);
+        label->setObjectName(QStringLiteral("lb_reading%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         auto* edit = new ButtonEdit(ctl.p_medianrdngs);
         edit->setObjectName(QStringLiteral("%1_fld_va%2").arg(m_family.code).arg(i));
@@ -707,13 +709,20 @@ QString FieldParmFrame::finalFromReadings(const QList<ButtonEdit*>& boxes)
     if (values.size() >= 2) {
         get_median(values.data(), int(values.size()) - 1, text);
         subsample_points = QString::number(values.size());
-        ctl.lbrdng->setText(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
+        showFinalCaption(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
         return text;
     }
-    ctl.lbrdng->setText(QStringLiteral("Single Point "));
+    showFinalCaption(QStringLiteral("Single Point "));
     if (values.size() == 1)
         get_median(values.data(), 0, text);
     return text;
+}
+
+// The label of the final value tells where the value comes from; whatever it says, Alt and a letter of
+// it still reach the value.
+void FieldParmFrame::showFinalCaption(const QString& caption)
+{
+    brix::ui::setCaptionWithKey(ctl.lbrdng, caption);
 }
 
 void FieldParmFrame::readSubsample()
@@ -752,10 +761,10 @@ void FieldParmFrame::set_final_value()
     readSubsample();
     if (isMedianCode(qw_samp_loc_cd)) {
         setFinalValue(median_va);
-        ctl.lbrdng->setText(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
+        showFinalCaption(QStringLiteral("Median of ") + subsample_points + QStringLiteral(" pts"));
     } else if (m_family.keepsAverage) {
         setFinalValue(avg_va);
-        ctl.lbrdng->setText(QStringLiteral("Average of ") + subsample_points + QStringLiteral(" pts"));
+        showFinalCaption(QStringLiteral("Average of ") + subsample_points + QStringLiteral(" pts"));
     }
 }
 
@@ -1234,6 +1243,13 @@ void FieldParmFrame::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!m_tabsOrdered) {
         m_tabsOrdered = true;
+        // Keys for the labels the frame numbers or words itself, once the family's panels are in and
+        // their keys are known: a reading's number where it is free, a letter of the final value's label.
+        for (int i = 0; i < ctl.readings.size(); ++i)
+            if (auto* label = qobject_cast<QLabel*>(ctl.p_medianrdngs->findChild<QLabel*>(QStringLiteral("lb_reading%1").arg(i + 1))))
+                brix::ui::setCaptionWithKey(label, QString::number(i + 1));
+        if (QKeySequence::mnemonic(ctl.lbrdng->text()).isEmpty())
+            showFinalCaption(ctl.lbrdng->text());
         // Once the scroll box has laid its panels out.
         queueTabOrder();
     }

@@ -271,6 +271,7 @@ protected:
     // The median (>= 2 values), single value or nothing of the readings that are numbers, in order;
     // writes lbrdng and subsample_points, returns the final value text.
     QString finalFromReadings(const QList<brix::ui::ButtonEdit*>& boxes);
+    void showFinalCaption(const QString& caption);
     // Reads the qw_subsample row of qw_sample_id (codes, meter, median, average) and lists its point
     // values into subsample_va, ascending by value; subsample_points := their count.
     void readSubsample();

@@ -215,7 +215,7 @@ bool TswXsectForm::loadform(int qw_sample_id_in, clonemodetype mode_in)
             continue;
         row->fam->setText(map.text(r, QStringLiteral("parm_fam_cd")).trimmed());
         row->fxd->setChecked(map.value(r, QStringLiteral("parm_fxd_fg")).toInt() != 0);
-        row->lb->setText(map.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed());
+        brix::ui::setCaptionWithKey(row->lb, map.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed());
     }
     const RowSet values = db.select(kValuesSql + QStringLiteral("qw_sample_fldparm.parm_form_loc LIKE '%xsect%'"), id);
     for (int r = 0; r < values.count(); ++r)

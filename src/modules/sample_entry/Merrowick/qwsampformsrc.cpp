@@ -198,6 +198,13 @@ bool Tqw_samp_form::loadform(int id, clonemodetype mode)
             fillFromSample(dm.qw_sample_by_sample_id(id), mode);
         paintform(mode);
         checkform();
+        // A new sample has nothing typed yet: its empty required fields show as required, not as
+        // errors; Save still refuses them and marks them then.
+        if (mode == cadd)
+            for (ButtonEdit* f : {static_cast<ButtonEdit*>(ui->site_info), static_cast<ButtonEdit*>(ui->sample_start_dt),
+                                  static_cast<ButtonEdit*>(ui->sample_start_dt_time)})
+                if (f->text().trimmed().isEmpty())
+                    paintField(f);
     }
     setModified(mode != cedit);
     setform();

@@ -23,6 +23,7 @@
 #include "platform/ui/windowkit.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTime>
@@ -51,6 +52,32 @@ double dateTimeOf(const DateField* date, const QTimeEdit* time)
         return 0;
     return combine_date_time(date_only(day), time_only(timeOfDay(time)));
 }
+
+// Tab leaves a time filter at once, as it leaves every other field: a time edit of its own would walk its
+// hours and minutes first, so that Tab seemed to stop there.
+class TabLeavesTimeEdit : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (!back && key->key() != Qt::Key_Tab)
+            return false;
+        auto* edit = static_cast<QWidget*>(watched);
+        QWidget* next = back ? edit->previousInFocusChain() : edit->nextInFocusChain();
+        // The edit's own parts follow it in the chain; they pass the focus back to it.
+        while (next && next != edit
+               && (edit->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)
+                   || next->window() != edit->window()))
+            next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+        if (next && next != edit)
+            next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+};
 
 // One header library: how it is loaded and called.
 struct HeaderLibrary {
@@ -142,8 +169,11 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
     const auto apply = [this] { brix::guardHandler([this] { ApplySampleFilter(); }); };
     for (QCheckBox* box : {ui->cbSWQW, ui->cbGWQW, ui->cbLAKE})
         connect(box, &QCheckBox::toggled, this, apply);
-    for (QTimeEdit* time : {ui->esbegintime, ui->esendtime})
+    auto* tabLeaves = new TabLeavesTimeEdit(this);
+    for (QTimeEdit* time : {ui->esbegintime, ui->esendtime}) {
         connect(time, &QTimeEdit::timeChanged, this, apply);
+        time->installEventFilter(tabLeaves);
+    }
     m_panel = std::make_unique<FilterPanel>(this, apply);
     ui->btHarvBatchOut->hide();
 

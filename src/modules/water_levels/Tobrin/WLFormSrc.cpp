@@ -284,6 +284,34 @@ public:
         });
         return e;
     }
+    // Enter stores the cell and goes on to the same cell of the next reading, the focus staying in the
+    // grid: the next value typed belongs to the grid, never to the remarks below it. Storing a hold or
+    // cut recomputes the sheet and resets the grid, which would otherwise leave no cell current and
+    // let the focus fall to the next field.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        auto* view = qobject_cast<QAbstractItemView*>(parent());
+        if (editor && view && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+                const QModelIndex at = view->currentIndex();
+                const QPointer<QWidget> open(editor);
+                emit commitData(editor);
+                if (open && open->isVisible())
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (at.isValid() && view->model()) {
+                    const int row = std::min(at.row() + 1, view->model()->rowCount() - 1);
+                    if (row >= 0)
+                        view->setCurrentIndex(view->model()->index(row, at.column()));
+                }
+                view->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* e = qobject_cast<ButtonEdit*>(editor))
@@ -406,6 +434,8 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
             ui->C267->setPlainText(QStringLiteral("NOTES:\n"));
     }
     wire();
+    connect(this, &EditWindow::modifiedChanged, this, [this] { showButtons(); });
+    showButtons();
     connect(this, &QDialog::finished, this, [this] { writeDefaults(); });
 }
 
@@ -716,14 +746,20 @@ void TWLForm::showReadingInUse(bool clearWithout)
     }
 }
 
-void TWLForm::refreshform()
+// Save and Cancel while something is changed, CLOSE alone while nothing is: also on a new, empty sheet.
+void TWLForm::showButtons()
 {
-    if (isLoading())
-        return;
     ui->editBtnPanel->setVisible(isModified());
     ui->CloseBtnPanel->setVisible(!isModified());
     ui->btSaveReadings->setDefault(isModified());
     ui->btClose->setDefault(!isModified());
+}
+
+void TWLForm::refreshform()
+{
+    if (isLoading())
+        return;
+    showButtons();
 
     showReadingInUse(true);
 

@@ -73,6 +73,7 @@ public:
     bool calculateOK = false;
 
     void refreshform();
+    void showButtons();
     // The time and depths of the reading in use; `clearWithout`: emptied when none is in use.
     void showReadingInUse(bool clearWithout);
     void form2record();
