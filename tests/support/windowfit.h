@@ -104,13 +104,21 @@ inline int wholeColumns(QAbstractItemView* view)
     return whole;
 }
 
+// A title's text as a window manager draws it: an 11 pt bold face at the least.
+inline int titleTextWidth(QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    if (bold.pointSizeF() > 0 && bold.pointSizeF() < 11)
+        bold.setPointSizeF(11);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+}
+
 // The title stands whole in the window manager's bar, which writes it in bold beside its own buttons
 // and the window's icon.
 inline QStringList titleProblems(QWidget* window)
 {
-    QFont bold = window->font();
-    bold.setBold(true);
-    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 110;
+    const int need = titleTextWidth(window) + 140;
     if (window->width() < need)
         return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(window->windowTitle()).arg(need).arg(window->width())};
     return {};
@@ -198,9 +206,7 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
     if (!window)
         return {QStringLiteral("no window")};
     QApplication::processEvents();
-    int allowed = std::max(window->minimumSizeHint().width(),
-                           QFontMetrics([&] { QFont f = window->font(); f.setBold(true); return f; }())
-                                   .horizontalAdvance(window->windowTitle()) + 130);
+    int allowed = std::max(window->minimumSizeHint().width(), titleTextWidth(window) + 160);
     // A row of tabs (the families of a list) may ask for more than the columns.
     for (QTabBar* tabs : window->findChildren<QTabBar*>())
         if (tabs->isVisible())

@@ -50,8 +50,11 @@ namespace {
 constexpr int kFrameWidth = 2 * 4;
 constexpr int kFrameHeight = 30 + 4;
 // Beside the title the bar holds the window's icon and its own buttons (minimise, maximise, close),
-// each with its padding.
-constexpr int kTitleBarExtras = 120;
+// each with its padding; themes differ, so there is room to spare.
+constexpr int kTitleBarExtras = 150;
+// Window managers draw the title in a bold face of their own, on common desktops larger than the
+// program's text: a title measured in the program's font was cut by a few letters.
+constexpr qreal kTitleFontPoints = 11;
 
 QScreen* screenFor(QWidget* window)
 {
@@ -322,6 +325,8 @@ int titleBarWidth(const QWidget* window)
         return 0;
     QFont bold = window->font();
     bold.setBold(true);
+    if (bold.pointSizeF() > 0 && bold.pointSizeF() < kTitleFontPoints)
+        bold.setPointSizeF(kTitleFontPoints);
     // A changed window's "[*]" shows as "*".
     QString title = window->windowTitle();
     title.replace(QLatin1String("[*]"), QLatin1String("*"));

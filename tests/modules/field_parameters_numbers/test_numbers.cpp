@@ -334,7 +334,7 @@ private slots:
                 typeInto(e, typed.at(i));
                 marks << red(e);
             }
-            shown << lineOf(form, QStringLiteral("fld_va"))->text() << form->findChild<QLabel*>("lbrdng")->text();
+            shown << lineOf(form, QStringLiteral("fld_va"))->text() << form->findChild<QLabel*>("lbrdng")->text().remove(QLatin1Char('&'));
             brixtest::keepShot(form, QStringLiteral("wt-reading-with-comma"));
             form->findChild<QPushButton*>("btSaveReadings")->click();
             changedAfterSave = stillChanged(form);

@@ -191,7 +191,7 @@ void typeStep(QDialog* form, Driver& d, RoadSeen& seen)
     d.click(form, "btSaveReadings");
     seen.finalAfterSave = fieldText(form, "fld_va");
     if (auto* caption = d.find<QLabel>(form, "lbrdng"))
-        seen.captionAfterSave = caption->text();
+        seen.captionAfterSave = caption->text().remove(QLatin1Char('&'));  // the caption carries a key
     seen.closeShownAfterSave = d.shown(form, "CloseBtnPanel") ? QStringLiteral("CLOSE") : QStringLiteral("Save");
     d.click(form, "btClose");
 }
