@@ -64,6 +64,30 @@ void PickListGrid::reload(const QVariant& key)
             m_model->setRows(brix::db::RowSet());
         report(std::current_exception());
     }
+    fitRows();
+}
+
+void PickListGrid::fitRows()
+{
+    if (!m_window->isVisible())
+        return;
+    // Rows edited in place leave the model's shape as it was, so nothing else sizes the columns again.
+    brix::ui::sizeColumnsToUsualContent(m_view);
+    const int missing = brix::ui::usualListWidth(m_view) - m_view->width();
+    const QScreen* screen = m_window->screen();
+    if (missing <= 0 || !screen)
+        return;
+    // The window grows for its usual content as far as its screen allows, about its centre, and stays
+    // on that screen; a list that opened empty would otherwise squeeze its stretching column to nothing.
+    const QRect room = screen->availableGeometry();
+    const QRect frame = m_window->frameGeometry();
+    const int border = frame.width() - m_window->width();
+    const int width = qMin(m_window->width() + missing, qMax(m_window->width(), room.width() - border));
+    if (width <= m_window->width())
+        return;
+    const int left = qBound(room.left(), frame.left() - (width - m_window->width()) / 2, qMax(room.left(), room.right() + 1 - width - border));
+    m_window->resize(width, m_window->height());
+    m_window->move(left, frame.top());
 }
 
 void PickListGrid::deleteRow(int row, const std::function<QString(const QVariantMap& row)>& question, const QString& table,

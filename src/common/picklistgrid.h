@@ -31,8 +31,13 @@ public:
 
     // A list that cannot be read again shows no rows, or with `keep` the rows it showed.
     void setKeepRowsOnFailure(bool keep) { m_keepRowsOnFailure = keep; }
-    // Reads the rows again and makes the row of `key` current (the first row when it is not listed).
+    // Reads the rows again and makes the row of `key` current (the first row when it is not listed); a
+    // shown window then fits the rows read (fitRows).
     void reload(const QVariant& key);
+    // Sizes the columns to the rows' usual content and widens the shown window where they need more room
+    // than it has (within its screen; one long text elides and never widens it). Never narrows it: the
+    // user may have widened it.
+    void fitRows();
     // Shows a failure, unless it is the one shown last (a list reloaded after each step would repeat it).
     void report(const std::exception_ptr& failure);
 

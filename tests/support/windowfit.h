@@ -235,6 +235,39 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
     return found;
 }
 
+// The cells of `view` that do not show their text whole, but for the texts in `exempt` (one long text
+// that is to elide): a list sized for its usual content shows a usual row whole.
+inline QStringList cutCellProblems(QAbstractItemView* view, const QStringList& exempt = {})
+{
+    QStringList found;
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header || !view->model())
+        return {QStringLiteral("no list")};
+    QApplication::processEvents();
+    const QAbstractItemModel* model = view->model();
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex index = model->index(r, c, view->rootIndex());
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || exempt.contains(text))
+                continue;
+            if (header->sectionSize(c) < view->sizeHintForIndex(index).width())
+                found << QStringLiteral("%1 column \"%2\" is %3 px, \"%4\" needs %5")
+                             .arg(view->objectName(), model->headerData(c, Qt::Horizontal).toString())
+                             .arg(header->sectionSize(c))
+                             .arg(text)
+                             .arg(view->sizeHintForIndex(index).width());
+        }
+    }
+    return found;
+}
+
 // What a window should be at opening: within the screen, its title, columns and buttons whole, and no
 // wider than its lists' usual content.
 inline QStringList openingSizeProblems(QWidget* window)

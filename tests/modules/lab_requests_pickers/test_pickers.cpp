@@ -13,6 +13,7 @@
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
 #include "support/dialogdriver.h"
+#include "support/longtext.h"
 #include "support/mnemonics.h"
 #include "support/windowfit.h"
 
@@ -693,6 +694,77 @@ private slots:
             unfit += brixtest::mnemonicClashes(dlg);
             brixtest::keepShotsOpenAndSmallest(dlg, QStringLiteral("w7-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(dlg, "btcancel");
+        });
+        QString a, b, c;
+        QCOMPARE(call(library, entry.constData(), a, b, c), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1Char('\n'))));
+    }
+
+    // A list that opened empty or with short rows and gets usual ones through NEW or EDIT shows them as
+    // it would have opened with them: columns whole at their usual width, the stretching column's caption
+    // whole, no sideways scrolling; a long text typed elides instead of widening the window.
+    void listFitsRowsAddedOrEdited_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("entryForm");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("typed");  // field, text, field, text, ...
+        QTest::addColumn<QString>("stretch");     // its caption; the last typed text stands in it
+        const QString usr[] = {"Pimbrook.dll", "get_UserCode", "TDistrictcodesrch", "TAddUserCodeForm"};
+        const QString prj[] = {"Norrath.dll", "get_ProjectInfo_15", "TProjectSrchForm", "TAddProjectForm"};
+        const QString shortCode = QStringLiteral("INSERT INTO LU_UserCode (UserCode, ContactEmail, PhoneNumber, Description, favorite) "
+                                                 "VALUES ('A', 'a@x.example', '1', 'x', 0)");
+        const QString shortProject = QStringLiteral("INSERT INTO LU_Project (Name, Account, Chief, favorite) VALUES ('N', 'A1', 'C', 0)");
+        const QStringList code{"dbUserCode", "DX7", "dbContactEmail", "north.office@example.org", "dbPhoneNumber", "555-0100",
+                               "dbDescription", "North field office"};
+        const QStringList project{"dbProjectAccount", "912345678901234", "dbProjectChief", "Lee Ann Marsh", "dbProjectName",
+                                  "Well network 016"};
+        auto row = [](const char* name, const QString (&w)[4], const QString& insert, const char* button, const QStringList& typed,
+                      const char* stretch) {
+            QTest::newRow(name) << w[0] << w[1].toLatin1() << w[2] << w[3] << insert << QString::fromLatin1(button) << typed
+                                << QString::fromLatin1(stretch);
+        };
+        row("user codes, NEW into none", usr, "", "newbtn", code, "Description");
+        row("user codes, NEW into short", usr, shortCode, "newbtn", code, "Description");
+        row("user codes, EDIT a short one", usr, shortCode, "Editbtn", code, "Description");
+        row("user codes, NEW with a long description", usr, shortCode, "newbtn",
+            QStringList(code.mid(0, 6)) << "dbDescription" << brixtest::veryLongText(), "Description");
+        row("projects, NEW into none", prj, "", "newbtn", project, "Project Name");
+        row("projects, NEW into short", prj, shortProject, "newbtn", project, "Project Name");
+        row("projects, EDIT a short one", prj, shortProject, "Editbtn", project, "Project Name");
+    }
+    void listFitsRowsAddedOrEdited()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, entryForm);
+        QFETCH(QString, insert);
+        QFETCH(QString, button);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, stretch);
+        Program p;
+        if (!insert.isEmpty())
+            p.db.exec(insert);
+        Driver d;
+        QStringList unfit{QStringLiteral("not shown")};
+        d.when(form, [&](QDialog* list) {
+            d.when(entryForm, [&](QDialog* dlg) {
+                for (int i = 0; i + 1 < typed.size(); i += 2)
+                    d.type(dlg, typed.at(i).toLatin1().constData(), typed.at(i + 1));
+                d.click(dlg, "btSave");
+            });
+            d.click(list, button.toLatin1().constData());
+            unfit = brixtest::openingSizeProblems(list);
+            auto* view = list->findChild<QTableView*>();
+            unfit += brixtest::longCellProblems(view, typed.last(), stretch);
+            unfit += brixtest::cutCellProblems(view, {brixtest::veryLongText()});
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("after-") + QString::fromLatin1(QTest::currentDataTag()));
+            d.click(list, "btcancel");
         });
         QString a, b, c;
         QCOMPARE(call(library, entry.constData(), a, b, c), 0);
