@@ -293,4 +293,19 @@ void keepShotsOpenAndSmallest(QWidget* window, const QString& name)
     QApplication::processEvents();
 }
 
+void rowButtonKeyRows(const QString& field, const QString& edit, const QString& del)
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("F2") << field << int(Qt::Key_F2) << 0 << true;
+    QTest::newRow("Enter on Edit") << edit << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("Space on Edit") << edit << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Ctrl+Enter on Edit") << edit << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Delete") << field << int(Qt::Key_Delete) << 0 << false;
+    QTest::newRow("Enter on Delete") << del << int(Qt::Key_Return) << 0 << false;
+    QTest::newRow("Space on Delete") << del << int(Qt::Key_Space) << 0 << false;
+}
+
 }  // namespace brixtest

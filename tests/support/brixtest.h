@@ -109,4 +109,9 @@ void keepShot(QWidget* w, const QString& name);
 // name-open and name-smallest); the window is given its opening size again afterwards.
 void keepShotsOpenAndSmallest(QWidget* window, const QString& name);
 
+// The rows of a test over the keys that work a list row's Edit and Delete cells: columns cell, key,
+// modifiers and edits (true where the key edits, false where it deletes). F2 and Delete on the row's
+// `field`; Enter, Space and Ctrl+Enter on the `edit` cell; Enter and Space on the `del` cell.
+void rowButtonKeyRows(const QString& field, const QString& edit, const QString& del);
+
 }  // namespace brixtest

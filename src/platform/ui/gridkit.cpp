@@ -113,9 +113,6 @@ private:
     QPointer<QTableView> m_view;
 };
 
-// The width of text every column may take whatever its rows hold: a code, a name, a date, a short
-// address all show whole within it.
-constexpr int kUsualCharacters = 30;
 // Rows read to find a column's usual width (the header reads as many to size a column to its contents).
 constexpr int kUsualRowsRead = 1000;
 
@@ -182,7 +179,7 @@ QHeaderView* columnHeader(const QAbstractItemView* view)
     return nullptr;
 }
 
-int usualColumnWidth(const QAbstractItemView* view, int column, int* longest)
+int usualColumnWidth(const QAbstractItemView* view, int column, int* longest, int characters)
 {
     const QHeaderView* header = columnHeader(view);
     const QAbstractItemModel* model = view ? view->model() : nullptr;
@@ -204,7 +201,7 @@ int usualColumnWidth(const QAbstractItemView* view, int column, int* longest)
     if (longest)
         *longest = std::max(caption, widths.back() + columnExtra(view, column));
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    int usual = view->fontMetrics().averageCharWidth() * kUsualCharacters + margin;
+    int usual = view->fontMetrics().averageCharWidth() * characters + margin;
     // Nine rows in ten, never the longest one: a single row's text alone sets no width.
     if (widths.size() > 1)
         usual = std::max(usual, widths[std::min((widths.size() - 1) * 9 / 10, widths.size() - 2)]);

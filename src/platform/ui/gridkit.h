@@ -43,12 +43,17 @@ void arrangeColumns(QTableView* view, CheckColumnModel* model, const QList<QPair
 // The columns of a list view (a table's horizontal header, a tree's header); null for other views.
 QHeaderView* columnHeader(const QAbstractItemView* view);
 
+// The width of text every column may take whatever its rows hold: a code, a name, a date, a short
+// address all show whole within it.
+constexpr int kUsualCharacters = 30;
+
 // The width `column` of `view` needs for its usual content: its caption, and its texts up to about 30
 // average characters, or as far as nine rows in ten need where they are longer. The longest text alone
 // never counts: one long text (an e-mail address, a note) never widens its column or its window; it
 // elides, with the whole text as the cell's tooltip (tipElidedCells). Never more than the longest text,
-// whose width goes to `longest` when given.
-int usualColumnWidth(const QAbstractItemView* view, int column, int* longest = nullptr);
+// whose width goes to `longest` when given. A list whose texts are what the user chooses by may read
+// more `characters` as usual.
+int usualColumnWidth(const QAbstractItemView* view, int column, int* longest = nullptr, int characters = kUsualCharacters);
 // The width `view` needs to show each visible column at its usual width (at least its caption), with its
 // frame, its row header and a vertical scroll bar.
 int usualListWidth(const QAbstractItemView* view);

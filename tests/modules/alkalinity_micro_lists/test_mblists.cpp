@@ -640,17 +640,7 @@ private slots:
     // the lot's entry form; Delete, and Enter or Space on the Delete cell, ask first (No keeps the lot).
     void rowButtonsFromTheKeyboard_data()
     {
-        QTest::addColumn<QString>("cell");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("edits");
-        QTest::newRow("F2") << "lot_num" << int(Qt::Key_F2) << 0 << true;
-        QTest::newRow("Enter on Edit") << "btEdit" << int(Qt::Key_Return) << 0 << true;
-        QTest::newRow("Space on Edit") << "btEdit" << int(Qt::Key_Space) << 0 << true;
-        QTest::newRow("Ctrl+Enter on Edit") << "btEdit" << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Delete") << "lot_num" << int(Qt::Key_Delete) << 0 << false;
-        QTest::newRow("Enter on Delete") << "btDelete" << int(Qt::Key_Return) << 0 << false;
-        QTest::newRow("Space on Delete") << "btDelete" << int(Qt::Key_Space) << 0 << false;
+        brixtest::rowButtonKeyRows(QStringLiteral("lot_num"), QStringLiteral("btEdit"), QStringLiteral("btDelete"));
     }
     void rowButtonsFromTheKeyboard()
     {

@@ -357,17 +357,7 @@ private slots:
     // cell's question (No keeps the lot, Yes deletes it). The list stays open.
     void rowButtonsFromTheKeyboard_data()
     {
-        QTest::addColumn<QString>("cell");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("edits");
-        QTest::newRow("F2") << "lotnum_desc" << int(Qt::Key_F2) << 0 << true;
-        QTest::newRow("Enter on Edit") << "bteditcolumn" << int(Qt::Key_Return) << 0 << true;
-        QTest::newRow("Space on Edit") << "bteditcolumn" << int(Qt::Key_Space) << 0 << true;
-        QTest::newRow("Ctrl+Enter on Edit") << "bteditcolumn" << int(Qt::Key_Enter) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Delete") << "lotnum_desc" << int(Qt::Key_Delete) << 0 << false;
-        QTest::newRow("Enter on Delete") << "btdelentry" << int(Qt::Key_Return) << 0 << false;
-        QTest::newRow("Space on Delete") << "btdelentry" << int(Qt::Key_Space) << 0 << false;
+        brixtest::rowButtonKeyRows(QStringLiteral("lotnum_desc"), QStringLiteral("bteditcolumn"), QStringLiteral("btdelentry"));
     }
     void rowButtonsFromTheKeyboard()
     {

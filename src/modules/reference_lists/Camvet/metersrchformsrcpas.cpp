@@ -83,34 +83,18 @@ QString sensorLine(const brix::db::RowSet& rows, int r)
     return line;
 }
 
-// The width a column's texts take as a user reads them: each row's up to some forty characters, or up
-// to the second-longest text where that is longer; the single longest does not count (it elides, with
-// its whole text as tooltip).
-int readableColumnWidth(const QAbstractItemView* view, int column)
-{
-    const QAbstractItemModel* model = view->model();
-    if (!model)
-        return 0;
-    QList<int> widths;
-    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
-        widths << view->sizeHintForIndex(model->index(r, column, view->rootIndex())).width();
-    if (widths.isEmpty())
-        return 0;
-    std::sort(widths.begin(), widths.end());
-    int usual = view->fontMetrics().averageCharWidth() * 40;
-    if (widths.size() > 1)
-        usual = std::max(usual, widths.at(widths.size() - 2));
-    return std::min(usual, widths.last()) + 1;
-}
+// A meter's name and a sensor line are what the user chooses by: some forty characters of them count as
+// usual.
+constexpr int kChosenByCharacters = 40;
 
-// How much wider `view` must be for its stretching column `column` to show its texts as read above,
-// beside the other columns at their present widths.
+// How much wider `view` must be for its stretching column `column` to show its usual texts whole, beside
+// the other columns at their present widths.
 int missingWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
 {
     int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c))
-            need += c == column ? std::max(header->sectionSizeHint(c), readableColumnWidth(view, c)) : header->sectionSize(c);
+            need += c == column ? brix::ui::usualColumnWidth(view, c, nullptr, kChosenByCharacters) : header->sectionSize(c);
     return need - view->width();
 }
 
