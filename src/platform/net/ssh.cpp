@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -756,6 +757,60 @@ bool SftpClient::download(const QString& remotePath, const QString& localPath)
         m_localFault = true;
         return false;
     }
+    return true;
+}
+
+// ---- one command ---------------------------------------------------------------------------------------------
+
+bool runCommand(SshConnection& connection, const QString& command, QByteArray& output, int& exitStatus,
+                int idleTimeoutMs, qsizetype maxBytes)
+{
+    output.clear();
+    exitStatus = -1;
+    if (!connection.isConnected())
+        return false;
+    ssh_channel channel = ssh_channel_new(connection.handle()->session);
+    if (!channel)
+        return false;
+    // The channel goes before the connection whatever happens (libssh frees channels with the session).
+    bool open = false;
+    auto release = [&] {
+        if (channel) {
+            if (open && ssh_channel_is_open(channel))
+                ssh_channel_close(channel);
+            ssh_channel_free(channel);
+            channel = nullptr;
+        }
+    };
+    connection.attach(&channel, release);
+    const auto done = qScopeGuard([&] {
+        connection.detach(&channel);
+        release();
+    });
+    if (ssh_channel_open_session(channel) != SSH_OK)
+        return false;
+    open = true;
+    const QByteArray cmd = command.toUtf8();
+    if (ssh_channel_request_exec(channel, cmd.constData()) != SSH_OK)
+        return false;
+    char buf[4096];
+    while (true) {
+        const int n = ssh_channel_read_timeout(channel, buf, sizeof buf, 0, idleTimeoutMs > 0 ? idleTimeoutMs : -1);
+        if (n == SSH_ERROR || n < 0)
+            return false;
+        if (n == 0) {
+            if (ssh_channel_is_eof(channel))
+                break;
+            return false;  // the idle time ran out
+        }
+        if (output.size() < maxBytes)
+            output.append(buf, std::min<qsizetype>(n, maxBytes - output.size()));
+    }
+    // Whatever the command wrote to its error output is drained so that the exit status can come.
+    while (ssh_channel_read_timeout(channel, buf, sizeof buf, 1, idleTimeoutMs > 0 ? idleTimeoutMs : -1) > 0) {
+    }
+    ssh_channel_send_eof(channel);
+    exitStatus = ssh_channel_get_exit_status(channel);
     return true;
 }
 

@@ -156,4 +156,10 @@ private:
     bool m_localFault = false;
 };
 
+// Runs one command on a channel of its own, without a terminal, and reads its output to the end (at most
+// `maxBytes`). False when the server refuses a command channel (some allow only a shell) or the connection
+// ends; `exitStatus` is -1 when the server sends none. The command is run by the account's login shell.
+bool runCommand(SshConnection& connection, const QString& command, QByteArray& output, int& exitStatus,
+                int idleTimeoutMs, qsizetype maxBytes = 65536);
+
 }  // namespace brix::net

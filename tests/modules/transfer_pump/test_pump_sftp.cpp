@@ -345,8 +345,16 @@ void TestPumpSftp::refusedConnection()
         brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
             login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(m_peer.password());
             login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            // Then the form names the sample the failed transfer leaves at 5.
+            brixtest::ModalWait leftAtFive{QStringLiteral("the samples left at 5"),
+                                           [](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; }, closeBox, 20000};
             brixtest::ModalWait refused{QStringLiteral("the transfer's error"),
-                                        [](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; }, closeBox, 20000};
+                                        [](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; },
+                                        [closeBox, leftAtFive](QWidget* d) {
+                                            closeBox(d);
+                                            brixtest::waitForModal(leftAtFive);
+                                        },
+                                        20000};
             brixtest::waitForModal(refused);
         }, 20000);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
@@ -363,9 +371,12 @@ void TestPumpSftp::refusedConnection()
     });
     QApplication::exec();
 
-    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.size(), 3);
     QVERIFY(boxes.at(0).startsWith(QStringLiteral("Batch Files created in ")));
     QVERIFY2(boxes.at(1).contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(boxes.at(1)));
+    QVERIFY2(boxes.at(2).contains(QStringLiteral("stay at \"batch files generated\" (5):\nsite 01234567, begin 06/01/2013 08:00"))
+                 && boxes.at(2).contains(QStringLiteral("was not loaded")),
+             qPrintable(boxes.at(2)));
     QVERIFY2(!quitWhileOpen, "closing the transfer's error box asked the program to quit");
     QVERIFY(formBack);
     QCOMPARE(status(id), 5);

@@ -349,11 +349,11 @@ void TestTransferSftp::cutRunLockTakenOverByItsWorkstation()
 }
 
 // A lock of ten minutes with a holder. It is taken over at once only when its run is provably over: it
-// names this workstation and either a boot of the workstation before this one, or a program process of
-// this boot that is gone. Any other lock refuses this upload and names who holds it and when it lapses:
-// one of another workstation, one of a program on this workstation still running (a second program
-// folder, a second user of the machine), one an earlier release wrote without naming its run, and a holder
-// cut off while being written.
+// names this boot of this workstation and a program process that is gone. Any other lock refuses this
+// upload and names who holds it and when it lapses: one of another workstation, one of a program on this
+// workstation still running (a second program folder, a second user of the machine), one of another boot
+// under this host name (started again since, or a laptop cloned from one image), one an earlier release
+// wrote without naming its run, and a holder cut off while being written.
 void TestTransferSftp::lockWithHolder_data()
 {
     QTest::addColumn<QByteArray>("holder");
@@ -381,9 +381,10 @@ void TestTransferSftp::lockWithHolder_data()
                                                        << kBusy;
     QTest::newRow("this workstation, its program gone") << holder(here, endedPid, QStringLiteral("12345"), me.boot) << -1
                                                         << QStringLiteral("its program is no longer running");
-    QTest::newRow("this workstation, started again since")
-        << holder(here, running, process_start(running), QStringLiteral("00000000-0000-0000-0000-000000000000")) << -1
-        << QStringLiteral("started again since");
+    // Started again since, or a laptop cloned from the same image: only the hour tells.
+    QTest::newRow("this host name, another boot")
+        << holder(here, running, process_start(running), QStringLiteral("00000000-0000-0000-0000-000000000000")) << 0
+        << kBusy;
     QTest::newRow("holder cut off") << QByteArray("workstation=" + here + "\nstar") << 0 << kBusy;
 }
 

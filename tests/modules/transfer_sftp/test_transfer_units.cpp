@@ -103,15 +103,18 @@ private slots:
             QCOMPARE(h.started, QDateTime(QDate(2019, 5, 1), QTime(14, 7, 30), Qt::UTC));
     }
 
-    // A lock is taken over at once only when its run is provably over. A program of its own (sleep) stands
-    // for another program on this workstation still uploading; one that has ended, for a killed one.
+    // A lock is taken over at once only when its run is provably over on this very machine: the same boot,
+    // its process gone. A program of its own (sleep) stands for another program on this workstation still
+    // uploading; one that has ended, for a killed one. Another boot under the same host name may be this
+    // machine started again or a laptop cloned from the same image: it waits for the hour.
     void lockRunIsOver_data()
     {
         QTest::addColumn<QString>("holderIs");
         QTest::addColumn<bool>("over");
         QTest::newRow("another workstation") << QStringLiteral("other workstation") << false;
         QTest::newRow("earlier release, this workstation") << QStringLiteral("no run") << false;
-        QTest::newRow("workstation started again since") << QStringLiteral("other boot") << true;
+        QTest::newRow("same host name, another boot") << QStringLiteral("other boot") << false;
+        QTest::newRow("same host name, another machine") << QStringLiteral("other machine") << false;
         QTest::newRow("its program gone") << QStringLiteral("ended program") << true;
         QTest::newRow("its process number used again") << QStringLiteral("pid used again") << true;
         QTest::newRow("its program still running") << QStringLiteral("running program") << false;
@@ -145,6 +148,10 @@ private slots:
             h.boot = QStringLiteral("00000000-0000-0000-0000-000000000000");
             h.pid = running.processId();
             h.processStart = process_start(h.pid);
+        } else if (holderIs == QLatin1String("other machine")) {
+            h.boot = QStringLiteral("00000000-0000-0000-0000-000000000001");
+            h.machine = QStringLiteral("0123456789abcdef0123456789abcdef");
+            h.pid = endedPid;
         } else if (holderIs == QLatin1String("ended program")) {
             h.pid = endedPid;
         } else if (holderIs == QLatin1String("pid used again")) {
@@ -162,39 +169,6 @@ private slots:
         QCOMPARE(lock_run_is_over(stored, me, live), over);
         running.kill();
         running.waitForFinished();
-    }
-
-    // The samples an earlier load holds are left out of a batch: the same sample record and the same results
-    // under any record number. A sample whose record or results changed since is sent again, as is a new one.
-    void dropLoadedRecords()
-    {
-        QTemporaryDir dir;
-        auto write = [&](const QString& name, const QByteArray& bytes) {
-            QFile f(dir.filePath(name));
-            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-        };
-        QVERIFY(write(QStringLiteral("qwsample.earlier"), "1\t\tZZZZ\tSITE-A\t201406010930\r\n"
-                                                          "2\t\tZZZZ\tSITE-B\t201406020930\r\n"
-                                                          "3\t\tZZZZ\tSITE-C\t201406030930\r\n"));
-        QVERIFY(write(QStringLiteral("qwresult.earlier"), "1\t00010\t7.5\r\n2\t00010\t8.0\r\n3\t00010\t6.1\r\n"));
-        // A unchanged (now record 2), B with a changed result (now 1), D new; C not listed this time.
-        QVERIFY(write(QStringLiteral("qwsample"), "1\t\tZZZZ\tSITE-B\t201406020930\r\n"
-                                                  "2\t\tZZZZ\tSITE-A\t201406010930\r\n"
-                                                  "3\t\tZZZZ\tSITE-D\t201406040930\r\n"));
-        QVERIFY(write(QStringLiteral("qwresult"), "1\t00010\t8.2\r\n2\t00010\t7.5\r\n3\t00010\t5.0\r\n"));
-        int dropped = -1, left = -1;
-        QString error;
-        QVERIFY2(drop_loaded_records(dir.filePath(QStringLiteral("qwsample.earlier")), dir.filePath(QStringLiteral("qwresult.earlier")),
-                                     dir.filePath(QStringLiteral("qwsample")), dir.filePath(QStringLiteral("qwresult")), dropped,
-                                     left, error),
-                 qPrintable(error));
-        QCOMPARE(dropped, 1);
-        QCOMPARE(left, 2);
-        QFile sample(dir.filePath(QStringLiteral("qwsample")));
-        QFile result(dir.filePath(QStringLiteral("qwresult")));
-        QVERIFY(sample.open(QIODevice::ReadOnly) && result.open(QIODevice::ReadOnly));
-        QCOMPARE(sample.readAll(), QByteArray("1\t\tZZZZ\tSITE-B\t201406020930\r\n3\t\tZZZZ\tSITE-D\t201406040930\r\n"));
-        QCOMPARE(result.readAll(), QByteArray("1\t00010\t8.2\r\n3\t00010\t5.0\r\n"));
     }
 
     void sameWorkstation()

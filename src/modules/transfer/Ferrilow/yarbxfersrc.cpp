@@ -1,10 +1,13 @@
 #include "yarbxfersrc.h"
 
+#include "common/conndbsrc.h"
 #include "common/entries/Ferrilow.h"
 #include "platform/file/wholefile.h"
 #include "platform/logging.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
+
+#include "uploadrunsrc.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -84,6 +87,14 @@ void XferContext::warn(const QString& text) const
     yarbxfer::boxOnGui(job, brix::ui::MsgKind::Warning, text);
 }
 
+void XferContext::note(const QString& text) const
+{
+    if (notes)
+        notes->append(text);
+    else
+        yarbxfer::boxOnGui(job, brix::ui::MsgKind::Information, text);
+}
+
 void XferContext::step(const QString& text) const
 {
     if (job)
@@ -127,6 +138,7 @@ enum class Failure {
     Service,  // logged in, but the server offers no file transfer
     Folder,   // a file or folder operation on the server failed
     Network,  // the connection broke off on the way
+    Local,    // this computer's batch folder refused a file
 };
 
 QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx, const QString& server,
@@ -158,6 +170,11 @@ QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx
                                "administrator can tell); then upload again.")
                     .arg(user, server);
         break;
+    case Failure::Local:
+        check = QStringLiteral("What to check: the batch folder on this computer: that it exists, that no folder or "
+                               "protected file stands where the file goes, and that its disk has room; then upload "
+                               "again.");
+        break;
     case Failure::Network:
         check = QStringLiteral("What to check: the network connection to %1 (cable, wireless or VPN), and choose a "
                                "slower connection speed in the login box if it is slow; then upload again.")
@@ -172,9 +189,9 @@ QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx
                     : QStringLiteral("What to check: the network connection to %1 (cable, wireless or VPN) and that "
                                      "the server is running (its administrator can tell).").arg(server);
         check += QStringLiteral("\n\nThe national batch loader had been started on this batch, so the batch may "
-                                "already be loaded. Do not send it another way: the next upload to this account first "
-                                "fetches the load report the loader left on the server, reads it back, and sends none "
-                                "of the samples it loaded again.");
+                                "already be loaded. Do not send it another way: the next direct upload from this "
+                                "database first fetches the load report the loader left on the server, reads it back, "
+                                "and sends none of the samples it loaded again.");
     }
     return text + QStringLiteral("\n\n") + check;
 }
@@ -294,6 +311,10 @@ QByteArray lock_holder_text(const LockHolder& holder)
         text += QStringLiteral("pid=%1\nprocess_start=%2\nboot=%3\nrun=%4\n")
                     .arg(holder.pid)
                     .arg(holder.processStart, holder.boot, holder.run);
+    if (!holder.machine.isEmpty())
+        text += QStringLiteral("machine=%1\n").arg(holder.machine);
+    if (!holder.database.isEmpty())
+        text += QStringLiteral("database=%1\n").arg(holder.database);
     return text.toUtf8();
 }
 
@@ -325,6 +346,10 @@ LockHolder parse_lock_holder(const QByteArray& text)
             h.boot = value;
         } else if (key == QLatin1String("run")) {
             h.run = value;
+        } else if (key == QLatin1String("machine")) {
+            h.machine = value;
+        } else if (key == QLatin1String("database")) {
+            h.database = value;
         }
     }
     if (!workstation || !started || !h.isValid())
@@ -340,6 +365,12 @@ LockHolder parse_lock_holder(const QByteArray& text)
 }
 
 QString this_workstation() { return QSysInfo::machineHostName().trimmed(); }
+
+QString this_machine()
+{
+    const QString id = readTrimmed(QStringLiteral("/etc/machine-id"));
+    return id.isEmpty() ? readTrimmed(QStringLiteral("/var/lib/dbus/machine-id")) : id;
+}
 
 bool same_workstation(const QString& a, const QString& b)
 {
@@ -379,17 +410,20 @@ LockHolder this_run()
     me.processStart = process_start(me.pid);
     me.boot = readTrimmed(QStringLiteral("/proc/sys/kernel/random/boot_id"));
     me.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    me.machine = this_machine();
     return me;
 }
 
 bool lock_run_is_over(const LockHolder& holder, const LockHolder& me, const QSet<QString>& liveRuns)
 {
-    if (!holder.isValid() || !same_workstation(holder.workstation, me.workstation))
+    // Only this very boot of this machine can see whether the run's process is gone. A host name proves
+    // nothing (laptops cloned from one image share it, and may share the machine id too); another boot id
+    // may be another machine as well as this one started again.
+    if (!holder.isValid() || !same_workstation(holder.workstation, me.workstation) || holder.boot.isEmpty()
+        || me.boot.isEmpty() || holder.boot != me.boot)
         return false;
-    if (holder.boot.isEmpty() || me.boot.isEmpty())
+    if (!holder.machine.isEmpty() && !me.machine.isEmpty() && holder.machine != me.machine)
         return false;
-    if (holder.boot != me.boot)
-        return true;  // the workstation has been started again since: no run of before goes on
     const QString start = process_start(holder.pid);
     if (start.isEmpty() || start != holder.processStart)
         return true;  // its program is gone (its number may now be another's)
@@ -406,6 +440,23 @@ QString holder_words(const LockHolder& holder)
         about << QStringLiteral("program process %1").arg(holder.pid);
     return about.isEmpty() ? holder.workstation : QStringLiteral("%1 (%2)").arg(holder.workstation, about.join(QStringLiteral(", ")));
 }
+
+namespace {
+
+// The server's clock now: the time the server gives a file it creates. Every age on the server is measured
+// against it, never against this workstation's clock, which may be set wrong by hours.
+bool serverNow(SftpClient& sftp, const QString& folder, QDateTime& now)
+{
+    const QString probe = folder + QStringLiteral("/.qwupload.clock.") + QUuid::createUuid().toString(QUuid::Id128);
+    SftpEntry made;
+    const bool ok = sftp.writeFile(probe, QByteArray()) && sftp.stat(probe, made) && made.modified.isValid();
+    sftp.removeFile(probe);
+    if (ok)
+        now = made.modified;
+    return ok;
+}
+
+}  // namespace
 
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                      int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses)
@@ -440,9 +491,10 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     if (!sftp.stat(lock, held))
         return notLocked(refused);
     LockHolder holder = readHolder(sftp, lock);
-    // The server's clock dates the lock, the workstation's tells its age: a skew of minutes does not matter
-    // against an hour.
-    const bool stale = !held.modified.isValid() || held.modified.secsTo(QDateTime::currentDateTimeUtc()) >= kStaleLockSeconds;
+    // Both times are the server's: the lock's age holds whatever this workstation's clock says.
+    QDateTime now;
+    const bool timed = held.modified.isValid() && serverNow(sftp, folder, now);
+    const bool stale = timed && held.modified.secsTo(now) >= kStaleLockSeconds;
     const bool own = lock_run_is_over(holder, me, liveRuns());
     if (stale || own) {
         // Renaming it away succeeds for one of several runs that found it so; each then tries to lock anew.
@@ -458,12 +510,12 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was still locked by an upload from this workstation "
                                        "that began on %3 and broke off: %4. This upload has taken it over.")
                             .arg(folder, server, dateTimeText(holder.started),
-                                 holder.boot != me.boot ? QStringLiteral("the workstation has been started again since")
-                                 : holder.pid == me.pid ? QStringLiteral("that run has ended")
-                                                        : QStringLiteral("its program is no longer running")));
+                                 holder.pid == me.pid ? QStringLiteral("that run has ended")
+                                                      : QStringLiteral("its program is no longer running")));
             else if (tookOver)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was locked on %3 by an upload that never ended. The "
-                                       "lock was over an hour old and has been taken over by this upload.")
+                                       "lock was over an hour old by the server's clock and has been taken over by this "
+                                       "upload.")
                             .arg(folder, server, dateTimeText(held.modified)));
             return locked();
         }
@@ -472,20 +524,25 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
         holder = readHolder(sftp, lock);
     }
     const QString lapsesAt = held.modified.isValid() ? dateTimeText(held.modified.addSecs(kStaleLockSeconds)) : QString();
+    const QString wait = timed && held.modified.secsTo(now) < kStaleLockSeconds
+                             ? QStringLiteral(" by the server's clock, in about %1 minutes")
+                                   .arg(std::max<qint64>(1, (kStaleLockSeconds - held.modified.secsTo(now) + 59) / 60))
+                             : QStringLiteral(" by the server's clock");
     if (holder.isValid())
         cx.show(QStringLiteral("Another upload to this account is running: the workstation %1 began an upload as %2 to "
                                "%3 on %4 and has had its upload folder %5 locked since %6.\n\nNothing was changed on the "
                                "server. Upload again once that upload has ended. A lock left behind by an upload that "
-                               "broke off is taken over one hour after it was set, at %7 (on its own workstation at "
-                               "once, when its program is no longer running).")
+                               "broke off is taken over one hour after it was set, at %7%8 (at once by an upload from "
+                               "the same workstation, when its program is no longer running and the workstation has not "
+                               "been started again since).")
                     .arg(holder_words(holder), user, server, dateTimeText(holder.started), folder,
-                         dateTimeText(held.modified), lapsesAt));
+                         dateTimeText(held.modified), lapsesAt, wait));
     else
         cx.show(QStringLiteral("Another upload to this account is running: %1 on %2 has had its upload folder %3 locked "
                                "since %4.\n\nNothing was changed on the server. Upload again once that upload has ended. "
                                "A lock left behind by an upload that broke off is taken over one hour after it was set, "
-                               "at %5.")
-                    .arg(user, server, folder, dateTimeText(held.modified), lapsesAt));
+                               "at %5%6.")
+                    .arg(user, server, folder, dateTimeText(held.modified), lapsesAt, wait));
     return 0;
 }
 
@@ -522,141 +579,75 @@ bool release_upload_lock(const XferContext& cx, const QString& server, const QSt
     return true;
 }
 
+QByteArray server_run_text(const ServerRun& run)
+{
+    return QStringLiteral("database=%1\nrun=%2\nmachine=%3\nworkstation=%4\ntransactions=%5\n")
+        .arg(run.database, run.run, run.machine, run.workstation)
+        .arg(run.transactions)
+        .toUtf8();
+}
+
+ServerRun parse_server_run(const QByteArray& text)
+{
+    ServerRun run;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("database"))
+            run.database = value;
+        else if (key == QLatin1String("run"))
+            run.run = value;
+        else if (key == QLatin1String("machine"))
+            run.machine = value;
+        else if (key == QLatin1String("workstation"))
+            run.workstation = value;
+        else if (key == QLatin1String("transactions"))
+            run.transactions = value.toInt();
+    }
+    // A run named without its database (cut off while written) is nobody's.
+    if (run.database.isEmpty())
+        run.run.clear();
+    return run;
+}
+
+LoaderState loader_running(SshConnection& connection, int idleTimeout)
+{
+    // The account's processes with their state and name; ps lists at least itself, so an empty answer means
+    // no answer. A process that has ended but was not yet reaped (state Z) runs no more. The command names
+    // nothing the user typed, and spells the same for sh and csh.
+    QByteArray output;
+    int status = -1;
+    if (!brix::net::runCommand(connection, QStringLiteral("ps -o stat= -o comm= -u `id -u`"), output, status, idleTimeout)
+        || status != 0 || output.trimmed().isEmpty())
+        return LoaderState::Unknown;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 2 && !f.at(0).startsWith('Z') && f.at(1) == "vorpalintak")
+            return LoaderState::Running;
+    }
+    return LoaderState::NotRunning;
+}
+
 namespace {
 
-// The lines of a batch file, each with its own line end (the files are passed on byte for byte).
-QList<QByteArray> linesOf(const QByteArray& bytes)
+// Where a report of an earlier run goes once read back or set aside: ARCHIVE, under a name of its own.
+bool archiveEntry(SftpClient& sftp, const QString& folder, const QString& from, const QString& name)
 {
-    QList<QByteArray> lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        end = end < 0 ? bytes.size() : end + 1;
-        lines << bytes.mid(from, end - from);
-        from = end;
-    }
-    return lines;
-}
-
-// A record's number (its first field) and the rest of it without its line end.
-QByteArray recordNumberOf(const QByteArray& line)
-{
-    const qsizetype tab = line.indexOf('\t');
-    return tab < 0 ? QByteArray() : line.left(tab);
-}
-
-QByteArray withoutNumber(const QByteArray& line)
-{
-    const qsizetype tab = line.indexOf('\t');
-    QByteArray rest = tab < 0 ? line : line.mid(tab);
-    while (rest.endsWith('\n') || rest.endsWith('\r'))
-        rest.chop(1);
-    return rest;
-}
-
-bool readAllOf(const QString& path, QByteArray& bytes, QString& error, bool mayBeMissing)
-{
-    QFile f(path);
-    if (mayBeMissing && !f.exists()) {
-        bytes.clear();
+    if (sftp.rename(from, archivedName(folder, name)))
         return true;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-        return false;
-    }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-        return false;
-    }
-    return true;
-}
-
-// Each sample record of a batch as one fingerprint of its sample line and its result lines, the record
-// numbers left out; in the order of the sample file, with each record's number.
-QList<QPair<QByteArray, QByteArray>> recordPrints(const QList<QByteArray>& samples, const QList<QByteArray>& results)
-{
-    QHash<QByteArray, QCryptographicHash*> resultsOf;
-    std::vector<std::unique_ptr<QCryptographicHash>> owned;
-    for (const QByteArray& line : results) {
-        const QByteArray n = recordNumberOf(line);
-        if (n.isEmpty())
-            continue;
-        QCryptographicHash*& h = resultsOf[n];
-        if (!h) {
-            owned.push_back(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256));
-            h = owned.back().get();
-        }
-        h->addData(withoutNumber(line));
-        h->addData("\n");
-    }
-    QList<QPair<QByteArray, QByteArray>> prints;
-    for (const QByteArray& line : samples) {
-        const QByteArray n = recordNumberOf(line);
-        if (n.isEmpty())
-            continue;
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(withoutNumber(line));
-        h.addData("\n\n");
-        if (QCryptographicHash* r = resultsOf.value(n))
-            h.addData(r->result());
-        prints << qMakePair(n, h.result());
-    }
-    return prints;
+    qCWarning(brix::log::modules) << "An earlier upload's file stays where it is:" << from << sftp.lastError();
+    return false;
 }
 
 }  // namespace
 
-bool drop_loaded_records(const QString& earlierSample, const QString& earlierResult, const QString& sampleFile,
-                         const QString& resultFile, int& dropped, int& left, QString& error)
+int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                        const QString& batchFolder, const XferRun& me, int connectTimeout, int idleTimeout)
 {
-    dropped = 0;
-    left = 0;
-    QByteArray oldSamples, oldResults, samples, results;
-    if (!readAllOf(earlierSample, oldSamples, error, false) || !readAllOf(earlierResult, oldResults, error, true)
-        || !readAllOf(sampleFile, samples, error, false) || !readAllOf(resultFile, results, error, true))
-        return false;
-    QSet<QByteArray> loaded;
-    for (const auto& p : recordPrints(linesOf(oldSamples), linesOf(oldResults)))
-        loaded.insert(p.second);
-    const QList<QByteArray> sampleLines = linesOf(samples);
-    const QList<QByteArray> resultLines = linesOf(results);
-    QSet<QByteArray> gone;
-    for (const auto& p : recordPrints(sampleLines, resultLines)) {
-        if (loaded.contains(p.second)) {
-            gone.insert(p.first);
-            ++dropped;
-        } else {
-            ++left;
-        }
-    }
-    if (gone.isEmpty())
-        return true;
-    QByteArray keptSamples, keptResults;
-    for (const QByteArray& line : sampleLines)
-        if (!gone.contains(recordNumberOf(line)))
-            keptSamples += line;
-    for (const QByteArray& line : resultLines)
-        if (!gone.contains(recordNumberOf(line)))
-            keptResults += line;
-    QString why;
-    if (!brix::file::writeWholeFile(resultFile, keptResults, &why)) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(resultFile), why);
-        return false;
-    }
-    if (!brix::file::writeWholeFile(sampleFile, keptSamples, &why)) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(sampleFile), why);
-        return false;
-    }
-    return true;
-}
-
-int recover_earlier_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
-                         EarlierLoad& earlier)
-{
-    earlier = {};
     SshConnection conn;
     SftpClient sftp(conn);
     QString folder;
@@ -667,72 +658,180 @@ int recover_earlier_load(const XferContext& cx, const QString& server, const QSt
         cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
-    const SftpEntry* batch = nullptr;
+    const QString runPath = folder + QLatin1Char('/') + kServerRunName;
+    const SftpEntry* runEntry = nullptr;
     const SftpEntry* report = nullptr;
+    bool hasHeld = false;
     for (const SftpEntry& e : entries) {
-        if (e.type != SftpEntry::Type::Regular)
-            continue;
         QString name = e.name;
-        if (e.name == QLatin1String("qwsample"))
-            batch = &e;
-        else if (is_report_name(name) && (!report || e.modified > report->modified))
+        if (e.type == SftpEntry::Type::Regular && e.name == kServerRunName)
+            runEntry = &e;
+        else if (e.type == SftpEntry::Type::Regular && is_report_name(name) && (!report || e.modified > report->modified))
             report = &e;
+        else if (e.type == SftpEntry::Type::Directory && e.name == kHeldFolder)
+            hasHeld = true;
     }
-    // A report older than the batch beside it was not written on that batch.
-    if (!batch || !report || !batch->modified.isValid() || !report->modified.isValid() || report->modified < batch->modified)
-        return 1;
+    ServerRun there;
+    if (runEntry) {
+        QByteArray text;
+        if (sftp.readFile(runPath, text, 65536))
+            there = parse_server_run(text);
+    }
+    // A report older than the run's identity was not written on its batch (the identity goes up just before
+    // the batch does).
+    if (report && (!runEntry || !report->modified.isValid() || !runEntry->modified.isValid()
+                   || report->modified < runEntry->modified))
+        report = nullptr;
 
-    cx.step(QStringLiteral("Fetching the load report of an earlier upload from %1").arg(server));
-    const QString localFolder = QFileInfo(sampleFile).absolutePath();
-    const QString earlierReport = local_batch_file(localFolder, kEarlierLoadReport);
-    const QString earlierSample = local_batch_file(localFolder, QStringLiteral("qwsample.earlier"));
-    const QString earlierResult = local_batch_file(localFolder, QStringLiteral("qwresult.earlier"));
-    const auto noCopies = qScopeGuard([&] {
-        QFile::remove(earlierSample);
-        QFile::remove(earlierResult);
-    });
-    const bool hasResults = std::any_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) {
-        return e.type == SftpEntry::Type::Regular && e.name == QLatin1String("qwresult");
-    });
-    auto fetch = [&](const QString& name, const QString& local) {
-        if (sftp.download(folder + QLatin1Char('/') + name, local))
-            return true;
-        const QString why = sftp.lastError();
-        cx.show(withWhatToCheck(QStringLiteral("An earlier upload to this account broke off after the national batch "
-                                               "loader had run: its load report %1 is still in %2 on %3. It could not "
-                                               "be fetched, so nothing was uploaded now (that batch must not be loaded "
-                                               "twice).\n\n%4")
-                                    .arg(report->name.trimmed(), folder, server, why),
-                                sftp.localFault() ? Failure::Folder : onServer(conn), cx, server, user));
-        return false;
+    brix::db::Connection db;
+    if (me.isValid())
+        db = open_local_db();
+    // A run of this database that it still waits for; invalid for any other.
+    auto waitingRun = [&](const ServerRun& r) {
+        if (!me.isValid() || !r.isValid() || r.database.compare(me.database, Qt::CaseInsensitive) != 0)
+            return harrodel::UploadRun{};
+        return harrodel::find_run(db, r.run);
     };
-    if (!fetch(report->name, earlierReport) || !fetch(QStringLiteral("qwsample"), earlierSample)
-        || (hasResults && !fetch(QStringLiteral("qwresult"), earlierResult)))
-        return 0;
-    QString why;
-    if (!drop_loaded_records(earlierSample, earlierResult, sampleFile, resultFile, earlier.dropped, earlier.left, why)) {
-        cx.show(QStringLiteral("The load report of an earlier upload to this account was fetched into the batch folder, "
-                               "but the samples it loaded could not be left out of this batch, so nothing was uploaded "
-                               "now.\n\n%1").arg(why));
-        return 0;
+    auto knownHere = [&](const ServerRun& r) { return waitingRun(r).isValid(); };
+
+    // Fetches an earlier run's report and reads it back; 0 after telling why not (nothing was uploaded).
+    auto readBack = [&](const QString& remote, const harrodel::UploadRun& earlier, const QString& keptAs) {
+        cx.step(QStringLiteral("Fetching the load report of an earlier upload from %1").arg(server));
+        const QString local = local_batch_file(batchFolder, kEarlierLoadReport);
+        if (!sftp.download(remote, local)) {
+            cx.show(withWhatToCheck(QStringLiteral("An earlier upload to this account from this database broke off after "
+                                                   "the national batch loader had run: its load report %1 on %2 could not "
+                                                   "be fetched, so nothing was uploaded now (that batch must not be loaded "
+                                                   "twice).\n\n%3")
+                                        .arg(remote, server, sftp.lastError()),
+                                    sftp.localFault() ? Failure::Local : onServer(conn), cx, server, user));
+            return 0;
+        }
+        QString error;
+        if (!harrodel::write_run_file(local_batch_file(batchFolder, harrodel::kEarlierRunFile), earlier.key, error)) {
+            cx.show(QStringLiteral("The load report of an earlier upload from this database was fetched into the batch "
+                                   "folder, but the folder refused a file beside it, so nothing was uploaded now.\n\n%1")
+                        .arg(error));
+            return 0;
+        }
+        harrodel::UploadRun current = harrodel::find_run(db, me.run);
+        harrodel::EarlierOutcome outcome;
+        try {
+            outcome = harrodel::apply_earlier_report(db, batchFolder, kEarlierLoadReport, earlier,
+                                                     current.isOpen() ? &current : nullptr);
+        } catch (const std::exception& e) {
+            cx.show(QStringLiteral("The load report of an earlier upload from this database was fetched into the batch "
+                                   "folder as %1, but it could not be read back, so nothing was uploaded now; the next "
+                                   "upload reads it again.\n\n%2")
+                        .arg(QDir::toNativeSeparators(local), QString::fromUtf8(e.what())));
+            return 0;
+        }
+        QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
+        if (outcome.refused && !keptAs.isEmpty())
+            text += QStringLiteral("\n\nThe report is kept on the server as %1.").arg(keptAs);
+        if (outcome.refused && outcome.shared) {
+            cx.show(text);
+            return 0;
+        }
+        if (outcome.settled) {
+            QFile::remove(local);
+            QFile::remove(local_batch_file(batchFolder, harrodel::kEarlierRunFile));
+        }
+        if (outcome.refused || !outcome.atFive.isEmpty())
+            cx.warn(text);
+        else
+            cx.note(text);
+        return outcome.left == 0 && current.isOpen() && !outcome.dropped.isEmpty() ? 2 : 1;
+    };
+
+    int result = 1;
+    // The run whose batch is in the upload folder.
+    if (runEntry) {
+        const harrodel::UploadRun earlier = waitingRun(there);
+        if (report && earlier.isOpen()) {
+            const QString kept = archivedName(folder, report->name);
+            const int r = readBack(folder + QLatin1Char('/') + report->name, earlier, kept);
+            // Read back (or refused for good): the report goes into ARCHIVE under the name the user was told.
+            if (!harrodel::find_run(db, earlier.key).isOpen() || r != 0)
+                sftp.rename(folder + QLatin1Char('/') + report->name, kept);
+            if (r == 0)
+                return 0;
+            result = r;
+        } else if (report && !knownHere(there) && there.isValid()) {
+            // Another database's: held where only its owner's next run takes it.
+            const QString held = folder + QLatin1Char('/') + kHeldFolder + QLatin1Char('/') + there.run;
+            sftp.makeDirectory(folder + QLatin1Char('/') + kHeldFolder);
+            sftp.makeDirectory(held);
+            if (!sftp.rename(folder + QLatin1Char('/') + report->name, held + QStringLiteral("/report"))
+                || !sftp.rename(runPath, held + QStringLiteral("/run"))) {
+                cx.show(withWhatToCheck(QStringLiteral("The load report of an upload from another database is in the "
+                                                       "upload folder %1 on %2 and could not be set aside for it, so "
+                                                       "nothing was uploaded now.\n\n%3")
+                                            .arg(folder, server, sftp.lastError()),
+                                        onServer(conn), cx, server, user));
+                return 0;
+            }
+            qCInfo(brix::log::modules) << "A load report of another database's run was set aside:" << held;
+        } else if (report) {
+            // Already read back here, or of a run no database names: it goes as the clearing would take it.
+            archiveEntry(sftp, folder, folder + QLatin1Char('/') + report->name, report->name);
+        } else if (earlier.isOpen() && earlier.state != harrodel::RunInPart) {
+            // Its loader left no report (the run was cut while it loaded, and a loader that still ran would have
+            // stopped this run before): nothing shows that the batch was loaded.
+            const QList<int> atFive = harrodel::samples_at(db, earlier.samples, 5);
+            harrodel::settle_run(db, earlier.key);
+            if (!atFive.isEmpty())
+                cx.warn(QStringLiteral("An earlier upload to YARB from this database broke off while the national batch "
+                                       "loader ran, and the loader left no load report, so nothing shows that its batch "
+                                       "was loaded. These samples of it stay at \"batch files generated\" (5); have them "
+                                       "compared with the national database, then list them and upload them again:\n%1")
+                            .arg(harrodel::sample_lines(db, atFive)));
+        }
+        if (sftp.list(folder, entries) && std::any_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) {
+                return e.name == kServerRunName;
+            }))
+            sftp.removeFile(runPath);
     }
-    earlier.found = true;
-    // That upload's files go into ARCHIVE as its archiving step would have put them; a failure here is
-    // only untidiness, since the report is safe in the batch folder.
-    for (const SftpEntry& e : entries) {
-        QString name = e.name;
-        if (e.type != SftpEntry::Type::Regular
-            || (e.name != QLatin1String("qwsample") && e.name != QLatin1String("qwresult") && !is_report_name(name)))
-            continue;
-        if (!sftp.rename(folder + QLatin1Char('/') + e.name, archivedName(folder, e.name)))
-            qCWarning(brix::log::modules) << "An earlier upload's file stays in the upload folder:" << e.name
-                                          << sftp.lastError();
+    // Reports held for this database by other databases' runs.
+    QVector<SftpEntry> held;
+    if (hasHeld && me.isValid() && sftp.list(folder + QLatin1Char('/') + kHeldFolder, held)) {
+        for (const SftpEntry& h : held) {
+            if (h.type != SftpEntry::Type::Directory)
+                continue;
+            const QString dir = folder + QLatin1Char('/') + kHeldFolder + QLatin1Char('/') + h.name;
+            QByteArray text;
+            if (!sftp.readFile(dir + QStringLiteral("/run"), text, 65536))
+                continue;
+            const ServerRun owner = parse_server_run(text);
+            const harrodel::UploadRun earlier = waitingRun(owner);
+            if (!earlier.isValid())
+                continue;  // another database's, or a copy of this one's: its owner takes it
+            const QString kept = archivedName(folder, QStringLiteral("pomvist.txt"));
+            if (earlier.isOpen()) {
+                const int r = readBack(dir + QStringLiteral("/report"), earlier, kept);
+                if (r == 0 && harrodel::find_run(db, earlier.key).isOpen())
+                    return 0;  // it stays held for the next run
+                if (r == 2)
+                    result = 2;
+                if (r == 0)
+                    result = 0;
+            }
+            if (!sftp.rename(dir + QStringLiteral("/report"), kept))
+                qCWarning(brix::log::modules) << "A held load report stays where it is:" << dir << sftp.lastError();
+            else {
+                sftp.removeFile(dir + QStringLiteral("/run"));
+                sftp.removeDirectory(dir);
+            }
+            if (result == 0)
+                return 0;
+        }
     }
-    return 1;
+    return result;
 }
 
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout)
+                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
+                       const QByteArray& runIdentity)
 {
     SshConnection conn;
     SftpClient sftp(conn);
@@ -745,15 +844,21 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
-    // Only regular files go: ARCHIVE and this run's lock are folders. A load report is never removed: one
+    // Only regular files go: ARCHIVE, this run's lock and the reports held for other databases are folders,
+    // and the runs' own files (named with a leading ".qwupload") stay. A load report is never removed: one
     // left here goes into ARCHIVE under a name of its own.
     for (const SftpEntry& e : entries) {
-        if (e.type != SftpEntry::Type::Regular)
+        if (e.type != SftpEntry::Type::Regular || e.name.startsWith(QLatin1String(".qwupload")))
             continue;
         const QString path = folder + QLatin1Char('/') + e.name;
         QString name = e.name;
         if (is_report_name(name) ? !sftp.rename(path, archivedName(folder, e.name)) : !sftp.removeFile(path))
             cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+    }
+    // The run's identity goes up before its batch: a batch on the server is never without it.
+    if (!runIdentity.isEmpty() && !sftp.writeFile(folder + QLatin1Char('/') + kServerRunName, runIdentity)) {
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+        return 0;
     }
     cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(server));
     if (!sftp.upload(sampleFile, folder + QStringLiteral("/qwsample"))) {
@@ -878,8 +983,47 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     if (!command(QStringLiteral("Starting the shell"), QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
         return 0;
 
+    // The run this batch belongs to, as the upload pump started it in the database and named it in the batch
+    // folder; a caller without one uploads the folder's files as they are.
+    const QString batchFolder = QFileInfo(sampleFile).absolutePath();
+    XferRun run;
+    brix::db::Connection db;
+    const QString runKey = harrodel::run_in_file(local_batch_file(batchFolder, harrodel::kRunFile));
+    if (!runKey.isEmpty()) {
+        try {
+            db = open_local_db();
+            run.database = harrodel::database_key(db);
+            run.run = runKey;
+            if (!harrodel::find_run(db, runKey).isOpen()) {
+                cx.show(QStringLiteral("The batch folder %1 holds the files of an upload this database has already "
+                                       "settled; nothing was uploaded. Write the batch files again and upload them.")
+                            .arg(QDir::toNativeSeparators(batchFolder)));
+                return 0;
+            }
+        } catch (const std::exception& e) {
+            cx.show(QStringLiteral("The upload could not be recorded in the database, so nothing was uploaded.\n\n%1")
+                        .arg(QString::fromUtf8(e.what())));
+            return 0;
+        }
+    }
+    // Every state the run reaches is in the database before the step is taken, so that a run cut off there is
+    // settled by the next one.
+    auto record = [&](const XferContext& c, int state) {
+        if (!run.isValid())
+            return true;
+        try {
+            harrodel::set_run_state(db, run.run, state);
+            return true;
+        } catch (const std::exception& e) {
+            c.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
+                       .arg(QString::fromUtf8(e.what())));
+            return false;
+        }
+    };
+
     cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
-    const LockHolder me = this_run();
+    LockHolder me = this_run();
+    me.database = run.database;
     {
         const QMutexLocker lock(&liveMutex);
         liveRunIds.insert(me.run);
@@ -908,27 +1052,56 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     // Failures after the report is safe in the batch folder are clean-up on the server: told as warnings,
     // the run counts as done.
     QStringList untidy;
+    QStringList notes;
+    locked.notes = &notes;
     const int result = [&] {
-        // An earlier upload of this account that broke off after its loader had run left its report here:
-        // it is fetched, and this batch leaves out what it loaded, before anything on the server changes.
-        EarlierLoad earlier;
-        if (recover_earlier_load(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout,
-                                 earlier) != 1)
+        // A loader that still runs for the account (an earlier upload's, whose program ended or lost its
+        // connection) works on the upload folder: nothing there may change under it.
+        if (loader_running(ssh, idleTimeout) == LoaderState::Running) {
+            locked.show(QStringLiteral("The national batch loader is still running for the account %1 on %2, for an "
+                                       "earlier upload. Nothing was changed on the server; upload again once it has "
+                                       "ended.").arg(user, server));
             return 0;
-        if (earlier.found && earlier.left == 0)
-            return 2;
+        }
+        // What earlier runs left on the server is settled before anything there changes: this database's
+        // reports are read back (this batch leaving out what they loaded), other databases' set aside.
+        const int settled =
+            settle_earlier_runs(locked, server, user, password, batchFolder, run, connectTimeout, idleTimeout);
+        if (settled != 1) {
+            if (settled == 2 && run.isValid()) {
+                try {
+                    harrodel::settle_run(db, run.run);
+                } catch (const std::exception& e) {
+                    qCWarning(brix::log::modules) << "A run left with nothing to send stays open:" << e.what();
+                }
+            }
+            return settled;
+        }
+        ServerRun identity;
+        if (run.isValid()) {
+            identity.database = run.database;
+            identity.run = run.run;
+            identity.machine = me.machine;
+            identity.workstation = me.workstation;
+            identity.transactions = harrodel::find_run(db, run.run).transactions;
+        }
+        if (!record(locked, harrodel::RunUploading))
+            return 0;
 
         cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
         if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
                      QStringLiteral("__DPAD_")))
             return 0;
 
-        if (upload_batch_files(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout) != 1) {
+        if (upload_batch_files(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout,
+                               run.isValid() ? server_run_text(identity) : QByteArray()) != 1) {
             locked.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
             return 0;
         }
         if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; "),
                      QStringLiteral("__DPAD_")))
+            return 0;
+        if (!record(locked, harrodel::RunLoading))
             return 0;
         cx.step(QStringLiteral("Loading the batch on %1").arg(server));
         locked.loaderStarted = true;
@@ -974,6 +1147,8 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         else
             untidy << (result == 1 && untidy.isEmpty() ? QStringLiteral("The batch was submitted. ") + left : left);
     }
+    if (!notes.isEmpty())
+        cx.note(notes.join(QStringLiteral("\n\n")));
     if (!untidy.isEmpty())
         cx.warn(untidy.join(QStringLiteral("\n\n")));
     if (!told.isEmpty())

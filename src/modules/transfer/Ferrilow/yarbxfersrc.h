@@ -35,12 +35,15 @@ struct XferContext {
     QString knownHostsFile;
     // Set: messages are collected here instead of shown, to be told together with what became of the lock.
     QStringList* told = nullptr;
+    // Set: outcomes the user should know (an earlier upload read back) are collected here instead of shown.
+    QStringList* notes = nullptr;
     // Set once the national loader was started on this run's batch: from then on a failure may come after
     // the batch was loaded, and the user is never advised to send it again.
     bool loaderStarted = false;
     // A message box on the GUI thread; also used when no job runs (tests of single steps).
     void show(const QString& text) const;
     void warn(const QString& text) const;
+    void note(const QString& text) const;
     void step(const QString& text) const;
     void pause(int ms) const;
     brix::net::HostKeyPolicy hostKeyPolicy() const;
@@ -54,44 +57,48 @@ struct XferContext {
 inline const QString kUploadLockName = QStringLiteral(".qwupload.lock");
 inline constexpr qint64 kStaleLockSeconds = 3600;
 
-// Who holds the lock, as the file kLockHolderName inside it: the workstation (its host name), the user, the
-// run (its program's process, that process's start and the workstation's boot, and an id of the run) and
-// when the run began. A lock is taken over at once only when its run is provably over: it is this
-// workstation's, and the workstation has been started again since, or it is of this boot and its process is
-// gone (or, in this very process, the run has ended). Any other lock, also one set by an earlier release
-// that names no run, waits for the hour.
+// Who holds the lock, as the file kLockHolderName inside it: the workstation (its host name, for the user's
+// words, and its machine id), the user, the database the run came from, the run (its program's process,
+// that process's start, the machine's boot, and an id of the run) and when the run began. A lock is taken
+// over at once only when its run is provably over on this very machine: the same boot (a boot id is never
+// shared, not even by laptops cloned from one image), and its process gone (or, in this very process, the
+// run ended). Any other lock, also one set by an earlier release that names no run, waits for the hour,
+// measured by the server's clock.
 inline const QString kLockHolderName = QStringLiteral("holder");
 struct LockHolder {
     QString workstation;
-    QDateTime started;    // UTC
+    QDateTime started;    // UTC, by this workstation's clock: for the user's words only
     QString user;         // who ran the program on the workstation
     qint64 pid = 0;       // the program's process
     QString processStart; // that process's start, in clock ticks since boot (a pid used again has another)
-    QString boot;         // the workstation's boot id
+    QString boot;         // the machine's boot id
     QString run;          // this run's id among the runs of its process
+    QString machine;      // the machine id (laptops cloned from one image may share it)
+    QString database;     // the key of the database the run came from
     bool isValid() const { return !workstation.isEmpty() && started.isValid(); }
 };
 QByteArray lock_holder_text(const LockHolder& holder);
 // Invalid unless the text names the workstation and the start (a holder cut off while being written counts
 // as none); the run's fields stay empty when it names none.
 LockHolder parse_lock_holder(const QByteArray& text);
-// This computer's host name.
+// This computer's host name, and its machine id.
 QString this_workstation();
+QString this_machine();
 // Host names compare without letter case; an empty name is nobody's.
 bool same_workstation(const QString& a, const QString& b);
 // The holder of a run that begins now in this process.
 LockHolder this_run();
 // When process `pid` of this boot started, in clock ticks since boot; empty when there is no such process.
 QString process_start(qint64 pid);
-// True when the lock of `holder` belongs to a run that is over, seen from `me` on its workstation: see
-// above. `liveRuns` are the runs of this process still going.
+// True when the lock of `holder` belongs to a run that is provably over, seen from `me`: see above.
+// `liveRuns` are the runs of this process still going.
 bool lock_run_is_over(const LockHolder& holder, const LockHolder& me, const QSet<QString>& liveRuns);
 // Who holds a lock, for the user: "FIELD-PC-07 (user ann, program process 4711)".
 QString holder_words(const LockHolder& holder);
 
 // 1 when this run holds the lock (the upload folder and its ARCHIVE exist then) and `lapses` tells when
-// other runs may take it over; 0 after telling the user that another upload holds it or that it could not
-// be taken.
+// other runs may take it over (by the server's clock); 0 after telling the user that another upload holds
+// it or that it could not be taken.
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                      int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses);
 // Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
@@ -99,33 +106,53 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                          int connectTimeout, int idleTimeout, const LockHolder& me, QString& error);
 
-// Leaves out of the batch files `sampleFile` and `resultFile` (rewritten whole) every record that an earlier
-// batch, `earlierSample` and `earlierResult`, already holds: the same sample record and the same result
-// records, the record number aside. A sample changed since then is sent again. `dropped` and `left` count
-// the sample records; false with the reason when a file cannot be read or written (then the batch files
-// are as they were, or one of them is rewritten and the other not: the run must not upload them).
-bool drop_loaded_records(const QString& earlierSample, const QString& earlierResult, const QString& sampleFile,
-                         const QString& resultFile, int& dropped, int& left, QString& error);
-
-// What a run found of an earlier upload to the account that broke off after its loader had run: the load
-// report it left in the upload folder (newer than that upload's qwsample) fetched into the batch folder as
-// kEarlierLoadReport, the samples of that load left out of this batch, that upload's files archived.
-struct EarlierLoad {
-    bool found = false;
-    int dropped = 0;  // sample records of this batch that the earlier load holds
-    int left = 0;     // sample records still to send
+// The identity a run keeps on the server beside its batch while it matters (from before the upload until
+// its report is safe in its batch folder): the database and the run it came from, the machine, and how many
+// records it sent. The leading dot keeps it out of "mv * ./ARCHIVE" and out of the clearing of the upload
+// folder, and no report is named like it.
+inline const QString kServerRunName = QStringLiteral(".qwupload.run");
+// A load report that answers another database's run is held here, as kHeldFolder/<run>/report beside that
+// run's identity kHeldFolder/<run>/run, where only its owner's next run takes it.
+inline const QString kHeldFolder = QStringLiteral(".qwupload.held");
+struct ServerRun {
+    QString database;
+    QString run;
+    QString machine;
+    QString workstation;
+    int transactions = 0;
+    bool isValid() const { return !run.isEmpty(); }
 };
-// 1 when there was no such report, or it was fetched and this batch's files were made to leave out what
-// it loaded; 0 after telling the user why not (nothing was uploaded then).
-int recover_earlier_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
-                         EarlierLoad& earlier);
+QByteArray server_run_text(const ServerRun& run);
+ServerRun parse_server_run(const QByteArray& text);
+
+// Whether a national loader of the account runs now, as far as the server answers (it may allow no command
+// but the shell): an extra guard before anything in the upload folder changes. Never acts on the process.
+enum class LoaderState { NotRunning, Running, Unknown };
+LoaderState loader_running(brix::net::SshConnection& connection, int idleTimeout);
+
+// What this transfer knows of the run it carries (none when the batch folder names no run: a caller other
+// than the upload pump).
+struct XferRun {
+    QString database;  // this database's key
+    QString run;       // the run of the batch in the folder
+    bool isValid() const { return !run.isEmpty() && !database.isEmpty(); }
+};
+// Settles what earlier runs left on the server before this run changes anything there: a load report of an
+// earlier run of this database (in the upload folder, or held for it) is fetched into the batch folder as
+// kEarlierLoadReport and read back into the database, this batch leaving out what it loaded unchanged; a
+// report of another database's run is held for it; one no run claims goes into ARCHIVE. 1 when this run may
+// go on, 2 when nothing of this batch is left to send, 0 after telling the user why not.
+int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user,
+                        const QString& password, const QString& batchFolder, const XferRun& me, int connectTimeout,
+                        int idleTimeout);
 
 // 1 on success; the caller then tells the user, once the progress window is gone. 2 when an earlier load
 // report was fetched and nothing of this batch was left to send (nothing was uploaded or loaded).
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
+// `runIdentity`, when given, is written to kServerRunName before the batch goes up.
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
+                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
+                       const QByteArray& runIdentity = QByteArray());
 int download_load_report(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                          const QString& localFolder, int connectTimeout, int idleTimeout);

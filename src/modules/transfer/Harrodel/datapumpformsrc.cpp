@@ -22,10 +22,12 @@
 #include "platform/ui/modalguard.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 
 #include <stdexcept>
@@ -36,10 +38,11 @@ namespace {
 
 const QString kSection = QStringLiteral("BRIX_DATAPUMP");
 // The files a run writes into the batch folder; emptying the folder removes these and the batch writer's
-// leftovers below, nothing else.
-// (The earlier upload's report and the copies of its batch come with a transfer that found one.)
-const QStringList kBatchFiles{QStringLiteral("qwsample"),         QStringLiteral("qwresult"),
-                              QStringLiteral("pomvist.txt"),      kEarlierLoadReport,
+// leftovers below, nothing else. (An earlier upload's report comes with a transfer that found one, or from
+// this folder's own report of a run that was cut off; the copies of an earlier batch, from an earlier release.)
+const QStringList kBatchFiles{QStringLiteral("qwsample"),          QStringLiteral("qwresult"),
+                              QStringLiteral("pomvist.txt"),       harrodel::kRunFile,
+                              kEarlierLoadReport,                  harrodel::kEarlierRunFile,
                               QStringLiteral("qwsample.earlier"), QStringLiteral("qwresult.earlier")};
 // The batch writer writes each file under a temporary name of its own (a dot, the file's name, eight hex
 // digits, ".tmp") and renames it when whole; a run killed before then leaves that file behind.
@@ -212,7 +215,14 @@ void Tdatapumpform::reopenList()
 int Tdatapumpform::empty_folder(const QString& folder)
 {
     const QDir dir(folder);
+    // An earlier report that still waits for samples saved again since is read again after this batch.
+    QStringList keep;
+    const QString waiting = harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile));
+    if (!waiting.isEmpty() && harrodel::find_run(open_local_db(), waiting).state == harrodel::RunInPart)
+        keep << kEarlierLoadReport << harrodel::kEarlierRunFile;
     for (const QString& name : kBatchFiles) {
+        if (keep.contains(name))
+            continue;
         const QString path = dir.filePath(name);
         if (QFileInfo(path).isFile() && !QFile::remove(path))
             throw std::runtime_error(
@@ -300,45 +310,145 @@ bool Tdatapumpform::transfer_batch(const QString& folder)
 }
 
 bool Tdatapumpform::read_load_report(const QString& folder, const QString& fileName, const harrodel::BatchSent& sent,
-                                     harrodel::LoadReportResult& result)
+                                     harrodel::LoadReportResult& result, harrodel::LoadReportError::Kind* failure)
 {
     try {
         runStep(this, QStringLiteral("Reading the load report"),
                 [&](brix::ui::JobContext&) { result = harrodel::parse_load_report(folder, sent, fileName); });
         return true;
+    } catch (const harrodel::LoadReportError& e) {
+        if (failure)
+            *failure = e.kind();
+        MessageBox::error(this, QString::fromUtf8(e.what()));
+        return false;
     } catch (const std::exception& e) {
+        if (failure)
+            *failure = harrodel::LoadReportError::Kind::NotStored;
         // The samples stay at 5: the upload is not known to have loaded them.
         MessageBox::error(this, QString::fromUtf8(e.what()));
         return false;
     }
 }
 
-void Tdatapumpform::read_earlier_load_report(const QString& folder, int sentBefore)
+namespace {
+
+// A report that could not be applied is kept beside the batch files under a name of its own, so that the
+// next run's emptying of the folder leaves it for the comparison the user was asked for.
+QString keepAside(const QString& folder, const QString& fileName)
 {
-    if (!QFileInfo(QDir(folder).filePath(kEarlierLoadReport)).isFile())
+    const QDir dir(folder);
+    const QString kept = QStringLiteral("pomvist.refused.%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    if (QFile::rename(dir.filePath(fileName), dir.filePath(kept)))
+        return dir.filePath(kept);
+    return dir.filePath(fileName);
+}
+
+}  // namespace
+
+void Tdatapumpform::tell_left_at_five(const harrodel::UploadRun& run, const QString& why)
+{
+    const brix::db::Connection db = open_local_db();
+    const QList<int> atFive = harrodel::samples_at(db, run.samples, 5);
+    if (atFive.isEmpty())
         return;
-    // Every sample that was waiting for its report may be one of that batch; the report itself names which.
-    harrodel::BatchSent earlier;
-    earlier.samples = m_settled;
-    harrodel::LoadReportResult loaded;
-    if (!read_load_report(folder, kEarlierLoadReport, earlier, loaded))
-        return;
-    const int left = harrodel::batch_transactions(folder);
-    QString text = QStringLiteral("An earlier upload to YARB from this account broke off after the national batch loader "
-                                  "had loaded its batch. Its load report was still on the server: it has been fetched "
-                                  "now and read back (%1 samples marked with their outcome).")
-                       .arg(loaded.applied);
-    if (sentBefore > left)
-        text += QStringLiteral("\n\n%1 samples of this batch had been loaded by that upload and were not sent again.")
-                    .arg(sentBefore - left);
-    if (left == 0)
-        text += QStringLiteral(" Nothing else was left to send.");
+    MessageBox::warning(this, QStringLiteral("%1 These samples stay at \"batch files generated\" (5):\n%2")
+                                  .arg(why, harrodel::sample_lines(db, atFive)));
+}
+
+bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
+{
+    const brix::db::Connection db = open_local_db();
+    const QDir dir(folder);
+    for (const harrodel::UploadRun& run : harrodel::open_runs(db)) {
+        const QDateTime began = QDateTime::fromString(run.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString when = began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : run.started;
+        if (run.state == harrodel::RunWritten || run.state == harrodel::RunUploading) {
+            // Cut off before the loader was started: nothing of its batch was loaded.
+            harrodel::settle_run(db, run.key);
+            tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) ended before "
+                                                  "the national batch loader was started on its batch, so none of it "
+                                                  "was loaded. List these samples and upload them again.")
+                                       .arg(when));
+            continue;
+        }
+        // Its report, where it reached this folder whole: this folder's own, or an earlier one kept here.
+        QString report;
+        if (harrodel::run_in_file(dir.filePath(harrodel::kRunFile)) == run.key
+            && QFileInfo(dir.filePath(QStringLiteral("pomvist.txt"))).isFile())
+            report = QStringLiteral("pomvist.txt");
+        else if (harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)) == run.key
+                 && QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
+            report = kEarlierLoadReport;
+        if (report.isEmpty()) {
+            if (!direct && run.state == harrodel::RunLoading)
+                tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off "
+                                                      "after the national batch loader had been started, so its batch "
+                                                      "may be loaded. The next direct upload fetches its load report from "
+                                                      "the server and reads it back; do not send these samples another "
+                                                      "way before then.")
+                                           .arg(when));
+            continue;
+        }
+        if (run.state == harrodel::RunInPart)
+            continue;  // read already; its waiting samples are settled against the next batch
+        harrodel::EarlierOutcome outcome;
+        try {
+            runStep(this, QStringLiteral("Reading the load report of an earlier upload"), [&](brix::ui::JobContext&) {
+                outcome = harrodel::apply_earlier_report(db, folder, report, run, nullptr);
+            });
+        } catch (const std::exception& e) {
+            MessageBox::error(this, QStringLiteral("The load report of an earlier upload from this database is in the "
+                                                   "batch folder as %1, but it could not be read back, so nothing was "
+                                                   "written now; the next run reads it again.\n\n%2")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(report)), QString::fromUtf8(e.what())));
+            return false;
+        }
+        QString text = harrodel::earlier_outcome_text(db, run, outcome);
+        if (outcome.refused) {
+            text += QStringLiteral("\n\nThe report is kept as %1.").arg(QDir::toNativeSeparators(keepAside(folder, report)));
+        } else if (!outcome.settled && report != kEarlierLoadReport) {
+            // Kept for the samples saved again since, to be read against the next batch.
+            QFile::remove(dir.filePath(kEarlierLoadReport));
+            QString error;
+            if (!QFile::rename(dir.filePath(report), dir.filePath(kEarlierLoadReport))
+                || !harrodel::write_run_file(dir.filePath(harrodel::kEarlierRunFile), run.key, error)) {
+                MessageBox::error(this, QStringLiteral("The load report of an earlier upload could not be kept in the batch "
+                                                       "folder for the samples saved again since, so nothing was written "
+                                                       "now.\n\n%1").arg(error));
+                return false;
+            }
+        }
+        if (outcome.refused || !outcome.atFive.isEmpty())
+            MessageBox::warning(this, text);
+        else
+            MessageBox::information(this, text);
+    }
+    return true;
+}
+
+bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::UploadRun& current)
+{
+    const QDir dir(folder);
+    const brix::db::Connection db = open_local_db();
+    const harrodel::UploadRun earlier = harrodel::find_run(db, harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)));
+    if (earlier.state != harrodel::RunInPart || !QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
+        return true;
+    harrodel::EarlierOutcome outcome;
+    try {
+        runStep(this, QStringLiteral("Reading the load report of an earlier upload"), [&](brix::ui::JobContext&) {
+            outcome = harrodel::apply_earlier_report(db, folder, kEarlierLoadReport, earlier, &current);
+        });
+    } catch (const std::exception& e) {
+        MessageBox::error(this, QStringLiteral("The load report of an earlier upload from this database could not be read "
+                                               "against this batch, so the batch was not sent.\n\n%1")
+                                    .arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    QFile::remove(dir.filePath(kEarlierLoadReport));
+    QFile::remove(dir.filePath(harrodel::kEarlierRunFile));
+    const QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
     MessageBox::information(this, text);
-    if (!loaded.outside.isEmpty())
-        MessageBox::warning(this, QStringLiteral("These transactions of the earlier load report name samples that were "
-                                                 "changed after that batch was written (or never sent with it); those "
-                                                 "samples were left as they were:\n\n")
-                                      + loaded.outside.join(u'\n'));
+    return true;
 }
 
 void Tdatapumpform::print_load_report(const QString& folder)
@@ -383,28 +493,53 @@ QString withReport(const QString& message, const QString& report)
 void Tdatapumpform::btyarbpumpClick()
 {
     const QString folder = folderText();
+    const auto relist = qScopeGuard([this] { reopenList(); });
+    if (!settle_earlier_runs(folder, true))
+        return;
     QString report;
-    m_settled = harrodel::settled_samples(open_local_db());
     if (!generate_batch_files(folder, report)) {
         MessageBox::information(this, withReport(QStringLiteral("QWbatch failed"), report));
-    } else {
-        MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
-        bool sent = false;
-        {
-            brix::ui::HideWhileModal hide(this);
-            sent = transfer_batch(folder);
-        }
-        // The transfer may have fetched an earlier upload's report and left the samples it loaded out of this
-        // batch: that report is read first, and this run's report is checked against what was left.
-        const int sentBefore = m_batch.transactions;
-        read_earlier_load_report(folder, sentBefore);
-        harrodel::BatchSent now = m_batch;
-        now.transactions = harrodel::batch_transactions(folder);
-        // A report that reached the batch folder whole is read back whatever failed after it (the archiving on
-        // the server is only tidying up); otherwise the loader is not known to have loaded the batch.
-        const bool reportHere = QFileInfo(QDir(folder).filePath(QStringLiteral("pomvist.txt"))).isFile();
+        return;
+    }
+    // The run is in the database before anything leaves this computer, so that a run cut off anywhere is
+    // settled by the next one.
+    harrodel::UploadRun run;
+    try {
+        run = harrodel::begin_run(open_local_db(), folder, m_batch.samples);
+    } catch (const std::exception& e) {
+        MessageBox::error(this, QStringLiteral("The upload could not be recorded in the database, so the batch was not "
+                                               "sent.\n\n%1").arg(QString::fromUtf8(e.what())));
+        harrodel::UploadRun written;
+        written.samples = m_batch.samples;
+        tell_left_at_five(written, QStringLiteral("The batch was written but not sent. Upload it again."));
+        return;
+    }
+    if (!settle_waiting_report(folder, run)) {
+        harrodel::settle_run(open_local_db(), run.key);
+        tell_left_at_five(run, QStringLiteral("The batch was written but not sent. Upload it again."));
+        return;
+    }
+    MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
+    bool sent = false;
+    {
+        brix::ui::HideWhileModal hide(this);
+        sent = transfer_batch(folder);
+    }
+    const brix::db::Connection db = open_local_db();
+    run = harrodel::find_run(db, run.key);
+    if (!run.isOpen())
+        return;  // settled by the transfer: an earlier upload had loaded all of it
+    // A report that reached the batch folder whole is read back whatever failed after it (the archiving on the
+    // server is only tidying up); otherwise the loader is not known to have loaded the batch.
+    const bool reportHere = QFileInfo(QDir(folder).filePath(QStringLiteral("pomvist.txt"))).isFile();
+    if (run.state == harrodel::RunLoading && (sent || reportHere) && run.transactions > 0) {
+        harrodel::BatchSent now;
+        now.samples = run.samples;
+        now.transactions = run.transactions;
         harrodel::LoadReportResult loaded;
-        if ((sent || reportHere) && now.transactions > 0 && read_load_report(folder, QStringLiteral("pomvist.txt"), now, loaded)) {
+        harrodel::LoadReportError::Kind failure = harrodel::LoadReportError::Kind::Refused;
+        if (read_load_report(folder, QStringLiteral("pomvist.txt"), now, loaded, &failure)) {
+            harrodel::settle_run(db, run.key);
             MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
             if (!loaded.outside.isEmpty())
                 MessageBox::warning(this, QStringLiteral("These transactions of the load report name samples that this "
@@ -412,30 +547,61 @@ void Tdatapumpform::btyarbpumpClick()
                                               + loaded.outside.join(u'\n'));
             brix::ui::HideWhileModal hide(this);
             print_load_report(folder);
+        } else if (failure == harrodel::LoadReportError::Kind::Refused) {
+            const QString kept = keepAside(folder, QStringLiteral("pomvist.txt"));
+            harrodel::settle_run(db, run.key);
+            tell_left_at_five(run, QStringLiteral("The load report was not applied; it is kept as %1. Have it compared "
+                                                  "with the national database before these samples are sent again.")
+                                       .arg(QDir::toNativeSeparators(kept)));
         }
+        // Not stored: the run stays open and the next run reads the report from the batch folder again.
+    } else if (run.state == harrodel::RunLoading) {
+        tell_left_at_five(run, QStringLiteral("The national batch loader was started on this batch, so it may be loaded. "
+                                              "The next direct upload from this database fetches its load report from "
+                                              "the server and reads it back; do not send these samples another way "
+                                              "before then."));
+    } else {
+        harrodel::settle_run(db, run.key);
+        tell_left_at_five(run, QStringLiteral("The batch was not loaded. Upload it again."));
     }
-    reopenList();
 }
 
 void Tdatapumpform::cxButton1Click()
 {
     const QString folder = folderText();
+    const auto relist = qScopeGuard([this] { reopenList(); });
+    if (!settle_earlier_runs(folder, false))
+        return;
     QString report;
-    if (generate_batch_files(folder, report))
-        MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
-    else
+    if (!generate_batch_files(folder, report)) {
         MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
-    reopenList();
+        return;
+    }
+    harrodel::UploadRun written;
+    written.samples = m_batch.samples;
+    if (settle_waiting_report(folder, written))
+        MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
 }
 
 void Tdatapumpform::svEmailClick()
 {
     const QString folder = folderText();
     ui->outfilepath->setText(folder);
+    if (!settle_earlier_runs(folder, false)) {
+        reopenList();
+        return;
+    }
     QString report;
     if (!generate_batch_files(folder, report)) {
         // The form closes as after a send, but not without saying that nothing went out.
         MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
+        reopenList();
+        accept();
+        return;
+    }
+    harrodel::UploadRun written;
+    written.samples = m_batch.samples;
+    if (!settle_waiting_report(folder, written)) {
         reopenList();
         accept();
         return;

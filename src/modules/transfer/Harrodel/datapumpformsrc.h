@@ -4,6 +4,7 @@
 // files anew into the batch folder.
 
 #include "parse46pomvistsrc.h"
+#include "uploadrunsrc.h"
 
 #include "platform/db/database.h"
 
@@ -35,8 +36,9 @@ public:
     void load_settings();
     void save_settings();
 
-    // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt) and the
-    // batch writer's temporary files a killed run left behind, nothing else; returns -1.
+    // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt, the
+    // run's files) and the batch writer's temporary files a killed run left behind, nothing else; an earlier
+    // load report that still waits for samples saved again since stays. Returns -1.
     static int empty_folder(const QString& folder);
 
     QString folderText() const;
@@ -56,11 +58,21 @@ private:
     // shown with the reason. On success m_batch holds what this run sent.
     bool generate_batch_files(const QString& folder, QString& report);
     bool transfer_batch(const QString& folder);
+    // False after telling the user why the report was not applied (`failure` says whether it was refused or
+    // not stored).
     bool read_load_report(const QString& folder, const QString& fileName, const harrodel::BatchSent& sent,
-                          harrodel::LoadReportResult& result);
-    // Reads back the load report of an earlier upload that broke off after its loader had run, when the
-    // transfer fetched one, and tells the user what it did.
-    void read_earlier_load_report(const QString& folder, int sentBefore);
+                          harrodel::LoadReportResult& result, harrodel::LoadReportError::Kind* failure = nullptr);
+    // Settles the direct uploads of this database that were cut off, as far as can be done without the
+    // server: a load report in the batch folder is read back before anything there is removed; a run that
+    // never reached the loader is settled as not loaded. `direct`: this run goes on to the server, which
+    // settles the rest. False after telling the user why nothing may be written now.
+    bool settle_earlier_runs(const QString& folder, bool direct);
+    // After the batch is written: an earlier report that waits for samples saved again since is read again
+    // against this batch (`current`), which leaves out what it loaded unchanged. False after telling why the
+    // batch may not go.
+    bool settle_waiting_report(const QString& folder, harrodel::UploadRun& current);
+    // Tells the user which samples of `run` stay at 5 and why.
+    void tell_left_at_five(const harrodel::UploadRun& run, const QString& why);
     void print_load_report(const QString& folder);
     void mark_samples_sent();
     void reopenList();
@@ -73,7 +85,4 @@ private:
     double end_date = 0;
     bool m_saved = false;
     harrodel::BatchSent m_batch;
-    // The samples that were neither new nor changed when this run began: an earlier load report may mark
-    // these (a sample changed since that batch waits for its own upload).
-    QSet<int> m_settled;
 };

@@ -187,13 +187,15 @@ private:
 // Finds the samples the records name and writes them, within the caller's transaction.
 class ReportApplier {
 public:
-    ReportApplier(const Connection& db, const QSet<int>& batch)
-        : m_find(db, "SELECT qw_sample_id FROM qw_sample WHERE qw_samp_ty_cd IN (1, 2, 3, 5) AND site_id = ?1"
+    ReportApplier(const Connection& db, const QSet<int>& batch, const Decide& decide)
+        : m_decide(decide),
+          m_find(db, "SELECT qw_sample_id FROM qw_sample WHERE qw_samp_ty_cd IN (1, 2, 3, 5) AND site_id = ?1"
                      " AND sample_start_dt = ?2 COLLATE BINARY AND medium_cd = ?3 COLLATE BINARY ORDER BY qw_sample_id"),
           // A sample that already holds the outcome (a report read again) is not written: its page stays
           // clean, which spares the journal, the cipher and the disk a page of every sample.
           m_updateSample(db, "UPDATE qw_sample SET YarbRecNum = ?1, ProcessStatus = ?2 WHERE qw_sample_id = ?3"
                              " AND (YarbRecNum IS NOT ?1 COLLATE BINARY OR ProcessStatus IS NOT ?2)"),
+          m_updateNumber(db, "UPDATE qw_sample SET YarbRecNum = ?1 WHERE qw_sample_id = ?2 AND YarbRecNum IS NOT ?1 COLLATE BINARY"),
           m_updateRow(db, "UPDATE qw_sample_yarbpomvist SET YARBRecNumber = ?1, YARBDB = ?2, RunDate = ?3, PomVistMemo = ?4"
                           " WHERE qw_sample_id = ?5"),
           m_insertRow(db, "INSERT INTO qw_sample_yarbpomvist (qw_sample_id, YARBRecNumber, YARBDB, RunDate, PomVistMemo)"
@@ -256,10 +258,16 @@ public:
             describeOutside(rec, start, medium, outside);
             return 0;
         }
+        const Decision decision = m_decide ? m_decide(rec, id) : Decision::Apply;
+        if (decision == Decision::Skip)
+            return 0;
         // Loaded: 3 with the national record number; rejected (no number): 4, the number cleared.
         const QString recnum = rec.yarbrecnum.trimmed();
         const QString databaseNumber = rec.YarbDB.trimmed();
-        m_updateSample.text(1, recnum).integer(2, recnum.isEmpty() ? 4 : 3).integer(3, id).run();
+        if (decision == Decision::Number)
+            m_updateNumber.text(1, recnum).integer(2, id).run();
+        else
+            m_updateSample.text(1, recnum).integer(2, recnum.isEmpty() ? 4 : 3).integer(3, id).run();
         Prepared& row = m_withRow.contains(id) ? m_updateRow : m_insertRow;
         row.text(1, recnum).text(2, databaseNumber).text(3, m_runDate).text(4, rec.POMVIST).integer(5, id).run();
         m_withRow.insert(id);
@@ -279,8 +287,10 @@ private:
                             date_time_to_str(rec.sample_start_dt, rec.sample_start_dt), medium);
     }
 
+    Decide m_decide;
     Prepared m_find;
     Prepared m_updateSample;
+    Prepared m_updateNumber;
     Prepared m_updateRow;
     Prepared m_insertRow;
     QString m_runDate;
@@ -372,21 +382,22 @@ namespace {
 // Applies records to the samples of `batch`, all in one transaction: `applyAll` hands them to the
 // applier, which has read the samples and sites first.
 template <typename ApplyAll>
-LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, ApplyAll&& applyAll)
+LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, const Decide& decide, ApplyAll&& applyAll)
 {
     LoadReportResult result;
     try {
         const LargeCache cache(db);
         brix::db::Transaction tx(db);
         {
-            ReportApplier applier(db, batch);
+            ReportApplier applier(db, batch, decide);
             applyAll(applier, result);
         }
         tx.commit();
     } catch (const brix::db::DbError& e) {
         throw LoadReportError(QStringLiteral("The load report could not be stored in the database: %1\n\n%2")
                                   .arg(e.message(), notApplied())
-                                  .toStdString());
+                                  .toStdString(),
+                              LoadReportError::Kind::NotStored);
     }
     return result;
 }
@@ -400,9 +411,10 @@ void applyEach(ReportApplier& applier, QList<TPomVistRecClass>& records, LoadRep
 
 }  // namespace
 
-LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch)
+LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>& records, const QSet<int>& batch,
+                                   const Decide& decide)
 {
-    return applyRecords(db, batch, [&records](ReportApplier& applier, LoadReportResult& result) {
+    return applyRecords(db, batch, decide, [&records](ReportApplier& applier, LoadReportResult& result) {
         applyEach(applier, records, result);
     });
 }
@@ -416,7 +428,8 @@ QSet<int> settled_samples(const Connection& db)
     return out;
 }
 
-LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent, const QString& fileName)
+LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent, const QString& fileName,
+                                   const Decide& decide)
 {
     const QString path = QDir(folder).filePath(fileName);
     const QString shown = QDir::toNativeSeparators(path);
@@ -455,7 +468,7 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
     ReportReader reader(bytes, release);
     if (!reader.earlyRefusal().isEmpty())
         throw refused(reader.earlyRefusal());
-    return applyRecords(open_local_db(), sent.samples, [&](ReportApplier& applier, LoadReportResult& result) {
+    return applyRecords(open_local_db(), sent.samples, decide, [&](ReportApplier& applier, LoadReportResult& result) {
         QList<TPomVistRecClass> piece;
         while (reader.next(piece))
             applyEach(applier, piece, result);

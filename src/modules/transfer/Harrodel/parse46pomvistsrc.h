@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QSet>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -37,11 +39,28 @@ struct LoadReportResult {
     QStringList outside;
 };
 
+// What becomes of one transaction that names a sample of the batch, for a report read back later than its
+// own run (an earlier run's, whose samples may have been saved or sent again since).
+enum class Decision {
+    Apply,    // the sample takes the outcome: 3 and the record number, or 4
+    Skip,     // the sample is left as it is
+    Number,   // the record number and the report's row are kept, the transfer status is not changed
+};
+// Asked for each transaction that names sample `id` of the batch; unset: every such sample takes it.
+using Decide = std::function<Decision(const TPomVistRecClass& record, int id)>;
+
 // A report that is not applied at all: refused as a whole, or not stored. Nothing of it changed the
 // database; what() is the message for the user.
 class LoadReportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Refused: the report is not whole or not readable; NotStored: the database (or the batch folder) did not
+    // take what it says.
+    enum class Kind { Refused, NotStored };
+    explicit LoadReportError(const std::string& what, Kind kind = Kind::Refused) : std::runtime_error(what), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
 };
 
 // Applies the records to the samples of `batch` in one transaction: a record finds its sample by site
@@ -49,13 +68,13 @@ public:
 // names a sample outside `batch` leaves it alone and is described in the result; one that names no local
 // sample changes nothing. Throws LoadReportError when the database refuses a write: all is rolled back.
 LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVistRecClass>& records,
-                                   const QSet<int>& batch);
+                                   const QSet<int>& batch, const Decide& decide = {});
 
 // Reads <folder>/<fileName> and applies it (apply_load_report). Throws LoadReportError, with nothing
 // applied and the file left where it is, when the report is missing or unreadable, when
 // load_report_refusal() refuses it, or when it cannot be stored.
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
-                                   const QString& fileName = QStringLiteral("pomvist.txt"));
+                                   const QString& fileName = QStringLiteral("pomvist.txt"), const Decide& decide = {});
 
 // The samples whose transfer status says they are neither new (1) nor changed since their last batch (2).
 QSet<int> settled_samples(const brix::db::Connection& db);
