@@ -96,6 +96,7 @@ QString loaderScript()
     return QStringLiteral(
         "#!/bin/sh\n"
         "peer=\"$HOME/.brixpeer\"\n"
+        "[ -f \"$peer/nohup\" ] && trap '' HUP\n"
         "echo \"$*\" > \"$peer/args\"\n"
         "pwd > \"$peer/cwd\"\n"
         "rm -f \"$peer/saw_qwsample\" \"$peer/saw_qwresult\"\n"
@@ -103,7 +104,21 @@ QString loaderScript()
         "[ -f qwresult ] && cp qwresult \"$peer/saw_qwresult\"\n"
         "[ -f \"$peer/delay\" ] && sleep \"$(cat \"$peer/delay\")\"\n"
         "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
-        "if [ -f \"$peer/report\" ]; then\n"
+        "if [ -f \"$peer/auto\" ] && [ -f qwsample ]; then\n"
+        // A report on the batch it loads: a transaction for each sample record, loaded under the record number
+        // "R" and the begin's twelve digits; with a limit, the loader stops after that many.
+        "  awk -F '\\t' -v limit=\"$(cat \"$peer/auto\")\" -v loaded=\"$peer/loaded\" '\n"
+        "    { sub(/\\r$/, \"\") }\n"
+        "    NF >= 7 && (limit < 0 || n < limit) {\n"
+        "      n++; b = $5\n"
+        "      printf \" SINT: Transaction number: %6d\\r\\n\", n\n"
+        "      printf \"   Agency and Site ID: %s %s      Site Name: TEST SITE\\r\\n\", $3, $4\n"
+        "      printf \"   Begin Date and Time: %s/%s/%s %s   End Date and Time:\\r\\n\", substr(b, 1, 4), substr(b, 5, 2), substr(b, 7, 2), substr(b, 9, 4)\n"
+        "      printf \"   Medium: %s    Sample Type: 9\\r\\n\", $7\n"
+        "      printf \"   Record Number: R%s   Database Number: 01   Sample ID: %d\\r\\n\", b, n\n"
+        "      print $0 >> loaded\n"
+        "    }' qwsample > .pomvist.txt.part && mv .pomvist.txt.part pomvist.txt\n"
+        "elif [ -f \"$peer/report\" ]; then\n"
         "  [ -f qwsample ] && cat qwsample >> \"$peer/loaded\"\n"
         "  name=$(cat \"$peer/report_name\")\n"
         "  cp \"$peer/report\" \".$name.part\" && mv \".$name.part\" \"$name\"\n"
@@ -360,6 +375,19 @@ void SshPeer::setLoaderReport(const QByteArray& report, const QString& name)
     }
     putFile(QStringLiteral(".brixpeer/report"), report);
     putFile(QStringLiteral(".brixpeer/report_name"), name.toUtf8());
+}
+
+void SshPeer::setLoaderReportsOnBatch(int limit)
+{
+    putFile(QStringLiteral(".brixpeer/auto"), QByteArray::number(limit));
+}
+
+void SshPeer::setLoaderIgnoresHangUp(bool ignores)
+{
+    if (ignores)
+        putFile(QStringLiteral(".brixpeer/nohup"), QByteArray());
+    else
+        QFile::remove(m_home + QStringLiteral("/.brixpeer/nohup"));
 }
 
 void SshPeer::stopServerDuringLoad()

@@ -49,6 +49,13 @@ public:
 
     // What the loader writes as its report, and under which name, on its next runs. Empty: no report.
     void setLoaderReport(const QByteArray& report, const QString& name = QStringLiteral("pomvist.txt"));
+    // From now on the loader reports on the batch it loads, whatever setLoaderReport() gave it: a transaction
+    // for each sample record, loaded under the record number "R" followed by the record's twelve begin digits.
+    // With `limit` >= 0 it stops after that many (a loader that stops part-way: the rest neither loaded nor
+    // reported).
+    void setLoaderReportsOnBatch(int limit = -1);
+    // The loader ignores the hang-up of its session: cut off from its upload, it goes on and writes its report.
+    void setLoaderIgnoresHangUp(bool ignores);
     // From now on the loader stops the whole server while it runs (the server going away half-way).
     void stopServerDuringLoad();
     // Stops the whole server `delayMs` after `condition` (asked every 20 ms on a thread of its own) first
