@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
+#include "support/smallvolume.h"
 #include "support/tabwalk.h"
 
 #include <QAction>
@@ -25,6 +26,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -65,6 +70,96 @@ QString backupFile(const QString& target, const QString& stamp)
 {
     return target + QStringLiteral("/BRIX_BACKUPS/") + stamp + QStringLiteral("/brix7_db.accdb");
 }
+
+// Names, sizes and bytes of everything in `folder` (sizes alone for big files), to see that it was left
+// as it was.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+        out << fi.fileName() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ')
+                   + (fi.size() < 4096 ? QString::fromLatin1(brixtest::fileBytes(fi.filePath()).toHex()) : QString());
+    return out;
+}
+
+// Sets the time `path` was last changed `seconds` back.
+bool changedAgo(const QString& path, qint64 seconds)
+{
+    struct timespec when[2] {};
+    when[0].tv_sec = when[1].tv_sec = ::time(nullptr) - seconds;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), when, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A process that makes one backup through the launcher's form ("--backup-child"), from `programFolder`.
+void startBackupChild(QProcess& child, const QString& programFolder, const QString& target)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--backup-child"), programFolder, target});
+}
+
+// Waits until a file below `folder` has grown past 1 MB (the copy is well under way); that file, or empty
+// when the child ended or a minute went by first.
+QString growingFile(const QProcess& child, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() == QProcess::Running && clock.elapsed() < 60000) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().size() > 1024 * 1024)
+                return it.filePath();
+        }
+        QThread::usleep(500);
+    }
+    return QString();
+}
+
+// Stops `child` and waits until it has stopped: a write it was making when told has ended.
+bool stop(const QProcess& child)
+{
+    const pid_t pid = pid_t(child.processId());
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    for (int i = 0; i < 10000; ++i) {
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        stat.close();
+        // "pid (name) state ...": the name may hold blanks and brackets, the state follows the last ")".
+        const qsizetype close = line.lastIndexOf(')');
+        if (close > 0 && line.mid(close + 2, 1) == "T")
+            return true;
+        QThread::usleep(1000);
+    }
+    return false;
+}
+
+// A database of about 40 MB in `program`: a copy that takes a while.
+void makeBulk(const brixtest::TempProgram& program)
+{
+    program.db().execScript(QStringLiteral(
+        "CREATE TABLE bulk (b BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+        "INSERT INTO bulk SELECT randomblob(10000) FROM n;"));
+    brix::db::closeAllConnections();
+}
+
+// How a state of docs/BACKUP.md's table is brought about for nextBackupAfter.
+enum class Writer {
+    None,         // the files are put there as the state leaves them
+    Live,         // a real backup in another process, stopped mid-copy while the next backup runs
+    Killed,       // a real backup in another process, killed mid-copy
+};
+
+// A writer's marker as the writer on another machine leaves it.
+const QByteArray kOtherMachine = "brix7 backup writer\nmachine=0f1e2d3c4b5a69788796a5b4c3d2e1f0\nhost=lab-pc-2\n"
+                                 "pid=4242\nstarted=2024-07-04T12:00:00Z\n";
 
 }  // namespace
 
@@ -236,6 +331,34 @@ private slots:
                  QStringList());
     }
 
+    // The volume fills up (another backup to it, say) between the space check and the backup's first
+    // write, its marker: the user is told why, and no folder is left that looks like a backup.
+    void fullVolumeLeavesNoFolder()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        brixtest::SmallVolume volume(256 * 1024);
+        QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+        const QString backups = volume.filePath(QStringLiteral("BRIX_BACKUPS"));
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(volume.leaveFree(0));
+
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.freeBytes = [](const QString&) { return qint64(1) << 30; };  // room when it was looked at
+        form.setTarget(volume.path());
+        form.bb_allClick();
+
+        const QString folder = backups + QStringLiteral("/07042024143005");
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Backup failed - database not backed up ") + kCrLf
+                                               + backupFile(volume.path(), QStringLiteral("07042024143005")) + kCrLf
+                                               + QStringLiteral("The backup folder %1 cannot be written: No space left on device").arg(folder)});
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(form.BACKUPDIR().isEmpty());
+        QVERIFY(form.lastBackupFile().isEmpty());
+    }
+
     // A backup killed part-way through a big copy: nothing carries the database's name, so nothing can
     // later be opened as if it were the backup.
     void killedBackupLeavesNoFileUnderTheFinalName()
@@ -312,6 +435,125 @@ private slots:
         QVERIFY2(!QFileInfo::exists(killedFolder), qPrintable(left.join(u' ')));
         for (const QString& o : others)
             QCOMPARE(brixtest::fileBytes(backups + QLatin1Char('/') + o), QByteArray("kept"));
+    }
+
+    // Each row is a row of the state table in docs/BACKUP.md, under the same name: a time-stamped folder
+    // left in that state, then the next backup to the same place. It removes the folder only when its
+    // writer is gone, and is made whole itself in every case; a writer that was alive ends whole too.
+    void nextBackupAfter_data()
+    {
+        QTest::addColumn<int>("writer");      // Writer
+        QTest::addColumn<QStringList>("files");  // put into the folder (Writer::None)
+        QTest::addColumn<QByteArray>("marker");  // what ".writing" holds, when it is among them
+        QTest::addColumn<bool>("old");        // the folder last changed 13 hours ago
+        QTest::addColumn<bool>("stays");
+
+        const QString part = QStringLiteral("brix7_db.accdb.part");
+        const QString journal = QStringLiteral("brix7_db.accdb.part-journal");
+        const QString mark = QStringLiteral(".writing");
+        const QString whole = QStringLiteral("brix7_db.accdb");
+        auto row = [](const char* name, Writer w, const QStringList& files, const QByteArray& marker, bool old, bool stays) {
+            QTest::newRow(name) << int(w) << files << marker << old << stays;
+        };
+        row("folder made", Writer::None, {}, {}, true, true);
+        row("marker made, not yet filled", Writer::None, {mark}, {}, false, true);
+        row("marker made, not yet filled, 12 hours old", Writer::None, {mark}, {}, true, false);
+        row("copy being written", Writer::Live, {}, {}, false, true);
+        row("writer killed mid-copy", Writer::Killed, {}, {}, false, false);
+        row("copy being written on another machine", Writer::None, {mark, part, journal}, kOtherMachine, false, true);
+        row("writer killed on another machine, 12 hours ago", Writer::None, {mark, part, journal}, kOtherMachine, true, false);
+        row("copy whole, renamed into place", Writer::None, {mark, whole}, kOtherMachine, true, true);
+        row("backup made", Writer::None, {whole}, {}, true, true);
+        row("copy of an earlier build", Writer::None, {part, journal}, {}, false, true);
+        row("copy of an earlier build, 12 hours old", Writer::None, {part, journal}, {}, true, false);
+        row("foreign file beside a copy", Writer::None, {mark, part, QStringLiteral("notes.txt")}, kOtherMachine, true, true);
+    }
+    void nextBackupAfter()
+    {
+        QFETCH(int, writer);
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, marker);
+        QFETCH(bool, old);
+        QFETCH(bool, stays);
+
+        // The other writer backs up from a program folder of its own, as a second installation does.
+        brixtest::TempProgram other;
+        if (writer != int(Writer::None)) {
+            QVERIFY(other.makeDatabase());
+            makeBulk(other);
+        }
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {3.5});
+        QTemporaryDir target;
+        const QString backups = target.filePath(QStringLiteral("BRIX_BACKUPS"));
+
+        QString folder;
+        QProcess child;
+        if (writer == int(Writer::None)) {
+            folder = backups + QStringLiteral("/01012020000000");
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString& f : files) {
+                QFile file(folder + QLatin1Char('/') + f);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                const QByteArray bytes = f == QLatin1String(".writing") ? marker : QByteArray("a copy's first pages");
+                QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            }
+        } else {
+            startBackupChild(child, other.folder(), target.path());
+            QVERIFY(child.waitForStarted());
+            const QString growing = growingFile(child, backups);
+            if (growing.isEmpty()) {
+                child.waitForFinished(60000);
+                QSKIP("the copy ended before it could be cut off");
+            }
+            if (writer == int(Writer::Live)) {
+                QVERIFY(stop(child));
+            } else {
+                ::kill(pid_t(child.processId()), SIGKILL);
+                QVERIFY(child.waitForFinished(10000));
+            }
+            folder = QFileInfo(growing).absolutePath();
+        }
+        if (old) {
+            const QDir dir(folder);
+            for (const QString& f : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                QVERIFY(changedAgo(dir.filePath(f), 13 * 3600));
+            QVERIFY(changedAgo(folder, 13 * 3600));
+        }
+        const QStringList before = contentsOf(folder);
+
+        brixtest::MessageRecorder messages;
+        TBackupForm form;
+        form.now = [] { return kJuly4; };
+        form.setTarget(target.path());
+        form.bb_allClick();
+        const QStringList after = contentsOf(folder);
+        const bool folderStays = QFileInfo::exists(folder);
+        if (writer == int(Writer::Live))
+            ::kill(pid_t(child.processId()), SIGCONT);
+
+        const QString copy = backupFile(target.path(), QStringLiteral("07042024143005"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Backup sucessfully created at : ") + kCrLf + copy});
+        QCOMPARE(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("brix7_db.accdb")});
+        brix::db::closeAllConnections();
+        QCOMPARE(rowsOf(Connection::openFile(copy, password())), QList<double>{3.5});
+
+        QCOMPARE(folderStays, stays);
+        if (stays)
+            QCOMPARE(after, before);
+
+        if (writer == int(Writer::Live)) {
+            // The backup that was held mid-copy goes on and ends whole.
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList{QStringLiteral("brix7_db.accdb")});
+            const Connection theirs = Connection::openFile(folder + QStringLiteral("/brix7_db.accdb"), password());
+            QCOMPARE(theirs.select(QStringLiteral("SELECT count(*) FROM bulk")).value(0, 0).toInt(), 4000);
+        }
     }
 
     void unusableTarget_data()
