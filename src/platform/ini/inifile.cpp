@@ -211,7 +211,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     for (const Line& l : file.lines)
         out += l.bytes + l.end;
     QString why;
-    if (!brix::file::writeWholeFile(m_path, out, &why))
+    // An installation may keep the settings file elsewhere and link it in beside the program: it is read
+    // through the link, and written there too.
+    if (!brix::file::writeWholeFile(m_path, out, &why, brix::file::AtLink::WriteTarget))
         throw std::runtime_error(QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, why).toStdString());
 }
 

@@ -1,12 +1,14 @@
 #include "platform/net/ssh.h"
 
 #include "platform/file/wholefile.h"
+#include "platform/logging.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -85,10 +87,117 @@ SftpEntry entryOf(sftp_attributes attr)
     return e;
 }
 
+struct EntryGuard {
+    ssh_knownhosts_entry* entry = nullptr;
+    ~EntryGuard() { SSH_KNOWNHOSTS_ENTRY_FREE(entry); }
+};
+
+// The known-hosts file as read here for one server. libssh reads it line by line and stops early: at a line
+// holding a NUL byte or longer than its line buffer it takes the file to end there, and at a line for the
+// server that it cannot parse (one cut short on a full disk, one ending in CR LF as the earlier Windows release
+// wrote its files) it gives up on the whole file. A key standing after such a line counts as unknown: the user
+// is asked again and the key is added again at every connection, and a changed key is offered for acceptance
+// instead of being refused. So the file is read here first, each line judged by libssh's own parser as it
+// would judge it for this server (a line of another server is only matched, never parsed further), and libssh
+// is handed only the lines it can read.
+struct KnownHostsLines {
+    QList<QByteArray> lines;  // without their line ends (LF, or CR LF)
+    QList<bool> readable;     // by libssh, connecting to this server
+    bool crLf = false;
+    bool read = false;  // false: missing, or not readable at all
+    QString error;      // why a file that is there could not be read
+
+    // libssh may read the file as it stands.
+    bool clean() const { return !crLf && !readable.contains(false); }
+    // The readable lines, each ended by LF.
+    QByteArray readableText() const
+    {
+        QByteArray out;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (readable.at(i))
+                out += lines.at(i) + '\n';
+        return out;
+    }
+};
+
+// Longer lines are taken for damage: libssh reads a line into a buffer of 8 KiB (8,190 bytes, its LF and a NUL)
+// and takes the file to end at a longer one. No key line comes near this: an RSA key of 16,384 bits takes some
+// 2,800 characters.
+constexpr qsizetype kLongestKnownHostsLine = 8000;
+
+bool libsshReads(const QByteArray& line, const QByteArray& server)
+{
+    if (line.contains('\0') || line.size() > kLongestKnownHostsLine)
+        return false;
+    const QByteArray t = line.trimmed();
+    if (t.isEmpty() || t.startsWith('#'))
+        return true;
+    EntryGuard e;
+    return ssh_known_hosts_parse_line(server.constData(), line.constData(), &e.entry) != SSH_ERROR;
+}
+
+// `server` as libssh names it: "host", or "[host]:port" for another port than 22.
+KnownHostsLines readKnownHosts(const QString& path, const QString& server)
+{
+    KnownHostsLines k;
+    QFile f(path);
+    if (!f.exists())
+        return k;
+    if (!f.open(QIODevice::ReadOnly)) {
+        k.error = f.errorString();
+        return k;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        k.error = f.errorString();
+        return k;
+    }
+    k.read = true;
+    k.lines = bytes.split('\n');
+    if (bytes.endsWith('\n') || bytes.isEmpty())
+        k.lines.removeLast();
+    const QByteArray serverName = server.toUtf8();
+    for (QByteArray& line : k.lines) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+            k.crLf = true;
+        }
+        k.readable << libsshReads(line, serverName);
+    }
+    return k;
+}
+
+// A line libssh cannot read is kept in the file as a comment, with its control bytes written out, so that
+// nothing of it is lost and libssh reads past it.
+QByteArray setAside(const QByteArray& line)
+{
+    QByteArray out = "# unreadable line set aside: ";
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f)
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The line numbers (from 1) of the lines libssh cannot read, for the log.
+QString unreadableLines(const KnownHostsLines& k)
+{
+    QStringList numbers;
+    for (qsizetype i = 0; i < k.readable.size(); ++i)
+        if (!k.readable.at(i))
+            numbers << QString::number(i + 1);
+    return numbers.join(QStringLiteral(", "));
+}
+
 // Adds the server's key to the known-hosts file. libssh's own update appends through stdio and never
 // learns that a full disk refused the line, leaving no entry or a cut one that spoils the next; the file is
-// replaced whole instead (its old lines and the new one), or left as it was.
-bool recordKnownHost(ssh_session s, const QString& knownHostsFile, QString* why)
+// replaced whole instead, or left as it was. The new file holds the old readable lines with LF ends, the
+// unreadable ones set aside as comments, and the key once: another program of this workstation may have
+// recorded it since this connection read the file.
+bool recordKnownHost(ssh_session s, ssh_key key, const QString& server, const QString& knownHostsFile, QString* why)
 {
     SshString entry;
     if (ssh_session_export_known_hosts_entry(s, &entry.p) != SSH_OK || !entry.p) {
@@ -100,26 +209,35 @@ bool recordKnownHost(ssh_session s, const QString& knownHostsFile, QString* why)
         *why = QStringLiteral("its folder cannot be made");
         return false;
     }
-    QByteArray bytes;
-    QFile old(knownHostsFile);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            *why = old.errorString();
-            return false;
-        }
-        bytes = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            *why = old.errorString();
-            return false;
-        }
+    const KnownHostsLines k = readKnownHosts(knownHostsFile, server);
+    if (!k.error.isEmpty()) {
+        *why = k.error;
+        return false;
     }
-    // A last line without its end (cut by an earlier release on a full disk) must not swallow the new entry.
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes += '\n';
-    bytes += QByteArray(entry.p);
-    if (!bytes.endsWith('\n'))
-        bytes += '\n';
-    return brix::file::writeWholeFile(knownHostsFile, bytes, why);
+    QByteArray bytes;
+    bool present = false;
+    const QByteArray serverBytes = server.toUtf8();
+    for (qsizetype i = 0; i < k.lines.size(); ++i) {
+        const QByteArray& line = k.lines.at(i);
+        if (!k.readable.at(i)) {
+            bytes += setAside(line) + '\n';
+            continue;
+        }
+        bytes += line + '\n';
+        EntryGuard e;
+        if (ssh_known_hosts_parse_line(serverBytes.constData(), line.constData(), &e.entry) == SSH_OK
+            && e.entry->publickey && ssh_key_cmp(e.entry->publickey, key, SSH_KEY_CMP_PUBLIC) == 0)
+            present = true;
+    }
+    if (present && k.clean())
+        return true;
+    if (!present) {
+        bytes += QByteArray(entry.p);
+        if (!bytes.endsWith('\n'))
+            bytes += '\n';
+    }
+    // The file may be kept elsewhere and linked in beside the program, as the settings file may.
+    return brix::file::writeWholeFile(knownHostsFile, bytes, why, brix::file::AtLink::WriteTarget);
 }
 
 }  // namespace
@@ -184,7 +302,28 @@ bool SshConnection::connect(const QString& host, int port, int timeoutMs, const 
     }
     ssh_session s = h->session;
     const QByteArray hostBytes = local8(host);
-    const QByteArray knownHosts = local8(policy.knownHostsFile);
+    QByteArray knownHosts = local8(policy.knownHostsFile);
+    // libssh reads the file while it connects (to ask for a kind of key it knows) and when it checks the key:
+    // a file with lines it cannot read is handed over as a copy of its readable lines, for as long as this
+    // call runs. A file that cannot be read at all goes to libssh as it is, which says why.
+    const QString server = port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
+    const KnownHostsLines known = readKnownHosts(policy.knownHostsFile, server);
+    QTemporaryFile readableCopy(QDir::tempPath() + QStringLiteral("/brix_known_hosts.XXXXXX"));
+    if (known.read && !known.clean()) {
+        const QByteArray text = known.readableText();
+        if (!readableCopy.open() || readableCopy.write(text) != text.size() || !readableCopy.flush()) {
+            m_error = QStringLiteral("The known-hosts file %1 has lines that cannot be read, and the copy of its other "
+                                     "lines could not be made: %2")
+                          .arg(QDir::toNativeSeparators(policy.knownHostsFile), readableCopy.errorString());
+            return false;
+        }
+        knownHosts = local8(readableCopy.fileName());
+        const QString unreadable = unreadableLines(known);
+        if (!unreadable.isEmpty())
+            qCWarning(brix::log::platform, "known-hosts file %s: line(s) %s cannot be read and are left out; "
+                      "they are set aside as comments when the next key is recorded",
+                      qPrintable(policy.knownHostsFile), qPrintable(unreadable));
+    }
     unsigned int portValue = static_cast<unsigned int>(port);
     bool processConfig = false;  // the user's ~/.ssh/config must not redirect the national server
     ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
@@ -219,7 +358,6 @@ bool SshConnection::connect(const QString& host, int port, int timeoutMs, const 
     ssh_clean_pubkey_hash(&hash);
     m_fingerprint = fp.text();
     const QString keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key.key)));
-    const QString server = port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
 
     switch (ssh_session_is_known_server(s)) {
     case SSH_KNOWN_HOSTS_OK:
@@ -240,7 +378,7 @@ bool SshConnection::connect(const QString& host, int port, int timeoutMs, const 
             return false;
         }
         QString why;
-        if (!recordKnownHost(s, policy.knownHostsFile, &why)) {
+        if (!recordKnownHost(s, key.key, server, policy.knownHostsFile, &why)) {
             m_error = QStringLiteral("The host key of %1 (%2 %3) was accepted but could not be recorded in %4: %5\n\n"
                                      "The connection was not used. Make room on that disk (or make the file writable) "
                                      "and connect again.")
