@@ -9,10 +9,21 @@
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
+#include "support/smallvolume.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 
+#include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using harrodel::TPomVistRecClass;
 
@@ -65,6 +76,8 @@ private slots:
     void wholeReport();
     void outsideBatch();
     void failingDatabase();
+    void changedWhileRead_data();
+    void changedWhileRead();
 
 private:
     int addSample(int site, const QString& start, const QString& medium, int status = 5);
@@ -559,6 +572,217 @@ void TestLoadReport::failingDatabase()
     QVERIFY2(message.contains(QStringLiteral("The disk is full")), qPrintable(message));
     for (int id : ids)
         QCOMPARE(sampleRow(id), QStringLiteral("5||"));
+}
+
+namespace {
+
+// What another program does to the report while it is read.
+enum class Change { CutToNothing, CutInHalf, Rewritten };
+
+// Does `change` to the file at `path` from a thread of its own: at the first read of the file that the
+// kernel reports (atFirstRead), or once `afterMs` have passed, whichever comes first. The pages of a
+// mapped file are read without a read call: a reader that maps the file meets the change when the time
+// is up.
+class OtherProgram {
+public:
+    OtherProgram(const QString& path, Change change, const QByteArray& rewritten, bool atFirstRead, int afterMs)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        m_watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (m_watch < 0 || ::inotify_add_watch(m_watch, name.constData(), IN_ACCESS | IN_MODIFY | IN_CLOSE_NOWRITE) < 0)
+            return;
+        m_thread = std::thread([this, name, change, rewritten, atFirstRead, afterMs] {
+            QDeadlineTimer deadline(afterMs);
+            pollfd p{m_watch, POLLIN, 0};
+            while (!deadline.hasExpired() && !m_readBefore)
+                if (::poll(&p, atFirstRead ? 1 : 0, int(deadline.remainingTime())) > 0)
+                    m_readBefore = readEvents() & IN_ACCESS;
+            m_readBefore = (readEvents() & IN_ACCESS) || m_readBefore;
+            if (change == Change::Rewritten) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+                m_done = fd >= 0 && ::pwrite(fd, rewritten.constData(), std::size_t(rewritten.size()), 0) == rewritten.size();
+                if (fd >= 0)
+                    ::close(fd);
+            } else {
+                struct stat st {};
+                m_done = ::stat(name.constData(), &st) == 0
+                         && ::truncate(name.constData(), change == Change::CutInHalf ? st.st_size / 2 : 0) == 0;
+            }
+        });
+    }
+    ~OtherProgram() { finish(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Waits until the change is made; true when it was.
+    bool finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_watch >= 0) {
+            readEvents();
+            ::close(m_watch);
+        }
+        m_watch = -1;
+        return m_done;
+    }
+    // After finish(): the change came surely while the file was read, after the reader had read some of it
+    // and before it closed the file. The kernel queues the events of a file in one queue, each once its
+    // deed is done, so a change queued before the reader's close came before that close; a change queued
+    // after it may have come before it all the same.
+    bool changedWhileRead() const
+    {
+        if (!m_readBefore)
+            return false;
+        for (const std::uint32_t e : m_events) {
+            if (e & IN_MODIFY)
+                return true;
+            if (e & IN_CLOSE_NOWRITE)
+                return false;
+        }
+        return false;
+    }
+
+private:
+    // Takes the events queued so far; what they were, together.
+    std::uint32_t readEvents()
+    {
+        alignas(inotify_event) char buffer[4096];
+        std::uint32_t all = 0;
+        for (;;) {
+            const ssize_t n = ::read(m_watch, buffer, sizeof buffer);
+            if (n <= 0)
+                return all;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_events.push_back(e->mask);
+                all |= e->mask;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+    int m_watch = -1;
+    std::thread m_thread;
+    std::vector<std::uint32_t> m_events;  // the thread's until it is joined
+    bool m_readBefore = false;            // the change was made after a read of the file
+    bool m_done = false;
+};
+
+// A loaded transaction of a site this database does not know: it changes nothing, yet is read whole.
+QByteArray otherSiteTransaction(int number)
+{
+    return QStringLiteral(" SINT: Transaction number:      %1\r\n"
+                          "   Agency and Site ID: ZZZZ 09999999      Site Name: OTHER CREEK\r\n"
+                          "   Begin Date and Time: 2016/06/01 0800   End Date and Time:\r\n"
+                          "   Medium: WS    Sample Type: 9\r\n"
+                          "   Record Number: 07%1   Database Number: 01   Sample ID: %1\r\n")
+        .arg(number)
+        .toLatin1();
+}
+
+}  // namespace
+
+void TestLoadReport::changedWhileRead_data()
+{
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("atFirstRead");
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<bool>("fullVolume");
+    // Where the change is to come while the report is read (tens of megabytes, changed at its first
+    // read), the reading is tried again until it does, a few times at most.
+    QTest::addColumn<bool>("whileRead");
+    QTest::newRow("10 KB, cut to nothing after 1 ms") << 40 << int(Change::CutToNothing) << false << 1 << false << false;
+    QTest::newRow("large, cut to nothing after 100 ms") << 120000 << int(Change::CutToNothing) << false << 100 << false << false;
+    QTest::newRow("large, cut to nothing at its first read") << 120000 << int(Change::CutToNothing) << true << 50 << false << true;
+    QTest::newRow("large, cut in half at its first read") << 120000 << int(Change::CutInHalf) << true << 50 << false << true;
+    QTest::newRow("large, rewritten at its first read") << 120000 << int(Change::Rewritten) << true << 50 << false << true;
+    QTest::newRow("large, no room for a copy, cut at its first read")
+        << 120000 << int(Change::CutToNothing) << true << 50 << true << true;
+}
+
+// Another program cuts or rewrites the report while it is read: the report is refused as an unreadable
+// one is, nothing applied and the file left where it is. A change that came once the report was read may
+// leave it applied, whole, as it was read; never a mix of before and after, and never a crash.
+void TestLoadReport::changedWhileRead()
+{
+    QFETCH(int, transactions);
+    QFETCH(int, change);
+    QFETCH(bool, atFirstRead);
+    QFETCH(int, afterMs);
+    QFETCH(bool, fullVolume);
+    QFETCH(bool, whileRead);
+    QByteArray report = "NATIONAL BATCH LOADER\r\n" + loadedTransaction(1, QStringLiteral("2016/06/02 0800"), QStringLiteral("0601"));
+    for (int i = 2; i < transactions; ++i)
+        report += otherSiteTransaction(i);
+    report += loadedTransaction(transactions, QStringLiteral("2016/06/03 0800"), QStringLiteral("0602"));
+    // The loader's next run: the same report but for the numbers it gave the two samples.
+    QByteArray rewritten = report;
+    rewritten.replace("Record Number: 0601", "Record Number: 0901").replace("Record Number: 0602", "Record Number: 0902");
+
+    std::unique_ptr<brixtest::SmallVolume> volume;
+    QTemporaryDir tempDir;
+    QString folder = tempDir.path();
+    if (fullVolume) {
+        volume = std::make_unique<brixtest::SmallVolume>(report.size() + 4 * 1024 * 1024);
+        QVERIFY2(volume->isMounted(), qPrintable(volume->error()));
+        folder = volume->filePath(QStringLiteral("batch"));
+        QVERIFY(QDir().mkpath(folder));
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("pomvist.txt"));
+    const auto db = m_program->db();
+
+    bool cameWhileRead = false;
+    for (int attempt = 1; attempt <= 5 && !cameWhileRead; ++attempt) {
+        db.exec(QStringLiteral("DELETE FROM qw_sample WHERE sample_start_dt LIKE '2016-06-0%'"));
+        const int first = addSample(m_site, QStringLiteral("2016-06-02 08:00:00"), QStringLiteral("WS"));
+        const int last = addSample(m_site, QStringLiteral("2016-06-03 08:00:00"), QStringLiteral("WS"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(report), report.size());
+        }
+        if (fullVolume && attempt == 1)
+            QVERIFY(volume->leaveFree(64 * 1024));
+        // Written well before it is read, as a report is: a change while it is read gives it another time.
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), anHourAgo, 0), 0);
+
+        OtherProgram other(path, Change(change), rewritten, atFirstRead, afterMs);
+        QString refusal;
+        harrodel::LoadReportResult result;
+        try {
+            result = harrodel::parse_load_report(folder, {{first, last}, transactions});
+        } catch (const harrodel::LoadReportError& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        QVERIFY(other.finish());
+        const bool changed = refusal.contains(QStringLiteral("The load report changed while it was read"));
+        if (other.changedWhileRead())
+            QVERIFY2(changed, qPrintable(refusal));
+        cameWhileRead = other.changedWhileRead() || changed;
+        if (refusal.isEmpty()) {
+            // applied whole, as it was before the change or after it, never part of each
+            QCOMPARE(result.applied, 2);
+            const QString firstRow = sampleRow(first);
+            const QString lastRow = sampleRow(last);
+            const bool before = firstRow.startsWith(QStringLiteral("3|0601|")) && lastRow.startsWith(QStringLiteral("3|0602|"));
+            const bool after = firstRow.startsWith(QStringLiteral("3|0901|")) && lastRow.startsWith(QStringLiteral("3|0902|"));
+            QVERIFY2(before || after, qPrintable(firstRow.left(20) + QStringLiteral(" / ") + lastRow.left(20)));
+        } else {
+            QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
+            QVERIFY2(refusal.contains(QStringLiteral("Nothing of the load report was applied")), qPrintable(refusal));
+            QCOMPARE(sampleRow(first), QStringLiteral("5||"));
+            QCOMPARE(sampleRow(last), QStringLiteral("5||"));
+        }
+        // the report stays where it is, and no copy of it is left beside it
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("pomvist.txt")});
+        if (!whileRead)
+            break;
+    }
+    if (whileRead)
+        QVERIFY2(cameWhileRead, "the change never came while the report was read");
 }
 
 QTEST_MAIN(TestLoadReport)

@@ -8,15 +8,22 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace harrodel {
@@ -428,44 +435,233 @@ QSet<int> settled_samples(const Connection& db)
     return out;
 }
 
+namespace {
+
+// What tells whether a report changed while it was read: the file its name leads to, its length and the
+// time of its last write, to the nanosecond.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec written{};
+
+    explicit FileState(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), written(st.st_mtim)
+    {
+    }
+    bool operator==(const FileState& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && written.tv_sec == o.written.tv_sec
+               && written.tv_nsec == o.written.tv_nsec;
+    }
+};
+
+// The load report as it was at one moment, held where no other program can change it. Another program
+// (the loader still writing, a copy, a user) may cut or rewrite the report while it is read; had its own
+// pages been mapped, a cut would kill the process at the next page read (SIGBUS). So the report is first
+// copied, in blocks, into a file of our own in the same folder that has no name (nobody else can open or
+// cut it), and that copy is mapped, its pages given back as they are read, so that the memory a reading
+// takes does not grow with the report. A report of a few megabytes, or one for which the folder has no
+// room, is read into memory instead. Either way its length, inode and time of last write are compared
+// before and after, and the bytes read must be exactly its length: any difference and it is refused.
+class SteadyReport {
+public:
+    SteadyReport(const QString& path, const QString& shown) : m_shown(shown)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw cannotRead(f.errorString());
+        const int fd = f.handle();
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            throw cannotRead(qt_error_string(errno));
+        const FileState before(st);
+        if (before.size <= kInMemory || !copyAndMap(fd, before.size, QFileInfo(path).absolutePath()))
+            readIntoMemory(fd, before.size);
+        // Looked at again once closed, so that a change made at any time while it was open shows: the name
+        // still leads to the same file, as long as it was and last written at the same time.
+        f.close();
+        struct stat now {};
+        if (::stat(QFile::encodeName(path).constData(), &now) != 0 || !(FileState(now) == before))
+            throw changed();
+    }
+    SteadyReport(const SteadyReport&) = delete;
+    SteadyReport& operator=(const SteadyReport&) = delete;
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // Gives back the pages of the copy from `from` to `to` that hold nothing else, once they are read.
+    void release(qsizetype from, qsizetype to) const
+    {
+        if (!m_mapped.at)
+            return;
+        static const qsizetype page = ::sysconf(_SC_PAGESIZE) > 0 ? qsizetype(::sysconf(_SC_PAGESIZE)) : 4096;
+        const qsizetype first = (from + page - 1) / page * page;
+        const qsizetype end = to / page * page;
+        if (end > first)
+            ::madvise(static_cast<char*>(m_mapped.at) + first, std::size_t(end - first), MADV_DONTNEED);
+    }
+
+private:
+    // Up to this length the bytes in memory cost less than a file of their own.
+    static constexpr off_t kInMemory = 4 * 1024 * 1024;
+    static constexpr std::size_t kBlock = 1024 * 1024;
+
+    enum class Copied { Whole, Changed, NotRead, NotWritten };
+
+    // Closed and unmapped also when the reading is refused half-way.
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    struct Mapping {
+        void* at = nullptr;
+        std::size_t size = 0;
+        ~Mapping()
+        {
+            if (at)
+                ::munmap(at, size);
+        }
+    };
+
+    LoadReportError cannotRead(const QString& why) const
+    {
+        return LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(m_shown, why).toStdString());
+    }
+    LoadReportError changed() const
+    {
+        return LoadReportError(QStringLiteral("The load report changed while it was read: another program wrote to it or "
+                                              "cut it short.\n%1\n\n%2")
+                                   .arg(m_shown, notApplied())
+                                   .toStdString());
+    }
+
+    // Reads the file from its start, block by block, into `put` (false: it could not take the block).
+    // Whole only when exactly `size` bytes came: fewer, or more, and the file changed meanwhile.
+    template <typename Put>
+    static Copied copyBlocks(int fd, off_t size, Put&& put, int* error)
+    {
+        std::vector<char> block(std::size_t(std::min<off_t>(size + 1, off_t(kBlock))));
+        off_t done = 0;
+        for (;;) {
+            const ssize_t n = ::pread(fd, block.data(), block.size(), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                *error = errno;
+                return Copied::NotRead;
+            }
+            if (n == 0)
+                return done == size ? Copied::Whole : Copied::Changed;
+            if (done + n > size)
+                return Copied::Changed;
+            if (!put(block.data(), std::size_t(n), done)) {
+                *error = errno;
+                return Copied::NotWritten;
+            }
+            done += n;
+        }
+    }
+
+    void readIntoMemory(int fd, off_t size)
+    {
+        try {
+            m_bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        } catch (const std::bad_alloc&) {
+            throw cannotRead(QStringLiteral("there is not enough memory for it."));
+        }
+        char* to = m_bytes.data();
+        int error = 0;
+        const Copied c = copyBlocks(fd, size, [to](const char* data, std::size_t n, off_t at) {
+            std::memcpy(to + at, data, n);
+            return true;
+        }, &error);
+        if (c == Copied::NotRead)
+            throw cannotRead(qt_error_string(error));
+        if (c != Copied::Whole)
+            throw changed();
+    }
+
+    // False, with nothing kept, when the folder takes no copy (no room, no right to write); the report is
+    // then read into memory.
+    bool copyAndMap(int fd, off_t size, const QString& folder)
+    {
+        const QByteArray dir = QFile::encodeName(folder);
+        m_copy.fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_copy.fd < 0) {
+            // Where the file system has no nameless files, a named one, its name removed at once.
+            QByteArray name = dir + "/.pomvist-XXXXXX";
+            m_copy.fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (m_copy.fd >= 0)
+                ::unlink(name.constData());
+        }
+        if (m_copy.fd < 0) {
+            qCInfo(brix::log::modules, "load report read into memory: no copy in %s (%s)", dir.constData(),
+                   qPrintable(qt_error_string(errno)));
+            return false;
+        }
+        const int copy = m_copy.fd;
+        int error = 0;
+        const Copied c = copyBlocks(fd, size, [copy](const char* data, std::size_t n, off_t at) {
+            while (n > 0) {
+                const ssize_t w = ::pwrite(copy, data, n, at);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return false;
+                data += w;
+                n -= std::size_t(w);
+                at += w;
+            }
+            return true;
+        }, &error);
+        if (c == Copied::NotRead)
+            throw cannotRead(qt_error_string(error));
+        if (c == Copied::Changed)
+            throw changed();
+        void* mapped = MAP_FAILED;
+        if (c == Copied::Whole) {
+            mapped = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_SHARED, copy, 0);
+            error = errno;
+        }
+        if (mapped == MAP_FAILED) {
+            qCInfo(brix::log::modules, "load report read into memory: its copy in %s failed (%s)", dir.constData(),
+                   qPrintable(qt_error_string(error)));
+            ::close(m_copy.fd);
+            m_copy.fd = -1;
+            return false;
+        }
+        m_mapped.at = mapped;
+        m_mapped.size = std::size_t(size);
+        m_bytes = QByteArray::fromRawData(static_cast<const char*>(mapped), qsizetype(size));
+        return true;
+    }
+
+    QString m_shown;
+    Descriptor m_copy;
+    Mapping m_mapped;
+    QByteArray m_bytes;  // the mapping's bytes, or its own
+};
+
+}  // namespace
+
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent, const QString& fileName,
                                    const Decide& decide)
 {
     const QString path = QDir(folder).filePath(fileName);
     const QString shown = QDir::toNativeSeparators(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
-    // A report of hundreds of thousands of transactions is tens of megabytes: it is mapped rather than
-    // read, and the pages already read are given back as the reading goes on, so that the memory it takes
-    // does not grow with its length.
-    QByteArray bytes;
-    const qint64 size = f.size();
-    uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
-    if (mapped) {
-        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-    } else {
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            throw LoadReportError(QStringLiteral("The load report %1 cannot be read: %2").arg(shown, f.errorString()).toStdString());
-    }
-    const qsizetype page = ::sysconf(_SC_PAGESIZE) > 0 ? qsizetype(::sysconf(_SC_PAGESIZE)) : 4096;
-    auto release = [mapped, page](qsizetype from, qsizetype to) {
-        if (!mapped)
-            return;
-        // Whole pages only: their neighbours' bytes may still be read.
-        const qsizetype first = (from + page - 1) / page * page;
-        const qsizetype end = to / page * page;
-        if (end > first)
-            ::madvise(mapped + first, std::size_t(end - first), MADV_DONTNEED);
-    };
+    const SteadyReport report(path, shown);
     auto refused = [&shown](const QString& why) {
         return LoadReportError(QStringLiteral("%1\n%2\n\n%3").arg(why, shown, notApplied()).toStdString());
     };
     // The report is read on threads of its own while the samples are read and its first transactions
     // applied. Whether it is whole is known only once all of it is read: a report that is not leaves the
     // transaction before it is committed, and so changes nothing.
-    ReportReader reader(bytes, release);
+    ReportReader reader(report.bytes(), [&report](qsizetype from, qsizetype to) { report.release(from, to); });
     if (!reader.earlyRefusal().isEmpty())
         throw refused(reader.earlyRefusal());
     return applyRecords(open_local_db(), sent.samples, decide, [&](ReportApplier& applier, LoadReportResult& result) {

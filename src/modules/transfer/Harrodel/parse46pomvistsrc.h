@@ -71,8 +71,10 @@ LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVis
                                    const QSet<int>& batch, const Decide& decide = {});
 
 // Reads <folder>/<fileName> and applies it (apply_load_report). Throws LoadReportError, with nothing
-// applied and the file left where it is, when the report is missing or unreadable, when
-// load_report_refusal() refuses it, or when it cannot be stored.
+// applied and the file left where it is, when the report is missing or unreadable, when another program
+// cut or rewrote it while it was read, when load_report_refusal() refuses it, or when it cannot be stored.
+// A report of more than a few megabytes is read from a copy of it in the same folder that has no name and
+// is gone when the reading ends.
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
                                    const QString& fileName = QStringLiteral("pomvist.txt"), const Decide& decide = {});
 
