@@ -96,7 +96,14 @@ QString loaderScript()
     return QStringLiteral(
         "#!/bin/sh\n"
         "peer=\"$HOME/.brixpeer\"\n"
-        "[ -f \"$peer/nohup\" ] && trap '' HUP\n"
+        // A loader that outlives its session: its work goes on in a session of its own, which the end of the
+        // connection does not reach, while the command waits for it as usual.
+        "if [ -f \"$peer/nohup\" ] && [ -z \"$BRIXPEER_DETACHED\" ]; then\n"
+        "  BRIXPEER_DETACHED=1 setsid \"$0\" \"$@\" < /dev/null > /dev/null 2>&1 &\n"
+        "  wait $!\n"
+        "  echo \"loader done\"\n"
+        "  exit 0\n"
+        "fi\n"
         "echo \"$*\" > \"$peer/args\"\n"
         "pwd > \"$peer/cwd\"\n"
         "rm -f \"$peer/saw_qwsample\" \"$peer/saw_qwresult\"\n"

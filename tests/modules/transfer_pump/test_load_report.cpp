@@ -4,6 +4,7 @@
 
 #include "parse46pomvistsrc.h"
 #include "pomvistrecClassSrc.h"
+#include "uploadrunsrc.h"
 
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
@@ -64,6 +65,7 @@ private slots:
     void lineEnds();
     void largeReport_data();
     void largeReport();
+    void batchRecords();
 
     void initTestCase();
     void applied();
@@ -252,6 +254,47 @@ void TestLoadReport::largeReport()
     QCOMPARE(fieldsOf(whole.records), expected);
     QCOMPARE(harrodel::read_whole_report(report, 36001).refusal,
              QStringLiteral("The load report names 36000 transactions, but the batch sent 36001."));
+}
+
+// The records of a batch by what a load report names them by (site, begin to the minute, medium): a record
+// sent again unchanged under another number has the same fingerprint, one whose result changed another; a
+// transaction of the report finds its record's key whatever the letter case of the site; leaving records
+// out of a batch takes their results with them.
+void TestLoadReport::batchRecords()
+{
+    QTemporaryDir earlier, now;
+    auto write = [](const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    auto sample = [](int n, const char* site, const char* begin) {
+        return QByteArray::number(n) + "\t\tZZZZ\t" + site + "\t" + begin + "\t\tWS\t\t\t\t9\t\t\t\t\t\t\t\t\t\t\t\r\n";
+    };
+    QVERIFY(write(earlier, "qwsample", sample(1, "SITE-A", "201406010930") + sample(2, "SITE-B", "201406020930")));
+    QVERIFY(write(earlier, "qwresult", "1\t00010\t7.5\r\n2\t00010\t8.0\r\n"));
+    // A unchanged under another number, B with a changed result, D new.
+    QVERIFY(write(now, "qwsample", sample(1, "SITE-B", "201406020930") + sample(2, "SITE-A", "201406010930")
+                                       + sample(3, "SITE-D", "201406040930")));
+    QVERIFY(write(now, "qwresult", "1\t00010\t8.2\r\n2\t00010\t7.5\r\n3\t00010\t5.0\r\n"));
+    harrodel::BatchRecords before, after;
+    QString error;
+    QVERIFY2(harrodel::read_batch_records(earlier.path(), before, error), qPrintable(error));
+    QVERIFY2(harrodel::read_batch_records(now.path(), after, error), qPrintable(error));
+    QCOMPARE(after.transactions, 3);
+    const QString a = harrodel::record_key(QStringLiteral("SITE-A"), QStringLiteral("201406010930"), QStringLiteral("WS"));
+    const QString b = harrodel::record_key(QStringLiteral("SITE-B"), QStringLiteral("201406020930"), QStringLiteral("WS"));
+    QCOMPARE(after.prints.value(a), before.prints.value(a));
+    QVERIFY(after.prints.value(b) != before.prints.value(b));
+    TPomVistRecClass rec;
+    rec.site_no = QStringLiteral("site-a");
+    rec.medium_cd = QStringLiteral("WS ");
+    QVERIFY(harrodel::report_date_time(QStringLiteral("2014/06/01"), QStringLiteral("0930"), &rec.sample_start_dt));
+    QCOMPARE(harrodel::record_key(rec), a);
+
+    QVERIFY2(harrodel::drop_batch_records(now.path(), after, {a}, error), qPrintable(error));
+    QCOMPARE(brixtest::fileBytes(now.filePath(QStringLiteral("qwsample"))),
+             sample(1, "SITE-B", "201406020930") + sample(3, "SITE-D", "201406040930"));
+    QCOMPARE(brixtest::fileBytes(now.filePath(QStringLiteral("qwresult"))), QByteArray("1\t00010\t8.2\r\n3\t00010\t5.0\r\n"));
 }
 
 // ----- applied to the database

@@ -1,7 +1,8 @@
 // The direct upload from end to end: the upload form writes the batch files, the transfer library carries
 // them to a real OpenSSH server on 127.0.0.1 where the stand-in loader reports on them, and the report it
 // downloads is read back into the samples' statuses and load-report rows. Also: a report that is no whole
-// report, a report that names samples outside the batch, and a server that refuses the connection.
+// report, a report that names samples outside the batch, and a server that refuses the connection. A run cut
+// off part-way and the runs after it: test_upload_runs.
 
 #include "common/entries/Harrodel.h"
 #include "platform/loader/library.h"
@@ -30,8 +31,6 @@ private slots:
     void reportNamesOtherSamples();
     void crossSectionStation();
     void refusedConnection();
-    void cutAfterTheLoader_data();
-    void cutAfterTheLoader();
 
 private:
     int addSample(const QString& start, int status);
@@ -405,97 +404,6 @@ void TestPumpSftp::refusedLogin()
     QCOMPARE(m_program->db().scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"),
                                     {{QStringLiteral("id"), id}}).toInt(),
              5);
-}
-
-// A run cut after the national loader has loaded the batch: the server goes away one second after the
-// load report appears on it (before the download), or half a second after the report reached the batch
-// folder whole (while the run waits to archive). A report that reached the batch folder is read back at
-// once; one that did not is never advised to be sent again by hand. The next run from this workstation
-// (the server back) fetches the report left on the server, reads it back, and sends none of the five
-// samples again: the loader loads them once in all. The report ends in the server's ARCHIVE, never
-// deleted.
-void TestPumpSftp::cutAfterTheLoader_data()
-{
-    QTest::addColumn<bool>("beforeDownload");
-    QTest::newRow("before the download") << true;
-    QTest::newRow("before archiving") << false;
-}
-
-void TestPumpSftp::cutAfterTheLoader()
-{
-    QFETCH(bool, beforeDownload);
-    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
-    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
-    useServer(m_peer.port());
-    QDir(m_peer.uploadFolder()).removeRecursively();
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/loaded"));
-    QList<int> ids;
-    QByteArray report;
-    for (int i = 1; i <= 5; ++i) {
-        ids << addSample(QStringLiteral("2014-06-0%1 09:30:00").arg(i), 1);
-        report += QStringLiteral(" SINT: Transaction number:      %1\r\n"
-                                 "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
-                                 "   Begin Date and Time: 2014/06/0%1 0930   End Date and Time:\r\n"
-                                 "   Medium: WS    Sample Type: 9\r\n"
-                                 "   Record Number: 0140000%1   Database Number: 01   Sample ID: %1\r\n")
-                      .arg(i)
-                      .toLatin1();
-    }
-    m_peer.setLoaderReport(report);
-    const QString folder = m_program->file(QStringLiteral("batch"));
-    const QString remoteReport = m_peer.uploadFolder() + QStringLiteral("/pomvist.txt");
-    if (beforeDownload)
-        m_peer.stopServerWhen([remoteReport] { return QFile::exists(remoteReport); }, 1000);
-    else
-        m_peer.stopServerWhen([folder] { return QFile::exists(folder + QStringLiteral("/pomvist.txt")); }, 500);
-    auto statuses = [&] {
-        QList<int> out;
-        for (int id : ids)
-            out << status(id);
-        return out;
-    };
-    const QString sql = QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ProcessStatus FROM qw_sample ORDER BY qw_sample_id");
-
-    brixtest::MessageRecorder rec;
-    upload(sql);
-    QVERIFY(!m_peer.running());
-    const QString said = rec.texts().join(QStringLiteral(" | "));
-    QVERIFY2(!said.contains(QStringLiteral("disk is not full")) && !said.contains(QStringLiteral("then upload again")), qPrintable(said));
-    QCOMPARE(m_peer.loadedRecords().size(), 5);
-    if (beforeDownload) {
-        QVERIFY2(said.contains(QStringLiteral("may already be loaded")) && said.contains(QStringLiteral("network connection")),
-                 qPrintable(said));
-        QCOMPARE(statuses(), QList<int>(5, 5));
-    } else {
-        // Only the archiving failed: the report was read back.
-        QVERIFY2(said.contains(QStringLiteral("archiving the batch files on the server did not finish"))
-                     && said.contains(QStringLiteral("batch loaded into YARB")),
-                 qPrintable(said));
-        QCOMPARE(statuses(), QList<int>(5, 3));
-    }
-
-    // The next run, the server back.
-    QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
-    useServer(m_peer.port());
-    rec.messages.clear();
-    upload(sql);
-    const QString next = rec.texts().join(QStringLiteral(" | "));
-    QVERIFY2(next.contains(QStringLiteral("An earlier upload to YARB from this account broke off"))
-                 && next.contains(QStringLiteral("5 samples of this batch had been loaded by that upload and were not sent again")),
-             qPrintable(next));
-    QVERIFY2(!next.contains(QStringLiteral("Fendle")), qPrintable(next));
-    QCOMPARE(m_peer.loadedRecords().size(), 5);
-    QCOMPARE(statuses(), QList<int>(5, 3));
-    const auto db = m_program->db();
-    for (int i = 0; i < ids.size(); ++i)
-        QCOMPARE(db.scalar(QStringLiteral("SELECT YarbRecNum FROM qw_sample WHERE qw_sample_id = :id"),
-                           {{QStringLiteral("id"), ids.at(i)}}).toString(),
-                 QStringLiteral("0140000%1").arg(i + 1));
-    // The earlier report is kept in the archive, and nothing of that upload stays in the upload folder.
-    const QStringList archived = QDir(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE")).entryList({QStringLiteral("pomvist*")});
-    QVERIFY2(!archived.isEmpty(), qPrintable(archived.join(u' ')));
-    QCOMPARE(brixtest::fileBytes(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE/") + archived.first()), report);
-    QCOMPARE(QDir(m_peer.uploadFolder()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestPumpSftp)

@@ -225,9 +225,14 @@ QStringList saidBy(QProcess& run)
 
 void TestUploadRuns::finish(QProcess& run, Laptop& laptop)
 {
-    QVERIFY2(run.waitForFinished(120000), "a run did not end within two minutes");
+    if (run.state() != QProcess::NotRunning && !run.waitForFinished(120000)) {
+        ::kill(pid_t(run.processId()), SIGKILL);
+        run.waitForFinished(10000);
+        QFAIL(qPrintable(QStringLiteral("a run did not end within two minutes; it said:\n") + saidBy(run).join(u'\n')));
+    }
     laptop.said << saidBy(run);
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             qPrintable(QStringLiteral("the run ended with %1 (%2)").arg(run.exitCode()).arg(run.errorString())));
 }
 
 void TestUploadRuns::killWhen(QProcess& run, Laptop& laptop, const std::function<bool()>& cut)
@@ -325,9 +330,10 @@ void TestUploadRuns::cutOff()
         a.addSample(day);
     if (also == QLatin1String("the loader stops part-way"))
         m_peer.setLoaderReportsOnBatch(2);
-    if (cut == QLatin1String("batch uploaded") || cut.startsWith(QLatin1String("loader started")))
-        QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "8"));
     const bool goesOn = also == QLatin1String("the loader goes on");
+    // A loader that outlives its session is still at work when the next run comes.
+    if (cut == QLatin1String("batch uploaded") || cut.startsWith(QLatin1String("loader started")))
+        QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), goesOn ? "25" : "8"));
     m_peer.setLoaderIgnoresHangUp(goesOn);
 
     // The cut.
@@ -391,8 +397,9 @@ void TestUploadRuns::cutOff()
         runToEnd(a);
         QVERIFY2(a.said.join(u'\n').contains(QStringLiteral("The national batch loader is still running")),
                  qPrintable(a.said.join(u'\n')));
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, 40000));
         QTest::qWait(500);
+        a.addSample(13);
     }
     runToEnd(a);
 

@@ -744,8 +744,22 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         return outcome.left == 0 && current.isOpen() && !outcome.dropped.isEmpty() ? 2 : 1;
     };
 
+    // A run of this database whose loader left no report (it was cut off while the loader ran, and a loader
+    // that still ran would have stopped this run before): nothing shows that its batch was loaded.
+    QSet<QString> found;
+    auto noReport = [&](const harrodel::UploadRun& earlier) {
+        const QList<int> atFive = harrodel::samples_at(db, earlier.samples, 5);
+        harrodel::settle_run(db, earlier.key);
+        if (!atFive.isEmpty())
+            cx.warn(QStringLiteral("An earlier upload to YARB from this database broke off while the national batch "
+                                   "loader ran, and the loader left no load report, so nothing shows that its batch "
+                                   "was loaded. These samples of it stay at \"batch files generated\" (5); have them "
+                                   "compared with the national database, then list them and upload them again:\n%1")
+                        .arg(harrodel::sample_lines(db, atFive)));
+    };
     int result = 1;
     // The run whose batch is in the upload folder.
+    found.insert(there.run);
     if (runEntry) {
         const harrodel::UploadRun earlier = waitingRun(there);
         if (report && earlier.isOpen()) {
@@ -776,16 +790,7 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
             // Already read back here, or of a run no database names: it goes as the clearing would take it.
             archiveEntry(sftp, folder, folder + QLatin1Char('/') + report->name, report->name);
         } else if (earlier.isOpen() && earlier.state != harrodel::RunInPart) {
-            // Its loader left no report (the run was cut while it loaded, and a loader that still ran would have
-            // stopped this run before): nothing shows that the batch was loaded.
-            const QList<int> atFive = harrodel::samples_at(db, earlier.samples, 5);
-            harrodel::settle_run(db, earlier.key);
-            if (!atFive.isEmpty())
-                cx.warn(QStringLiteral("An earlier upload to YARB from this database broke off while the national batch "
-                                       "loader ran, and the loader left no load report, so nothing shows that its batch "
-                                       "was loaded. These samples of it stay at \"batch files generated\" (5); have them "
-                                       "compared with the national database, then list them and upload them again:\n%1")
-                            .arg(harrodel::sample_lines(db, atFive)));
+            noReport(earlier);
         }
         if (sftp.list(folder, entries) && std::any_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) {
                 return e.name == kServerRunName;
@@ -794,7 +799,8 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     }
     // Reports held for this database by other databases' runs.
     QVector<SftpEntry> held;
-    if (hasHeld && me.isValid() && sftp.list(folder + QLatin1Char('/') + kHeldFolder, held)) {
+    const bool heldKnown = !hasHeld || (me.isValid() && sftp.list(folder + QLatin1Char('/') + kHeldFolder, held));
+    if (hasHeld && heldKnown) {
         for (const SftpEntry& h : held) {
             if (h.type != SftpEntry::Type::Directory)
                 continue;
@@ -803,6 +809,7 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
             if (!sftp.readFile(dir + QStringLiteral("/run"), text, 65536))
                 continue;
             const ServerRun owner = parse_server_run(text);
+            found.insert(owner.run);
             const harrodel::UploadRun earlier = waitingRun(owner);
             if (!earlier.isValid())
                 continue;  // another database's, or a copy of this one's: its owner takes it
@@ -825,6 +832,13 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
             if (result == 0)
                 return 0;
         }
+    }
+    // A run of this database whose identity is nowhere on the server any more: a run from another database
+    // took the lock over after it and found no report beside it.
+    if (me.isValid() && heldKnown) {
+        for (const harrodel::UploadRun& earlier : harrodel::open_runs(db))
+            if (earlier.key != me.run && earlier.state == harrodel::RunLoading && !found.contains(earlier.key))
+                noReport(earlier);
     }
     return result;
 }
@@ -861,13 +875,12 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         return 0;
     }
     cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(server));
-    if (!sftp.upload(sampleFile, folder + QStringLiteral("/qwsample"))) {
-        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
-        return 0;
-    }
-    if (!sftp.upload(resultFile, folder + QStringLiteral("/qwresult"))) {
-        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
-        return 0;
+    // A batch file that cannot be read here is this computer's fault, not the server's.
+    for (const auto& [local, name] : {std::pair{sampleFile, QStringLiteral("qwsample")}, std::pair{resultFile, QStringLiteral("qwresult")}}) {
+        if (!sftp.upload(local, folder + QLatin1Char('/') + name)) {
+            cx.show(withWhatToCheck(sftp.lastError(), sftp.localFault() ? Failure::Local : onServer(conn), cx, server, user));
+            return 0;
+        }
     }
     return 1;
 }

@@ -379,16 +379,8 @@ bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
         else if (harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)) == run.key
                  && QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
             report = kEarlierLoadReport;
-        if (report.isEmpty()) {
-            if (!direct && run.state == harrodel::RunLoading)
-                tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off "
-                                                      "after the national batch loader had been started, so its batch "
-                                                      "may be loaded. The next direct upload fetches its load report from "
-                                                      "the server and reads it back; do not send these samples another "
-                                                      "way before then.")
-                                           .arg(when));
-            continue;
-        }
+        if (report.isEmpty())
+            continue;  // the server has it: a direct upload fetches it
         if (run.state == harrodel::RunInPart)
             continue;  // read already; its waiting samples are settled against the next batch
         harrodel::EarlierOutcome outcome;
@@ -423,7 +415,24 @@ bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
         else
             MessageBox::information(this, text);
     }
+    if (!direct)
+        tell_waiting_runs();
     return true;
+}
+
+void Tdatapumpform::tell_waiting_runs()
+{
+    for (const harrodel::UploadRun& run : harrodel::open_runs(open_local_db())) {
+        if (run.state != harrodel::RunLoading)
+            continue;
+        const QDateTime began = QDateTime::fromString(run.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off after "
+                                              "the national batch loader had been started, so its batch may be loaded. "
+                                              "The next direct upload with samples to send fetches its load report from "
+                                              "the server and reads it back; do not send these samples another way "
+                                              "before then.")
+                                   .arg(began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : run.started));
+    }
 }
 
 bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::UploadRun& current)
@@ -499,6 +508,7 @@ void Tdatapumpform::btyarbpumpClick()
     QString report;
     if (!generate_batch_files(folder, report)) {
         MessageBox::information(this, withReport(QStringLiteral("QWbatch failed"), report));
+        tell_waiting_runs();
         return;
     }
     // The run is in the database before anything leaves this computer, so that a run cut off anywhere is

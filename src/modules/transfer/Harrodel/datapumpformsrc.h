@@ -71,6 +71,9 @@ private:
     // against this batch (`current`), which leaves out what it loaded unchanged. False after telling why the
     // batch may not go.
     bool settle_waiting_report(const QString& folder, harrodel::UploadRun& current);
+    // Tells the user which samples of the runs whose loader was started but whose report is still on the
+    // server stay at 5, and what settles them.
+    void tell_waiting_runs();
     // Tells the user which samples of `run` stay at 5 and why.
     void tell_left_at_five(const harrodel::UploadRun& run, const QString& why);
     void print_load_report(const QString& folder);
