@@ -104,12 +104,14 @@ QString loaderScript()
         "  echo \"loader done\"\n"
         "  exit 0\n"
         "fi\n"
+        // The delay asked for is read before anything shows that the loader runs.
+        "delay=$(cat \"$peer/delay\" 2>/dev/null)\n"
         "echo \"$*\" > \"$peer/args\"\n"
         "pwd > \"$peer/cwd\"\n"
         "rm -f \"$peer/saw_qwsample\" \"$peer/saw_qwresult\"\n"
         "[ -f qwsample ] && cp qwsample \"$peer/saw_qwsample\"\n"
         "[ -f qwresult ] && cp qwresult \"$peer/saw_qwresult\"\n"
-        "[ -f \"$peer/delay\" ] && sleep \"$(cat \"$peer/delay\")\"\n"
+        "[ -n \"$delay\" ] && sleep \"$delay\"\n"
         "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
         "if [ -f \"$peer/auto\" ] && [ -f qwsample ]; then\n"
         // A report on the batch it loads: a transaction for each sample record, loaded under the record number

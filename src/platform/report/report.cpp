@@ -353,14 +353,15 @@ bool PdfFile::add(const Document& doc, int copies, QString* error)
                 s.writer->setCreator(QStringLiteral("Brix"));
                 s.writer->setTitle(doc.title);
                 s.writer->setPageLayout(doc.layout());
+                // A refused write says why (a full disk) better than the PDF engine's refusal that follows it.
                 if (!s.painter.begin(s.writer.get()))
-                    return fail(QStringLiteral("the PDF could not be started"));
+                    return fail(s.file.refused() ? s.file.refusal() : QStringLiteral("the PDF could not be started"));
                 s.painter.setRenderHint(QPainter::Antialiasing);
                 s.painter.setRenderHint(QPainter::TextAntialiasing);
             } else {
                 s.writer->setPageLayout(doc.layout());
                 if (!s.writer->newPage())
-                    return fail(QStringLiteral("a page could not be added"));
+                    return fail(s.file.refused() ? s.file.refusal() : QStringLiteral("a page could not be added"));
             }
             for (const Item& item : doc.page(i).items)
                 paintItem(s.painter, item, kMeasureDpi);
