@@ -310,6 +310,7 @@ void TestUploadRuns::cutOff_data()
     row(QStringLiteral("loader started"), here, QStringLiteral("the loader goes on"));
     row(QStringLiteral("report written on the server"), here);
     row(QStringLiteral("report written on the server"), here, QStringLiteral("a sample saved again unchanged"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the loader stops part-way"));
     row(QStringLiteral("report written on the server"), other);
     row(QStringLiteral("report written on the server"), machine);
     row(QStringLiteral("report downloaded"), here);
@@ -406,11 +407,17 @@ void TestUploadRuns::cutOff()
     QList<Laptop*> laptops{&a};
     if (b)
         laptops << b.get();
-    checkRuns(laptops, also == QLatin1String("the loader stops part-way"));
+    const bool partWay = also == QLatin1String("the loader stops part-way");
+    checkRuns(laptops, partWay);
     const QString saidByA = a.said.join(u'\n');
     // Where the report reached the server, A read it back and said so; a refused one is named as such.
-    if (cut.startsWith(QLatin1String("report written")) || cut == QLatin1String("report downloaded") || goesOn)
+    if (!partWay && (cut.startsWith(QLatin1String("report written")) || cut == QLatin1String("report downloaded") || goesOn))
         QVERIFY2(saidByA.contains(QStringLiteral("Its load report has been read back now (5 samples marked")), qPrintable(saidByA));
+    // A report of 2 of the 5 transactions sent is no whole report of that batch: nothing of it is taken, and
+    // nothing says that samples were loaded.
+    if (partWay)
+        QVERIFY2(saidByA.contains(QStringLiteral("names 2 transactions, but the batch sent 5")) && !saidByA.contains(QStringLiteral("had been loaded")),
+                 qPrintable(saidByA));
     if (also == QLatin1String("a sample saved again unchanged"))
         QVERIFY2(saidByA.contains(QStringLiteral("1 samples of this batch had been loaded unchanged by that upload")),
                  qPrintable(saidByA));

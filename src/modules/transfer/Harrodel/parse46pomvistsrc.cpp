@@ -426,15 +426,6 @@ LoadReportResult apply_load_report(const Connection& db, QList<TPomVistRecClass>
     });
 }
 
-QSet<int> settled_samples(const Connection& db)
-{
-    QSet<int> out;
-    Prepared rows(db, "SELECT qw_sample_id FROM qw_sample WHERE ProcessStatus IS NOT NULL AND ProcessStatus NOT IN (1, 2)");
-    while (rows.step())
-        out.insert(int(rows.column(0)));
-    return out;
-}
-
 namespace {
 
 // What tells whether a report changed while it was read: the file its name leads to, its length and the

@@ -78,7 +78,5 @@ LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVis
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
                                    const QString& fileName = QStringLiteral("pomvist.txt"), const Decide& decide = {});
 
-// The samples whose transfer status says they are neither new (1) nor changed since their last batch (2).
-QSet<int> settled_samples(const brix::db::Connection& db);
 
 }  // namespace harrodel
