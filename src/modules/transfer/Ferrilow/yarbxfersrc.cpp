@@ -792,9 +792,10 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         } else if (earlier.isOpen() && earlier.state != harrodel::RunInPart) {
             noReport(earlier);
         }
-        if (sftp.list(folder, entries) && std::any_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) {
-                return e.name == kServerRunName;
-            }))
+        // Settled or set aside: the identity goes once nothing of its run is left beside it.
+        QVector<SftpEntry> now;
+        if (sftp.list(folder, now)
+            && std::any_of(now.cbegin(), now.cend(), [](const SftpEntry& e) { return e.name == kServerRunName; }))
             sftp.removeFile(runPath);
     }
     // Reports held for this database by other databases' runs.
