@@ -20,7 +20,7 @@ using brix::db::Connection;
 
 namespace {
 
-constexpr int kSlice = 500;
+constexpr int kIdsPerStatement = 500;
 // Settled runs are remembered this long (by count), so that a report of one found later on the server is
 // known as this database's and archived rather than held for another database.
 constexpr int kSettledKept = 500;
@@ -327,9 +327,9 @@ QList<int> samples_at(const Connection& db, const QSet<int>& ids, int status)
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
     QList<int> out;
-    for (qsizetype i = 0; i < all.size(); i += kSlice) {
+    for (qsizetype i = 0; i < all.size(); i += kIdsPerStatement) {
         QStringList slice;
-        for (qsizetype j = i; j < i + kSlice && j < all.size(); ++j)
+        for (qsizetype j = i; j < i + kIdsPerStatement && j < all.size(); ++j)
             slice << QString::number(all.at(j));
         const brix::db::RowSet rs = db.select(QStringLiteral("SELECT qw_sample_id FROM qw_sample WHERE ProcessStatus = :s"
                                                              " AND qw_sample_id IN (%1) ORDER BY qw_sample_id")
@@ -381,9 +381,9 @@ EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder,
     QHash<int, int> status;
     {
         QList<int> all(earlier.samples.cbegin(), earlier.samples.cend());
-        for (qsizetype i = 0; i < all.size(); i += kSlice) {
+        for (qsizetype i = 0; i < all.size(); i += kIdsPerStatement) {
             QStringList slice;
-            for (qsizetype j = i; j < i + kSlice && j < all.size(); ++j)
+            for (qsizetype j = i; j < i + kIdsPerStatement && j < all.size(); ++j)
                 slice << QString::number(all.at(j));
             const brix::db::RowSet rs = db.select(
                 QStringLiteral("SELECT qw_sample_id, ifnull(ProcessStatus, 0) FROM qw_sample WHERE qw_sample_id IN (%1)")
