@@ -38,7 +38,7 @@ endfunction()
 #   takes about a minute on 2 cores, so a test still running after two minutes hangs: TIMEOUT only for a
 #   test that needs longer, with the reason beside it.
 function(brix_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;FIXTURES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;FIXTURES;DEPENDS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # A test is one source (and perhaps one of the code it tests): nothing to batch in a unity build.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRIX_TEST_BIN_DIR} UNITY_BUILD OFF)
@@ -48,7 +48,20 @@ function(brix_add_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  brix_test_properties(${name} "${T_TIMEOUT}" "${T_FIXTURES}")
+endfunction()
+
+# brix_add_test_run(<name> <test executable> ARGS <functions or function:row ...> [TIMEOUT s]): one more CTest
+# entry for a test built by brix_add_test, running only what ARGS names, so that a long table runs in parts
+# side by side.
+function(brix_add_test_run name executable)
+  cmake_parse_arguments(T "" "TIMEOUT" "ARGS;FIXTURES" ${ARGN})
+  add_test(NAME ${name} COMMAND ${executable} ${T_ARGS})
+  brix_test_properties(${name} "${T_TIMEOUT}" "${T_FIXTURES}")
+endfunction()
+
+function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -360,6 +360,7 @@ void TestUploadRuns::cutOff()
         killWhen(first, a, [&] { return QFile::exists(a.folder() + QStringLiteral("at-success")); });
         QVERIFY(!QFile::exists(remoteReport));
     } else {
+        start(first, a);
         finish(first, a);
     }
     if (QTest::currentTestFailed())
