@@ -88,7 +88,8 @@ INSERT INTO proto_org_cd (proto_org_cd, proto_org_nm, proto_org_vld_fg, proto_or
     ('UNIV',  'University',              'Y', 6, '1990-01-01 00:00:00'),
     ('PRIV',  'Private contractor',      'Y', 7, '1990-01-01 00:00:00');
 
--- Time datums of a water level (`gw_level.C402`); the save check finds the code by its name.
+-- Time datums of a water level (`gw_level.C402`); the save check finds the code by its name, and the
+-- level's record holds 25 characters of it (013_reference_widths.sql shortens the longer earlier names).
 INSERT INTO tz_cd (tz_cd, tz_nm, tz_vld_fg, tz_srt_nu) VALUES
     ('EST',  'Eastern Standard Time',          -1,  1),
     ('EDT',  'Eastern Daylight Time',          -1,  2),
@@ -100,10 +101,10 @@ INSERT INTO tz_cd (tz_cd, tz_nm, tz_vld_fg, tz_srt_nu) VALUES
     ('PDT',  'Pacific Daylight Time',          -1,  8),
     ('AKST', 'Alaska Standard Time',           -1,  9),
     ('AKDT', 'Alaska Daylight Time',           -1, 10),
-    ('HST',  'Hawaii-Aleutian Standard Time',  -1, 11),
+    ('HST',  'Hawaii-Aleutian Std Time',       -1, 11),
     ('AST',  'Atlantic Standard Time',         -1, 12),
     ('ADT',  'Atlantic Daylight Time',         -1, 13),
-    ('UTC',  'Coordinated Universal Time',     -1, 14);
+    ('UTC',  'Coordinated Univ. Time',         -1, 14);
 
 -- Medium of the dissolved-oxygen drift check. The form stores the code of the chosen name, so both names
 -- it offers by default must be here.
@@ -198,16 +199,17 @@ INSERT INTO lotnum_ty_cd (lotnum_ty_cd, lotnum_fam_cd, lotnum_ty_nm, lotnum_ty_d
     ('FLT_CAP',   'FILTER',  'Capsule filter 0.45 um',             'Capsule filter, 0.45 um',                                     NULL,       '99206', 'LOTNM', -1, 34);
 
 -- Agar media of the microbiology lists; the entry form starts on the first row, so the most common comes
--- first. The flags say whether a medium has a preparation date and a pour date.
+-- first. The flags say whether a medium has a preparation date and a pour date. A count holds 15
+-- characters of a media type (013_reference_widths.sql shortens the longer earlier names).
 INSERT INTO FLU_AGARMEDIATYPE (mediaType, ShowPrepDate, ShowPourDate) VALUES
     ('m-FC agar',                          -1, -1),
     ('MI agar',                            -1, -1),
     ('mEI agar',                           -1, -1),
-    ('Modified mTEC agar',                 -1, -1),
-    ('m-Endo broth, ampoules',              0,  0),
-    ('Pre-poured plates',                   0,  0),
-    ('Defined-substrate reagent',           0,  0),
-    ('Phosphate-buffered dilution water',  -1,  0);
+    ('Mod. mTEC agar',                     -1, -1),
+    ('m-Endo ampoules',                     0,  0),
+    ('Prepoured plate',                     0,  0),
+    ('DST reagent',                         0,  0),
+    ('Dilution buffer',                    -1,  0);
 
 -- Site-inventory items of a water level and their codes. The editor and its save checks look codes up by
 -- (item, code) and by (item, label), so labels are unique within an item. Item 243's labels are the upper

@@ -151,13 +151,13 @@ const Assembly kAssemblies[] = {
 
 // Forms that show one set of controls or another, never both at once (by the kind of form, or by its
 // state: CLOSE while nothing is changed, Save and Cancel while something is): the sets are read as pages,
-// so that controls of two sets may share a letter. A set names controls, or panels holding them.
+// so that controls of two sets may share a letter. A set names controls, or panels holding them. (The
+// water-level note sheet is not one of them: a new sheet shows Save, Cancel and CLOSE together.)
 struct Variant {
     const char* file;
     std::vector<std::vector<const char*>> sets;
 };
 const Variant kVariants[] = {
-    {"modules/water_levels/Tobrin/WLFormSrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
     {"modules/field_parameters/shared/fieldparmframe.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
     {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {{"CloseBtnPanel"}, {"editBtnPanel"}}},
     // Ground water only, surface water only.

@@ -1,6 +1,10 @@
 // The reference rows a fresh database ships: every list the forms open has rows, the codes and texts the
-// forms compare against are there exactly, and no code or name can be found twice.
+// forms compare against are there exactly, no code or name can be found twice, and every text fits the
+// field a form copies it into.
 
+#include "common/bugtablerecsrc.h"
+#include "common/zellasrsrc.h"
+#include "modules/water_levels/shared/HARVBASECLASSSrc.h"
 #include "platform/db/database.h"
 #include "support/brixtest.h"
 
@@ -162,8 +166,6 @@ private slots:
         QTest::newRow("time datum EST") << "SELECT count(*) FROM tz_cd WHERE tz_cd = 'EST' COLLATE BINARY AND trim(tz_nm) <> ''" << "1";
         // The agency search opens with "Favorites Only" ticked.
         QTest::newRow("own agency is a favourite") << "SELECT favorite FROM agency WHERE agency_cd = 'Wuzo'" << "-1";
-        // A level's measuring agency (C247) holds five characters.
-        QTest::newRow("agency codes fit a level") << "SELECT count(*) FROM agency WHERE length(agency_cd) > 5" << "0";
         // The quarterly update takes only rows newer than the newest local revision date.
         QTest::newRow("collecting agencies dated") << "SELECT count(*) FROM proto_org_cd WHERE proto_org_rev_dt IS NULL" << "0";
     }
@@ -172,6 +174,69 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(db().scalar(sql).toString(), expected);
+    }
+
+    // A text picked from a reference list lands in a record field of fixed width: a default row longer than
+    // that would be cut on the way (an identifier turned into another) or refused at the pick.
+    void everyTextFitsWhereItIsCopied_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("width");
+        const auto row = [](const char* where, const QString& sql, int width) { QTest::newRow(where) << sql << width; };
+        row("media type of a count", "SELECT mediaType FROM FLU_AGARMEDIATYPE", bugwidth::mediatype);
+        row("supply type of a count", "SELECT qlst_nm FROM qlst_supply_type", bugwidth::supplyType);
+        row("parameter code of a count", "SELECT Paramcode FROM FLU_MicroBioParamCodes", bugwidth::code);
+        row("method code of a count", "SELECT MethodCode FROM FLU_MicroBioParamCodes", bugwidth::code);
+        row("parameter label of a count", "SELECT Paramlabel FROM FLU_MicroBioParamCodes", bugwidth::code);
+        row("reporting unit of a count", "SELECT ReportingUnit FROM FLU_MicroBioParamCodes", bugwidth::reportingUnit);
+        row("ideal count minimum", "SELECT idealcountmin FROM FLU_MicroBioParamCodes", bugwidth::idealCount);
+        row("ideal count maximum", "SELECT idealcountmax FROM FLU_MicroBioParamCodes", bugwidth::idealCount);
+        row("time datum of a level", "SELECT tz_nm FROM tz_cd", decltype(THARVBASECLASS::c402)::capacity);
+        row("measuring agency of a level", "SELECT agency_cd FROM agency", decltype(THARVBASECLASS::C247)::capacity);
+        const auto item = [&](const char* where, const char* number, int width) {
+            row(where, QStringLiteral("SELECT Label FROM FLU_HARV_PARAMCODES_DETAIL WHERE HARVPARAMCODE = '%1'")
+                           .arg(QLatin1String(number)), width);
+        };
+        item("site status of a level", "238", decltype(THARVBASECLASS::C238)::capacity);
+        item("method of a level", "239", decltype(THARVBASECLASS::C239)::capacity);
+        item("type of a level", "243", decltype(THARVBASECLASS::C243)::capacity);
+        item("source of a level", "244", decltype(THARVBASECLASS::C244)::capacity);
+        item("altitude datum of a level", "245", decltype(THARVBASECLASS::C245)::capacity);
+        item("accuracy of a level", "276", decltype(THARVBASECLASS::C276)::capacity);
+        item("ready for web of a level", "858", decltype(THARVBASECLASS::C858)::capacity);
+        row("casing material of a level", "SELECT qlst_nm FROM qlst_gw_casing_mat", decltype(THARVBASECLASS::gw_casing_mat)::capacity);
+        row("well type of a level", "SELECT qlst_nm FROM qlst_gw_well_type", decltype(THARVBASECLASS::gw_well_type)::capacity);
+        row("primary use of a level", "SELECT qlst_nm FROM qlst_gw_pri_use", decltype(THARVBASECLASS::gw_pri_use)::capacity);
+        // A lot takes its type's defaults; buffer and standard records keep 100 characters of the type and
+        // the description and 20 of the value.
+        row("lot type name", "SELECT lotnum_ty_nm FROM lotnum_ty_cd", 100);
+        row("lot description", "SELECT lotnum_ty_desc FROM lotnum_ty_cd", 100);
+        row("lot value", "SELECT lotnum_std_va FROM lotnum_ty_cd", 20);
+        row("collecting agency of a sample", "SELECT proto_org_cd FROM proto_org_cd", 5);
+        row("lab schedule of a request", "SELECT lab_sched FROM LU_ASR_LabSchedule", TAsrScheduleItem::kLabSchedWidth);
+        row("lab schedule description", "SELECT Description FROM LU_ASR_LabSchedule", TAsrScheduleItem::kDescriptionWidth);
+        row("lab code of a request", "SELECT LabCode FROM LU_ASR_LabCode", TAsrLabCodeItem::kLabCodeWidth);
+        row("lab code description", "SELECT Description FROM LU_ASR_LabCode", TAsrLabCodeItem::kDescriptionWidth);
+        row("container of a request", "SELECT container FROM lu_ASR_Containers", TAsrContainerItem::kContainerWidth);
+        row("program of a request", "SELECT qlst_nm FROM qlst_ProgramProject", Tzellasr::kProgramProject);
+        // The sampling conditions' weather fields hold 30 characters, the sampling point 50.
+        for (const char* list : {"qlst_weather_sky", "qlst_weather_temp", "qlst_weather_wind"})
+            row(list, QStringLiteral("SELECT qlst_nm FROM %1").arg(QLatin1String(list)), 30);
+        row("sampling point", "SELECT qlst_nm FROM qlst_samp_pt_desc", 50);
+    }
+    void everyTextFitsWhereItIsCopied()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, width);
+        const auto rs = db().select(sql);
+        QVERIFY(rs.count() > 0);
+        QStringList tooLong;
+        for (int r = 0; r < rs.count(); ++r) {
+            const QString text = rs.value(r, 0).toString().trimmed();
+            if (text.size() > width)
+                tooLong << QStringLiteral("\"%1\" (%2)").arg(text).arg(text.size());
+        }
+        QVERIFY2(tooLong.isEmpty(), qPrintable(QStringLiteral("longer than %1: ").arg(width) + tooLong.join(QStringLiteral(", "))));
     }
 
     // Codes are found by code and names turned back into codes, both without regard to case.

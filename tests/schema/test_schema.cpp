@@ -255,6 +255,61 @@ private slots:
                                                       "Velis", "Wuzo", "Ysmar"}));
     }
 
+    // The default media types and time datums a database made earlier holds under longer names are renamed
+    // to the short names a new database ships, the media lots filed under such a type with them; a name
+    // the user changed, and every other row, stays.
+    void longDefaultNamesShortenedWhereTheyAreStill()
+    {
+        const auto names = [](const Connection& db, const QString& sql) {
+            QStringList out;
+            const auto rs = db.select(sql);
+            for (int i = 0; i < rs.count(); ++i)
+                out << rs.value(i, 0).toString();
+            return out;
+        };
+        const QString types = QStringLiteral("SELECT mediaType FROM FLU_AGARMEDIATYPE ORDER BY rowid");
+        const QString lots = QStringLiteral("SELECT mediatype FROM LU_BIOAGARINFO ORDER BY AgarTypeIndex");
+        const QString zones = QStringLiteral("SELECT tz_cd || '=' || tz_nm FROM tz_cd WHERE tz_cd IN ('HST', 'UTC', 'EST') "
+                                             "ORDER BY tz_cd");
+        QStringList freshTypes, freshZones;
+        {
+            brixtest::TempProgram fresh;
+            QVERIFY(fresh.makeDatabase());
+            freshTypes = names(fresh.db(), types);
+            freshZones = names(fresh.db(), zones);
+        }
+        QCOMPARE(freshZones, (QStringList{"EST=Eastern Standard Time", "HST=Hawaii-Aleutian Std Time", "UTC=Coordinated Univ. Time"}));
+
+        brixtest::TempProgram program;
+        QList<SchemaStep> upToTwelve;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= 12)
+                upToTwelve << s;
+        QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTwelve).ok);
+        {
+            // The rows as the earlier default database held them, one type renamed by the user, and lots.
+            const Connection old = program.db();
+            old.execScript(QStringLiteral(
+                "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Modified mTEC agar' WHERE mediaType = 'Mod. mTEC agar';"
+                "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'm-Endo broth, ampoules' WHERE mediaType = 'm-Endo ampoules';"
+                "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Pre-poured plates' WHERE mediaType = 'Prepoured plate';"
+                "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Defined-substrate reagent' WHERE mediaType = 'DST reagent';"
+                "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Buffered water, ours' WHERE mediaType = 'Dilution buffer';"
+                "UPDATE tz_cd SET tz_nm = 'Hawaii-Aleutian Standard Time' WHERE tz_cd = 'HST';"
+                "UPDATE tz_cd SET tz_nm = 'Coordinated Universal Time' WHERE tz_cd = 'UTC';"
+                "INSERT INTO LU_BIOAGARINFO (mediatype, lot_num) VALUES ('Defined-substrate reagent ', 'R-1'), "
+                "('m-FC agar', 'F-1'), ('Buffered water, ours', 'B-1');"));
+        }
+        brix::db::closeAllConnections();
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        QStringList expected = freshTypes;
+        expected.replaceInStrings(QStringLiteral("Dilution buffer"), QStringLiteral("Buffered water, ours"));
+        QCOMPARE(names(db, types), expected);
+        QCOMPARE(names(db, lots), (QStringList{"DST reagent", "m-FC agar", "Buffered water, ours"}));
+        QCOMPARE(names(db, zones), freshZones);
+    }
+
     // A database made new and one brought up from schema 5 with rows in it end with the same tables,
     // columns and indexes.
     void freshAndUpgradedSchemasAgree()

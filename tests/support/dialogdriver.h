@@ -42,6 +42,10 @@ public:
         if (!w) {
             problems << QStringLiteral("%1 has no %2").arg(dlg->objectName(), QLatin1String(name));
             dlg->reject();
+            // A window that closes only through its own buttons refuses Escape: it is ended all the same,
+            // so that the test fails instead of hanging.
+            if (dlg->isVisible())
+                dlg->done(QDialog::Rejected);
         }
         return w;
     }

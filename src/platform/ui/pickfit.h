@@ -1,8 +1,10 @@
 #pragma once
 // A pick copies texts from a list into a record whose fields are narrower than the list's columns (the
-// lists serve other forms too, or were filled by the earlier Windows release). A text the record would
-// keep cut must not be taken, or the form shows one value and the record stores another: the pick is
-// refused whole, naming the text that does not fit.
+// lists serve other forms too, or were filled by the earlier Windows release). A text that names what was
+// picked (a lot number, a code, a value) must not be taken cut, or the record names another one: the pick
+// is refused whole, naming the text that does not fit. Where a record keeps a text that only describes
+// the pick (a description, a type, a source) cut to its width, the form shows it cut and checks here only
+// the texts that name it.
 
 #include <QList>
 #include <QString>

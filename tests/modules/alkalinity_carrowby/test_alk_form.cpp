@@ -849,24 +849,48 @@ private slots:
         QCOMPARE(reopened, QStringLiteral("03/02/2026"));
     }
 
-    // A buffer lot whose text is longer than the calibration keeps of it (a manufacturer's lot number of 63
-    // characters) is refused at the pick, naming it: the buffer keeps its lot and nothing is cut.
+    // A buffer lot whose text is longer than the calibration keeps of it. A descriptive text (the lot's
+    // description, its type) is taken cut to its width: the buffer gets the lot and Save stores the first
+    // 100 characters. An identifier or value that a cut would turn into another (a manufacturer's lot
+    // number of 63 characters, a Zell ID of 20, a value of 24) is refused at the pick, naming it: the
+    // buffer keeps its lot and nothing is cut.
+    void calibrationLotTooLong_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("description") << "lotnum_desc" << QStringLiteral("pH 7.00 buffer, ") + QString(134, QLatin1Char('d'))
+                                     << "Description" << 100 << true;
+        QTest::newRow("type") << "lotnum_ty_nm" << QStringLiteral("Phosphate buffer ") + QString(103, QLatin1Char('t'))
+                              << "Type" << 100 << true;
+        QTest::newRow("manufacturer's lot number") << "lotnum_ser_no" << QStringLiteral("B-") + QString(61, QLatin1Char('7'))
+                                                   << "Manufacturer's Lot Number" << 40 << false;
+        QTest::newRow("Zell ID") << "Zell_ID" << QStringLiteral("Z-") + QString(18, QLatin1Char('4')) << "Zell ID" << 15 << false;
+        QTest::newRow("value") << "lotnum_std_va" << QStringLiteral("7.00 at 25 deg C, NIST") << "Value" << 20 << false;
+    }
     void calibrationLotTooLong()
     {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        QFETCH(bool, taken);
+        QCOMPARE(value.size() > width, true);
         AlkDb fx;
         QVERIFY(fx.open(AlkDb::Calibrated));
         const Connection db = fx.db;
         const int sample = fx.sample;
-        const QString serial = QStringLiteral("B-") + QString(61, QLatin1Char('7'));
         db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_std_va, lotnum_ser_no, lotnum_yarb_id_no, parm_cd, "
-                               "meth_cd, lotnum_exp_dt) VALUES ('PH_BUF', '7.00', :ser, '5007', '99133', 'LOTNM', "
-                               "'2027-04-30 00:00:00')"),
-                {{QStringLiteral("ser"), serial}});
+                               "meth_cd, lotnum_exp_dt, lotnum_ty_nm, lotnum_desc) VALUES ('PH_BUF', '7.00', 'B-7', '5007', "
+                               "'99133', 'LOTNM', '2027-04-30 00:00:00', 'pH 7.00 buffer', 'pH 7.00 buffer solution')"));
+        db.exec(QStringLiteral("UPDATE LU_LotNumber SET %1 = :v").arg(column), {{QStringLiteral("v"), value}});
         const QStringList before = everything(db, sample);
         brixtest::MessageRecorder boxes;
         Driver d;
         QString lotBefore, lotAfter;
-        bool changed = true;
+        bool changed = !taken;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
             d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
                 lotBefore = text(cal, QStringLiteral("lotnum_info_1"));
@@ -879,6 +903,8 @@ private slots:
                     box->button(0)->click();
                 lotAfter = text(cal, QStringLiteral("lotnum_info_1"));
                 changed = d.shown(cal, "editBtnPanel");
+                if (changed)
+                    d.click(cal, "btSaveReadings");
                 d.click(cal, "btClose");
             });
             if (auto* m = d.find<brix::ui::ButtonEdit>(form, "meter_info"))
@@ -888,10 +914,24 @@ private slots:
         });
         QCOMPARE(callEdit(sample), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        if (taken) {
+            // Nothing said about the lot (leaving the alkalinity form asks as ever).
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+            QVERIFY(changed);
+            QCOMPARE(lotAfter, QStringLiteral("7.00 : B-7 :   :  04/30/2027"));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM qw_sample_fldparm_ph_rdngs WHERE qw_sample_id = :id AND "
+                                              "parm_form_loc = 'alkphcal' AND TableLoc = 1").arg(column),
+                               {{QStringLiteral("id"), sample}})
+                         .toString(),
+                     value.left(width));
+            return;
+        }
         QCOMPARE(boxes.texts().value(0),
-                 QStringLiteral("Manufacturer's Lot Number \"%1\" is longer than the 40 characters a pH calibration buffer holds "
-                                "for it (it has 63), so it was not taken.\nShorten it in the list, or pick another.")
-                     .arg(serial));
+                 QStringLiteral("%1 \"%2\" is longer than the %3 characters a pH calibration buffer holds for it (it has "
+                                "%4), so it was not taken.\nShorten it in the list, or pick another.")
+                     .arg(caption, value)
+                     .arg(width)
+                     .arg(value.size()));
         QCOMPARE(lotAfter, lotBefore);
         QVERIFY(!changed);
         QCOMPARE(everything(db, sample), before);

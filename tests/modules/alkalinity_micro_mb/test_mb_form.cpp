@@ -1031,32 +1031,36 @@ private slots:
         QCOMPARE(mb.text(0, "suppliestable").split('\n').value(2), QStringLiteral("Filter\tVendor B\tS-3\t03/20/2026"));
     }
 
-    // A picked lot whose text is longer than the count keeps of it (a lot number of 63 characters, a media
-    // type of 22) is refused at the pick, naming the text and the width: nothing is taken into the row,
-    // cut or otherwise, and the form is not changed by it.
-    void overLongPickRefused_data()
+    // A picked lot whose text is longer than the count keeps of it. A text that describes the lot (a media
+    // or supply type, a source) is taken cut to its width: the row shows what the count keeps and Save
+    // stores it. A lot number (63 characters) or pour expiry days (6 digits), which a cut would turn into
+    // another, are refused at the pick, naming the text and the width: nothing is taken into the row and
+    // the form is not changed by it.
+    void overLongPick_data()
     {
         QTest::addColumn<bool>("media");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("taken");
         const QString lot63 = QStringLiteral("LOT-") + QString(59, QLatin1Char('7'));
-        QTest::newRow("media type") << true << "mediatype" << "m-Endo broth, ampoules" << "Media type" << 15;
-        QTest::newRow("media source") << true << "mediafrom" << "Quillmere Culture Kitchen, Bay 12" << "Source" << 30;
-        QTest::newRow("media lot") << true << "lot_num" << lot63 << "Lot Number" << 20;
-        QTest::newRow("pour expiry days") << true << "pour_exp_days" << "123456" << "Pour expiry days" << 5;
-        QTest::newRow("supply type") << false << "supply_type" << "Filter,Bottle,Reagent,Ampoule,Tube" << "Type" << 30;
-        QTest::newRow("supply source") << false << "source" << "Brindlecote Glassworks" << "Source" << 15;
-        QTest::newRow("supply lot") << false << "lot_num" << lot63 << "Lot Number" << 20;
+        QTest::newRow("media type") << true << "mediatype" << "m-Endo broth, ampoules" << "Media type" << 15 << true;
+        QTest::newRow("media source") << true << "mediafrom" << "Quillmere Culture Kitchen, Bay 12" << "Source" << 30 << true;
+        QTest::newRow("media lot") << true << "lot_num" << lot63 << "Lot Number" << 20 << false;
+        QTest::newRow("pour expiry days") << true << "pour_exp_days" << "123456" << "Pour expiry days" << 5 << false;
+        QTest::newRow("supply type") << false << "supply_type" << "Filter,Bottle,Reagent,Ampoule,Tube" << "Type" << 30 << true;
+        QTest::newRow("supply source") << false << "source" << "Brindlecote Glassworks" << "Source" << 15 << true;
+        QTest::newRow("supply lot") << false << "lot_num" << lot63 << "Lot Number" << 20 << false;
     }
-    void overLongPickRefused()
+    void overLongPick()
     {
         QFETCH(bool, media);
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, caption);
         QFETCH(int, width);
+        QFETCH(bool, taken);
         Fixture fx;
         brixtest::MessageRecorder messages;
         const int sample = fx.addSample(3);
@@ -1074,7 +1078,7 @@ private slots:
         const QString before = fx.stored(sample);
         const char* grid = media ? "TestMediaView" : "SUPPLIESGRIDVIEW";
         QStringList rowBefore, rowAfter;
-        bool changed = true;
+        bool changed = !taken;
         withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
             auto* view = f.d.find<QTableView>(f.form, grid);
             if (!view)
@@ -1091,8 +1095,22 @@ private slots:
                 rowAfter << f.cell(grid, 1, c);
             changed = f.changed();
             brixtest::keepShot(f.form, QStringLiteral("mb-pick-") + QTest::currentDataTag());
+            if (changed)
+                f.d.click(f.form, "btSaveReadings");
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        if (taken) {
+            QCOMPARE(messages.texts(), QStringList());
+            QVERIFY(changed);
+            QVERIFY2(rowAfter.contains(value.left(width)), qPrintable(rowAfter.join('|')));
+            const auto mb = fx.db.select(QStringLiteral("SELECT mediatable, suppliestable FROM qw_sample_fldparm_mb WHERE "
+                                                        "qw_sample_id = :id"),
+                                         {{QStringLiteral("id"), sample}});
+            const QStringList stored =
+                mb.text(0, media ? "mediatable" : "suppliestable").split('\n').value(1).split('\t');
+            QVERIFY2(stored.contains(value.left(width)), qPrintable(stored.join('|')));
+            return;
+        }
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("%1 \"%2\" is longer than the %3 characters a microbiology count "
                                                               "holds for it (it has %4), so it was not taken.\nShorten it in "
                                                               "the list, or pick another.")
@@ -1103,6 +1121,45 @@ private slots:
         QCOMPARE(rowAfter, rowBefore);
         QVERIFY(!changed);
         QCOMPARE(fx.stored(sample), before);
+    }
+
+    // Every media type of a new database can be picked into a tray count and is stored as it is named.
+    void everyDefaultMediaTypeIsPicked()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addTray(sample, QStringLiteral("100"));
+        const auto types = fx.db.select(QStringLiteral("SELECT mediaType FROM FLU_AGARMEDIATYPE ORDER BY rowid"));
+        QVERIFY(types.count() > 0);
+        QStringList expected, picked;
+        for (int t = 0; t < types.count(); ++t) {
+            const QString type = types.text(t, QStringLiteral("mediaType")).trimmed();
+            expected << type;
+            fx.db.exec(QStringLiteral("DELETE FROM LU_BIOAGARINFO"));
+            fx.db.exec(QStringLiteral("INSERT INTO LU_BIOAGARINFO (mediatype, mediafrom, lot_num, received_dt, media_exp_dt, "
+                                      "favorite) VALUES (:t, 'Vendor A', 'MT-1', '2026-04-02 00:00:00', "
+                                      "'2026-09-30 00:00:00', -1)"),
+                       {{QStringLiteral("t"), type}});
+            DialogDriver d;
+            withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+                auto* view = f.d.find<QTableView>(f.form, "TestMediaView");
+                if (!view)
+                    return;
+                view->setCurrentIndex(view->model()->index(0, 0));
+                f.d.when(QStringLiteral("Tselectmediaform"), [&d = f.d](QDialog* list) { d.click(list, "btSelectLotNum"); });
+                f.d.click(f.form, "btTestMediaEdit");
+                if (f.changed())
+                    f.d.click(f.form, "btSaveReadings");
+            });
+            QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+            const QString table = fx.db.scalar(QStringLiteral("SELECT mediatable FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id"),
+                                               {{QStringLiteral("id"), sample}})
+                                      .toString();
+            picked << table.split('\n').value(0).section('\t', 1, 1);
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(picked, expected);
     }
 
     // A save the database refuses says so and keeps the form changed with its values; a missing media

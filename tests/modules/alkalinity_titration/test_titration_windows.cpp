@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -173,8 +174,8 @@ private slots:
     void readingThatIsNoNumberStays();
     void lastEditAndDeletedRowOnDone();
     void cancelLeavesArguments();
-    void escapeAndCloseBox_data();
-    void escapeAndCloseBox();
+    void escapeAndCloseRequestKeepTheWindow_data();
+    void escapeAndCloseRequestKeepTheWindow();
     void tabLeavesTheGrid_data();
     void tabLeavesTheGrid();
     void numberPadRefreshes();
@@ -564,35 +565,32 @@ void TestTitrationWindows::cancelLeavesArguments()
                           untouched.phStart, untouched.phEnd}));
 }
 
-void TestTitrationWindows::escapeAndCloseBox_data()
+void TestTitrationWindows::escapeAndCloseRequestKeepTheWindow_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("escape");
-    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<QString>("way");
     for (const char* window : {"TIETitrationform", "Tgrantitrationform"})
-        for (const bool escape : {true, false})
-            for (const bool yes : {false, true})
-                QTest::addRow("%s, %s, %s", window[0] == 'T' && window[1] == 'I' ? "inflection point" : "Gran",
-                              escape ? "Escape" : "close box", yes ? "Yes" : "No")
-                    << QString::fromLatin1(window) << escape << yes;
+        for (const char* way : {"Escape", "close()", "window system"})
+            QTest::addRow("%s, %s", window[1] == 'I' ? "inflection point" : "Gran", way)
+                << QString::fromLatin1(window) << QString::fromLatin1(way);
 }
 
-void TestTitrationWindows::escapeAndCloseBox()
+void TestTitrationWindows::escapeAndCloseRequestKeepTheWindow()
 {
     // A first pH is changed and taken, then a titrant half typed. Escape in the cell takes back the
-    // half-typed titrant and closes the cell, asking nothing; Tab then leaves the grid, and Escape on
-    // the window asks as CANCEL AND CLOSE does (the close box too, at once). No keeps the window and
-    // its table; Yes hands back nothing of the changes: the inflection-point window writes no argument,
-    // the Gran window, whose caller takes everything it hands back, what it was opened with.
+    // half-typed titrant and closes the cell, asking nothing. A second Escape, on the grid and then on
+    // the control Tab leads to, closes neither window; a close request (close(), or the window system's
+    // close as a close box or Alt+F4 sends it) is refused with a word on how the table closes. The window
+    // stays with its table, and CLOSE afterwards hands back the changed table.
     QFETCH(QString, window);
-    QFETCH(bool, escape);
-    QFETCH(bool, answerYes);
+    QFETCH(QString, way);
     const bool ie = window == QLatin1String("TIETitrationform");
+    const bool escape = way == QLatin1String("Escape");
     Driver d;
-    brixtest::MessageRecorder answers(answerYes ? QMessageBox::Yes : QMessageBox::No);
-    QStringList afterCellEscape, asked;
+    brixtest::MessageRecorder answers(QMessageBox::Ok);
+    QStringList afterCellEscape, rowsAfter;
     QString shownAfterCellEscape, leftTo;
-    bool openAfterCellEscape = true, stillOpen = false;
+    bool openAfterCellEscape = true, openOnGrid = false, stillOpen = false;
     d.when(window, [&](QDialog* dlg) {
         d.begin(dlg);
         d.keys(QStringLiteral("8.5"));
@@ -604,20 +602,33 @@ void TestTitrationWindows::escapeAndCloseBox()
         d.keys(QStringLiteral("9"));
         if (escape) {
             d.key(Qt::Key_Escape);
-            asked = answers.texts();
             openAfterCellEscape = d.cellOpen(dlg);
             afterCellEscape = d.rows(dlg);
             shownAfterCellEscape = d.focusedCell(dlg);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // Keys where the focus is, as the user's keys go.
+            const auto press = [&](Qt::Key k) {
+                if (QWidget* w = QApplication::focusWidget())
+                    QTest::keyClick(w, k);
+                else
+                    d.problems << QStringLiteral("nothing has the focus");
+                QApplication::processEvents();
+            };
+            press(Qt::Key_Escape);
+            openOnGrid = dlg->isVisible();
+            press(Qt::Key_Tab);
             leftTo = brixtest::controlName(QApplication::focusWidget());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        } else {
+            press(Qt::Key_Escape);
+        } else if (way == QLatin1String("close()")) {
             dlg->close();
+        } else if (QWindow* w = dlg->windowHandle()) {
+            w->close();
+        } else {
+            d.problems << QStringLiteral("the window has no window of the window system");
         }
         QApplication::processEvents();
         stillOpen = dlg->isVisible();
-        if (stillOpen)
-            d.click(dlg, "btClose");
+        rowsAfter = d.rows(dlg);
+        d.click(dlg, "btClose");
     });
     IeArgs ieArgs;
     GranArgs granArgs;
@@ -628,35 +639,30 @@ void TestTitrationWindows::escapeAndCloseBox()
     granArgs.titrator = QStringLiteral("burette");
     QCOMPARE(ie ? ieArgs.call() : granArgs.call(), ie ? -1 : 0);
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY(stillOpen);
     if (escape) {
-        QCOMPARE(asked, QStringList());
         QVERIFY(!openAfterCellEscape);
         QCOMPARE(shownAfterCellEscape, QStringLiteral("0,1"));
         QCOMPARE(afterCellEscape.value(0), ie ? QStringLiteral("8.5/0///") : QStringLiteral("8.5/0"));
+        QVERIFY(openOnGrid);
         QCOMPARE(leftTo, ie ? QStringLiteral("btClose \"C&LOSE\"") : QStringLiteral("TrackBar1"));
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(rowsAfter, afterCellEscape);
+    } else {
+        QCOMPARE(answers.texts(),
+                 QStringList{ie ? QStringLiteral("This table closes with CLOSE, or with CANCEL AND CLOSE in the CLOSE menu.")
+                                : QStringLiteral("This table closes with CLOSE.")});
+        QCOMPARE(answers.messages.value(0).kind, brix::ui::MsgKind::Information);
     }
-    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Close Table without saving changes?")});
-    QCOMPARE(stillOpen, !answerYes);
-    // The half-typed titrant never reaches the table by Escape; with the close box, CLOSE takes it.
+    // What Escape took back never reaches the table; after a refused close request CLOSE takes the
+    // half-typed titrant, as it takes every reading as it shows.
     const QString kept = escape ? QStringLiteral("0") : QStringLiteral("9");
     if (ie) {
-        if (answerYes) {
-            const IeArgs untouched;
-            QCOMPARE(ieArgs.titration, kIeExample);
-            QCOMPARE(QStringList({ieArgs.phCarb, ieArgs.phBicarb, ieArgs.volCarb, ieArgs.volBicarb, ieArgs.phStart, ieArgs.phEnd}),
-                     QStringList({untouched.phCarb, untouched.phBicarb, untouched.volCarb, untouched.volBicarb,
-                                  untouched.phStart, untouched.phEnd}));
-        } else {
-            QVERIFY2(ieArgs.titration.startsWith(QStringLiteral("8.5\r\n%1\r\n0\r\n^8.21\r\n").arg(kept)), qPrintable(ieArgs.titration));
-            QCOMPARE(ieArgs.phStart, QStringLiteral("8.5"));
-        }
-    } else if (answerYes) {
-        QCOMPARE(granArgs.titration, QStringLiteral("7\r\n0\r\n^4.5\r\n1\r\n^4\r\n1.5\r\n^3.7\r\n2\r\n^"));
-        QCOMPARE(QStringList({granArgs.phStart, granArgs.phEnd, granArgs.endpoint, granArgs.sampVol, granArgs.titrator}),
-                 QStringList({"7", "3.7", "0.85", "100", "burette"}));
-        QCOMPARE(granArgs.bicarb, 2);
+        QVERIFY2(ieArgs.titration.startsWith(QStringLiteral("8.5\r\n%1\r\n0\r\n^8.21\r\n").arg(kept)), qPrintable(ieArgs.titration));
+        QCOMPARE(ieArgs.phStart, QStringLiteral("8.5"));
     } else {
         QVERIFY2(granArgs.titration.startsWith(QStringLiteral("8.5\r\n%1\r\n^4.5\r\n").arg(kept)), qPrintable(granArgs.titration));
+        QCOMPARE(granArgs.phStart, QStringLiteral("8.5"));
         QCOMPARE(granArgs.titrator, QStringLiteral("digital"));
     }
 }
@@ -926,7 +932,7 @@ void TestTitrationWindows::tableColumnsFitTheirContent()
         d.begin(dlg);
         auto* view = d.find<QTableView>(dlg, "tqtGrid");
         if (!view)
-            return dlg->reject();
+            return d.click(dlg, "btClose");
         QHeaderView* header = view->horizontalHeader();
         const int deleteColumn = view->model()->columnCount() - 1;
         const auto look = [&](const QString& when) {

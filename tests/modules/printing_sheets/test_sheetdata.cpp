@@ -45,6 +45,8 @@ private slots:
     void subHeadingsStandApart();
     void missingValuesLeaveNoLeftovers_data();
     void missingValuesLeaveNoLeftovers();
+    void calibrationMeterText_data();
+    void calibrationMeterText();
 
 private:
     int addSample(const QString& medium, int qc);
@@ -778,6 +780,46 @@ void TestSheetData::missingValuesLeaveNoLeftovers()
 
 QTEST_MAIN(TestSheetData)
 // A buffer is read against its chart value: the pH readings table heads lot, temperature, chart, initial.
+// A calibration's meter prints "SERIAL (<serial>) MAKE/MODEL:<name>" whole, the pH calibration's as the
+// alkalinity calibration's: a part without its value stays a blank to fill in by hand on the field sheet.
+void TestSheetData::calibrationMeterText_data()
+{
+    QTest::addColumn<QVariant>("serial");
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("serial and name") << QVariant(QStringLiteral(" AP-9 ")) << QVariant(QStringLiteral("Farnwick "))
+                                     << "SERIAL (AP-9) MAKE/MODEL:Farnwick";
+    QTest::newRow("name without serial") << QVariant() << QVariant(QStringLiteral("Quorrel 7"))
+                                         << "SERIAL () MAKE/MODEL:Quorrel 7";
+    QTest::newRow("blank serial") << QVariant(QStringLiteral("  ")) << QVariant(QStringLiteral("Quorrel 7"))
+                                  << "SERIAL () MAKE/MODEL:Quorrel 7";
+    QTest::newRow("serial without name") << QVariant(QStringLiteral("AP-9")) << QVariant() << "SERIAL (AP-9) MAKE/MODEL:";
+    QTest::newRow("no meter") << QVariant() << QVariant() << "SERIAL () MAKE/MODEL:";
+}
+
+void TestSheetData::calibrationMeterText()
+{
+    QFETCH(QVariant, serial);
+    QFETCH(QVariant, name);
+    QFETCH(QString, expected);
+    const int sample = addSample(QStringLiteral("WG"), 0);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                        "(:q, 'phparm1', '00400', '7.2'), (:q, 'alkphcal', NULL, NULL)"), sample);
+    for (const char* loc : {"phparm1", "alkphcal"})
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, meter_ser_no, meter_nm) "
+                               "VALUES (:q, :loc, :ser, :nm)"),
+                {{QStringLiteral("q"), sample}, {QStringLiteral("loc"), QLatin1String(loc)},
+                 {QStringLiteral("ser"), serial}, {QStringLiteral("nm"), name}});
+    SheetHeadings h;
+    SheetData d;
+    QVERIFY(gatherSheet(db, SheetKind::GroundWater, sample, h, d));
+    QVERIFY(d.phCal.count() > 0);
+    for (int r = 0; r < d.phCal.count(); ++r)
+        QCOMPARE(d.phCal.text(r, QStringLiteral("meter_info")), expected);
+    QCOMPARE(d.alkPhCal.count(), 1);
+    QCOMPARE(d.alkPhCal.text(0, QStringLiteral("meter_info")), expected);
+}
+
 void TestSheetData::phChartStandsBeforeTheReadings()
 {
     FieldSheet sheet(SheetKind::GroundWater);

@@ -334,7 +334,7 @@ void TestSheetFlow::longTablesPrintEveryRow()
 
 // Texts of many lines print every line: the water level's remarks (C267, as its editor writes them) on the
 // ground-water sheet, every row of a plate count and every processing step of the microbiology form, and a
-// calibration without a meter prints no empty "SERIAL ()".
+// calibration without a meter prints its meter line whole, "SERIAL () MAKE/MODEL:", to be filled in by hand.
 void TestSheetFlow::everyStoredLinePrints()
 {
     db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
@@ -380,7 +380,9 @@ void TestSheetFlow::everyStoredLinePrints()
     }
     for (int i = 1; i <= 7; ++i)
         QVERIFY2(texts.contains(QStringLiteral("step%1").arg(i)), qPrintable(QStringLiteral("step %1 missing").arg(i)));
-    QVERIFY2(!texts.contains(QStringLiteral("SERIAL")) && !texts.contains(QStringLiteral("()")), qPrintable(texts.join(' ')));
+    const qsizetype serial = texts.indexOf(QStringLiteral("SERIAL"));
+    QVERIFY2(serial >= 0, qPrintable(texts.join(' ')));
+    QCOMPARE(texts.mid(serial, 3), (QStringList{"SERIAL", "()", "MAKE/MODEL:"}));
     const QString clash = firstOverlap(words);
     QVERIFY2(clash.isEmpty(), qPrintable(clash));
 }

@@ -247,23 +247,38 @@ private slots:
                  2);
     }
 
-    // A new sheet offers CLOSE alone until its first change, then Save and Cancel in its place: never
-    // Cancel and CLOSE together on one key.
-    void newSheetOffersCloseUntilItsFirstChange()
+    // A new sheet shows Save, Cancel and CLOSE until its first change, each on a key of its own among all
+    // the keys the sheet shows; the first change leaves Save and Cancel. Pressed on the fresh sheet, the
+    // Cancel key asks "Cancel Level?" (Yes gives the level up) and the CLOSE key closes at once; neither
+    // stores a level.
+    void newSheetShowsSaveCancelAndCloseUntilItsFirstChange_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("Cancel") << "btcancel" << 0 << QStringList{"Cancel Level?"};
+        QTest::newRow("CLOSE") << "btClose" << -1 << QStringList();
+    }
+    void newSheetShowsSaveCancelAndCloseUntilItsFirstChange()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        QFETCH(QStringList, asked);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         brixtest::MessageRecorder boxes;
         Driver d;
-        QStringList seen;
+        QStringList seen, clashes;
         const auto buttons = [&](QDialog* sheet) {
             return QStringLiteral("%1%2%3")
                 .arg(d.shown(sheet, "btSaveReadings") ? "Save " : "", d.shown(sheet, "btcancel") ? "Cancel " : "",
                      d.shown(sheet, "btClose") ? "CLOSE" : "")
                 .trimmed();
         };
+        // The first change, on a sheet of its own.
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
             seen << buttons(sheet);
+            clashes = brixtest::mnemonicClashes(sheet);
             brixtest::keepShotsOpenAndSmallest(sheet, QStringLiteral("wl-new-sheet"));
             if (auto* f = d.find<QLineEdit>(sheet, "FieldId"))
                 typeOver(f, QStringLiteral("DW-2"));
@@ -272,8 +287,32 @@ private slots:
         });
         QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(seen, (QStringList{"CLOSE", "Save Cancel"}));
+        QCOMPARE(seen, (QStringList{"Save Cancel CLOSE", "Save Cancel"}));
+        QCOMPARE(clashes, QStringList());
         QCOMPARE(boxes.texts(), QStringList{"Cancel Level?"});
+
+        // The button's own key on a fresh sheet.
+        boxes.messages.clear();
+        QString key;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* b = d.find<QPushButton>(sheet, qPrintable(button));
+            if (!b)
+                return;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+            key = mnemonic.toString();
+            sheet->activateWindow();
+            if (mnemonic.isEmpty() || !QTest::qWaitForWindowActive(sheet)) {
+                d.problems << QStringLiteral("%1 has no key").arg(button);
+                d.click(sheet, "btClose");
+                return;
+            }
+            QTest::keyClick(sheet, mnemonic[0].key(), mnemonic[0].keyboardModifiers());
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), result);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(key.startsWith(QStringLiteral("Alt+")));
+        QCOMPARE(boxes.texts(), asked);
+        QCOMPARE(program.db().scalar(QStringLiteral("SELECT count(*) FROM gw_level")).toInt(), 0);
     }
 
     // Values typed into the readings grid one after another, each ended with Enter, land in the grid

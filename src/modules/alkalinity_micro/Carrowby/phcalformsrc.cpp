@@ -46,25 +46,29 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// The lot texts the buffer's record keeps: the column, the caption the lot list gives it, its width.
+// The lot texts the buffer's record keeps: the column, the caption the lot list gives it, its width, and
+// whether it only describes the lot (a description or a type, which may be cut) or names it (a number,
+// a code, a value: cut, it would name another).
 struct LotText {
     QString ph_std_type::*field;
     const char* column;
     const char* caption;
     int width;
+    bool describes;
 };
 const LotText kLotTexts[] = {
-    {&ph_std_type::lotnum_std_va, "lotnum_std_va", "Value", 20},
-    {&ph_std_type::lotnum_ser_no, "lotnum_ser_no", "Manufacturer's Lot Number", 40},
-    {&ph_std_type::lotnum_ty_nm, "lotnum_ty_nm", "Type", 100},
-    {&ph_std_type::lotnum_yarb_id_no, "lotnum_yarb_id_no", "Yarb-I Lot Number", 5},
-    {&ph_std_type::Zell_ID, "Zell_ID", "Zell ID", 15},
-    {&ph_std_type::lotnum_desc, "lotnum_desc", "Description", 100},
-    {&ph_std_type::parm_cd, "parm_cd", "Yarb parameter Code", 5},
-    {&ph_std_type::meth_cd, "meth_cd", "Yarb method Code", 5}};
+    {&ph_std_type::lotnum_std_va, "lotnum_std_va", "Value", 20, false},
+    {&ph_std_type::lotnum_ser_no, "lotnum_ser_no", "Manufacturer's Lot Number", 40, false},
+    {&ph_std_type::lotnum_ty_nm, "lotnum_ty_nm", "Type", 100, true},
+    {&ph_std_type::lotnum_yarb_id_no, "lotnum_yarb_id_no", "Yarb-I Lot Number", 5, false},
+    {&ph_std_type::Zell_ID, "Zell_ID", "Zell ID", 15, false},
+    {&ph_std_type::lotnum_desc, "lotnum_desc", "Description", 100, true},
+    {&ph_std_type::parm_cd, "parm_cd", "Yarb parameter Code", 5, false},
+    {&ph_std_type::meth_cd, "meth_cd", "Yarb method Code", 5, false}};
 
 // The lot columns of row `r` as the buffer's record keeps them: texts cut to their widths, dates as days.
-// A lot picked in the list is taken only when its texts fit (lotFits), so nothing picked is cut here.
+// A lot picked in the list is taken only when the texts that name it fit (lotFits), so a pick cuts only
+// what describes the lot.
 void takeLot(ph_std_type& s, const RowSet& rows, int r)
 {
     const auto text = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
@@ -74,12 +78,14 @@ void takeLot(ph_std_type& s, const RowSet& rows, int r)
     s.lotnum_exp_dt = storedDayOf(text("lotnum_exp_dt"));
 }
 
-// The lot list holds longer texts than a buffer keeps: a lot whose text would be cut is refused, named.
+// The lot list holds longer texts than a buffer keeps. A description or type is taken cut to its width,
+// as the buffer always kept it; a lot whose number, code or value would be cut is refused, named.
 bool lotFits(QWidget* form, const RowSet& lot)
 {
     QList<brix::ui::PickedText> picked;
     for (const LotText& t : kLotTexts)
-        picked.append({QLatin1String(t.caption), lot.text(0, QLatin1String(t.column)).trimmed(), t.width});
+        if (!t.describes)
+            picked.append({QLatin1String(t.caption), lot.text(0, QLatin1String(t.column)).trimmed(), t.width});
     return brix::ui::pickFits(form, QStringLiteral("a pH calibration buffer"), picked);
 }
 

@@ -991,14 +991,14 @@ void Tbugsform::pickSupply()
         {{QStringLiteral("index"), *index}});
     if (r.isEmpty())
         return;
-    const QString type = bugTrim(r.text(0, QStringLiteral("supply_type")));
-    const QString source = bugTrim(r.text(0, QStringLiteral("source")));
+    // The type and the source describe the lot and are taken cut to the count's widths, as the count
+    // keeps them; a lot number or date that would be cut is no longer the lot's, and refuses the pick.
+    const QString type = fit(r.text(0, QStringLiteral("supply_type")), bugwidth::supplyType);
+    const QString source = fit(r.text(0, QStringLiteral("source")), bugwidth::source);
     const QString lot = bugTrim(r.text(0, QStringLiteral("lot_num")));
     const QString received = lotDate(r.text(0, QStringLiteral("received_dt")));
     if (!brix::ui::pickFits(this, kCountHolder,
-                            {{headerOf(dxSupplies, uType), type, bugwidth::supplyType},
-                             {headerOf(dxSupplies, uSource), source, bugwidth::source},
-                             {headerOf(dxSupplies, uLot), lot, bugwidth::lot},
+                            {{headerOf(dxSupplies, uLot), lot, bugwidth::lot},
                              {headerOf(dxSupplies, uReceived), received, bugwidth::date}}))
         return;
     const int row = std::max(0, ui->SUPPLIESGRIDVIEW->currentIndex().row());
@@ -1025,21 +1025,32 @@ void Tbugsform::pickMedia()
     if (r.isEmpty())
         return;
     // The lot's columns in the grid's cells, each with the width the count keeps of it; the pour's expiry
-    // date is only shown.
+    // date is only shown. The type and the source describe the lot and are taken cut to their widths, as
+    // the count keeps them; a lot number, date or number of days that would be cut is no longer the lot's,
+    // and refuses the pick.
     struct MediaCell {
         int column;
         const char* field;
         int width;
+        bool describes;
     };
-    const MediaCell cells[] = {{mType, "mediatype", bugwidth::mediatype},   {mFrom, "mediafrom", bugwidth::mediafrom},
-                               {mLot, "lot_num", bugwidth::lot},             {mReceived, "received_dt", bugwidth::date},
-                               {mExp, "media_exp_dt", bugwidth::date},       {mPrep, "media_prep_dt", bugwidth::date},
-                               {mPour, "media_pour_dt", bugwidth::date},     {mPourDays, "pour_exp_days", bugwidth::pourDays},
-                               {mPourExp, "pour_exp_dt", 0}};
+    const MediaCell cells[] = {{mType, "mediatype", bugwidth::mediatype, true},
+                               {mFrom, "mediafrom", bugwidth::mediafrom, true},
+                               {mLot, "lot_num", bugwidth::lot, false},
+                               {mReceived, "received_dt", bugwidth::date, false},
+                               {mExp, "media_exp_dt", bugwidth::date, false},
+                               {mPrep, "media_prep_dt", bugwidth::date, false},
+                               {mPour, "media_pour_dt", bugwidth::date, false},
+                               {mPourDays, "pour_exp_days", bugwidth::pourDays, false},
+                               {mPourExp, "pour_exp_dt", 0, false}};
     QStringList values;
     QList<brix::ui::PickedText> picked;
     for (const MediaCell& c : cells) {
         const QString field = QLatin1String(c.field);
+        if (c.describes) {
+            values << fit(r.text(0, field), c.width);
+            continue;
+        }
         values << (field.endsWith(QLatin1String("_dt")) ? lotDate(r.text(0, field)) : bugTrim(r.text(0, field)));
         if (c.width > 0)
             picked.append({headerOf(dxTestMedia, c.column), values.last(), c.width});

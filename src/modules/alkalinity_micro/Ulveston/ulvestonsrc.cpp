@@ -33,8 +33,8 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
     setObjectName(QStringLiteral("Tgrantitrationform"));
     ui->SampleVol->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
 
-    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: CLOSE hands
-    // the table back, and Escape asks before the changes are let go.
+    // DONE, CANCEL AND CLOSE and EXPORT do nothing in this window, so they are not offered: CLOSE, the
+    // only way out, hands the table back.
     Frame frame;
     frame.grid = {false, true};
     frame.clearQuestion = QStringLiteral("Clear All Fields?");
@@ -147,10 +147,6 @@ void Tgrantitrationform::trim_trailing_rows()
 
 void Tgrantitrationform::loadform(const QString& titration_in, int /*carbcounter*/, int bicarbcounter)
 {
-    if (m_opening) {
-        m_opened = {titration_in, ui->SampleVol->text(), titrator(), bicarbcounter};
-        m_opening = false;
-    }
     clearform();
     titration::WorkingTable rows = titration::unpack_titration_table(titration_in, 2);
     empty_gran_table();
@@ -278,20 +274,6 @@ QString Tgrantitrationform::saveform(int& /*carbcounter*/, int& bicarbcounter)
         text = QStringLiteral(" ");
     bicarbcounter = ui->TrackBar1->value();
     return text;
-}
-
-void Tgrantitrationform::tableGivenUp()
-{
-    // The caller takes everything the window hands back, so letting the changes go hands back the
-    // table, volume, titrator and fit the window was opened with, as CLOSE at once would have.
-    ui->edBC_va->clear();
-    ui->edR->clear();
-    ui->edBC_va->setStyleSheet(QString());
-    ui->edR->setStyleSheet(QString());
-    ui->Label9->setText(gran::endpoint_label(false));
-    setTitrator(m_opened.titrator);
-    setSampleVol(m_opened.sampleVol);
-    loadform(m_opened.titration, 0, m_opened.bicarbcounter);
 }
 
 void Tgrantitrationform::tableImported()

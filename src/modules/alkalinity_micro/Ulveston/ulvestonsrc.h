@@ -1,8 +1,7 @@
 #pragma once
 // The Gran titration window: the table of pH and titrant readings, the sample volume, the titrator, the
 // track bar that chooses how many of the last readings are fitted, and the Gran plot with the
-// bicarbonate end point. Every way out hands everything back: CLOSE what the window shows, and Escape,
-// once the user let the changes go, what it was opened with.
+// bicarbonate end point. CLOSE is the only way out and hands back what the window shows.
 
 #include "GranPlotSrc.h"
 #include "TitrationWindowSrc.h"
@@ -47,7 +46,6 @@ protected:
     void refreshTable() override { calc_gran_plot(); }
     void finishTable() override;
     void tableImported() override;
-    void tableGivenUp() override;
 
 private:
     void TrackBar1Change(int position);
@@ -68,14 +66,4 @@ private:
     double m_yHigh = 0.000001;
     QString m_phstart;
     QString m_phend;
-
-    // What the window was opened with, given back when the user lets the changes go.
-    struct Opened {
-        QString titration;
-        QString sampleVol;
-        QString titrator;
-        int bicarbcounter = 0;
-    };
-    Opened m_opened;
-    bool m_opening = true;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTableView>
@@ -76,20 +77,31 @@ void TitrationWindow::doneClick()
 void TitrationWindow::cancelEdit()
 {
     brix::guardHandler([this] {
-        if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?"))) {
-            tableGivenUp();
+        if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?")))
             closeWindow(QDialog::Rejected);
-        }
     });
 }
 
 void TitrationWindow::reject()
 {
-    // Escape never hands back what it leaves: a half-typed reading is no confirmed one.
+    // Escape in an open cell is the grid's: it takes back that cell's edit. A second one has nothing to
+    // take back and leaves the window as it is: a titration is often typed with a stray Escape or two,
+    // and the table goes only through DONE, CLOSE or CANCEL AND CLOSE.
     if (isClosing())
         EditWindow::reject();
-    else
-        cancelClicked();
+}
+
+void TitrationWindow::closeEvent(QCloseEvent* event)
+{
+    if (isClosing()) {
+        EditWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    brix::ui::MessageBox::information(this, m_frame.cancelMenu
+                                                ? QStringLiteral("This table closes with CLOSE, or with CANCEL AND CLOSE "
+                                                                 "in the CLOSE menu.")
+                                                : QStringLiteral("This table closes with CLOSE."));
 }
 
 void TitrationWindow::clearClick()

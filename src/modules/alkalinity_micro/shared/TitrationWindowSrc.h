@@ -1,9 +1,11 @@
 #pragma once
 // The frame of both titration windows: the table of readings on the window's grid, its menus, the
 // import of a reading file, emptying the table, and the ways out. DONE and CLOSE hand the table back;
-// CANCEL AND CLOSE (where the window offers it), Escape and the close box ask before the table is given
-// up. A window says how its table is refreshed, what emptying it means, what it takes from the table
-// before it closes and what giving the table up leaves behind.
+// CANCEL AND CLOSE (where the window offers it) asks before the table is given up. Those are the only
+// ways out: Escape takes back the edit of an open cell and otherwise does nothing, and a close request of
+// the window system (a close box drawn anyway, Alt+F4) is refused, saying how the table closes. A window
+// says how its table is refreshed, what emptying it means and what it takes from the table before it
+// closes.
 
 #include "PackedTitrationSrc.h"
 #include "TitrationGridSrc.h"
@@ -46,16 +48,16 @@ protected:
     virtual void finishTable() = 0;
     // After a file was read into the table.
     virtual void tableImported() {}
-    // The user let the table go; the window closes with Cancel right after.
-    virtual void tableGivenUp() {}
 
     // The table's common emptying: the first row, titrant 0, and a working table of `columns` texts.
     void clearTable(int columns);
 
-    // Asks, then gives the table up.
+    // CANCEL AND CLOSE: asks, then gives the table up.
     void cancelEdit() override;
-    // Escape and the close box: as CANCEL AND CLOSE.
+    // Escape with no cell open: the window stays.
     void reject() override;
+    // A close request of the window system: refused, saying how the table closes.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     titration::TitrationModel* m_dxt1 = nullptr;

@@ -410,13 +410,10 @@ void gatherMicro(SheetData& d)
     }
 }
 
-// A calibration's meter as the sheet names it, "SERIAL (<serial>) MAKE/MODEL:<name>": each part only with
-// its value, so that a calibration without a meter prints nothing.
+// A calibration's meter as the sheet names it, "SERIAL (<serial>) MAKE/MODEL:<name>", always whole: on a
+// field sheet a part without its value is a blank to fill in by hand.
 const QString kMeterInfo = QStringLiteral(
-    "CASE WHEN trim(coalesce(c.meter_ser_no, '')) = '' THEN '' ELSE 'SERIAL (' || trim(c.meter_ser_no) || ')' END || "
-    "CASE WHEN trim(coalesce(c.meter_nm, '')) = '' THEN '' "
-    "ELSE CASE WHEN trim(coalesce(c.meter_ser_no, '')) = '' THEN '' ELSE ' ' END || 'MAKE/MODEL:' || trim(c.meter_nm) END "
-    "AS meter_info");
+    "'SERIAL (' || trim(coalesce(c.meter_ser_no, '')) || ') MAKE/MODEL:' || trim(coalesce(c.meter_nm, '')) AS meter_info");
 
 void gatherCalibrations(const Connection& db, int id, SheetData& d)
 {

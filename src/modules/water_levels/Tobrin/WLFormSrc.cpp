@@ -746,10 +746,12 @@ void TWLForm::showReadingInUse(bool clearWithout)
     }
 }
 
-// Save and Cancel while something is changed, CLOSE alone while nothing is: also on a new, empty sheet.
+// Save and Cancel while something is changed, CLOSE alone while nothing is. A new sheet shows all three
+// until its first change: it can be filled and saved, given up, or left as it came.
 void TWLForm::showButtons()
 {
-    ui->editBtnPanel->setVisible(isModified());
+    const bool fresh = formsavemode == wlAdd && !isModified();
+    ui->editBtnPanel->setVisible(isModified() || fresh);
     ui->CloseBtnPanel->setVisible(!isModified());
     ui->btSaveReadings->setDefault(isModified());
     ui->btClose->setDefault(!isModified());
