@@ -296,6 +296,75 @@ private slots:
         QCOMPARE(everything(db, target), before);
     }
 
+    // After a refused Save the user types the correction straight away, as the box's OK leaves them: the
+    // refused field has the focus, on its titration's page, with its whole text selected, so the keys
+    // replace it; the field used last before Save (the start pH) keeps its value. The box is a real one,
+    // answered with Enter.
+    void correctionTypedAfterRefusal_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("stored");  // the titrations' begin, start pH, end temperature and normality
+        QTest::newRow("begin time") << "alk_begin_dt_time_1" << "09:3" << "09:35"
+                                    << "1|2026-06-10 09:35:00|8.3||1.60;2||||";
+        QTest::newRow("end temperature of the second titration")
+            << "alk_end_temp_va_2" << "21,5" << "21.5" << "1|2026-06-10 00:00:00|8.3||1.60;2|||21.5|";
+        QTest::newRow("normality") << "alk_acid_normality_va_1" << "1,6" << "0.1600" << "1|2026-06-10 00:00:00|8.3||0.1600;2||||";
+    }
+    void correctionTypedAfterRefusal()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        QFETCH(QString, correction);
+        QFETCH(QString, stored);
+        AlkDb fx;
+        QVERIFY(fx.open(AlkDb::Calibrated));
+        Driver d;
+        QString boxText, focused, page;
+        QStringList laterBoxes;
+        std::optional<brixtest::MessageRecorder> later;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            form->activateWindow();
+            (void)QTest::qWaitForWindowActive(form);
+            typeTitration(form, 1);
+            type(form, QStringLiteral("alk_begin_dt_1"), QStringLiteral("06/10/2026"));
+            d.keys(form, qPrintable(field), refused);
+            // The start pH is typed last, and Save pressed from the keyboard.
+            d.keys(form, "start_ph_va_1", QStringLiteral("8.3"));
+            brixtest::whenModal([&boxText](QDialog* box) {
+                if (auto* m = qobject_cast<QMessageBox*>(box))
+                    boxText = m->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            d.click(form, "btSaveReadings");
+            later.emplace();
+            if (auto* tabs = form->findChild<QTabWidget*>())
+                page = tabs->tabText(tabs->currentIndex());
+            QWidget* keys = form->focusWidget();
+            focused = keys ? keys->objectName() + QLatin1Char('/') + (keys->parentWidget() ? keys->parentWidget()->objectName() : QString())
+                           : QString();
+            for (const QChar ch : correction)
+                if (QWidget* to = form->focusWidget())
+                    QTest::keyClick(to, ch.toLatin1());
+            d.click(form, "btSaveReadings");
+            laterBoxes = later->texts();
+            later->setAnswer(QMessageBox::Yes);
+            d.click(form, d.shown(form, "CloseBtnPanel") ? "btClose" : "btCancelx");
+        });
+        QCOMPARE(callEdit(fx.sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxText.contains(QLatin1Char('"') + refused + QLatin1Char('"')), qPrintable(boxText));
+        QCOMPARE(page, field.endsWith(QLatin1String("_2")) ? QStringLiteral("Second Titration") : QStringLiteral("First Titration"));
+        QVERIFY2(laterBoxes.isEmpty(), qPrintable(laterBoxes.join('|') + QStringLiteral(" (focus after the box: ") + focused + ')'));
+        QCOMPARE(rows(fx.db,
+                      QStringLiteral("SELECT alk_titration_num, alk_begin_dt, start_ph_va, alk_end_temp_va, alk_acid_normality_va "
+                                     "FROM qw_sample_fldparm_alk_t WHERE qw_sample_id = :id ORDER BY alk_titration_num"),
+                      fx.sample)
+                     .join(';'),
+                 stored);
+    }
+
     // Every number field of a titration takes a number with "." or nothing. Anything else is marked red
     // as it is typed, and Save names the field and the value and stores nothing: the stored value is what
     // the form shows when opened again.
@@ -652,7 +721,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         bool marked = false, changedAfterSave = false;
-        QString shownBefore, kept, reopened;
+        QString shownBefore, kept, reopened, selected;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
             d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
                 auto* e = d.find<brix::ui::ButtonEdit>(cal, qPrintable(field));
@@ -667,6 +736,8 @@ private slots:
                 marked = e->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
                 d.click(cal, "btSaveReadings");
                 kept = e->text();
+                // The refused number waits to be typed over: focused, its whole text selected.
+                selected = cal->focusWidget() == e->lineEdit() ? e->lineEdit()->selectedText() : QString();
                 changedAfterSave = d.shown(cal, "editBtnPanel");
                 boxes.setAnswer(QMessageBox::Yes);
                 if (changedAfterSave)
@@ -691,6 +762,7 @@ private slots:
             QVERIFY(marked);
             QVERIFY(changedAfterSave);
             QCOMPARE(kept, typed);
+            QCOMPARE(selected, typed);
             QVERIFY2(boxes.texts().value(0).contains(caption) && boxes.texts().value(0).contains(typed),
                      qPrintable(boxes.texts().join("|")));
             QCOMPARE(everything(db, sample), before);
@@ -805,7 +877,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         bool marked = false, changedAfterSave = false;
-        QString kept, reopened;
+        QString kept, reopened, selected;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
             d.when(QStringLiteral("TCALform"), [&](QDialog* cal) {
                 auto* e = d.find<brix::ui::ButtonEdit>(cal, "last_nist_chk_dt");
@@ -819,6 +891,8 @@ private slots:
                 brixtest::keepShot(cal, QStringLiteral("alkalinity-calibration-nist-") + QTest::currentDataTag());
                 d.click(cal, "btSaveReadings");
                 kept = e->text();
+                // The refused date waits to be typed over: focused, its whole text selected.
+                selected = cal->focusWidget() == e->lineEdit() ? e->lineEdit()->selectedText() : QString();
                 changedAfterSave = d.shown(cal, "editBtnPanel");
                 boxes.setAnswer(QMessageBox::Yes);
                 if (changedAfterSave)
@@ -841,6 +915,7 @@ private slots:
         QVERIFY(marked);
         QVERIFY(changedAfterSave);
         QCOMPARE(kept, typed);
+        QCOMPARE(selected, typed);
         QCOMPARE(boxes.texts().value(0), QStringLiteral("Last NIST Thermometer Check: \"%1\" is not a date.\nType it whole as "
                                                         "mm/dd/yyyy (a day that exists, four digits of the year), or leave "
                                                         "the field empty. Nothing was saved.")

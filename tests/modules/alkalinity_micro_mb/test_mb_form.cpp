@@ -793,6 +793,122 @@ private slots:
         QCOMPARE(fx.stored(sample), before);
     }
 
+    // After a refused Save the user types the correction straight away, as the box's OK leaves them: the
+    // refused field or cell has the focus with its whole text selected, so the keys replace it (a time's
+    // "10:4" and "11:05" never merge into "10:41"), also when a plate count was being typed as Save was
+    // pressed; the next Save stores the correction. The box is a real one, answered with Enter.
+    void correctionTypedAfterRefusal_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("grid");   // empty: the field `field`
+        QTest::addColumn<QString>("field");  // or the cell row,column of `grid`
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<bool>("countOpen");  // row 2's count typed over and left open as Save is pressed
+        QTest::addColumn<QStringList>("stored");  // column=text a column of qw_sample_fldparm_mb holds
+        const QString corrected = QStringLiteral("inital_count_dt=2026-05-05 11:05:00");
+        const QString countKept = QStringLiteral("datatable=100\t1:1\t40\t");
+        QTest::newRow("count time") << false << "" << "count_dt_time" << "10:4" << "11:05" << false << QStringList{corrected};
+        QTest::newRow("count time, a plate count being typed")
+            << false << "" << "count_dt_time" << "10:4" << "11:05" << true << QStringList{corrected, countKept};
+        QTest::newRow("tray count time") << true << "" << "mpn_count_dt_time" << "10:4" << "11:05" << false
+                                         << QStringList{corrected};
+        QTest::newRow("step time") << false << "T2GridView" << "0,2" << "10:4" << "11:05" << false
+                                   << QStringList{"processtable=\t05/05/2026\t11:05\t20"};
+        QTest::newRow("plate volume, a plate count being typed")
+            << false << "t1GridDBTableView1" << "1,0" << "1OO" << "50" << true << QStringList{"datatable=50\t1:1\t40\t"};
+    }
+    void correctionTypedAfterRefusal()
+    {
+        QFETCH(bool, tray);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        QFETCH(QString, correction);
+        QFETCH(bool, countOpen);
+        QFETCH(QStringList, stored);
+        Fixture fx;
+        const int sample = fx.addSample(3);
+        if (tray)
+            fx.addTray(sample, QStringLiteral("110"));
+        else
+            fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        fx.db.exec(QStringLiteral("UPDATE qw_sample_fldparm_mb SET processtable = :p"),
+                   {{QStringLiteral("p"), QStringLiteral("S\t05/05/2026\t09:00\t20\n").repeated(7) + QLatin1Char('^')}});
+        DialogDriver d;
+        const int r = field.section(',', 0, 0).toInt();
+        const int c = field.section(',', 1, 1).toInt();
+        QString boxText, focusedAfterBox;
+        QStringList laterBoxes;
+        std::optional<brixtest::MessageRecorder> later;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            f.form->activateWindow();
+            (void)QTest::qWaitForWindowActive(f.form);
+            if (grid.isEmpty())
+                f.d.keys(f.form, qPrintable(field), refused);
+            else
+                typeIntoCell(f, qPrintable(grid), r, c, refused);
+            if (countOpen) {
+                auto* plate = f.d.find<QTableView>(f.form, "t1GridDBTableView1");
+                if (!plate)
+                    return;
+                plate->setFocus(Qt::OtherFocusReason);
+                plate->setCurrentIndex(plate->model()->index(1, 2));
+                plate->edit(plate->model()->index(1, 2));
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+            }
+            brixtest::whenModal([&boxText](QDialog* box) {
+                if (auto* m = qobject_cast<QMessageBox*>(box))
+                    boxText = m->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            f.d.click(f.form, "btSaveReadings");
+            // Whatever comes up from here on is answered and noted.
+            later.emplace();
+            QWidget* keys = f.form->focusWidget();
+            focusedAfterBox = keys ? keys->metaObject()->className() + QLatin1Char(' ') + keys->objectName() : QString();
+            // Each key goes where the focus is as it is typed; a number pad the keys open instead is
+            // closed again, for the check below to tell.
+            brixtest::ModalWait pad;
+            pad.what = QStringLiteral("a dialog opened by the correction");
+            pad.matches = [form = f.form](QWidget* w) { return w != form; };
+            pad.act = [](QWidget* w) { brixtest::cancelModal(w); };
+            pad.deadlineMs = 1000;
+            pad.mustComeUp = false;
+            brixtest::waitForModal(pad);
+            QString keysTyped = correction;
+            if (!grid.isEmpty())
+                keysTyped += QLatin1Char('\n');
+            for (const QChar ch : keysTyped) {
+                QWidget* to = f.form->focusWidget();
+                if (!to)
+                    break;
+                if (ch == QLatin1Char('\n'))
+                    QTest::keyClick(to, Qt::Key_Return);
+                else
+                    QTest::keyClick(to, ch.toLatin1());
+                QApplication::processEvents();
+            }
+            f.d.click(f.form, "btSaveReadings");
+            laterBoxes = later->texts();
+            later->setAnswer(QMessageBox::Yes);
+            if (f.changed())
+                f.d.click(f.form, "btCancel");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QVERIFY2(boxText.contains(QLatin1Char('"') + refused + QLatin1Char('"')), qPrintable(boxText));
+        QVERIFY2(laterBoxes.isEmpty(), qPrintable(laterBoxes.join('|') + QStringLiteral(" (focus after the box: ") +
+                                                  focusedAfterBox + QLatin1Char(')')));
+        for (const QString& want : stored) {
+            const QString column = want.section('=', 0, 0);
+            const QString saved = fx.db.scalar(QStringLiteral("SELECT %1 FROM qw_sample_fldparm_mb WHERE qw_sample_id = :id").arg(column),
+                                               {{QStringLiteral("id"), sample}})
+                                      .toString();
+            QVERIFY2(saved.contains(want.section('=', 1)),
+                     qPrintable(QStringLiteral("%1: %2 (focus after the box: %3)").arg(column, saved, focusedAfterBox)));
+        }
+    }
+
     // Closing stores the final value shown only when it differs from the stored one, and only then marks
     // the sample updated. Escape and the close box leave as CLOSE does while only CLOSE shows; on a
     // changed form they ask "Cancel Changes?" (No keeps the edit), and entries given up store nothing.

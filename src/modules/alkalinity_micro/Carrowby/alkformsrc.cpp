@@ -23,6 +23,7 @@
 #include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -695,14 +696,13 @@ void TAlkForm::useTitrationToggled(int n, bool on)
 
 // ---- save --------------------------------------------------------------------------------------------
 
-bool TAlkForm::checkNumbers(QString& message) const
+void TAlkForm::checkNumbers(brix::ui::Refusals& refusals) const
 {
-    QStringList wrong;
     for (int n = 0; n < 2; ++n) {
         const QString which = n == 0 ? QStringLiteral("First") : QStringLiteral("Second");
         for (const auto& [w, caption] : numberFields(n)) {
             if (!brix::text::isNumberOrBlank(textOf(w)))
-                wrong << QStringLiteral("%1 (%2 Titration) is not a number: \"%3\"").arg(caption, which, textOf(w).trimmed());
+                refusals.refuse(w, QStringLiteral("%1 (%2 Titration) is not a number: \"%3\"").arg(caption, which, textOf(w).trimmed()));
         }
         // A begin or end that is no date or time would be stored as none at all.
         const Ui::AlkTitrationPage& u = pg[n]->ui;
@@ -711,14 +711,12 @@ bool TAlkForm::checkNumbers(QString& message) const
             double tod = 0;
             const QString t = time->text().trimmed();
             if (!date->isTextValid())
-                wrong << QStringLiteral("%1 Date (%2 Titration) is not a date (mm/dd/yyyy): \"%3\"")
-                             .arg(caption, which, date->text().trimmed());
+                refusals.refuse(date, QStringLiteral("%1 Date (%2 Titration) is not a date (mm/dd/yyyy): \"%3\"")
+                                          .arg(caption, which, date->text().trimmed()));
             if (!t.isEmpty() && !check_typed_time(t, &tod))
-                wrong << QStringLiteral("%1 Time (%2 Titration) is not a time (hh:nn): \"%3\"").arg(caption, which, t);
+                refusals.refuse(time, QStringLiteral("%1 Time (%2 Titration) is not a time (hh:nn): \"%3\"").arg(caption, which, t));
         }
     }
-    message = wrong.join(QLatin1Char('\n'));
-    return wrong.isEmpty();
 }
 
 bool TAlkForm::saveform()
@@ -728,11 +726,11 @@ bool TAlkForm::saveform()
         MessageBox::information(this, QStringLiteral("select an alkalinity titration before saving!"));
         return false;
     }
-    QString wrong;
-    if (!checkNumbers(wrong)) {
-        MessageBox::information(this, wrong);
+    // Every entry that cannot be stored as typed, in one box; OK leaves the user on the first of them.
+    brix::ui::Refusals wrong;
+    checkNumbers(wrong);
+    if (!wrong.allowSave(this))
         return false;
-    }
     setform();
     f_alk.result_cm = ui->alk_result_cm->text().trimmed();
     f_bcarb.result_cm = ui->bcarb_result_cm->text().trimmed();

@@ -26,6 +26,7 @@ class AlkTitrationPage;
 
 namespace brix::ui {
 class ButtonEdit;
+class Refusals;
 }
 
 enum class alk_form_mode { editform, addform };
@@ -71,7 +72,7 @@ private:
     void setform();
     void calcTitration(int n, alk_titrator titrator, alk_speciation speciation);
     void checkform();
-    bool checkNumbers(QString& message) const;
+    void checkNumbers(brix::ui::Refusals& refusals) const;
     // The number fields of titration `n` (0 or 1) with their captions for messages.
     QList<QPair<QWidget*, QString>> numberFields(int n) const;
     bool saveform();

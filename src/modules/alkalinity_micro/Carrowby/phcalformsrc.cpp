@@ -19,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/pickfit.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
@@ -279,9 +280,10 @@ bool TCALform::checkNumbers()
         for (const auto& [e, caption] : fields) {
             if (brix::text::isNumberOrBlank(e->text()))
                 continue;
-            MessageBox::warning(this, brix::text::notANumberMessage(
-                                          QStringLiteral("Buffer %1, %2").arg(i + 1).arg(QLatin1String(caption)), e->text()));
-            e->lineEdit()->setFocus(Qt::OtherFocusReason);
+            brix::ui::showRefusal(this,
+                                  brix::text::notANumberMessage(
+                                      QStringLiteral("Buffer %1, %2").arg(i + 1).arg(QLatin1String(caption)), e->text()),
+                                  e, brix::ui::MsgKind::Warning);
             return false;
         }
     }
@@ -293,8 +295,8 @@ bool TCALform::checkDate()
     // A date that is none would be stored empty: the save waits until it is put right.
     if (ui->last_nist_chk_dt->isTextValid())
         return true;
-    MessageBox::warning(this, not_a_date_message(brix::ui::fieldCaption(ui->last_nist_chk_dt), ui->last_nist_chk_dt->text()));
-    ui->last_nist_chk_dt->lineEdit()->setFocus(Qt::OtherFocusReason);
+    brix::ui::showRefusal(this, not_a_date_message(brix::ui::fieldCaption(ui->last_nist_chk_dt), ui->last_nist_chk_dt->text()),
+                          ui->last_nist_chk_dt, brix::ui::MsgKind::Warning);
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/pickfit.h"
+#include "platform/ui/refusals.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -913,11 +914,10 @@ void Tbugsform::saveform()
     // it is put right, and the first such entry is named and made current.
     if (const std::optional<Refusal> refused = firstRefusal()) {
         markTypedFields();
-        MessageBox::warning(this, refused->message);
-        ui->PageControl1->setCurrentWidget(ui->tsCounting);
         if (auto* view = qobject_cast<QTableView*>(refused->field))
-            view->setCurrentIndex(refused->cell);
-        refused->field->setFocus(Qt::OtherFocusReason);
+            brix::ui::showRefusal(this, refused->message, view, refused->cell, brix::ui::MsgKind::Warning);
+        else
+            brix::ui::showRefusal(this, refused->message, refused->field, brix::ui::MsgKind::Warning);
         return;
     }
     read_controls();
