@@ -138,34 +138,35 @@ bool check_time_str(const QString& text, double* out)
     return true;
 }
 
-bool check_typed_date(const QString& text, double* out)
+bool check_typed_time(const QString& text, double* out)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
-    double d = 0;
-    if (!whole.match(text).hasMatch() || !check_date_str(text, &d))
+    static const QRegularExpression whole(
+        QStringLiteral("^\\s*[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?(?:\\s*[AP]M)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    double t = 0;
+    if (!whole.match(text).hasMatch() || !check_time_str(text, &t))
         return false;
     if (out)
-        *out = d;
+        *out = time_only(t);
     return true;
 }
 
-bool check_typed_time(const QString& text, double* out)
+bool check_masked_time(const QString& text, double* out)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}:\\d{2}\\s*$"));
-    return whole.match(text).hasMatch() && check_time_str(text.trimmed(), out);
+    static const QRegularExpression whole(QStringLiteral("^\\s*[0-9]{1,2}:[0-9]{2}\\s*$"));
+    return whole.match(text).hasMatch() && check_time_str(text, out);
 }
 
 QString not_a_date_message(const QString& field, const QString& typed)
 {
-    return QStringLiteral("%1: \"%2\" is not a date.\nType it whole as mm/dd/yyyy (a day that exists, four digits of "
-                          "the year), or leave the field empty. Nothing was saved.")
+    return QStringLiteral("%1: \"%2\" is not a date.\nType it as mm/dd/yyyy (a day that exists, month first), or leave "
+                          "the field empty. Nothing was saved.")
         .arg(field, typed.trimmed());
 }
 
 QString not_a_time_message(const QString& field, const QString& typed)
 {
-    return QStringLiteral("%1: \"%2\" is not a time.\nType it whole as hh:nn (00:00 to 23:59, two digits of minutes), "
-                          "or leave the field empty. Nothing was saved.")
+    return QStringLiteral("%1: \"%2\" is not a time.\nType it as hh:nn (00:00 to 23:59, two digits of minutes), or "
+                          "leave the field empty. Nothing was saved.")
         .arg(field, typed.trimmed());
 }
 

@@ -114,13 +114,13 @@ void splitDateTime(const QString& iso, QString& date, QString& time)
     time = time_to_str(v);
 }
 
-// The day of `date` and the time of `time` as stored text; NULL when either is no whole date or time (the
+// The day of `date` and the time of `time` as stored text; NULL when either is no date or time (the
 // form refuses to save a count date without its time, or one that is none).
 QVariant joinDateTime(const QString& date, const QString& time)
 {
     double d = 0;
     double t = 0;
-    if (!check_typed_date(date, &d) || !check_typed_time(time, &t))
+    if (!check_date_str(date, &d) || !check_typed_time(time, &t))
         return QVariant(QMetaType(QMetaType::QString));
     const QString iso = brix::text::tdatetimeToIso(combine_date_time(d, t));
     return iso.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(iso);

@@ -40,10 +40,10 @@ QString ListFilter::readDates(double* begin, double* end) const
 {
     const QString b = beginDate.trimmed();
     const QString e = endDate.trimmed();
-    // Read whole, as the fields mark them: "1/5/26" is refused rather than taken for a guessed century.
-    if (!check_typed_date(b, begin))
+    // Read as the fields mark them, month first: "7/4/24" and "7/4" are days, "31/12/2024" is none.
+    if (!check_date_str(b, begin))
         return QStringLiteral("Begin Date: \"%1\" is not a date (mm/dd/yyyy).").arg(b);
-    if (!check_typed_date(e, end))
+    if (!check_date_str(e, end))
         return QStringLiteral("End Date: \"%1\" is not a date (mm/dd/yyyy).").arg(e);
     return QString();
 }

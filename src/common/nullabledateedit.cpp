@@ -1,6 +1,7 @@
 #include "nullabledateedit.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "common/typeddatetimesrc.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/datetimetyping.h"
 
@@ -17,6 +18,7 @@ NullableDateEdit::NullableDateEdit(QWidget* parent, bool withTime) : ButtonEdit(
     // The placeholder names the day alone: the time of day is allowed, not asked for.
     lineEdit()->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
     brix::ui::typeDateTime(lineEdit(), withTime ? brix::text::DateTimeShape::DateTime : brix::text::DateTimeShape::Date);
+    showTypedDateFixed(lineEdit());
     auto today = [this] { setDate(brix::text::toTDateTime(QDateTime::currentDateTime())); };
     // The buttons take no focus: the keyboard reaches Today through its shortcut.
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), lineEdit(), nullptr, nullptr, Qt::WidgetShortcut);
@@ -38,9 +40,10 @@ bool NullableDateEdit::parseDay(const QString& text, bool withTime, double* out)
     const int blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0 && !withTime)
         return false;
-    // Read whole: a day cut short ("1/5/26") or a time ("09:3") is refused, never completed by a guess.
+    // The day as every date field reads it; a time after it as a typed time is read ("09:3" is refused,
+    // never completed by a guess).
     double day = 0;
-    if (!check_typed_date(blank < 0 ? t : t.left(blank), &day))
+    if (!check_date_str(blank < 0 ? t : t.left(blank), &day))
         return false;
     if (blank >= 0) {
         double time = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// A date field that may stay empty: a day typed as "mm/dd/yyyy" (where the field allows it, a time of day
-// "hh:nn" may follow and is dropped), with the buttons Clear and Today (also Ctrl+T). Digits alone fill in
-// the separators ("12142026" is "12/14/2026").
+// A date field that may stay empty: a day typed as "mm/dd/yyyy" ("7/4/24" and "7/4" as well; where the
+// field allows it, a time of day may follow and is dropped), with the buttons Clear and Today (also
+// Ctrl+T). Digits alone fill in the separators ("12142026" is "12/14/2026").
 
 #include "platform/ui/buttonedit.h"
 
@@ -30,8 +30,8 @@ public:
     // Blank, or a date.
     bool isTextValid() const;
 
-    // The day a text names, read whole (check_typed_date, and check_typed_time for a time after it); false
-    // for a blank text or one that names none.
+    // The day a text names (check_date_str, and check_typed_time for a time after it); false for a blank
+    // text or one that names none.
     static bool parseDay(const QString& text, bool withTime, double* out);
 
 private:

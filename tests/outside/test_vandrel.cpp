@@ -42,6 +42,13 @@ void press(QDialog* dlg, const QStringList& keys)
             QTest::mouseClick(display, Qt::LeftButton);
             continue;
         }
+        // "type:" and a text: typed into the time picker's display.
+        if (k.startsWith(QLatin1String("type:"))) {
+            auto* display = dlg->findChild<QLineEdit*>(QStringLiteral("display"));
+            QVERIFY(display);
+            QTest::keyClicks(display, k.mid(5));
+            continue;
+        }
         if (k == QLatin1String("End")) {
             QTest::keyClick(dlg, Qt::Key_End);
             continue;
@@ -190,6 +197,22 @@ private slots:
                                 << "2024-03-05 14:30:00";
         QTest::newRow("no date-time in: a time of day out") << std::numeric_limits<double>::quiet_NaN()
                                                             << QStringList{"btnOK"} << true << "time only";
+        // The display takes a typed time as every time field of free text does, and refuses what they refuse.
+        const double start = iso("2024-03-05 14:30:00");
+        QTest::newRow("typed hh:nn") << start << QStringList{"type:09:05", "btnOK"} << true << "2024-03-05 09:05:00";
+        QTest::newRow("typed digits fill in the colon") << start << QStringList{"type:0905", "btnOK"} << true
+                                                        << "2024-03-05 09:05:00";
+        QTest::newRow("typed with seconds: to the minute") << start << QStringList{"type:14:05:30", "btnOK"} << true
+                                                           << "2024-03-05 14:05:00";
+        QTest::newRow("typed PM") << start << QStringList{"type:2:05 PM", "btnOK"} << true << "2024-03-05 14:05:00";
+        QTest::newRow("152 is no time: OK refused") << start << QStringList{"type:152", "btnOK", "btnCancel"} << false
+                                                    << "2024-03-05 14:30:00";
+        QTest::newRow("one-digit minute refused") << start << QStringList{"type:09:3", "btnOK", "btnCancel"} << false
+                                                  << "2024-03-05 14:30:00";
+        QTest::newRow("hour 24 refused") << start << QStringList{"type:24:00", "btnOK", "btnCancel"} << false
+                                         << "2024-03-05 14:30:00";
+        QTest::newRow("keys step from the last time shown") << start << QStringList{"type:152", "btnMinuteUp", "btnOK"}
+                                                            << true << "2024-03-05 14:31:00";
     }
     void pickTime()
     {
@@ -210,14 +233,13 @@ private slots:
             QCOMPARE(brix::text::tdatetimeToIso(value), result);
     }
 
-    // Each picker opens centred over the window the user works in (not at the point touched), with its
-    // title whole and every key whole inside it.
+    // Each number pad opens centred over the window the user works in, with its title whole and every key
+    // whole inside it.
     void pickersOpenOverTheirWindow_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::newRow("number pad") << "NumberPad";
         QTest::newRow("count pad") << "BugNumberPad";
-        QTest::newRow("time picker") << "pickTime";
     }
     void pickersOpenOverTheirWindow()
     {
@@ -239,35 +261,69 @@ private slots:
             brixtest::keepShotsOpenAndSmallest(dlg, dlg->objectName());
             dlg->reject();
         });
-        if (entry == QLatin1String("pickTime")) {
-            auto pick = lib.entry<pickTime_t>("pickTime");
-            QVERIFY(pick);
-            double value = iso("2024-03-05 14:30:00");
-            QCOMPARE(pick(5, 5, &value), 0);
-        } else {
-            auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
-            QVERIFY(pad);
-            QString value = QStringLiteral("12");
-            QCOMPARE(pad(value), 0);
-        }
+        auto pad = lib.entry<NumberPad_t>(entry.toLatin1().constData());
+        QVERIFY(pad);
+        QString value = QStringLiteral("12");
+        QCOMPARE(pad(value), 0);
         // The window manager's frame, added once the picker shows, may shift it by its border and title.
         QVERIFY2(std::abs(off.x()) <= frame.width() + 2 && std::abs(off.y()) <= frame.height() + 2,
                  qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
-    void pickTimeStaysOnScreen()
+    // The time picker opens where the user touched: its top-left corner at the point, pushed back inside
+    // the screen where the point is near an edge or off the screen, with its title and keys whole. Points
+    // are taken from the screen's own work area, whatever its size.
+    void pickTimeOpensAtThePoint_data()
     {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("inside") << "inside";
+        QTest::newRow("near the right edge") << "right";
+        QTest::newRow("near the bottom edge") << "bottom";
+        QTest::newRow("past the bottom-right corner") << "past corner";
+        QTest::newRow("before the top-left corner") << "before corner";
+    }
+    void pickTimeOpensAtThePoint()
+    {
+        QFETCH(QString, where);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QPoint at;
+        if (where == QLatin1String("inside"))
+            at = area.topLeft() + QPoint(40, 60);
+        else if (where == QLatin1String("right"))
+            at = QPoint(area.right() - 5, area.top() + 60);
+        else if (where == QLatin1String("bottom"))
+            at = QPoint(area.left() + 40, area.bottom() - 5);
+        else if (where == QLatin1String("past corner"))
+            at = area.bottomRight() + QPoint(500, 500);
+        else
+            at = area.topLeft() - QPoint(500, 500);
+
         brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
         auto pick = lib.entry<pickTime_t>("pickTime");
+        QVERIFY(pick);
         QRect shown;
+        QStringList unfit;
         whenModal([&](QDialog* dlg) {
             shown = dlg->frameGeometry();
+            unfit = brixtest::windowFitProblems(dlg) + brixtest::pickerWidthProblems(dlg);
+            if (where == QLatin1String("inside"))
+                brixtest::keepShot(dlg, QStringLiteral("picktime-at-point"));
             dlg->reject();
         });
         double value = iso("2024-03-05 14:30:00");
-        QCOMPARE(pick(100000, 100000, &value), 0);
-        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(pick(at.x(), at.y(), &value), 0);
+        const QString got = QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+        QVERIFY2(area.contains(shown), qPrintable(got));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+        if (where == QLatin1String("inside"))
+            QCOMPARE(shown.topLeft(), at);
+        else if (where == QLatin1String("right"))
+            QCOMPARE(shown.top(), at.y());
+        else if (where == QLatin1String("bottom"))
+            QCOMPARE(shown.left(), at.x());
+        else if (where == QLatin1String("before corner"))
+            QCOMPARE(shown.topLeft(), area.topLeft());
     }
 };
 

@@ -12,7 +12,6 @@
 #include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
 
-#include <QRegularExpression>
 
 using brix::db::Connection;
 using brix::db::DbError;
@@ -23,17 +22,16 @@ using brix::ui::MessageBox;
 
 namespace {
 
-const QRegularExpression kDate(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
-const QRegularExpression kTime(QStringLiteral("^\\d{1,2}:\\d{2}$"));
-
+// The start is typed as in the other sample headers: the date month first ("7/4/24", "7/4" of this
+// year), the time as free text ("2:05 PM"), neither completed by a guess ("09:3").
 bool readDate(const QString& text, double* out)
 {
-    return kDate.match(text.trimmed()).hasMatch() && check_date_str(text.trimmed(), out);
+    return check_date_str(text, out);
 }
 
 bool readTime(const QString& text, double* out)
 {
-    return kTime.match(text.trimmed()).hasMatch() && check_time_str(text.trimmed(), out);
+    return check_typed_time(text, out);
 }
 
 QString siteText(const Connection& db, int siteId)
@@ -51,7 +49,7 @@ Tlakesampform::Tlakesampform(QWidget* parent) : EditWindow(parent), ui(std::make
 {
     ui->setupUi(this);
     brix::ui::typeDateTime(ui->sample_start_dt, brix::text::DateTimeShape::Date);
-    brix::ui::typeDateTime(ui->sample_start_dt_time, brix::text::DateTimeShape::Time);
+    brix::ui::typeDateTime(ui->sample_start_dt_time, brix::text::DateTimeShape::TimeOfDay);
     ui->site_info->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 26);
     const auto changed = [this] {
         setModified();

@@ -5,6 +5,7 @@
 #include "picktimeform.h"
 #include "platform/loader/entry.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -34,15 +35,16 @@ BRIX_ENTRY int BugNumberPad(QString& value)
     return brix::guardEntry(0, [&] { return runPad(TNumberPadForm::Kind::Count, value); });
 }
 
-// The point the caller touched is not where the picker goes: like every dialog it opens centred over
-// the window the user is working in, whole on its screen.
-BRIX_ENTRY int pickTime(int /*x*/, int /*y*/, double* value)
+// The picker opens where the user touched the field's clock button (its top-left corner at the point),
+// whole on the screen that point is on.
+BRIX_ENTRY int pickTime(int x, int y, double* value)
 {
     return brix::guardEntry(0, [&] {
         if (!value)
             return 0;
         const QDateTime in = brix::text::fromTDateTime(*value);
         TPickTimeForm picker(in.isValid() ? in.time() : QTime(), QApplication::activeWindow());
+        brix::ui::placeAt(&picker, QPoint(x, y));
         if (picker.exec() != QDialog::Accepted)
             return 0;
         // The day of the in-value stays; a value that was no date-time gives a time of day alone.

@@ -2,9 +2,22 @@
 
 #include "ui_picktimeform.h"
 
-#include "platform/ui/windowkit.h"
+#include "common/TimeUtilitySrc.h"
+#include "platform/text/tdatetime.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/datetimetyping.h"
 
+#include <QDateTime>
 #include <QPushButton>
+
+namespace {
+
+QTime toMinute(const QTime& t)
+{
+    return QTime(t.hour(), t.minute());
+}
+
+}  // namespace
 
 TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TPickTimeForm>())
 {
@@ -12,34 +25,55 @@ TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("pickTime"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    const QTime t = start.isValid() ? start : QTime::currentTime();
-    ui->display->setTime(QTime(t.hour(), t.minute()));
+    // The one reading of a typed time of free text: "152" or "15:2" is no time here either.
+    brix::ui::typeDateTime(ui->display, brix::text::DateTimeShape::TimeOfDay);
+    ui->display->setMinimumWidth(ui->display->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 PM")) * 3 / 2);
+    connect(ui->display, &QLineEdit::textChanged, this, &TPickTimeForm::displayEdited);
     connect(ui->btnHourUp, &QPushButton::clicked, this, [this] { step(3600); });
     connect(ui->btnHourDown, &QPushButton::clicked, this, [this] { step(-3600); });
     connect(ui->btnMinuteUp, &QPushButton::clicked, this, [this] { step(60); });
     connect(ui->btnMinuteDown, &QPushButton::clicked, this, [this] { step(-60); });
-    connect(ui->btnNow, &QPushButton::clicked, this, [this] {
-        const QTime now = QTime::currentTime();
-        ui->display->setTime(QTime(now.hour(), now.minute()));
+    connect(ui->btnNow, &QPushButton::clicked, this, [this] { showTime(QTime::currentTime()); });
+    connect(ui->btnOK, &QPushButton::clicked, this, [this] {
+        if (ui->btnOK->isEnabled())
+            accept();
     });
-    connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Sized for its keys and its whole title.
-    brix::ui::centreOver(this, parent);
+    showTime(start.isValid() ? start : QTime::currentTime());
+    // Typing a time replaces the one shown, as in a field that Tab entered.
+    ui->display->selectAll();
+    ui->display->setFocus();
+    // The caller places the picker where the user touched.
 }
 
 TPickTimeForm::~TPickTimeForm() = default;
 
+void TPickTimeForm::showTime(const QTime& t)
+{
+    ui->display->setText(toMinute(t).toString(QStringLiteral("HH:mm")));
+}
+
+void TPickTimeForm::displayEdited()
+{
+    double value = 0;
+    const bool ok = check_typed_time(ui->display->text(), &value);
+    if (ok)
+        m_time = toMinute(brix::text::fromTDateTime(value).time());
+    ui->btnOK->setEnabled(ok);
+    QPalette p = ui->display->palette();
+    p.setColor(QPalette::Base, ok ? palette().color(QPalette::Base) : QColor(brix::ui::winColor(brix::ui::colors::Red)));
+    ui->display->setPalette(p);
+}
+
 void TPickTimeForm::step(int seconds)
 {
     // QTime wraps around midnight, so 23:59 + 1 minute is 00:00.
-    ui->display->setTime(ui->display->time().addSecs(seconds));
+    showTime(m_time.addSecs(seconds));
 }
 
 QTime TPickTimeForm::time() const
 {
-    const QTime t = ui->display->time();
-    return QTime(t.hour(), t.minute());
+    return m_time;
 }
 
 #include "moc_picktimeform.cpp"

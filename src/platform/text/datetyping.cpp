@@ -15,7 +15,7 @@ struct Group {
 constexpr std::array kDate{Group{2, u'/'}, Group{2, u'/'}, Group{4, QChar()}};
 constexpr std::array kTime{Group{2, u':'}, Group{2, QChar()}};
 constexpr std::array kTimeSeconds{Group{2, u':'}, Group{2, u':'}, Group{2, QChar()}};
-constexpr std::array kDateTime{Group{2, u'/'}, Group{2, u'/'}, Group{4, u' '}, Group{2, u':'}, Group{2, QChar()}};
+constexpr std::array kDateTime{Group{2, u'/'}, Group{2, u'/'}, Group{4, u' '}, Group{2, u':'}, Group{2, u':'}, Group{2, QChar()}};
 
 std::span<const Group> groupsOf(DateTimeShape shape)
 {
@@ -25,11 +25,38 @@ std::span<const Group> groupsOf(DateTimeShape shape)
     case DateTimeShape::Time:
         return kTime;
     case DateTimeShape::TimeSeconds:
+    case DateTimeShape::TimeOfDay:
         return kTimeSeconds;
     case DateTimeShape::DateTime:
         return kDateTime;
     }
     return kDate;
+}
+
+// The group of the minutes where the shape takes "AM"/"PM" after them (or after the seconds); -1 where
+// it takes none.
+int meridiemFrom(DateTimeShape shape)
+{
+    switch (shape) {
+    case DateTimeShape::TimeOfDay:
+        return 1;
+    case DateTimeShape::DateTime:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// Whether `tail` (what follows the digits) is "AM" or "PM", or the start of one, after one blank or none.
+bool isMeridiemStart(QStringView tail)
+{
+    if (tail.startsWith(u' '))
+        tail = tail.mid(1);
+    if (tail.size() > 2)
+        return false;
+    if (!tail.isEmpty() && tail.at(0).toUpper() != u'A' && tail.at(0).toUpper() != u'P')
+        return false;
+    return tail.size() < 2 || tail.at(1).toUpper() == u'M';
 }
 
 }  // namespace
@@ -61,6 +88,13 @@ bool fillDateTimeTyping(DateTimeShape shape, QString& text, int* cursor)
             out += c;
             ++group;
             inGroup = 0;
+        } else if (const int from = meridiemFrom(shape); from >= 0 && int(group) >= from && inGroup > 0
+                                                          && isMeridiemStart(QStringView(text).mid(i))) {
+            // The rest is the "AM"/"PM" (or its start): kept as typed, in capitals.
+            if (cursor && *cursor >= i && movedCursor < 0)
+                movedCursor = int(out.size() + (*cursor - i));
+            out += text.mid(i).toUpper();
+            break;
         } else {
             return false;
         }
@@ -80,6 +114,8 @@ QString dateTimePattern(DateTimeShape shape)
         return QStringLiteral("hh:nn");
     case DateTimeShape::TimeSeconds:
         return QStringLiteral("hh:nn:ss");
+    case DateTimeShape::TimeOfDay:
+        return QStringLiteral("hh:nn");
     case DateTimeShape::DateTime:
         return QStringLiteral("mm/dd/yyyy hh:nn");
     }

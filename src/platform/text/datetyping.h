@@ -13,16 +13,18 @@ namespace brix::text {
 
 enum class DateTimeShape {
     Date,         // "mm/dd/yyyy"
-    Time,         // "hh:nn"
+    Time,         // "hh:nn", as a field with the mask "!90:00" takes it
     TimeSeconds,  // "hh:nn:ss"
-    DateTime,     // "mm/dd/yyyy hh:nn"
+    TimeOfDay,    // a time of free text: "hh:nn", seconds ":ss" and "AM"/"PM" may follow ("2:05 PM")
+    DateTime,     // "mm/dd/yyyy hh:nn", the time as TimeOfDay takes it
 };
 
 // The text after a keystroke (or a paste), shaped: a digit typed after a full group (two digits of a
 // month, day, hour, minute or second, four of a year) starts the next group behind its separator; a
 // separator typed ends a group early ("1/5/2026"). False, and `text` untouched, for what the shape
 // cannot hold: any other character, a separator with no digit before it, a digit past the last
-// group's width. `cursor` (may be null) is moved along with the characters it stands behind.
+// group's width. Where the shape takes "AM"/"PM", it may follow a digit of the minutes or seconds, after
+// one blank or none, and ends the text. `cursor` (may be null) is moved along with the characters it stands behind.
 // An empty text is fine.
 bool fillDateTimeTyping(DateTimeShape shape, QString& text, int* cursor = nullptr);
 

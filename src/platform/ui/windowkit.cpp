@@ -373,6 +373,44 @@ void centreOver(QWidget* window, QWidget* parent)
     placeOver(window, parent);
 }
 
+void placeAt(QWidget* window, const QPoint& topLeft)
+{
+    if (!window)
+        return;
+    fitToScreen(window);
+    QScreen* screen = QGuiApplication::screenAt(topLeft);
+    if (!screen) {
+        // A point off every screen (a stale position, a screen unplugged): the screen nearest to it.
+        qint64 best = -1;
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            const qint64 dx = std::max({g.left() - topLeft.x(), 0, topLeft.x() - g.right()});
+            const qint64 dy = std::max({g.top() - topLeft.y(), 0, topLeft.y() - g.bottom()});
+            if (best < 0 || dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                screen = s;
+            }
+        }
+    }
+    QSize size = window->frameGeometry().size();
+    // A window not yet shown has no frame: the window manager's comes round it once it shows.
+    if (size == window->size() && !window->testAttribute(Qt::WA_WState_Created))
+        size += QSize(kFrameWidth, kFrameHeight);
+    QRect r(topLeft, size);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom())
+            r.moveBottom(area.bottom());
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+        if (r.top() < area.top())
+            r.moveTop(area.top());
+    }
+    window->move(r.topLeft());
+}
+
 QString fieldCaption(const QWidget* field)
 {
     if (!field)

@@ -2,6 +2,7 @@
 // Small helpers every window uses, so that no form places, searches or re-selects by hand.
 
 class QLabel;
+class QPoint;
 class QString;
 class QWidget;
 
@@ -35,6 +36,12 @@ void centreOver(QWidget* window, QWidget* parent = nullptr);
 
 // As centreOver, at the window's present size: for a window that sizes itself while it is shown.
 void placeOver(QWidget* window, QWidget* parent = nullptr);
+
+// For a window that opens where the user touched (the on-screen time picker): sizes it as centreOver
+// does and places its top-left corner at `topLeft` (global coordinates), pushed back inside the work area
+// of the screen that point is on (the nearest screen for a point on none) as far as it would stand out.
+// Call before showing.
+void placeAt(QWidget* window, const QPoint& topLeft);
 
 // What the user calls `field` in a message: the text of the label it is the buddy of in its window
 // (without its mnemonic "&" and a trailing ":"), else its object name.

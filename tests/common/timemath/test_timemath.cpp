@@ -44,6 +44,8 @@ private slots:
     void checkDate();
     void checkTime_data();
     void checkTime();
+    void typedTime_data();
+    void typedTime();
 
     void formatting_data();
     void formatting();
@@ -210,6 +212,46 @@ void TestTimeMath::checkTime()
         QCOMPARE(out, -7.0);
     else
         QCOMPARE(tdatetimeToIso(out), QStringLiteral("1899-12-30 ") + expected);
+}
+
+// The two readings of a typed time: a field of free text takes what check_time_str reads, to the minute,
+// but not a minute or second cut short nor digits without their colon; a field of hours and minutes (an
+// "hh:nn" mask) takes those alone.
+void TestTimeMath::typedTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("free");    // "HH:MM:SS" on day 0, empty when refused
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("hh:nn") << "14:05" << "14:05:00" << "14:05:00";
+    QTest::newRow("one-digit hour") << " 9:05 " << "09:05:00" << "09:05:00";
+    QTest::newRow("seconds cut to the minute") << "14:05:30" << "14:05:00" << "";
+    QTest::newRow("PM") << "2:05 PM" << "14:05:00" << "";
+    QTest::newRow("pm without a blank") << "2:05pm" << "14:05:00" << "";
+    QTest::newRow("12 AM") << "12:10 AM" << "00:10:00" << "";
+    QTest::newRow("AM with seconds") << "11:59:59 AM" << "11:59:00" << "";
+    QTest::newRow("one-digit minute") << "09:3" << "" << "";
+    QTest::newRow("one-digit second") << "14:05:3" << "" << "";
+    QTest::newRow("one-digit minute with PM") << "2:5 PM" << "" << "";
+    QTest::newRow("no colon") << "152" << "" << "";
+    QTest::newRow("four digits") << "1505" << "" << "";
+    QTest::newRow("hour 24") << "24:00" << "" << "";
+    QTest::newRow("13 PM") << "13:05 PM" << "" << "";
+    QTest::newRow("colon at the end") << "12:" << "" << "";
+    QTest::newRow("words") << "noon" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestTimeMath::typedTime()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, free);
+    QFETCH(QString, masked);
+    double out = -7;
+    QCOMPARE(check_typed_time(text, &out), !free.isEmpty());
+    QCOMPARE(tdatetimeToIso(out), free.isEmpty() ? tdatetimeToIso(-7) : QStringLiteral("1899-12-30 ") + free);
+    out = -7;
+    QCOMPARE(check_masked_time(text, &out), !masked.isEmpty());
+    QCOMPARE(tdatetimeToIso(out), masked.isEmpty() ? tdatetimeToIso(-7) : QStringLiteral("1899-12-30 ") + masked);
 }
 
 void TestTimeMath::formatting_data()

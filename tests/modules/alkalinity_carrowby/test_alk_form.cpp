@@ -254,13 +254,13 @@ private slots:
                                                     << "Sample Volume (First Titration) is not a number: \"1OO\"";
         QTest::newRow("temperature of the second titration") << "alk_end_temp_va_2" << "21,5"
                                                              << "End Temp (Second Titration) is not a number: \"21,5\"";
-        // A begin or end is read whole, never completed by a guess ("09:3" is not 09:03).
+        // A begin or end is never completed by a guess ("09:3" is not 09:03).
         QTest::newRow("time cut short") << "alk_begin_dt_time_1" << "09:3"
                                         << "Begin Time (First Titration) is not a time (hh:nn): \"09:3\"";
         QTest::newRow("time past the day") << "alk_end_dt_time_1" << "24:00"
                                            << "End Time (First Titration) is not a time (hh:nn): \"24:00\"";
-        QTest::newRow("two-digit year") << "alk_begin_dt_1" << "6/10/26"
-                                        << "Begin Date (First Titration) is not a date (mm/dd/yyyy): \"6/10/26\"";
+        QTest::newRow("day first") << "alk_begin_dt_1" << "31/12/2024"
+                                   << "Begin Date (First Titration) is not a date (mm/dd/yyyy): \"31/12/2024\"";
         QTest::newRow("impossible date") << "alk_end_dt_1" << "02/30/2026"
                                          << "End Date (First Titration) is not a date (mm/dd/yyyy): \"02/30/2026\"";
     }
@@ -856,15 +856,15 @@ private slots:
                  (QStringList{"1|||98", "2|7.02|0.02|", "3|||"}));
     }
 
-    // The date of the last NIST thermometer check is read whole or refused: an impossible date or one cut
-    // short is marked red as it is typed, and Save names the field and the value and stores nothing (never
-    // the date emptied); the window opened again shows the stored date.
+    // The date of the last NIST thermometer check is a date or refused: an impossible date or one typed
+    // day first is marked red as it is typed, and Save names the field and the value and stores nothing
+    // (never the date emptied); the window opened again shows the stored date.
     void calibrationNistDate_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::newRow("impossible") << "02/30/2026";
         QTest::newRow("no such month") << "13/01/2026";
-        QTest::newRow("two-digit year") << "3/1/26";
+        QTest::newRow("day first") << "31/12/2026";
     }
     void calibrationNistDate()
     {
@@ -916,9 +916,9 @@ private slots:
         QVERIFY(changedAfterSave);
         QCOMPARE(kept, typed);
         QCOMPARE(selected, typed);
-        QCOMPARE(boxes.texts().value(0), QStringLiteral("Last NIST Thermometer Check: \"%1\" is not a date.\nType it whole as "
-                                                        "mm/dd/yyyy (a day that exists, four digits of the year), or leave "
-                                                        "the field empty. Nothing was saved.")
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("Last NIST Thermometer Check: \"%1\" is not a date.\nType it as "
+                                                        "mm/dd/yyyy (a day that exists, month first), or leave the field "
+                                                        "empty. Nothing was saved.")
                                              .arg(typed));
         QCOMPARE(everything(db, sample), before);
         QCOMPARE(reopened, QStringLiteral("03/02/2026"));
@@ -1056,6 +1056,52 @@ private slots:
                                          "qw_sample_fldparm_alk_t WHERE qw_sample_id = :id AND alk_titration_num = 1"),
                       sample),
                  (QStringList{"2026-06-10 09:50:00|2026-06-10 00:00:00|Simple Mass-Balance|48.0"}));
+    }
+
+    // A titration's begin and end take a date typed short, month first ("7/4/24", "7/4" of this year), and a
+    // time as free text ("14:35:30" and "2:05 PM" read to the minute): stored as the day and time taken.
+    void titrationTimesTypedShort_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // begin date, begin time, end date, end time
+        QTest::addColumn<QString>("stored");     // alk_begin_dt|alk_end_dt
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("short year, PM and seconds") << QStringList{"7/4/24", "2:05 PM", "7/4/24", "14:35:30"}
+                                                    << "2024-07-04 14:05:00|2024-07-04 14:35:00";
+        QTest::newRow("no year, am") << QStringList{"7/4", "9:05", "7/4", "9:10 am"}
+                                     << year + "-07-04 09:05:00|" + year + "-07-04 09:10:00";
+    }
+    void titrationTimesTypedShort()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, stored);
+        AlkDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int sample = fx.sample;
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
+                               "alk_titration_type, titrator_type_cd, speciation_type, alk_samp_fltr_fg, alk_samp_vol_va, "
+                               "alk_acid_normality_va, alk_acid_corr_factor, cnt_nrc_va, cnt_nrbc_va, use_titration_fg) "
+                               "VALUES (:id, :ai, 1, 'Incremental Equivalence', 'Digital Titrator', 'Simple Mass-Balance', "
+                               "-1, 100, '1.6', 1, '40', '400', -1)"),
+                {{QStringLiteral("id"), sample}, {QStringLiteral("ai"), db.lastInsertId()}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            const char* fields[] = {"alk_begin_dt_1", "alk_begin_dt_time_1", "alk_end_dt_1", "alk_end_dt_time_1"};
+            for (int i = 0; i < 4; ++i)
+                type(form, QLatin1String(fields[i]), typed[i]);
+            d.click(form, "btSaveReadings");
+            d.click(form, "btClose");
+        });
+        QCOMPARE(callEdit(sample), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(rows(db, QStringLiteral("SELECT alk_begin_dt, alk_end_dt FROM qw_sample_fldparm_alk_t WHERE "
+                                         "qw_sample_id = :id AND alk_titration_num = 1"),
+                      sample),
+                 QStringList{stored});
     }
 
     // Lots from the lot list: the acid lot gives the lot number, its expiry, the normality ("1.60N" is

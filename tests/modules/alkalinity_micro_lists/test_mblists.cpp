@@ -293,9 +293,9 @@ private slots:
         }
     }
 
-    // Every date of a lot is read whole or refused: an impossible date or one cut short (a two-digit year)
-    // is marked red as it is typed and refused with the rest, naming it; nothing is stored, neither empty
-    // nor completed by a guess.
+    // Every date of a lot is a date or refused: an impossible date or one typed day first is marked red as
+    // it is typed and refused with the rest, naming it; nothing is stored, neither empty nor completed by a
+    // guess.
     void wrongDateIsRefused_data()
     {
         QTest::addColumn<bool>("media");
@@ -312,7 +312,7 @@ private slots:
                       {true, "media_prep_dt", "Media Prep Date"},
                       {true, "media_pour_dt", "Media Pour Date"}};
         for (const auto& f : fields)
-            for (const char* typed : {"13/45/2026", "02/30/2026", "1/5/26"})
+            for (const char* typed : {"13/45/2026", "02/30/2026", "31/12/2026"})
                 QTest::addRow("%s %s %s", f.media ? "media" : "supply", f.field, typed)
                     << f.media << QString::fromLatin1(f.field) << QString::fromLatin1(f.label) << QString::fromLatin1(typed);
     }
@@ -363,6 +363,43 @@ private slots:
                                                                                   : QStringLiteral("LU_BIOSUPPLIESINFO")))
                      .toInt(),
                  0);
+    }
+
+    // A lot's date typed short is read month first, as every date field reads one: "7/4/24" is
+    // 07/04/2024 and "7/4" the 4th of July of this year.
+    void shortDateIsTaken_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("two-digit year") << "7/4/24" << "2024-07-04 00:00:00";
+        QTest::newRow("no year") << "7/4" << year + "-07-04 00:00:00";
+    }
+    void shortDateIsTaken()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        d.when(QStringLiteral("TManageSuppliesForm"), [&](QDialog* dlg) {
+            d.find<brix::ui::ButtonEdit>(dlg, "supply_type")->setText(QStringLiteral("Filter"));
+            d.type(dlg, "lot_num", QStringLiteral("F-1"));
+            auto* date = d.find<brix::ui::ButtonEdit>(dlg, "received_dt");
+            if (!date)
+                return;
+            date->lineEdit()->setFocus(Qt::OtherFocusReason);
+            date->lineEdit()->selectAll();
+            QTest::keyClick(date->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(date->lineEdit(), typed);
+            d.click(dlg, "btsave");
+            d.click(dlg, "btClose");
+        });
+        int index = 0;
+        QCOMPARE(call("edit_mb_supplies", &index), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(p.db.scalar(QStringLiteral("SELECT received_dt FROM LU_BIOSUPPLIESINFO")).toString(), stored);
     }
 
     // A key without a row opens the supply form in add mode; leaving it with Cancel returns 0 and

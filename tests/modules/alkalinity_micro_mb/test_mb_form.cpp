@@ -689,10 +689,10 @@ private slots:
         }
     }
 
-    // Every date and time of the counting form, fields and cells of the processing steps, is read whole or
-    // refused: an impossible date, a date cut short, a time cut short or past the day is marked red as it
-    // is typed, and Save names it and stores nothing, never the value emptied or completed by a guess. A
-    // count's date without its time (which would be stored as none) is refused the same way.
+    // Every date and time of the counting form, fields and cells of the processing steps, is a date or time
+    // or refused: an impossible date, one typed day first, a time cut short or past the day is marked red
+    // as it is typed, and Save names it and stores nothing, never the value emptied or completed by a
+    // guess. A count's date without its time (which would be stored as none) is refused the same way.
     void dateTimeFields_data()
     {
         QTest::addColumn<bool>("tray");
@@ -719,7 +719,7 @@ private slots:
                                 {true, "", "MPN_recount_dt", "Recount date", true},
                                 {true, "", "mpn_recount_dt_time", "Recount time", false}};
         for (const Field& f : fields) {
-            const QStringList values = f.date ? QStringList{"02/30/2026", "13/45/2026", "1/5/26"} : QStringList{"09:3", "24:00"};
+            const QStringList values = f.date ? QStringList{"02/30/2026", "13/45/2026", "31/12/2026"} : QStringList{"09:3", "24:00"};
             for (const QString& v : values)
                 QTest::addRow("%s %s %s", f.tray ? "tray" : "plate", f.field, qPrintable(v))
                     << f.tray << QString::fromLatin1(f.grid) << QString::fromLatin1(f.field) << QString::fromLatin1(f.name) << v;
@@ -907,6 +907,69 @@ private slots:
             QVERIFY2(saved.contains(want.section('=', 1)),
                      qPrintable(QStringLiteral("%1: %2 (focus after the box: %3)").arg(column, saved, focusedAfterBox)));
         }
+    }
+
+    // The counting form takes a date typed short, month first, and a time as free text, as the count
+    // record reads them: each field and cell shows what was taken once it is left, and the count's date
+    // and time and the step's are stored so.
+    void shortDatesAndTimesTaken_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // count date, count time, step date, step time
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("countAt");   // inital_count_dt
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("two-digit year, PM") << QStringList{"7/4/24", "2:05 PM", "7/4/24", "2:05 pm"}
+                                            << QStringList{"07/04/2024", "14:05", "07/04/2024", "14:05"}
+                                            << "2024-07-04 14:05:00";
+        QTest::newRow("no year, seconds") << QStringList{"7/4", "14:05:30", "7/5", "09:10:05"}
+                                          << QStringList{"07/04/" + year, "14:05", "07/05/" + year, "09:10"}
+                                          << year + "-07-04 14:05:00";
+    }
+    void shortDatesAndTimesTaken()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, countAt);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        fx.db.exec(QStringLiteral("UPDATE qw_sample_fldparm_mb SET processtable = :p"),
+                   {{QStringLiteral("p"), QStringLiteral("S\t05/05/2026\t09:00\t20\n").repeated(7) + QLatin1Char('^')}});
+        DialogDriver d;
+        QStringList seen;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            f.form->activateWindow();
+            QApplication::setActiveWindow(f.form);
+            const char* fields[] = {"count_dt", "count_dt_time"};
+            for (int i = 0; i < 2; ++i) {
+                QLineEdit* e = f.form->findChild<QLineEdit*>(QLatin1String(fields[i]));
+                if (auto* b = f.form->findChild<brix::ui::ButtonEdit*>(QLatin1String(fields[i])))
+                    e = b->lineEdit();
+                if (!e) {
+                    f.d.problems << QStringLiteral("no field ") + QLatin1String(fields[i]);
+                    return;
+                }
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Delete);
+                QTest::keyClicks(e, typed[i]);
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            typeIntoCell(f, "T2GridView", 0, 1, typed[2]);
+            typeIntoCell(f, "T2GridView", 0, 2, typed[3]);
+            seen << f.text("count_dt") << f.text("count_dt_time") << f.cell("T2GridView", 0, 1) << f.cell("T2GridView", 0, 2);
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(seen, shown);
+        const auto mb = fx.db.select(QStringLiteral("SELECT inital_count_dt, processtable FROM qw_sample_fldparm_mb "
+                                                    "WHERE qw_sample_id = :id"),
+                                     {{QStringLiteral("id"), sample}});
+        QCOMPARE(mb.text(0, "inital_count_dt"), countAt);
+        QVERIFY2(mb.text(0, "processtable").contains(shown[2] + QLatin1Char('\t') + shown[3] + QLatin1Char('\t')),
+                 qPrintable(mb.text(0, "processtable")));
     }
 
     // Closing stores the final value shown only when it differs from the stored one, and only then marks

@@ -561,6 +561,12 @@ private slots:
         QTest::newRow("with separators") << "5/6/2026" << "5/6/2026" << "7.0|2026-05-06 00:00:00";
         QTest::newRow("day and time as digits") << "050620261015" << "05/06/2026 10:15" << "7.0|2026-05-06 00:00:00";
         QTest::newRow("cleared") << "" << "" << "7.0|null";
+        // Read month first, as every date field reads one: a two-digit year, or none, is a date; a time
+        // after the day is read as any time of free text.
+        QTest::newRow("two-digit year") << "7/4/24" << "7/4/24" << "7.0|2024-07-04 00:00:00";
+        QTest::newRow("no year") << "7/4" << "7/4"
+                                 << "7.0|" + QString::number(QDate::currentDate().year()) + "-07-04 00:00:00";
+        QTest::newRow("day and a time with PM") << "7/4/24 2:05 PM" << "7/4/24 2:05 PM" << "7.0|2024-07-04 00:00:00";
     }
     void checkDateTypedAsDigits()
     {
@@ -611,6 +617,10 @@ private slots:
                                    << "qw_samp_loc_info";
         QTest::newRow("no date") << "spt" << "02/30/2026" << "8.0" << QStringList{noDate + nothing} << false
                                  << "last_nist_chk_dt";
+        QTest::newRow("day first") << "spt" << "31/12/2024" << "8.0" << QStringList{noDate + nothing} << false
+                                   << "last_nist_chk_dt";
+        QTest::newRow("time cut short") << "spt" << "07/04/2024 09:3" << "8.0" << QStringList{noDate + nothing} << false
+                                        << "last_nist_chk_dt";
         QTest::newRow("both") << "" << "13/" << "8.0" << QStringList{noOrigin + "\n" + noDate + nothing} << true
                               << "qw_samp_loc_info";
         QTest::newRow("date and reading") << "spt" << "13/" << "8,0"

@@ -273,7 +273,8 @@ private slots:
     }
 
     // A time box stores the time of day cut to the minute, an empty box stores nothing, and a time that
-    // was never entered shows empty, never as midnight.
+    // was never entered shows empty, never as midnight. The boxes take hours and minutes as their mask
+    // does: seconds or AM/PM are no time here.
     void times_data()
     {
         QTest::addColumn<QString>("box");
@@ -290,6 +291,9 @@ private slots:
         QTest::newRow("half typed") << "12:" << false << QVariant() << "";
         QTest::newRow("one-digit minute") << "09:3" << false << QVariant() << "";
         QTest::newRow("hour 24") << "24:00" << false << QVariant() << "";
+        QTest::newRow("seconds") << "14:05:30" << false << QVariant() << "";
+        QTest::newRow("PM") << "2:05 PM" << false << QVariant() << "";
+        QTest::newRow("no colon") << "152" << false << QVariant() << "";
     }
     void times()
     {

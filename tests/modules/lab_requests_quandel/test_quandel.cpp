@@ -384,14 +384,14 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
     }
 
-    // A ship date that is not a date, or not a whole one, turns red as it is typed, and Save refuses it
-    // before asking anything; nothing is stored (never a guessed century).
+    // A ship date that is not a date (also one typed day first) turns red as it is typed, and Save refuses
+    // it before asking anything; nothing is stored (never a guessed day).
     void shipDateNotADateMarkedAtOnce_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::newRow("month 13") << "13/40/2026";
         QTest::newRow("impossible day") << "02/30/2026";
-        QTest::newRow("short year") << "5/1/26";
+        QTest::newRow("day first") << "31/12/2026";
     }
     void shipDateNotADateMarkedAtOnce()
     {
@@ -430,19 +430,25 @@ private slots:
     }
 
     // The ship date typed on the keyboard as digits alone gets its "/" as a masked field's does, and is
-    // stored; typed with the "/" it works as before.
+    // stored; typed with the "/" it works as before, also with a two-digit year or none (month first, as
+    // every date field reads one).
     void shipDateTypedAsDigits_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits alone") << "05012024" << "05/01/2024";
-        QTest::newRow("with separators") << "5/1/2024" << "5/1/2024";
-        QTest::newRow("key past the year not taken") << "050120241" << "05/01/2024";
+        QTest::addColumn<QString>("stored");
+        const QString may1 = QStringLiteral("2024-05-01 00:00:00");
+        QTest::newRow("digits alone") << "05012024" << "05/01/2024" << may1;
+        QTest::newRow("with separators") << "5/1/2024" << "5/1/2024" << may1;
+        QTest::newRow("key past the year not taken") << "050120241" << "05/01/2024" << may1;
+        QTest::newRow("two-digit year") << "5/1/24" << "5/1/24" << may1;
+        QTest::newRow("no year") << "5/1" << "5/1" << QString::number(QDate::currentDate().year()) + "-05-01 00:00:00";
     }
     void shipDateTypedAsDigits()
     {
         QFETCH(QString, keys);
         QFETCH(QString, shown);
+        QFETCH(QString, stored);
         RequestDb fx;
         QVERIFY(fx.open());
         const Connection db = fx.db;
@@ -471,7 +477,7 @@ private slots:
         QVERIFY(colour != QColor(brix::ui::winColor(brix::ui::colors::Red)).name());
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Save changes?")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT ShipDate FROM LU_ZELLASR WHERE ASRIndex = :a"), {{"a", asr}}).toString(),
-                 QStringLiteral("2024-05-01 00:00:00"));
+                 stored);
     }
 
     // The Program/Project pick adds to what the field holds; a result wider than the request's 20

@@ -76,6 +76,8 @@ private slots:
                                                        << "" << QStringList{d5late, d5, d4};
         QTest::newRow("one day") << QStringList{"cbDateRange"} << "03/05/2024" << "3/5/2024" << ""
                                  << QStringList{d5late, d5};
+        QTest::newRow("two-digit years") << QStringList{"cbDateRange"} << "3/4/24" << "3/5/24" << ""
+                                         << QStringList{d5late, d5, d4};
         QTest::newRow("begin after end") << QStringList{"cbDateRange"} << "03/06/2024" << "03/05/2024" << ""
                                          << QStringList{};
         QTest::newRow("one date only") << QStringList{"cbDateRange"} << "03/05/2024" << "" << ""
@@ -126,7 +128,7 @@ private slots:
         QCOMPARE(chosen, 77);
     }
 
-    // A date of the range typed so that it is no whole date is marked at once, and the list is not read
+    // A date of the range typed so that it is no date is marked at once, and the list is not read
     // as if that date were not set: it lists no sample and says why, naming the field, and CLONE FROM is
     // refused with the same words until the date is put right or cleared.
     void badDateInRange_data()
@@ -138,7 +140,7 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("end date February 30") << "esEndDate" << "03/01/2024" << "02302026" << "02/30/2026" << "End Date";
         QTest::newRow("end date without a begin date") << "esEndDate" << "" << "02302026" << "02/30/2026" << "End Date";
-        QTest::newRow("end date cut short") << "esEndDate" << "03/01/2024" << "03/05/24" << "03/05/24" << "End Date";
+        QTest::newRow("end date day first") << "esEndDate" << "03/01/2024" << "31122024" << "31/12/2024" << "End Date";
         QTest::newRow("begin date month 13") << "esbegindate" << "" << "13012024" << "13/01/2024" << "Begin Date";
     }
     void badDateInRange()

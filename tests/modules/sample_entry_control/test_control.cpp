@@ -289,6 +289,9 @@ private slots:
         QTest::newRow("whole days") << dateRange("5/1/2024", "00:00", "05/02/2024", "00:00")
                                     << QStringList{"S4", "S3", "S2", "S1"};
         QTest::newRow("begin after end") << dateRange("05/02/2024", "00:00", "05/01/2024", "00:00") << QStringList();
+        // The filter reads its dates month first, as the shared date routine does: a two-digit year is one.
+        QTest::newRow("two-digit years") << dateRange("5/1/24", "00:00", "5/2/24", "00:00")
+                                         << QStringList{"S4", "S3", "S2", "S1"};
         QTest::newRow("station with \"") << station("2\"3") << QStringList{"S3"};
         QTest::newRow("station with % taken literally") << station("0%") << QStringList{"S4"};
         QTest::newRow("station with '") << station("O'N") << QStringList{"S6"};
@@ -368,15 +371,24 @@ private slots:
         QCOMPARE(currentAfter, far);
     }
 
-    // A date that is no date is marked and leaves the list as it was until it is one.
+    // A date that is no date (a day that does not exist, one typed day first) is marked and leaves the
+    // list as it was until it is one.
+    void dateThatIsNoDateKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such month") << "13/45/2024";
+        QTest::newRow("no such day") << "02/30/2024";
+        QTest::newRow("day first") << "31/12/2024";
+    }
     void dateThatIsNoDateKeepsTheList()
     {
+        QFETCH(QString, typed);
         brixtest::MessageRecorder messages;
         brixtest::DialogDriver d;
         QStringList whileWrong, afterMending;
         withControlCentre(d, [&](QDialog* dlg) {
             dateRange("05/01/2024", "10:30", "05/01/2024", "10:31")(dlg);
-            set(dlg, "esEndDate", "13/45/2024");
+            set(dlg, "esEndDate", typed);
             whileWrong = listed(dlg);
             set(dlg, "esEndDate", "05/01/2024");
             afterMending = listed(dlg);

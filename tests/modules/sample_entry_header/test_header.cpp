@@ -198,10 +198,10 @@ void readingsStep(QDialog* dlg, Driver& d, bool ambrith, ReadingsSeen& seen)
     d.click(dlg, "btClose");
 }
 
-void lakeStep(QDialog* dlg, Driver& d, const Connection& db, int& rowsWithoutSite)
+void lakeStep(QDialog* dlg, Driver& d, const Connection& db, const QStringList& start, int& rowsWithoutSite)
 {
-    d.type(dlg, "sample_start_dt", QStringLiteral("07/08/2024"));
-    d.type(dlg, "sample_start_dt_time", QStringLiteral("10:15"));
+    d.type(dlg, "sample_start_dt", start.value(0));
+    d.type(dlg, "sample_start_dt_time", start.value(1));
     if (auto* cm = d.find<QPlainTextEdit>(dlg, "yarb_samp_cm_tx"))
         cm->setPlainText(QStringLiteral("Calm, clear"));
     d.click(dlg, "btSave");
@@ -489,8 +489,9 @@ private slots:
 
     // How the date and time fields become sample_start_dt and sample_end_dt. A start date alone starts
     // at midnight (the time field then shows 00:00); an end needs both, and the form says so and keeps
-    // its entries offered for saving when the end time is missing; a text that is not a whole date or
-    // time is refused before anything is written.
+    // its entries offered for saving when the end time is missing. A date is read month first as the
+    // shared date routine reads it ("7/4/24", "7/4" of this year), a time as free text ("14:05:30" and
+    // "2:05 PM" are 14:05); a text that is no date or time is refused before anything is written.
     void startAndEnd_data()
     {
         QTest::addColumn<QStringList>("typed");  // start date, start time, end date, end time
@@ -519,6 +520,21 @@ private slots:
         QTest::newRow("unfinished time refused") << QStringList{"03/04/2024", "8:", "", ""} << stored << ""
                                                  << "8:"
                                                  << "Sample time \"8:\" is not a time (hh:nn).\nNothing was saved.";
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("two-digit year, PM") << QStringList{"7/4/24", "2:05 PM", "", ""} << "2024-07-04 14:05:00" << ""
+                                            << "14:05" << "";
+        QTest::newRow("no year, seconds") << QStringList{"7/4", "14:05:30", "7/5", "4:10 pm"}
+                                          << year + "-07-04 14:05:00" << year + "-07-05 16:10:00" << "14:05" << "";
+        QTest::newRow("day first refused") << QStringList{"31/12/2024", "08:00", "", ""} << stored << "" << "08:00"
+                                           << "Sample Date \"31/12/2024\" is not a date (mm/dd/yyyy).\n"
+                                              "Nothing was saved.";
+        QTest::newRow("no such day refused") << QStringList{"02/30/2026", "08:00", "", ""} << stored << "" << "08:00"
+                                             << "Sample Date \"02/30/2026\" is not a date (mm/dd/yyyy).\n"
+                                                "Nothing was saved.";
+        // Digits without their colon get it where a masked field puts it: "152" is "15:2", no time.
+        QTest::newRow("time without its colon refused") << QStringList{"03/04/2024", "152", "", ""} << stored << ""
+                                                        << "15:2"
+                                                        << "Sample time \"15:2\" is not a time (hh:nn).\nNothing was saved.";
     }
     void startAndEnd()
     {
@@ -584,8 +600,8 @@ private slots:
             << QStringList{"sample_start_dt", "sample_end_dt_time"} << QStringList{"03/04/2024", "09:30"}
             << "2024-03-04 08:00:00" << "2024-03-05 09:30:00";
         QTest::newRow("time of an unfinished date")
-            << QStringList{"03/4", "08:0", "", ""}
-            << QStringList{"Sample Date \"03/4\" is not a date (mm/dd/yyyy)." + nothing,
+            << QStringList{"03/", "08:0", "", ""}
+            << QStringList{"Sample Date \"03/\" is not a date (mm/dd/yyyy)." + nothing,
                            "Sample time \"08:0\" is not a time (hh:nn)." + nothing}
             << QStringList{"sample_start_dt", "sample_start_dt_time"} << QStringList{"03/04/2024", "08:00"}
             << "2024-03-04 08:00:00" << "";
@@ -646,9 +662,16 @@ private slots:
         QTest::newRow("one-digit month, day and hour") << QStringList{"3/4/2024", "7:05", "", ""}
                                                        << QStringList{"03/04/2024", "07:05", "", ""}
                                                        << "2024-03-04 07:05:00" << "";
-        QTest::newRow("keys past the form not taken") << QStringList{"121420269", "09305", "", ""}
+        QTest::newRow("keys past the form not taken") << QStringList{"121420269", "0930555", "", ""}
                                                       << QStringList{"12/14/2026", "09:30", "", ""}
                                                       << "2026-12-14 09:30:00" << "";
+        // Typed short, a date or time shows what was taken once the field is left.
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("short forms") << QStringList{"7/4/24", "2:05 PM", "7/5", "16:10"}
+                                     << QStringList{"07/04/2024", "14:05", "07/05/" + year, "16:10"}
+                                     << "2024-07-04 14:05:00" << year + "-07-05 16:10:00";
+        QTest::newRow("seconds") << QStringList{"07/04/2024", "14:05:30", "", ""}
+                                 << QStringList{"07/04/2024", "14:05", "", ""} << "2024-07-04 14:05:00" << "";
     }
     void datesAndTimesTypedAsDigits()
     {
@@ -1093,9 +1116,18 @@ private slots:
     }
 
     // The lake header stores a type-5 sample with its site, start and comments, and refuses one
-    // without a site.
+    // without a site. Its start is typed as in the other headers: the date month first, the time as
+    // free text.
+    void lakeSample_data()
+    {
+        QTest::addColumn<QStringList>("start");  // date, time
+        QTest::newRow("whole") << QStringList{"07/08/2024", "10:15"};
+        QTest::newRow("two-digit year, AM") << QStringList{"7/8/24", "10:15 AM"};
+        QTest::newRow("seconds") << QStringList{"7/8/2024", "10:15:40"};
+    }
     void lakeSample()
     {
+        QFETCH(QStringList, start);
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
@@ -1103,7 +1135,7 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         int rowsWithoutSite = -1;
-        d.when(QStringLiteral("Tlakesampform"), [&](QDialog* dlg) { lakeStep(dlg, d, db, rowsWithoutSite); });
+        d.when(QStringLiteral("Tlakesampform"), [&](QDialog* dlg) { lakeStep(dlg, d, db, start, rowsWithoutSite); });
         int id = 0;
         QCOMPARE(sampletest::callHeader<EskelinFORM_t>(QStringLiteral("Eskelin.dll"), "EskelinFORM", &id, QStringLiteral("NEW")),
                  -1);

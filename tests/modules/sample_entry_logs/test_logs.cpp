@@ -858,35 +858,52 @@ private slots:
 
     // A TIME cell typed on the keyboard: digits alone get their ":" as a masked field's do, typed with
     // the ":" it works as before; a text that is no time stays in the cell, marked, and Save refuses it
-    // naming the cell, rather than the row silently keeping the time it had.
+    // naming the cell, rather than the row silently keeping the time it had. The well-purge log's TIME is
+    // typed as free text, so seconds and AM/PM are taken (to the minute); the cross-section log's is an
+    // editor of hours and minutes, which takes no key past the minutes.
     void cellTimes_data()
     {
+        QTest::addColumn<bool>("crossSection");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("typed");   // what the cell's editor shows
         QTest::addColumn<QString>("shown");   // what the cell shows after Enter
         QTest::addColumn<QString>("stored");  // empty: refused
-        QTest::newRow("digits alone") << "0930" << "09:30" << "09:30" << "2024-05-06 09:30:00";
-        QTest::newRow("with separator") << "9:30" << "9:30" << "09:30" << "2024-05-06 09:30:00";
-        QTest::newRow("key past the minutes not taken") << "09305" << "09:30" << "09:30" << "2024-05-06 09:30:00";
-        QTest::newRow("no time of day") << "2575" << "25:75" << "25:75" << "";
-        QTest::newRow("hour alone") << "09" << "09" << "09" << "";
-        QTest::newRow("one-digit minute") << "093" << "09:3" << "09:3" << "";
-        QTest::newRow("hour 24") << "2400" << "24:00" << "24:00" << "";
+        for (const bool xs : {true, false}) {
+            const char* log = xs ? "cross section" : "well purge";
+            const auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s, %s", log, what) << xs; };
+            row("digits alone") << "0930" << "09:30" << "09:30" << "2024-05-06 09:30:00";
+            row("with separator") << "9:30" << "9:30" << "09:30" << "2024-05-06 09:30:00";
+            row("no time of day") << "2575" << "25:75" << "25:75" << "";
+            row("hour alone") << "09" << "09" << "09" << "";
+            row("one-digit minute") << "093" << "09:3" << "09:3" << "";
+            row("digits without a colon") << "152" << "15:2" << "15:2" << "";
+            row("hour 24") << "2400" << "24:00" << "24:00" << "";
+        }
+        QTest::newRow("cross section, key past the minutes not taken") << true << "09305" << "09:30" << "09:30"
+                                                                       << "2024-05-06 09:30:00";
+        QTest::newRow("cross section, seconds not taken") << true << "14:05:30" << "14:05" << "14:05" << "2024-05-06 14:05:00";
+        QTest::newRow("cross section, PM not taken") << true << "2:05 PM" << "2:05" << "02:05" << "2024-05-06 02:05:00";
+        QTest::newRow("well purge, seconds") << false << "14:05:30" << "14:05:30" << "14:05" << "2024-05-06 14:05:00";
+        QTest::newRow("well purge, seconds as digits") << false << "140530" << "14:05:30" << "14:05" << "2024-05-06 14:05:00";
+        QTest::newRow("well purge, PM") << false << "2:05 PM" << "2:05 PM" << "14:05" << "2024-05-06 14:05:00";
+        QTest::newRow("well purge, one-digit second") << false << "14:05:3" << "14:05:3" << "14:05:3" << "";
     }
     void cellTimes()
     {
+        QFETCH(bool, crossSection);
         QFETCH(QString, keys);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         LogDb fx;
-        QVERIFY(fx.open(1, LogDb::WithSubsample));
+        QVERIFY(fx.open(crossSection ? 1 : 2, LogDb::WithSubsample));
         const Connection db = fx.db;
+        const QString table = crossSection ? QStringLiteral("qw_subsample_sw") : QStringLiteral("qw_subsample_gw");
         brixtest::MessageRecorder boxes;
         Driver d;
         QString inEditor, inCell;
         bool markedInCell = false, changedAfterSave = false;
-        d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
+        d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             d.click(dlg, "btnewitem");
             const Grid g(dlg);
             if (!g.typeTime(keys, &inEditor)) {
@@ -903,7 +920,7 @@ private slots:
             }
             d.click(dlg, "btClose");
         });
-        openLog(true, fx.parent);
+        openLog(crossSection, fx.parent);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         const bool refused = stored.isEmpty();
         QCOMPARE(inEditor, typed);
@@ -914,7 +931,7 @@ private slots:
             QCOMPARE(boxes.texts().size(), 2);
             QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("TIME")) && boxes.texts().value(0).contains(shown),
                      qPrintable(boxes.texts().join("|")));
-            QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
+            QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0);
         } else {
             QCOMPARE(boxes.texts(), QStringList());
             // The reading's own sample starts on the parent's day at the typed time.
@@ -925,7 +942,7 @@ private slots:
         }
     }
 
-    // A stored reading's TIME typed over with a text that is no whole time of day, in either log: the
+    // A stored reading's TIME typed over with a text that is no time of day, in either log: the
     // cell keeps the text as typed, marked, and Save refuses it naming the TIME cell; the stored reading
     // and its reading sample stay as they were (a one-digit minute is never taken as "09:03").
     void storedTimeRefused_data()

@@ -188,9 +188,11 @@ void TestLevelControl::filters_data()
     // Levels: 0 at 00:00 of the 1st, 1 at 23:59 of the 2nd, 2 at 00:00 of the 3rd (site 390040), 3 on the
     // 2nd at noon at the odd site "12%_4'x".
     QTest::newRow("whole end day") << "05/01/2024" << "05/02/2024" << "" << QList<int>{3, 1, 0};
-    // A date cut short or impossible is marked and filters nothing (never a guessed century or day).
-    QTest::newRow("begin with a short year") << "5/1/24" << "05/02/2024" << "" << QList<int>{3, 2, 1, 0};
+    // A date is read month first as every date field reads one ("5/1/24" is 05/01/2024); one that is
+    // impossible or typed day first is marked and filters nothing (never a guessed day).
+    QTest::newRow("begin with a short year") << "5/1/24" << "05/02/2024" << "" << QList<int>{3, 1, 0};
     QTest::newRow("impossible end") << "05/01/2024" << "02/30/2024" << "" << QList<int>{3, 2, 1, 0};
+    QTest::newRow("begin day first") << "31/12/2023" << "05/02/2024" << "" << QList<int>{3, 2, 1, 0};
     QTest::newRow("one day") << "05/02/2024" << "05/02/2024" << "" << QList<int>{3, 1};
     QTest::newRow("begin after end") << "05/03/2024" << "05/02/2024" << "" << QList<int>{};
     QTest::newRow("partial station") << "" << "" << "004" << QList<int>{2, 1, 0};
@@ -220,7 +222,7 @@ void TestLevelControl::filters()
             b->setText(begin);
             e->setText(end);
             form->findChild<QCheckBox*>(QStringLiteral("cbDateRange"))->setChecked(true);
-            // Marked as typed: a date that is no whole date, and only that one.
+            // Marked as typed: a date that is no date, and only that one.
             const bool refused = rows.size() == levels.size();
             QCOMPARE(b->palette().color(QPalette::Base) != plain || e->palette().color(QPalette::Base) != plain, refused);
         }

@@ -381,6 +381,49 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level")).toInt(), 0);
     }
 
+    // The sheet's date takes a date typed short, read month first as every date field reads one, and
+    // shows what was taken once the field is left: "7/4/24" is 07/04/2024, "7/4" the 4th of July of this
+    // year. The level is stored on that day.
+    void sheetDateTypedShort_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("two-digit year") << "7/4/24" << "07/04/2024";
+        QTest::newRow("no year") << "7/4" << "07/04/" + year;
+        QTest::newRow("whole") << "07/04/2024" << "07/04/2024";
+    }
+    void sheetDateTypedShort()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString seen;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            if (!QTest::qWaitForWindowActive(sheet))
+                d.problems << QStringLiteral("the sheet never became the active window");
+            d.keys(sheet, "C235", keys);
+            if (auto* next = d.find<QWidget>(sheet, "FieldId"))
+                next->setFocus(Qt::TabFocusReason);
+            seen = d.text(sheet, "C235");
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        QCOMPARE(seen, shown);
+        const QString day = shown.mid(6, 4) + QLatin1Char('-') + shown.left(2) + QLatin1Char('-') + shown.mid(3, 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT substr(well_lvl_dt, 1, 10) FROM gw_level WHERE WLSAMPLEINDEX = :k"),
+                           {{"k", fx.key}})
+                     .toString(),
+                 day);
+    }
+
     // The date and the times typed on the keyboard as digits alone get their separators as a masked
     // field's do: the sheet's date, the time of a reading taken, and a time typed into a grid cell.
     void datesAndTimesTypedAsDigits()
@@ -437,9 +480,10 @@ private slots:
     }
 
     // Every date and time the water-level windows take, typed as a user types it: the sheet's date, the
-    // time in the reading dialog and a reading's time in the grid. A date that cannot be or is cut short,
-    // a time cut short ("09:3", and "15:2" as "152" types) or past the day ("24:00") turns the field red as
-    // it is typed and is refused naming the field, never completed by a guess: nothing stored changes.
+    // time in the reading dialog and a reading's time in the grid. A date that cannot be (also one typed
+    // day first), a time cut short ("09:3", and "15:2" as "152" types) or past the day ("24:00") turns the
+    // field red as it is typed and is refused naming the field, never completed by a guess: nothing stored
+    // changes.
     void datesAndTimesWholeOrRefused_data()
     {
         QTest::addColumn<QString>("window");  // sheet (C235), reading (the dialog's c709), grid (TIME cell)
@@ -449,7 +493,7 @@ private slots:
         const QString date = QStringLiteral("ERROR: Date of Water Level Measurement (C235): \"%1\" is not a date.");
         QTest::newRow("sheet date impossible") << "sheet" << "02302026" << "02/30/2026" << date.arg("02/30/2026");
         QTest::newRow("sheet date month 13") << "sheet" << "13/45/2024" << "13/45/2024" << date.arg("13/45/2024");
-        QTest::newRow("sheet date short year") << "sheet" << "1/5/26" << "1/5/26" << date.arg("1/5/26");
+        QTest::newRow("sheet date day first") << "sheet" << "31122024" << "31/12/2024" << date.arg("31/12/2024");
         const QString reading = QStringLiteral("Time: \"%1\" is not a time of day.");
         const QString grid = QStringLiteral("TIME of reading 1 (09:00): \"%1\" is not a time of day.");
         for (const auto& [keys, shown] : {std::pair{"09:3", "09:3"}, std::pair{"152", "15:2"}, std::pair{"2400", "24:00"},

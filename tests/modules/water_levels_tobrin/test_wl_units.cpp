@@ -272,8 +272,9 @@ private slots:
                  (QStringList{"8.25", "6.75", "93.25"}));
     }
 
-    // The day and time of a new reading are read whole, never completed: a sheet date cut short gives no
-    // day (the time of day alone), a time cut short or past the day gives no time.
+    // The day and time of a new reading are never completed by a guess: a sheet date that is none (also
+    // one typed day first) gives no day (the time of day alone), a time cut short or past the day gives no
+    // time. The date is read month first, a two-digit year with it.
     void takenTimeReadWhole_data()
     {
         QTest::addColumn<QString>("sheetDate");
@@ -281,7 +282,8 @@ private slots:
         QTest::addColumn<QString>("stored");  // ISO text, empty: no time
         QTest::newRow("whole") << "05/06/2024" << "09:05" << "2024-05-06 09:05:00";
         QTest::newRow("one-digit hour") << "5/6/2024" << "9:05" << "2024-05-06 09:05:00";
-        QTest::newRow("short year") << "5/6/24" << "09:05" << "1899-12-30 09:05:00";
+        QTest::newRow("short year") << "5/6/24" << "09:05" << "2024-05-06 09:05:00";
+        QTest::newRow("day first") << "31/12/2024" << "09:05" << "1899-12-30 09:05:00";
         QTest::newRow("impossible date") << "02/30/2024" << "09:05" << "1899-12-30 09:05:00";
         QTest::newRow("minutes cut short") << "05/06/2024" << "15:2" << "";
         QTest::newRow("past the day") << "05/06/2024" << "24:00" << "";
@@ -439,16 +441,21 @@ private slots:
         QTest::newRow("time datum trimmed") << v << QStringList();
         v.c402 = "Nameless";
         QTest::newRow("time datum without code") << v << QStringList{"ERROR: Time Datum  (C402) is invalid!"};
-        // A date typed that is none is named as such, not as a blank; one cut short is not completed.
+        // A date typed that is none is named as such, not as a blank; a date is read month first, as every
+        // date field reads one, so a short year or none is a date and a day-first text is not.
         v = goodSheet();
         v.C235 = "13/45/2024";
         QTest::newRow("date no date")
             << v << QStringList{"ERROR: Date of Water Level Measurement (C235): \"13/45/2024\" is not a date. Type it as "
                                 "mm/dd/yyyy."};
-        v.C235 = "1/5/26";
-        QTest::newRow("date short year")
-            << v << QStringList{"ERROR: Date of Water Level Measurement (C235): \"1/5/26\" is not a date. Type it as "
+        v.C235 = "31/12/2024";
+        QTest::newRow("date day first")
+            << v << QStringList{"ERROR: Date of Water Level Measurement (C235): \"31/12/2024\" is not a date. Type it as "
                                 "mm/dd/yyyy."};
+        v.C235 = "7/4/24";
+        QTest::newRow("date short year") << v << QStringList();
+        v.C235 = "7/4";
+        QTest::newRow("date without year") << v << QStringList();
         v.C235 = "   ";
         QTest::newRow("date blanks") << v << QStringList{"ERROR: Date of Water Level Measurment (C235) cannot be blank!"};
 

@@ -117,6 +117,20 @@ private slots:
         QTest::newRow("date other separators refused") << DateTimeShape::Date << "12-14-2026" << "12/14/2026";
         QTest::newRow("date and time digits") << DateTimeShape::DateTime << "121420260930" << "12/14/2026 09:30";
         QTest::newRow("date and time typed") << DateTimeShape::DateTime << "12/14/2026 9:30" << "12/14/2026 9:30";
+        QTest::newRow("date short year") << DateTimeShape::Date << "7/4/24" << "7/4/24";
+        QTest::newRow("date without year") << DateTimeShape::Date << "7/4" << "7/4";
+        // A time of free text takes seconds and AM/PM as well, the digits still filling in the colons.
+        QTest::newRow("free time digits") << DateTimeShape::TimeOfDay << "0930" << "09:30";
+        QTest::newRow("free time seconds from digits") << DateTimeShape::TimeOfDay << "140530" << "14:05:30";
+        QTest::newRow("free time PM") << DateTimeShape::TimeOfDay << "2:05 PM" << "2:05 PM";
+        QTest::newRow("free time pm in capitals") << DateTimeShape::TimeOfDay << "2:05pm" << "2:05PM";
+        QTest::newRow("free time AM after seconds") << DateTimeShape::TimeOfDay << "11:59:59 am" << "11:59:59 AM";
+        QTest::newRow("free time nothing after PM") << DateTimeShape::TimeOfDay << "2:05 PM7x" << "2:05 PM";
+        QTest::newRow("free time no PM after the hour") << DateTimeShape::TimeOfDay << "2 PM" << "2";
+        QTest::newRow("free time other letters refused") << DateTimeShape::TimeOfDay << "2:05 XM" << "2:05 ";
+        QTest::newRow("free time one blank only") << DateTimeShape::TimeOfDay << "2:05  PM" << "2:05 PM";
+        QTest::newRow("hh:nn field takes no PM") << DateTimeShape::Time << "2:05 PM" << "2:05";
+        QTest::newRow("date and time PM") << DateTimeShape::DateTime << "7/4/2024 2:05 PM" << "7/4/2024 2:05 PM";
     }
     void dateTimeTyping()
     {

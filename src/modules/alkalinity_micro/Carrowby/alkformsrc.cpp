@@ -14,6 +14,7 @@
 #include "common/entries/Ulveston.h"
 #include "common/loadnumpadutilssrc.h"
 #include "common/qwcommonutilitiessrc.h"
+#include "common/typeddatetimesrc.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/logging.h"
@@ -244,7 +245,8 @@ void TAlkForm::buildPage(int n)
     }
     for (ButtonEdit* e : {ui_.alk_begin_dt_time, ui_.alk_end_dt_time}) {
         e->addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick a time"));
-        brix::ui::typeDateTime(e->lineEdit(), brix::text::DateTimeShape::Time);
+        brix::ui::typeDateTime(e->lineEdit(), brix::text::DateTimeShape::TimeOfDay);
+        showTypedTimeFixed(e->lineEdit());
         connect(e, &ButtonEdit::buttonClicked, this, [this, e] { brix::guardHandler([this, e] { timeClick(e); }); });
         // A text that is not a time of day is marked at once.
         connect(e, &ButtonEdit::textChanged, this, [e](const QString& t) {

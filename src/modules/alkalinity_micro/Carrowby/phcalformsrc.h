@@ -72,7 +72,7 @@ private:
     void computeErrors();
     // False, with the field named, while a reading holds no number; nothing is stored then.
     bool checkNumbers();
-    // False, with the field named, while the date of the last NIST check is no whole date.
+    // False, with the field named, while the date of the last NIST check is no date.
     bool checkDate();
     bool saveform();
     void changed();

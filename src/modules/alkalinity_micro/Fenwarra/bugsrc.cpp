@@ -83,7 +83,7 @@ public:
 
 // What a typed cell or field takes, blank always allowed: any number (a temperature, a tray's volume); a
 // whole number where the count rules read one (the wells of a tray); a plate's volume, a whole number of
-// mL or "Blank"; a colony count, a whole number or "TNTC"; a whole date or time.
+// mL or "Blank"; a colony count, a whole number or "TNTC"; a date or a time of day.
 
 bool cellFits(BugCellKind kind, const QString& text)
 {
@@ -100,7 +100,7 @@ bool cellFits(BugCellKind kind, const QString& text)
     case BugCellKind::Whole:
         return brix::text::isWholeNumberOrBlank(text);
     case BugCellKind::Date:
-        return bugTrim(text).isEmpty() || check_typed_date(text, &unused);
+        return bugTrim(text).isEmpty() || check_date_str(text, &unused);
     case BugCellKind::Time:
         return bugTrim(text).isEmpty() || check_typed_time(text, &unused);
     }
@@ -137,7 +137,7 @@ public:
             edit->setMaxLength(m_maxLength);
             if (m_kind == BugCellKind::Date || m_kind == BugCellKind::Time)
                 brix::ui::typeDateTime(edit, m_kind == BugCellKind::Date ? brix::text::DateTimeShape::Date
-                                                                      : brix::text::DateTimeShape::Time);
+                                                                      : brix::text::DateTimeShape::TimeOfDay);
             if (m_kind != BugCellKind::Text)
                 QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, kind = m_kind](const QString& t) {
                     QPalette p = edit->palette();
@@ -211,6 +211,19 @@ void showText(Edit* edit, const QString& value)
         edit->setText(bugTrim(value));
 }
 
+// A count time as the record keeps it (five characters): a time typed with seconds or AM/PM in its
+// fixed form ("2:05 PM" is "14:05"), anything else as typed, for the field to mark and Save to refuse.
+QString recordTime(const QString& typed);
+
+// A count time field shows the record's time, unless what it holds already reads as that time: the
+// record is recomputed after every key, and a time being typed ("2:05 P") must not be cut to the
+// record's width under the user's fingers.
+void showTime(brix::ui::ButtonEdit* edit, const QString& value)
+{
+    if (bugTrim(recordTime(edit->text())) != bugTrim(value))
+        showText(edit, value);
+}
+
 // A stored lot date as the lists show it ("mm/dd/yyyy"); a text that is no date stays as it is.
 QString lotDate(const QString& stored)
 {
@@ -229,18 +242,23 @@ bool validTime(const QString& text)
     return cellFits(BugCellKind::Time, text);
 }
 
-// A whole date or time in the form's fixed format ("5/5/2026" is "05/05/2026"); else as typed, for the
-// field to mark and its save to refuse.
+// A date or time in the form's fixed format ("5/5/26" is "05/05/2026", "2:05 PM" is "14:05"); else as
+// typed, for the field to mark and its save to refuse.
 QString normalDate(const QString& text)
 {
     double v = 0;
-    return check_typed_date(text, &v) ? date_to_str(v) : bugTrim(text);
+    return check_date_str(text, &v) ? date_to_str(v) : bugTrim(text);
 }
 
 QString normalTime(const QString& text)
 {
     double v = 0;
     return check_typed_time(text, &v) ? time_to_str(v) : bugTrim(text);
+}
+
+QString recordTime(const QString& typed)
+{
+    return fit(normalTime(typed), bugwidth::countTime);
 }
 
 // A grid as tall as all its rows (the tables have a fixed number of rows), its columns as wide as their
@@ -328,8 +346,10 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
         connect(t, &brix::ui::ButtonEdit::buttonClicked, this,
                 [this, t](int) { brix::guardHandler([this, t] { pickFieldTime(t->lineEdit()); }); });
         t->lineEdit()->installEventFilter(this);
-        t->lineEdit()->setMaxLength(5);
-        brix::ui::typeDateTime(t->lineEdit(), brix::text::DateTimeShape::Time);
+        // Room for a time typed with seconds and AM/PM ("12:05:30 PM"); leaving the field shows it "hh:nn",
+        // the five characters the record keeps.
+        t->lineEdit()->setMaxLength(11);
+        brix::ui::typeDateTime(t->lineEdit(), brix::text::DateTimeShape::TimeOfDay);
         // Marked as it is typed, not only once the field is left.
         connect(t, &brix::ui::ButtonEdit::textChanged, this, [this] { markTypedFields(); });
     }
@@ -578,10 +598,10 @@ void Tbugsform::show_record()
         if (tray) {
             showText(ui->mpn_countby, b.initalCountBy);
             showText(ui->mpn_count_dt, b.inital_count_dt);
-            showText(ui->mpn_count_dt_time, b.inital_count_dt_time);
+            showTime(ui->mpn_count_dt_time, b.inital_count_dt_time);
             showText(ui->mpn_recountby, b.ReCountBy);
             showText(ui->MPN_recount_dt, b.Recount_dt);
-            showText(ui->mpn_recount_dt_time, b.Recount_dt_time);
+            showTime(ui->mpn_recount_dt_time, b.Recount_dt_time);
             showText(ui->mpn_c_result, b.ICVal);
             showText(ui->mpn_c_RMK, b.ICRMK);
             showText(ui->mpn_C_LCL, b.ICLCL);
@@ -606,10 +626,10 @@ void Tbugsform::show_record()
         } else {
             showText(ui->countby, b.initalCountBy);
             showText(ui->count_dt, b.inital_count_dt);
-            showText(ui->count_dt_time, b.inital_count_dt_time);
+            showTime(ui->count_dt_time, b.inital_count_dt_time);
             showText(ui->recountby, b.ReCountBy);
             showText(ui->recount_dt, b.Recount_dt);
-            showText(ui->recount_dt_time, b.Recount_dt_time);
+            showTime(ui->recount_dt_time, b.Recount_dt_time);
             showText(ui->c_result, b.ICVal);
             showText(ui->c_rmk, b.ICRMK);
             showText(ui->c_vc, b.ICDQI);
@@ -679,10 +699,10 @@ void Tbugsform::read_controls()
         b.colilertuse = ui->rbQTUse3->isChecked() ? TcolilertuseType::use3 : TcolilertuseType::use2;
         b.initalCountBy = fit(ui->mpn_countby->text(), bugwidth::countby);
         b.inital_count_dt = fit(ui->mpn_count_dt->text(), bugwidth::countDate);
-        b.inital_count_dt_time = fit(ui->mpn_count_dt_time->text(), bugwidth::countTime);
+        b.inital_count_dt_time = recordTime(ui->mpn_count_dt_time->text());
         b.ReCountBy = fit(ui->mpn_recountby->text(), bugwidth::countby);
         b.Recount_dt = fit(ui->MPN_recount_dt->text(), bugwidth::countDate);
-        b.Recount_dt_time = fit(ui->mpn_recount_dt_time->text(), bugwidth::countTime);
+        b.Recount_dt_time = recordTime(ui->mpn_recount_dt_time->text());
         for (int r = 0; r < TbugtableRecClass::kTrayRows; ++r) {
             TbugTrayRow& t = b.ColialertTable[r];
             t.vol = fit(cell(dxTQT, r, tVol), bugwidth::vol);
@@ -707,10 +727,10 @@ void Tbugsform::read_controls()
         b.filtersize = fit(ui->filtersize->text(), bugwidth::filtersize);
         b.initalCountBy = fit(ui->countby->text(), bugwidth::countby);
         b.inital_count_dt = fit(ui->count_dt->text(), bugwidth::countDate);
-        b.inital_count_dt_time = fit(ui->count_dt_time->text(), bugwidth::countTime);
+        b.inital_count_dt_time = recordTime(ui->count_dt_time->text());
         b.ReCountBy = fit(ui->recountby->text(), bugwidth::countby);
         b.Recount_dt = fit(ui->recount_dt->text(), bugwidth::countDate);
-        b.Recount_dt_time = fit(ui->recount_dt_time->text(), bugwidth::countTime);
+        b.Recount_dt_time = recordTime(ui->recount_dt_time->text());
         for (int r = 0; r < TbugtableRecClass::kPlateRows; ++r) {
             TbugPlateRow& p = b.bugtable[r];
             p.vol = fit(cell(dxt1, r, pVol), bugwidth::vol);

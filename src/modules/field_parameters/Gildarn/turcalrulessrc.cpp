@@ -89,7 +89,7 @@ QString time_box_text(const QVariant& stored)
     // A time stored by hand as "hh:nn" reads as well; anything else (also "9:3") is shown as it
     // stands, so that saving points at it instead of dropping it or guessing the minutes.
     double t = 0;
-    return check_typed_time(text, &t) ? time_to_str(t) : text;
+    return check_masked_time(text, &t) ? time_to_str(t) : text;
 }
 
 bool time_to_stored(const QString& box_text, QVariant* out)
@@ -102,7 +102,7 @@ bool time_to_stored(const QString& box_text, QVariant* out)
         return true;
     }
     double t = 0;
-    if (!check_typed_time(box_text, &t))
+    if (!check_masked_time(box_text, &t))
         return false;
     *out = brix::text::tdatetimeToIso(time_only(t));
     return true;

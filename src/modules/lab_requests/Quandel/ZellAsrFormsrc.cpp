@@ -15,6 +15,7 @@
 #include "common/entries/Ulmerby.h"
 #include "common/getcodesrc.h"
 #include "common/statusInfoSrc.h"
+#include "common/typeddatetimesrc.h"
 #include "common/zellasrsrc.h"
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
@@ -50,7 +51,7 @@ const QColor kErrorColor(brix::ui::winColor(brix::ui::colors::Red));
 QString shipDateFromRecord(const QString& text)
 {
     double d = 0;
-    return check_typed_date(text, &d) ? date_to_str(d) : QString();
+    return check_date_str(text, &d) ? date_to_str(d) : QString();
 }
 
 // One line per row; the columns at their usual width and the last one (a description) taking the room
@@ -133,6 +134,7 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     ui->ShipDate->setTag(1);
     ui->ShipDate->lineEdit()->setMaxLength(10);
     brix::ui::typeDateTime(ui->ShipDate->lineEdit(), brix::text::DateTimeShape::Date);
+    showTypedDateFixed(ui->ShipDate->lineEdit());
     ui->ShipDate->addButton(QStringLiteral("Clear"));
     ui->ShipDate->addButton(QStringLiteral("Today"));
     connect(ui->ShipDate, &ButtonEdit::buttonClicked, this, [this](int b) {
@@ -308,7 +310,7 @@ void TZellAsrForm::retagWorkingRows(int from, int to)
 bool TZellAsrForm::shipDateRefused()
 {
     double d = 0;
-    if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_typed_date(ui->ShipDate->text(), &d))
+    if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_date_str(ui->ShipDate->text(), &d))
         return false;
     MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
                                 .arg(ui->ShipDate->text().trimmed()));
@@ -456,12 +458,12 @@ void TZellAsrForm::checkform()
     double d = 0;
     const QString shipDate = ui->ShipDate->text().trimmed();
     const AsrCheckResult r = check_asr_request({UserCode, DistContactEmail, DistContactphone, ProjectAccount, ShipContact,
-                                                ShipContactPhone, check_typed_date(shipDate, &d) ? shipDate : QString()});
+                                                ShipContactPhone, check_date_str(shipDate, &d) ? shipDate : QString()});
     for (const AsrFinding& f : r.findings)
         if (auto* e = findChild<ButtonEdit*>(f.control))
             e->setColor(f.error ? kErrorColor : kWarningColor);
     // A ship date that is not one is marked as it is typed, not only when Save refuses it.
-    if (!shipDate.isEmpty() && !check_typed_date(shipDate, &d))
+    if (!shipDate.isEmpty() && !check_date_str(shipDate, &d))
         ui->ShipDate->setColor(kErrorColor);
     show_status_button(ui->btasr_status, r.status);
     ui->btasr_status->setShowHint(true);

@@ -14,8 +14,8 @@
 #include <QTextOption>
 #include <QTimer>
 
-TSubsampleReadings::TSubsampleReadings(QList<LogColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns))
+TSubsampleReadings::TSubsampleReadings(QList<LogColumn> columns, TimeTyping timeTyping, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)), m_timeTyping(timeTyping)
 {
 }
 
@@ -101,10 +101,15 @@ QPair<int, int> TSubsampleReadings::firstNonNumber() const
     return {-1, -1};
 }
 
-bool TSubsampleReadings::isTimeOrEmpty(const QString& text)
+bool TSubsampleReadings::readTime(const QString& text, double* out) const
+{
+    return m_timeTyping == TimeTyping::FreeText ? check_typed_time(text, out) : check_masked_time(text, out);
+}
+
+bool TSubsampleReadings::isTimeOrEmpty(const QString& text) const
 {
     double t = 0;
-    return text.trimmed().isEmpty() || check_typed_time(text, &t);
+    return text.trimmed().isEmpty() || readTime(text, &t);
 }
 
 int TSubsampleReadings::firstNonTime() const
@@ -184,11 +189,11 @@ bool TSubsampleReadings::setData(const QModelIndex& index, const QVariant& value
     case LogColumn::Time: {
         if (role != Qt::EditRole)
             return false;
-        // A text that is no whole time ("09:3", "24:00") stays as typed, marked, so that it can be put
-        // right; Save refuses it. Only a whole time is shown in the fixed form ("9:30" as 09:30).
+        // A text that is no time ("09:3", "24:00") stays as typed, marked, so that it can be put right;
+        // Save refuses it. A time is shown in the fixed form ("9:30" as 09:30, "2:05 PM" as 14:05).
         double t = 0;
         const QString typed = value.toString().trimmed();
-        const QString text = typed.isEmpty() || !check_typed_time(typed, &t) ? typed : time_to_str(t);
+        const QString text = typed.isEmpty() || !readTime(typed, &t) ? typed : time_to_str(t);
         if (text == r.subsamp_time)
             return true;
         r.subsamp_time = text;
@@ -254,9 +259,9 @@ QVariant TSubsampleReadings::headerData(int section, Qt::Orientation orientation
 
 namespace {
 
-void markTimeText(QLineEdit* e)
+void markTimeText(QLineEdit* e, const TSubsampleReadings* readings)
 {
-    const bool ok = TSubsampleReadings::isTimeOrEmpty(e->text());
+    const bool ok = !readings || readings->isTimeOrEmpty(e->text());
     QPalette p = e->palette();
     p.setColor(QPalette::Base, ok ? QApplication::palette().color(QPalette::Base) : QColor(255, 160, 160));
     e->setPalette(p);
@@ -264,12 +269,14 @@ void markTimeText(QLineEdit* e)
 
 }  // namespace
 
-QWidget* TimeCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* TimeCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* e = new QLineEdit(parent);
-    brix::ui::typeDateTime(e, brix::text::DateTimeShape::Time);
+    const auto* readings = qobject_cast<const TSubsampleReadings*>(index.model());
+    const bool free = readings && readings->timeTyping() == TSubsampleReadings::TimeTyping::FreeText;
+    brix::ui::typeDateTime(e, free ? brix::text::DateTimeShape::TimeOfDay : brix::text::DateTimeShape::Time);
     e->setToolTip(QStringLiteral("hh:nn"));
-    QObject::connect(e, &QLineEdit::textChanged, e, [e] { markTimeText(e); });
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, readings] { markTimeText(e, readings); });
     return e;
 }
 

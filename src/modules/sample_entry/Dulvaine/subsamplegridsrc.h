@@ -43,7 +43,12 @@ class TSubsampleReadings : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit TSubsampleReadings(QList<LogColumn> columns, QObject* parent = nullptr);
+    // How the TIME cells are typed: free text as a time field takes it ("14:05:30", "2:05 PM" are 14:05),
+    // or hours and minutes only, as a time editor of "hh:nn" takes them.
+    enum class TimeTyping { FreeText, HoursMinutes };
+
+    TSubsampleReadings(QList<LogColumn> columns, TimeTyping timeTyping, QObject* parent = nullptr);
+    TimeTyping timeTyping() const { return m_timeTyping; }
 
     void clear_table();
     void appendReading(SubsampleReading reading);
@@ -67,8 +72,11 @@ public:
     static bool isNumberOrEmpty(const QString& text);
     // The first value cell that holds no number, as (row, column); (-1, -1) when there is none.
     QPair<int, int> firstNonNumber() const;
+    // The time of day a TIME cell's text names, by the grid's way of typing times (to the minute, on
+    // day 0); false for a text that names none ("09:3", "152") or an empty one.
+    bool readTime(const QString& text, double* out) const;
     // True for an empty text or a time of day.
-    static bool isTimeOrEmpty(const QString& text);
+    bool isTimeOrEmpty(const QString& text) const;
     // The first row whose time cell holds a text that is no time of day; -1 when there is none.
     int firstNonTime() const;
 
@@ -85,12 +93,14 @@ signals:
 
 private:
     QList<LogColumn> m_columns;
+    TimeTyping m_timeTyping;
     QList<SubsampleReading> m_rows;
     int m_nextId = 1;
 };
 
-// Time cells: "hh:nn", digits alone filling in the ":". A text that is not a time is marked while
-// typed and kept in the cell, marked, for Save to refuse.
+// Time cells: "hh:nn", digits alone filling in the ":" (in a grid of free-text times seconds and AM/PM may
+// follow). A text that is not a time is marked while typed and kept in the cell, marked, for Save to
+// refuse.
 class TimeCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -177,7 +177,12 @@ const LogKind& LogKind::crossSectionLog()
 
 TSubsampleLogForm::TSubsampleLogForm(const LogKind& kind, QWidget* parent)
     : EditWindow(parent), ui(std::make_unique<Ui::TSubsampleLogForm>()), m_kind(kind),
-      dxt1(new TSubsampleReadings(kind.columns, this))
+      // The well-purge log's TIME is typed as free text; the cross-section log's is an editor of hours
+      // and minutes.
+      dxt1(new TSubsampleReadings(kind.columns,
+                                  kind.crossSection ? TSubsampleReadings::TimeTyping::HoursMinutes
+                                                    : TSubsampleReadings::TimeTyping::FreeText,
+                                  this))
 {
     ui->setupUi(this);
     setObjectName(kind.formName);
@@ -610,7 +615,7 @@ void TSubsampleLogForm::deleteRow(int row)
     if (row < 0 || row >= dxt1->rowCount())
         return;
     double t = 0;
-    if (check_typed_time(dxt1->readings().at(row).subsamp_time, &t)) {
+    if (dxt1->readTime(dxt1->readings().at(row).subsamp_time, &t)) {
         const QString question =
             m_kind.crossSection
                 ? QStringLiteral("Delete Cross Sectional Measurement begining on ") + time_to_str(t) + QStringLiteral("?")
@@ -995,7 +1000,7 @@ qlonglong TSubsampleLogForm::update_qw_sample_record(const Connection& db, const
 {
     // Without a time there is no start to give a reading sample; one it has keeps its own.
     double time = 0;
-    if (!check_typed_time(row.subsamp_time, &time))
+    if (!dxt1->readTime(row.subsamp_time, &time))
         return readingSampleId;
     const RowSet parent = db.select(QStringLiteral("SELECT site_id, sample_start_dt FROM qw_sample WHERE qw_sample_id = :id"),
                                     {{QStringLiteral("id"), qw_sample_id}});

@@ -59,7 +59,7 @@ QwDateEdit::QwDateEdit(QWidget* parent) : ButtonEdit(parent)
             setDate(brix::text::toTDateTime(QDateTime::currentDateTime()));
         emit editingFinished();
     });
-    // A whole date typed with one-digit month or day is shown in the fixed form.
+    // A date typed short ("7/4/24", "7/4") is shown in the fixed form.
     connect(this, &ButtonEdit::editingFinished, this, [this] {
         double d = 0;
         if (date(&d)) {
@@ -79,7 +79,7 @@ bool QwDateEdit::isTextValid() const
 bool QwDateEdit::date(double* out) const
 {
     double d = 0;
-    if (!check_typed_date(text(), &d))
+    if (!check_date_str(text(), &d))
         return false;
     *out = date_only(d);
     return true;
@@ -105,8 +105,9 @@ bool QwDateEdit::eventFilter(QObject* watched, QEvent* e)
 
 QwTimeEdit::QwTimeEdit(QWidget* parent) : ButtonEdit(parent)
 {
-    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Time);
-    lineEdit()->setFixedWidth(lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 12);
+    // A time of free text: seconds and AM/PM may be typed ("2:05 PM"); leaving the field shows it "hh:nn".
+    brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::TimeOfDay);
+    lineEdit()->setFixedWidth(lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 PM")) + 12);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const int clock = addButton(QString(), clockGlyph(), QStringLiteral("Pick the time"));
     button(clock)->setObjectName(QStringLiteral("btClock"));

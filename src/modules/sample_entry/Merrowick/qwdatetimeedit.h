@@ -1,8 +1,9 @@
 #pragma once
-// The date and time fields of the sample forms: a date typed as "mm/dd/yyyy" with the buttons Clear and
-// Today, and a time of day typed as "hh:nn" with a clock button. Either may stay empty. Digits alone fill
-// in the separators ("0930" is "09:30"), or the separators are typed; a text that is not yet a whole
-// date or time is reported by isTextValid() at once, so a form can mark it before anything is saved.
+// The date and time fields of the sample forms: a date typed as "mm/dd/yyyy" (or "7/4/24", "7/4") with the
+// buttons Clear and Today, and a time of day typed as "hh:nn" (or "14:05:30", "2:05 PM") with a clock
+// button; leaving a field shows its date or time in the fixed form. Either may stay empty. Digits alone
+// fill in the separators ("0930" is "09:30"), or the separators are typed; a text that is no date or time
+// (yet) is reported by isTextValid() at once, so a form can mark it before anything is saved.
 
 #include "platform/ui/buttonedit.h"
 
@@ -15,7 +16,7 @@ public:
     explicit QwDateEdit(QWidget* parent = nullptr);
 
     bool isBlank() const { return text().trimmed().isEmpty(); }
-    // Blank, or a whole valid date.
+    // Blank, or a valid date.
     bool isTextValid() const;
     // The day as a TDateTime (00:00); false for a blank or invalid text (`out` untouched).
     bool date(double* out) const;

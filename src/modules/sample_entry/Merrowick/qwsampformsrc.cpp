@@ -339,7 +339,7 @@ void Tqw_samp_form::paintField(ButtonEdit* f)
         c = winColor(colors::LightYellow);
     if ((tag & tagflags::Locked) && !unlocked())
         c = winColor(colors::LightGreen);
-    // A text that is not yet a whole date or time is marked while it is typed, not only on Save.
+    // A text that is no date or time (yet) is marked while it is typed, not only on Save.
     const bool invalid = (f == ui->sample_start_dt && !ui->sample_start_dt->isTextValid()) ||
                          (f == ui->sample_end_dt && !ui->sample_end_dt->isTextValid()) ||
                          (f == ui->sample_start_dt_time && !ui->sample_start_dt_time->isTextValid()) ||

@@ -89,7 +89,7 @@ private:
     void sitesearch();
     void fieldChanged();
     void fieldLeft(brix::ui::ButtonEdit* field);
-    // Marks red, while they are typed, the date and time texts that are not whole dates or times and the
+    // Marks red, while they are typed, the date and time texts that are no dates or times and the
     // texts the national batch files cannot carry.
     void markInvalidTexts();
     // The first character of a text bound for the national batch files that they cannot carry; nothing

@@ -24,7 +24,7 @@ namespace {
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
-// Red while the field holds a text that is no whole date, with a tooltip that says how to type one.
+// Red while the field holds a text that is no date, with a tooltip that says how to type one.
 // Returns whether the field holds a date or nothing.
 bool markDate(qwsamp::QwDateEdit* field, const QColor& plain)
 {

@@ -2,6 +2,7 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/pickdateform.h"
+#include "common/typeddatetimesrc.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/datetimetyping.h"
@@ -15,6 +16,7 @@ DateField::DateField(QWidget* parent) : ButtonEdit(parent)
     const int calendar = addButton(QStringLiteral("..."), QIcon(), QStringLiteral("Pick a day from the calendar"));
     button(calendar)->setObjectName(QStringLiteral("btCalendar"));
     brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Date);
+    showTypedDateFixed(lineEdit());
     connect(this, &ButtonEdit::buttonClicked, this, [this](int) { pickDate(); });
     connect(this, &ButtonEdit::textChanged, this, &DateField::markValidity);
     markValidity();
@@ -23,7 +25,7 @@ DateField::DateField(QWidget* parent) : ButtonEdit(parent)
 bool DateField::isValid() const
 {
     double value = 0;
-    return isBlank() || check_typed_date(text(), &value);
+    return isBlank() || check_date_str(text(), &value);
 }
 
 void DateField::markValidity()

@@ -48,7 +48,7 @@ double timeOfDay(const QTimeEdit* edit)
 double dateTimeOf(const DateField* date, const QTimeEdit* time)
 {
     double day = 0;
-    if (!check_typed_date(date->text(), &day))
+    if (!check_date_str(date->text(), &day))
         return 0;
     return combine_date_time(date_only(day), time_only(timeOfDay(time)));
 }

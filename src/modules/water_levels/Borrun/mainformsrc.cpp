@@ -7,6 +7,7 @@
 #include "common/TimeUtilitySrc.h"
 #include "common/entries/Rinshaw.h"
 #include "common/entries/Tobrin.h"
+#include "common/typeddatetimesrc.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
@@ -53,6 +54,7 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent) : QDialog(parent), ui(std::ma
     // A date is marked before the list is read under it.
     for (QLineEdit* date : {ui->esbegindate, ui->esEndDate}) {
         brix::ui::typeDateTime(date, brix::text::DateTimeShape::Date);
+        showTypedDateFixed(date);
         connect(date, &QLineEdit::textChanged, this, [this, date] { markDate(date); });
     }
     m_panel = std::make_unique<FilterPanel>(this, [this] { ApplyLevelFilter(); });
@@ -104,7 +106,7 @@ void Tmainform::buildMenu()
 void Tmainform::markDate(QLineEdit* edit)
 {
     double d = 0;
-    const bool bad = !edit->text().trimmed().isEmpty() && !check_typed_date(edit->text(), &d);
+    const bool bad = !edit->text().trimmed().isEmpty() && !check_date_str(edit->text(), &d);
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, bad ? QColor(brix::ui::winColor(brix::ui::colors::Red)).lighter(170)
                                    : QApplication::palette(edit).color(QPalette::Base));

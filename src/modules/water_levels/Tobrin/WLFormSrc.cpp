@@ -199,7 +199,7 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     switch (index.column()) {
     case Time: {
         double t = 0;
-        if (!text.isEmpty() && !check_typed_time(text, &t))
+        if (!text.isEmpty() && !check_masked_time(text, &t))
             return false;  // the cell keeps its time
         if (text.isEmpty())
             r.DTW_TIME.reset();
@@ -263,7 +263,7 @@ public:
                 bool picked = false;
                 if (time) {
                     double t = 0;
-                    if (!check_typed_time(e->text(), &t))
+                    if (!check_masked_time(e->text(), &t))
                         t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
                     picked = call_picktime(QCursor::pos(), t);
                     if (picked)

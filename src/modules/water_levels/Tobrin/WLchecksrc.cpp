@@ -47,7 +47,7 @@ QString numberItemProblem(const WLNumberItem& item)
 QString dateItemProblem(const QString& label, const QString& text)
 {
     double day = 0;
-    if (text.trimmed().isEmpty() || check_typed_date(text, &day))
+    if (text.trimmed().isEmpty() || check_date_str(text, &day))
         return QString();
     return QStringLiteral("%1: \"%2\" is not a date. Type it as mm/dd/yyyy.").arg(label, text.trimmed());
 }
@@ -55,7 +55,7 @@ QString dateItemProblem(const QString& label, const QString& text)
 QString timeItemProblem(const QString& label, const QString& text)
 {
     double time = 0;
-    if (text.trimmed().isEmpty() || check_typed_time(text, &time))
+    if (text.trimmed().isEmpty() || check_masked_time(text, &time))
         return QString();
     return QStringLiteral("%1: \"%2\" is not a time of day. Type it as hh:nn (24 hours), or clear it.")
         .arg(label, text.trimmed());

@@ -28,9 +28,10 @@ inline constexpr int kWLTapeCapacity = 10;
 // is wrong, naming the item and the text as typed. Nothing is ever cut or rewritten to make it fit.
 QString numberItemProblem(const WLNumberItem& item);
 
-// Empty when `text` is blank or a whole date ("mm/dd/yyyy") respectively a whole time of day ("hh:nn",
-// 24 hours); else what is wrong, naming the item (`label`) and the text as typed. A text cut short
-// ("09:3", "1/5/26") or impossible ("02/30/2026", "24:00") is never completed or stored as a guess.
+// Empty when `text` is blank or a date (month first: "mm/dd/yyyy", also "7/4/24" and "7/4") respectively a
+// time of day of hours and minutes ("hh:nn", 24 hours), as the level's time editors take it; else what is
+// wrong, naming the item (`label`) and the text as typed. A time cut short ("09:3") or a day that does not
+// exist ("02/30/2026", "24:00") is never completed or stored as a guess.
 QString dateItemProblem(const QString& label, const QString& text);
 QString timeItemProblem(const QString& label, const QString& text);
 

@@ -12,9 +12,9 @@ int insertTakenReading(WLReadingsTable& readings, int n, const QString& sheetDat
     r.WLSAMPLEINDEX = n;
     r.wl_sequ_num = 0;
     double time = 0;
-    if (check_typed_time(taken.c709, &time)) {
+    if (check_masked_time(taken.c709, &time)) {
         double day = 0;
-        r.DTW_TIME = check_typed_date(sheetDate, &day) ? combine_date_time(date_only(day), time) : time;
+        r.DTW_TIME = check_date_str(sheetDate, &day) ? combine_date_time(date_only(day), time) : time;
     }
     // The dialog lets only numbers that fit through: nothing to cut.
     r.DTW_HOLD = taken.DTW_HOLD.trimmed();

@@ -13,9 +13,9 @@ struct TakenReading {
 };
 
 // Clears `use` on every reading and numbers them 1, 2 ... in order, then adds the taken reading in use
-// under level key `n`, at the day of `sheetDate` ("mm/dd/yyyy") and the typed time, each read whole (the
-// dialog refuses a time that is none). A blank time leaves the reading without one; a sheet without a
-// whole date keeps the typed time of day alone.
+// under level key `n`, at the day of `sheetDate` ("mm/dd/yyyy") and the typed time ("hh:nn"; the dialog
+// refuses a time that is none). A blank time leaves the reading without one; a sheet without a date keeps
+// the typed time of day alone.
 // Returns the new reading's wl_index.
 int insertTakenReading(WLReadingsTable& readings, int n, const QString& sheetDate, const TakenReading& taken);
 

@@ -103,7 +103,7 @@ bool TaddLevelform::checkTape()
 void TaddLevelform::pickTime()
 {
     double t = 0;
-    if (!check_typed_time(ui->c709->text(), &t))
+    if (!check_masked_time(ui->c709->text(), &t))
         t = time_only(brix::text::toTDateTime(QDateTime::currentDateTime()));
     if (call_picktime(QCursor::pos(), t))
         ui->c709->setText(time_to_str(t).trimmed());

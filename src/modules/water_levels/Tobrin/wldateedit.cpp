@@ -3,6 +3,7 @@
 #include "WLchecksrc.h"
 
 #include "common/TimeUtilitySrc.h"
+#include "common/typeddatetimesrc.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/datetimetyping.h"
@@ -47,6 +48,7 @@ WLDateEdit::WLDateEdit(QWidget* parent) : ButtonEdit(parent)
     button(todayButton)->setObjectName(QStringLiteral("btToday"));
     button(todayButton)->setToolTip(QStringLiteral("Today (Ctrl+T)"));
     brix::ui::typeDateTime(lineEdit(), brix::text::DateTimeShape::Date);
+    showTypedDateFixed(lineEdit());
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), lineEdit(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, &WLDateEdit::setToday);
     connect(this, &ButtonEdit::buttonClicked, this, [this, clearButton](int index) {

@@ -244,18 +244,18 @@ bool THARVBaseDM::SaveHARV(WLSaveMODEType savemode, int& WLindex)
         key = int(m_db.lastInsertId());
     }
 
-    // Date and time of the level, each read whole: the day alone when no time is given, nothing when the
-    // day is no date. A time that is no time leaves the stored value as it was.
+    // Date and time of the level (the time in hours and minutes): the day alone when no time is given,
+    // nothing when the day is no date. A time that is no time leaves the stored value as it was.
     Params p;
     bool writeWhen = true;
     QVariant when;
     double day = 0;
-    if (check_typed_date(w.C235, &day)) {
+    if (check_date_str(w.C235, &day)) {
         if (w.C709.trimmed().isEmpty()) {
             when = brix::text::tdatetimeToIso(date_only(day));
         } else {
             double time = 0;
-            if (check_typed_time(w.C709, &time))
+            if (check_masked_time(w.C709, &time))
                 when = brix::text::tdatetimeToIso(combine_date_time(day, time));
             else
                 writeWhen = false;
