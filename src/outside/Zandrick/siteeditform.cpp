@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QLabel>
@@ -125,8 +126,7 @@ QString Tsiteeditform::agencyText() const
 bool Tsiteeditform::checkForm()
 {
     auto refuse = [this](QWidget* field, const QString& text) {
-        MessageBox::warning(this, text);
-        field->setFocus();
+        brix::ui::showRefusal(this, text, field, brix::ui::MsgKind::Warning);
         return false;
     };
     if (agencyText().isEmpty())

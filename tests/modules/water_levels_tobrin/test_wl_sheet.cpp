@@ -155,6 +155,13 @@ bool isRed(QWidget* w)
     return w && w->palette().color(QPalette::Base) == QColor(brix::ui::winColor(brix::ui::colors::Red));
 }
 
+// The text selected in the field that has the focus in `dlg` (an open cell's edit included).
+QString selectedText(QDialog* dlg)
+{
+    auto* e = qobject_cast<QLineEdit*>(dlg->focusWidget());
+    return e ? e->selectedText() : QString();
+}
+
 // Types `text` over what `e` holds, key by key, as a user does (an empty text erases it).
 void typeOver(QLineEdit* e, const QString& text)
 {
@@ -920,6 +927,7 @@ private slots:
         Driver d;
         bool marked = false, keptOpen = false;
         QString depthShown;  // the grid's depth below the measuring point after a hold or cut was typed
+        QString selected;    // the text selected where the focus is once Save was answered
 
         // Types into `e`, looks at its colour, and presses Save (`save`) on `dlg`.
         const auto typeAndSave = [&](QDialog* dlg, QLineEdit* e, const char* save) {
@@ -934,6 +942,7 @@ private slots:
                     area->ensureWidgetVisible(e);
             brixtest::keepShot(dlg, shot);
             d.click(dlg, save);
+            selected = selectedText(dlg);
         };
         const auto leaveSheet = [&](QDialog* sheet) {
             if (d.shown(sheet, "editBtnPanel")) {
@@ -972,6 +981,7 @@ private slots:
                 depthShown = grid->model()->index(0, 4).data().toString();
                 brixtest::keepShot(sheet, shot);
                 d.click(sheet, "btSaveReadings");
+                selected = selectedText(sheet);
                 keptOpen = d.shown(sheet, "editBtnPanel");
                 leaveSheet(sheet);
             });
@@ -1044,6 +1054,9 @@ private slots:
             QVERIFY2(first.contains(refusal) && (!red || first.contains(QLatin1Char('"') + typed + QLatin1Char('"'))),
                      qPrintable(boxes.texts().join("|")));
             QVERIFY2(!boxes.texts().contains(QStringLiteral("Level saved to database!")), qPrintable(boxes.texts().join("|")));
+            // OK leaves the user on the refused text, selected: the correction typed next replaces it.
+            if (red)
+                QCOMPARE(selected, typed);
         }
 
         // What is stored, read back from the database.

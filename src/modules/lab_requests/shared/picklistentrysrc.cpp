@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QDateTime>
@@ -168,7 +169,7 @@ bool PickListEntryForm::save()
         MessageBox::error(this, QStringLiteral("Every field is empty: fill in %1 before saving, or Cancel.")
                                     .arg(m_layout.fields.first().label),
                           QStringLiteral("The entry was not saved"));
-        m_edits.first()->setFocus();
+        brix::ui::goToField(m_edits.first());
         return false;
     }
     for (int i = 0; i < m_layout.fields.size(); ++i) {
@@ -183,7 +184,7 @@ bool PickListEntryForm::save()
                       .arg(typed.size());
         if (!why.isEmpty()) {
             MessageBox::error(this, why, QStringLiteral("The entry was not saved"));
-            m_edits.at(i)->setFocus();
+            brix::ui::goToField(m_edits.at(i));
             return false;
         }
     }
