@@ -254,6 +254,48 @@ private slots:
                  2);
     }
 
+    // A water-level type typed into the site's defaults in another case than its list's reaches the sheet
+    // in the list's spelling, so the sheet's Save finds the type (it compares the description exactly).
+    void siteTypeTypedInAnyCase()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open(nullptr));
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString typeShown;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+                d.type(search, "search_tx", QStringLiteral("0500"));
+                d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                    d.keys(edit, "C243", QStringLiteral("Water level referenced to Measuring Point (mp)"));
+                    d.click(edit, "btSave");
+                });
+                d.click(search, "btEdit");
+                d.click(search, "btSelect");
+            });
+            if (auto* c1 = d.find<ButtonEdit>(sheet, "C1"))
+                c1->button(0)->click();
+            typeShown = d.text(sheet, "C243");
+            d.set(sheet, "C248", "1");
+            d.set(sheet, "C238", "Static");
+            d.set(sheet, "C239", "Estimated");
+            d.set(sheet, "C244", "Measured by personnel of the reporting agency");
+            d.set(sheet, "C247", "ZZZZ");
+            d.set(sheet, "C858", "Ready for web");
+            d.set(sheet, "c402", "Eastern Standard Time");
+            d.set(sheet, "C235", "05/06/2024");
+            d.takeReading(sheet, "09:00", "10.5", "2.25");
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(typeShown, QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+        QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C243 FROM gw_level")).toString(), QStringLiteral("M"));
+    }
+
     // A new sheet offers CLOSE alone until its first change, then Save and Cancel in its place: never
     // Cancel and CLOSE together on one key.
     void newSheetOffersCloseUntilItsFirstChange()
