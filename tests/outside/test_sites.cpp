@@ -382,6 +382,38 @@ private slots:
         }
     }
 
+    // A quick-list default takes no more keys than the note sheet's field holds (30 characters): what the
+    // site stores reaches the sheet whole, never cut there in silence.
+    void quickListDefaultsFitTheSheet()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        const QString typed = QStringLiteral("Galvanized iron, lined, double-walled");
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                for (const char* f : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
+                    d.keys(edit, f, typed);
+                d.click(edit, "btSave");
+            });
+            d.click(search, "btEdit");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        searchSites(s1, s2, &siteId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        const auto row = db.select("SELECT gw_casing_mat, gw_well_type, gw_pri_use FROM gw_lvl_default WHERE site_id = :id",
+                                   {{"id", site}});
+        QCOMPARE(row.count(), 1);
+        for (const char* c : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
+            QCOMPARE(row.text(0, c), typed.left(30));
+    }
+
     // Leaving the editor by any way asks before changed entries are dropped, and No keeps them; an
     // editor whose entries are as loaded (also after an edit undone) closes without asking.
     void leavingTheEditor_data()
