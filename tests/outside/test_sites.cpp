@@ -344,6 +344,8 @@ private slots:
                 d.keys(edit, qPrintable(field), typed);
                 d.click(edit, "btSave");
                 stayedOpen = edit->isVisible();
+                if (stayedOpen)
+                    brixtest::keepShot(edit, QStringLiteral("site-coded-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
                 if (QLineEdit* e = d.editOf(d.find<QWidget>(edit, qPrintable(field))))
                     shown = e->text();
                 // The list with the focus keeps the text in its edit.
