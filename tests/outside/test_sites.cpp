@@ -245,7 +245,8 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("altitude");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add a duplicate") << false << "zzzz" << " 0100 " << "" << "Site (zzzz) 0100 already exists.";
+        // The agency typed in lower case is the list's ZZZZ.
+        QTest::newRow("add a duplicate") << false << "zzzz" << " 0100 " << "" << "Site (ZZZZ) 0100 already exists.";
         QTest::newRow("edit into a duplicate") << true << "ZZZZ" << "0100" << "" << "Site (ZZZZ) 0100 already exists.";
         QTest::newRow("no site number") << false << "ZZZZ" << "  " << "" << "Enter the site number.";
         QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";
@@ -304,7 +305,8 @@ private slots:
     // The defaults the water-level sheet finds by their description in a code list (type, status, method,
     // source, accuracy, and the site's altitude datum) are stored as the list spells them, whatever case
     // they were typed in and with blanks around them dropped; one the list does not hold is refused naming
-    // the field, which then holds the focus with the text selected, and nothing is written.
+    // the field, which then holds the focus with the text selected, and nothing is written. An agency code
+    // of the agency list is stored as the list spells it too; one the list lacks is stored as typed.
     void codedDefaultsTakeTheListSpelling_data()
     {
         QTest::addColumn<QString>("field");
@@ -322,6 +324,9 @@ private slots:
         QTest::newRow("accuracy") << "C276" << "NEAREST HUNDREDTH FOOT" << "Nearest hundredth foot" << "";
         QTest::newRow("datum") << "alt_datum_cd" << "north american vertical datum of 1988"
                                << "North American Vertical Datum of 1988" << "";
+        QTest::newRow("agency in lower case") << "agency_cd" << "zafld" << "ZAFLD" << "";
+        QTest::newRow("agency not in the list") << "agency_cd" << "Zq12" << "Zq12" << "";
+        QTest::newRow("measuring agency in lower case") << "C247" << " zafld" << "ZAFLD" << "";
         QTest::newRow("type not in the list") << "C243" << "LSD" << "" << "Water Level Type (C243)";
         QTest::newRow("datum not in the list") << "alt_datum_cd" << "NAVD 88" << "" << "Altitude DATUM (C245)";
     }
@@ -334,6 +339,7 @@ private slots:
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, agency_nm) VALUES ('ZAFLD', 'Centre')"));
         const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
         brixtest::MessageRecorder boxes;
         Driver d;
@@ -362,7 +368,8 @@ private slots:
         QString s1, s2;
         searchSites(s1, s2, &siteId);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        const QString column = field == QLatin1String("alt_datum_cd") ? "sitefile.alt_datum_cd" : "gw_lvl_default." + field;
+        const QString column = field == QLatin1String("alt_datum_cd") || field == QLatin1String("agency_cd") ? "sitefile." + field
+                                                                                                               : "gw_lvl_default." + field;
         const QString saved = db.scalar(QStringLiteral("SELECT ifnull(%1, '<none>') FROM sitefile LEFT JOIN gw_lvl_default "
                                                        "ON sitefile.site_id = gw_lvl_default.site_id WHERE sitefile.site_id = :id")
                                             .arg(column),

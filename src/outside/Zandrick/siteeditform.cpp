@@ -119,6 +119,13 @@ void Tsiteeditform::loadCodeLists()
 
 bool Tsiteeditform::takeListSpelling()
 {
+    // The agency codes: one of the list typed in another case is taken as the list spells it (the batch
+    // files carry it as stored); one the list does not hold may still be typed.
+    if (const int i = ui->agency_cd->findText(agencyText(), Qt::MatchFixedString); i >= 0 && !agencyText().isEmpty())
+        ui->agency_cd->setEditText(ui->agency_cd->itemText(i));
+    if (const int i = ui->agency_cd->findText(ui->C247->text().trimmed(), Qt::MatchFixedString);
+        i >= 0 && !ui->C247->text().trimmed().isEmpty())
+        ui->C247->setText(ui->agency_cd->itemText(i));
     for (const CodedField& c : std::as_const(m_coded)) {
         const QString typed = c.field->currentText().trimmed();
         if (typed.isEmpty())
