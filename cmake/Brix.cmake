@@ -33,6 +33,10 @@ function(brix_add_program name)
   target_link_libraries(${name} PRIVATE brixcommon brixcore Qt6::Widgets PkgConfig::SQLCIPHER ${P_LIBS})
 endfunction()
 
+# The tests' offscreen screen: the field laptop's 1366x768 (Qt's offscreen platform gives 800x800 by
+# default, where the width tests of the wide windows could not run). scripts/test sets the same.
+set(BRIX_TEST_PLATFORM "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen.json")
+
 # brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...] [TIMEOUT seconds])
 #   One QtTest executable per area, run offscreen under CTest, built in BRIX_TEST_BIN_DIR. The whole suite
 #   takes about a minute on 2 cores, so a test still running after two minutes hangs: TIMEOUT only for a
@@ -68,7 +72,7 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   # A test given longer starts first (COST), so that a clean run without CTest's timings of an earlier one
   # does not end on it alone.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()

@@ -128,7 +128,8 @@ private slots:
                 d.type(edit, "FieldID", QStringLiteral("CC-1"));
                 if (auto* gw = d.find<QCheckBox>(edit, "gw_fg"))
                     gw->setChecked(true);
-                d.type(edit, "C243", QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+                // A coded default typed in any case is stored as its list spells it.
+                d.keys(edit, "C243", QStringLiteral("water level referenced to measuring point (mp)"));
                 d.type(edit, "alt_va", QStringLiteral("412.5"));
                 d.type(edit, "mpnt_height_va", QStringLiteral("1.2"));
                 d.type(edit, "C79", QStringLiteral("6"));
@@ -140,10 +141,10 @@ private slots:
 
             d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
                 for (const char* f : {"site_no", "station_nm", "C243", "alt_va"})
-                    if (auto* e = d.find<QLineEdit>(edit, f))
+                    if (QLineEdit* e = d.editOf(d.find<QWidget>(edit, f)))
                         loadedForEdit << e->text();
                 d.type(edit, "station_nm", QStringLiteral("Clear Creek at Old Bridge"));
-                d.type(edit, "C238", QStringLiteral("Pumping"));
+                d.keys(edit, "C238", QStringLiteral("Pumping"));
                 d.click(edit, "btSave");
             });
             d.click(search, "btEdit");
@@ -244,7 +245,8 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("altitude");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add a duplicate") << false << "zzzz" << " 0100 " << "" << "Site (zzzz) 0100 already exists.";
+        // The agency typed in lower case is the list's ZZZZ.
+        QTest::newRow("add a duplicate") << false << "zzzz" << " 0100 " << "" << "Site (ZZZZ) 0100 already exists.";
         QTest::newRow("edit into a duplicate") << true << "ZZZZ" << "0100" << "" << "Site (ZZZZ) 0100 already exists.";
         QTest::newRow("no site number") << false << "ZZZZ" << "  " << "" << "Enter the site number.";
         QTest::newRow("no agency") << false << "" << "0500" << "" << "Enter the agency code of the site.";
@@ -275,7 +277,7 @@ private slots:
                     a->setCurrentText(agency);
                 d.type(edit, "site_no", number);
                 d.type(edit, "alt_va", altitude);
-                d.type(edit, "C243", QStringLiteral("LSD"));
+                d.keys(edit, "C243", QStringLiteral("Water Level Referenced to Land Surface Datum (LSD)"));
                 d.click(edit, "btSave");
                 stayedOpen = edit->isVisible() && edit->result() == 0;
                 if (auto* e = d.find<QLineEdit>(edit, "site_no"))
@@ -298,6 +300,127 @@ private slots:
         QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 2);
         QCOMPARE(db.scalar("SELECT site_no FROM sitefile WHERE site_id = :id", {{"id", other}}).toString(), QStringLiteral("0200"));
         QCOMPARE(count(db, "SELECT count(*) FROM gw_lvl_default"), 0);
+    }
+
+    // The defaults the water-level sheet finds by their description in a code list (type, status, method,
+    // source, accuracy, and the site's altitude datum) are stored as the list spells them, whatever case
+    // they were typed in and with blanks around them dropped; one the list does not hold is refused naming
+    // the field, which then holds the focus with the text selected, and nothing is written. An agency code
+    // of the agency list is stored as the list spells it too; one the list lacks is stored as typed.
+    void codedDefaultsTakeTheListSpelling_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        QTest::addColumn<QString>("caption");  // what a refusal names
+        QTest::newRow("type in lower case") << "C243" << "water level referenced to land surface datum (lsd)"
+                                            << "WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)" << "";
+        QTest::newRow("type in mixed case, blanks around") << "C243" << "  Water Level Referenced To Measuring Point (MP) "
+                                                           << "WATER LEVEL REFERENCED TO MEASURING POINT (MP)" << "";
+        QTest::newRow("status in upper case") << "C238" << "PUMPING" << "Pumping" << "";
+        QTest::newRow("method") << "C239" << "steel-TAPE measurement" << "Steel-tape measurement" << "";
+        QTest::newRow("source") << "C244" << "measured by personnel of the reporting agency"
+                                << "Measured by personnel of the reporting agency" << "";
+        QTest::newRow("accuracy") << "C276" << "NEAREST HUNDREDTH FOOT" << "Nearest hundredth foot" << "";
+        QTest::newRow("datum") << "alt_datum_cd" << "north american vertical datum of 1988"
+                               << "North American Vertical Datum of 1988" << "";
+        QTest::newRow("agency in lower case") << "agency_cd" << "zafld" << "ZAFLD" << "";
+        QTest::newRow("agency not in the list") << "agency_cd" << "Zq12" << "Zq12" << "";
+        QTest::newRow("measuring agency in lower case") << "C247" << " zafld" << "ZAFLD" << "";
+        QTest::newRow("type not in the list") << "C243" << "LSD" << "" << "Water Level Type (C243)";
+        QTest::newRow("datum not in the list") << "alt_datum_cd" << "NAVD 88" << "" << "Altitude DATUM (C245)";
+    }
+    void codedDefaultsTakeTheListSpelling()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, caption);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        db.exec(QStringLiteral("INSERT INTO agency (agency_cd, agency_nm) VALUES ('ZAFLD', 'Centre')"));
+        const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown, selected;
+        bool stayedOpen = false;
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                d.keys(edit, qPrintable(field), typed);
+                d.click(edit, "btSave");
+                stayedOpen = edit->isVisible();
+                if (stayedOpen)
+                    brixtest::keepShot(edit, QStringLiteral("site-coded-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+                if (QLineEdit* e = d.editOf(d.find<QWidget>(edit, qPrintable(field))))
+                    shown = e->text();
+                // The list with the focus keeps the text in its edit.
+                if (auto* list = qobject_cast<QComboBox*>(edit->focusWidget()); list && list->objectName() == field)
+                    selected = list->lineEdit()->selectedText();
+                boxes.setAnswer(QMessageBox::Yes);
+                if (stayedOpen)
+                    d.click(edit, "btCancel");
+            });
+            d.click(search, "btEdit");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        searchSites(s1, s2, &siteId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        const QString column = field == QLatin1String("alt_datum_cd") || field == QLatin1String("agency_cd") ? "sitefile." + field
+                                                                                                               : "gw_lvl_default." + field;
+        const QString saved = db.scalar(QStringLiteral("SELECT ifnull(%1, '<none>') FROM sitefile LEFT JOIN gw_lvl_default "
+                                                       "ON sitefile.site_id = gw_lvl_default.site_id WHERE sitefile.site_id = :id")
+                                            .arg(column),
+                                        {{"id", site}})
+                                  .toString();
+        if (stored.isEmpty()) {
+            QVERIFY(stayedOpen);
+            QVERIFY2(boxes.texts().value(0).startsWith(caption + QStringLiteral(": \"") + typed.trimmed() + '"'),
+                     qPrintable(boxes.texts().join('|')));
+            QCOMPARE(selected, typed);
+            QCOMPARE(saved, QStringLiteral("<none>"));
+        } else {
+            QVERIFY2(!stayedOpen, qPrintable(boxes.texts().join('|')));
+            QCOMPARE(boxes.texts(), QStringList());
+            QCOMPARE(saved, stored);
+            // The defaults carry the site's datum too: either copy is the same.
+            if (field == QLatin1String("alt_datum_cd"))
+                QCOMPARE(db.scalar("SELECT alt_datum_cd FROM gw_lvl_default WHERE site_id = :id", {{"id", site}}).toString(), stored);
+        }
+    }
+
+    // A quick-list default takes no more keys than the note sheet's field holds (30 characters): what the
+    // site stores reaches the sheet whole, never cut there in silence.
+    void quickListDefaultsFitTheSheet()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        const QString typed = QStringLiteral("Galvanized iron, lined, double-walled");
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                for (const char* f : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
+                    d.keys(edit, f, typed);
+                d.click(edit, "btSave");
+            });
+            d.click(search, "btEdit");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        searchSites(s1, s2, &siteId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        const auto row = db.select("SELECT gw_casing_mat, gw_well_type, gw_pri_use FROM gw_lvl_default WHERE site_id = :id",
+                                   {{"id", site}});
+        QCOMPARE(row.count(), 1);
+        for (const char* c : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
+            QCOMPARE(row.text(0, c), typed.left(30));
     }
 
     // Leaving the editor by any way asks before changed entries are dropped, and No keeps them; an

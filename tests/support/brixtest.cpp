@@ -265,6 +265,12 @@ int callEntry(const QString& library, const char* entry)
     return fn ? fn() : 0;
 }
 
+QString offscreenPlatform()
+{
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return own.startsWith(QLatin1String("offscreen")) ? own : QStringLiteral("offscreen");
+}
+
 void keepShot(QWidget* w, const QString& name)
 {
     const QString shots = qEnvironmentVariable("BRIX_SHOTS");

@@ -99,6 +99,10 @@ void whenModal(std::function<void(QDialog*)> act, int tries = -1,
 // A file's bytes (empty when it cannot be read).
 QByteArray fileBytes(const QString& path);
 
+// The platform a child process of a test runs on: the test's own offscreen platform with its screen
+// (QT_QPA_PLATFORM, "offscreen:configfile=..." under CTest), plain "offscreen" when the test has none.
+QString offscreenPlatform();
+
 // Loads `library` from the program folder and calls its no-argument int entry.
 int callEntry(const QString& library, const char* entry);
 

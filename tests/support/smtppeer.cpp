@@ -37,9 +37,14 @@ bool canConnect(int port)
     return ok;
 }
 
-// Beside this file in the source tree.
+// Beside this file in the source tree, found as the other peers' files are (BRIX_SOURCE_DIR, set by CTest):
+// a compiler cache that shortens the paths it compiles with leaves __FILE__ relative to the build folder,
+// which is not the folder a test runs in.
 QString sinkScript()
 {
+    const QString source = qEnvironmentVariable("BRIX_SOURCE_DIR");
+    if (!source.isEmpty())
+        return source + QStringLiteral("/tests/support/peers/smtpsink.py");
     return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("peers/smtpsink.py"));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/ui/modalrun.h"
 
@@ -285,9 +286,8 @@ void Tfldvalueform::btSaveClick()
     if (!problem.isEmpty()) {
         const QString how = m_fixed.isEmpty() ? QStringLiteral("Type the number with \".\" as the decimal separator")
                                               : QStringLiteral("Type one of them");
-        MessageBox::warning(this, problem + QStringLiteral("\n%1, or leave the field empty. Nothing was saved.").arg(how));
-        ui->fld_va->setFocus();
-        ui->fld_va->selectAll();
+        brix::ui::showRefusal(this, problem + QStringLiteral("\n%1, or leave the field empty. Nothing was saved.").arg(how),
+                              ui->fld_va, brix::ui::MsgKind::Warning);
         return;
     }
     const auto orNull = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };

@@ -6,8 +6,12 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 
 using brix::db::Params;
@@ -33,17 +37,20 @@ Tsiteeditform::Tsiteeditform(const brix::db::Connection& db, int siteId, QWidget
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(m_siteId ? QStringLiteral("Edit Site") : QStringLiteral("Add Site"));
     // The same column names as the table, so load and save walk one list.
-    m_defaults = {{QStringLiteral("C243"), ui->C243},
-                  {QStringLiteral("C238"), ui->C238},
-                  {QStringLiteral("C239"), ui->C239},
-                  {QStringLiteral("C244"), ui->C244},
-                  {QStringLiteral("C247"), ui->C247},
-                  {QStringLiteral("C276"), ui->C276},
+    m_defaults = {{QStringLiteral("C247"), ui->C247},
                   {QStringLiteral("C79"), ui->C79},
                   {QStringLiteral("gw_pri_use"), ui->gw_pri_use},
                   {QStringLiteral("gw_well_type"), ui->gw_well_type},
                   {QStringLiteral("gw_casing_mat"), ui->gw_casing_mat}};
     ui->agency_cd->lineEdit()->setMaxLength(5);
+    // The datum is the site's own column (sitefile and its copy in the defaults); the others are defaults.
+    m_coded = {{QStringLiteral("C243"), ui->C243, QStringLiteral("243")},
+               {QStringLiteral("C238"), ui->C238, QStringLiteral("238")},
+               {QStringLiteral("C239"), ui->C239, QStringLiteral("239")},
+               {QStringLiteral("C244"), ui->C244, QStringLiteral("244")},
+               {QStringLiteral("C276"), ui->C276, QStringLiteral("276")},
+               {QStringLiteral("alt_datum_cd"), ui->alt_datum_cd, QStringLiteral("245")}};
+    loadCodeLists();
     // A number entry turns red as soon as it holds what the note sheet could not take as typed.
     m_plain = ui->alt_va->palette().color(QPalette::Base);
     for (QLineEdit* f : numberFields())
@@ -73,13 +80,71 @@ Tsiteeditform::~Tsiteeditform() = default;
 QStringList Tsiteeditform::entries() const
 {
     QStringList e{ui->agency_cd->currentText(), ui->site_no->text(),      ui->station_nm->text(),
-                  ui->FieldID->text(),          ui->alt_va->text(),       ui->alt_datum_cd->text(),
+                  ui->FieldID->text(),          ui->alt_va->text(),
                   ui->well_depth_va->text(),    ui->mpnt_height_va->text(),
                   ui->gw_fg->isChecked() ? QStringLiteral("gw") : QString(),
                   ui->sw_fg->isChecked() ? QStringLiteral("sw") : QString()};
     for (const auto& [column, field] : m_defaults)
         e << field->text();
+    for (const CodedField& c : m_coded)
+        e << c.field->currentText();
     return e;
+}
+
+void Tsiteeditform::loadCodeLists()
+{
+    const auto rows = m_db.select(QStringLiteral(
+        "SELECT HARVPARAMCODE, Label FROM FLU_HARV_PARAMCODES_DETAIL ORDER BY HARVPARAMCODE COLLATE BINARY, "
+        "HARVCODE COLLATE BINARY"));
+    const int usual = fontMetrics().averageCharWidth() * 40;
+    for (const CodedField& c : std::as_const(m_coded)) {
+        int widest = 0;
+        for (int r = 0; r < rows.count(); ++r)
+            if (rows.text(r, QStringLiteral("HARVPARAMCODE")) == c.item) {
+                const QString label = rows.text(r, QStringLiteral("Label"));
+                c.field->addItem(label);
+                widest = std::max(widest, fontMetrics().horizontalAdvance(label));
+            }
+        c.field->setCurrentIndex(-1);
+        // A long description never widens the window: the field keeps a usual width and its list opens
+        // as wide as the longest description.
+        c.field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c.field->setMinimumContentsLength(30);
+        c.field->setMinimumWidth(usual);
+        c.field->view()->setMinimumWidth(widest + 40);
+        // Typed, a description is completed from the list whatever its case.
+        c.field->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+}
+
+bool Tsiteeditform::takeListSpelling()
+{
+    // The agency codes: one of the list typed in another case is taken as the list spells it (the batch
+    // files carry it as stored); one the list does not hold may still be typed.
+    if (const int i = ui->agency_cd->findText(agencyText(), Qt::MatchFixedString); i >= 0 && !agencyText().isEmpty())
+        ui->agency_cd->setEditText(ui->agency_cd->itemText(i));
+    if (const int i = ui->agency_cd->findText(ui->C247->text().trimmed(), Qt::MatchFixedString);
+        i >= 0 && !ui->C247->text().trimmed().isEmpty())
+        ui->C247->setText(ui->agency_cd->itemText(i));
+    for (const CodedField& c : std::as_const(m_coded)) {
+        const QString typed = c.field->currentText().trimmed();
+        if (typed.isEmpty())
+            continue;
+        // Found without regard to case or blanks around it, stored as the list spells it.
+        const int i = c.field->findText(typed, Qt::MatchFixedString);
+        if (i >= 0) {
+            c.field->setCurrentIndex(i);
+            c.field->setEditText(c.field->itemText(i));
+            continue;
+        }
+        brix::ui::showRefusal(this,
+                              QStringLiteral("%1: \"%2\" is not in its list, so the water-level sheet could not take it. "
+                                             "Pick it from the list (Alt+Down), or leave the field empty. Nothing was saved.")
+                                  .arg(brix::ui::fieldCaption(c.field), typed),
+                              c.field, brix::ui::MsgKind::Warning);
+        return false;
+    }
+    return true;
 }
 
 void Tsiteeditform::loadAgencies()
@@ -107,14 +172,19 @@ void Tsiteeditform::loadSite()
     ui->gw_fg->setChecked(site.value(0, QStringLiteral("gw_fg")).toInt() != 0);
     ui->sw_fg->setChecked(site.value(0, QStringLiteral("sw_fg")).toInt() != 0);
     ui->alt_va->setText(site.text(0, QStringLiteral("alt_va")).trimmed());
-    ui->alt_datum_cd->setText(site.text(0, QStringLiteral("alt_datum_cd")).trimmed());
+    ui->alt_datum_cd->setEditText(site.text(0, QStringLiteral("alt_datum_cd")).trimmed());
     ui->well_depth_va->setText(site.text(0, QStringLiteral("well_depth_va")).trimmed());
     ui->mpnt_height_va->setText(site.text(0, QStringLiteral("mpnt_height_va")).trimmed());
 
     const auto defaults = m_db.select(QStringLiteral("SELECT * FROM gw_lvl_default WHERE site_id = :site_id"), key);
-    if (!defaults.isEmpty())
+    if (!defaults.isEmpty()) {
         for (const auto& [column, field] : m_defaults)
             field->setText(defaults.text(0, column).trimmed());
+        // As stored, also a text its list does not hold: Save names it then.
+        for (const CodedField& c : std::as_const(m_coded))
+            if (c.column != QLatin1String("alt_datum_cd"))
+                c.field->setEditText(defaults.text(0, c.column).trimmed());
+    }
 }
 
 QString Tsiteeditform::agencyText() const
@@ -125,8 +195,7 @@ QString Tsiteeditform::agencyText() const
 bool Tsiteeditform::checkForm()
 {
     auto refuse = [this](QWidget* field, const QString& text) {
-        MessageBox::warning(this, text);
-        field->setFocus();
+        brix::ui::showRefusal(this, text, field, brix::ui::MsgKind::Warning);
         return false;
     };
     if (agencyText().isEmpty())
@@ -137,7 +206,7 @@ bool Tsiteeditform::checkForm()
     for (QLineEdit* field : numberFields())
         if (const QString problem = numberProblem(field); !problem.isEmpty())
             return refuse(field, problem + QStringLiteral(" Nothing was saved."));
-    return true;
+    return takeListSpelling();
 }
 
 QList<QLineEdit*> Tsiteeditform::numberFields() const
@@ -192,7 +261,7 @@ void Tsiteeditform::saveSite()
                 {QStringLiteral("gw_fg"), ui->gw_fg->isChecked()},
                 {QStringLiteral("sw_fg"), ui->sw_fg->isChecked()},
                 {QStringLiteral("alt_va"), textOrNull(ui->alt_va->text())},
-                {QStringLiteral("alt_datum_cd"), textOrNull(ui->alt_datum_cd->text())},
+                {QStringLiteral("alt_datum_cd"), textOrNull(ui->alt_datum_cd->currentText())},
                 {QStringLiteral("well_depth_va"), textOrNull(ui->well_depth_va->text())},
                 {QStringLiteral("mpnt_height_va"), textOrNull(ui->mpnt_height_va->text())}};
     int id = m_siteId;
@@ -225,6 +294,9 @@ void Tsiteeditform::saveSite()
                     {QStringLiteral("mpnt_height_va"), site.value(QStringLiteral("mpnt_height_va"))}};
     for (const auto& [column, field] : m_defaults)
         defaults.insert(column, textOrNull(field->text()));
+    for (const CodedField& c : std::as_const(m_coded))
+        if (c.column != QLatin1String("alt_datum_cd"))
+            defaults.insert(c.column, textOrNull(c.field->currentText()));
     QStringList columns = defaults.keys();
     QStringList sets, names;
     for (const QString& c : columns) {

@@ -12,6 +12,7 @@ namespace Ui {
 class Tsiteeditform;
 }
 
+class QComboBox;
 class QLineEdit;
 
 class Tsiteeditform : public brix::ui::EditWindow {
@@ -41,11 +42,23 @@ private:
     QList<QLineEdit*> numberFields() const;
     QString numberProblem(QLineEdit* field) const;
     void markNumber(QLineEdit* field);
+    // The water-level sheet finds a coded item by its description exactly as the code list spells it:
+    // each coded default is picked from its list, or typed and then stored in the list's spelling.
+    void loadCodeLists();
+    bool takeListSpelling();
+
+    // A coded default: the sitefile or gw_lvl_default column, its field and its item of the code list.
+    struct CodedField {
+        QString column;
+        QComboBox* field;
+        QString item;
+    };
 
     std::unique_ptr<Ui::Tsiteeditform> ui;
     brix::db::Connection m_db;
     int m_siteId;
     QList<QPair<QString, QLineEdit*>> m_defaults;  // gw_lvl_default column -> field
+    QList<CodedField> m_coded;                     // the defaults picked from the code lists
     QStringList m_loaded;                          // entries() as loaded
     QColor m_plain;                                // a number entry's colour while it holds a number
 };

@@ -219,16 +219,20 @@ void goToCell(QAbstractItemView* view, const QModelIndex& cell)
 
 void showRefusal(QWidget* window, const QString& message, QWidget* field, MsgKind kind)
 {
+    // A field that goes while the box is up (a grid's cell edit closed as the box took the focus) is
+    // gone when it is answered.
+    const QPointer<QWidget> at(field);
     MessageBox::show(window, kind, message);
     // After the box: it takes the focus while it is up, and gives it back to whatever had it before.
-    goToField(field);
+    goToField(at);
 }
 
 void showRefusal(QWidget* window, const QString& message, QAbstractItemView* view, const QModelIndex& cell, MsgKind kind)
 {
+    const QPointer<QAbstractItemView> grid(view);
     const QPersistentModelIndex at(cell);
     MessageBox::show(window, kind, message);
-    goToCell(view, at);
+    goToCell(grid, at);
 }
 
 }  // namespace brix::ui

@@ -456,14 +456,14 @@ void TestTitrationWindows::readingThatIsNoNumberStays_data()
 void TestTitrationWindows::readingThatIsNoNumberStays()
 {
     // A reading typed that is no number stays in its cell as typed and marked; Tab and CLOSE say which
-    // reading and go nowhere, so it is never read as another number or dropped. Typed again as a number,
-    // it is handed back.
+    // reading and go nowhere, so it is never read as another number or dropped. The refused text is left
+    // selected, so the number typed next replaces it and is handed back.
     QFETCH(QString, window);
     QFETCH(QString, typed);
     const bool ie = window == QLatin1String("TIETitrationform");
     Driver d;
     brixtest::MessageRecorder boxes;
-    QString shown, focusAfterTab;
+    QString shown, focusAfterTab, selectedAfterTab;
     bool marked = false, openAfterClose = false;
     int boxesBeforeFix = 0;
     d.when(window, [&](QDialog* dlg) {
@@ -473,14 +473,14 @@ void TestTitrationWindows::readingThatIsNoNumberStays()
             marked = edit->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
         d.key(Qt::Key_Tab);
         focusAfterTab = d.focusedCell(dlg);
-        if (QWidget* w = d.target())
-            shown = qobject_cast<QLineEdit*>(w)->text();
+        if (auto* w = qobject_cast<QLineEdit*>(d.target())) {
+            shown = w->text();
+            selectedAfterTab = w->selectedText();
+        }
         d.click(dlg, "btClose");
         openAfterClose = dlg->isVisible();
         boxesBeforeFix = boxes.texts().size();
         if (openAfterClose) {
-            if (auto* w = qobject_cast<QLineEdit*>(d.target()))
-                w->clear();
             d.keys(QStringLiteral("7.5"));
             d.key(Qt::Key_Tab);
             d.keys(QStringLiteral("0"));
@@ -497,6 +497,7 @@ void TestTitrationWindows::readingThatIsNoNumberStays()
     QVERIFY(marked);
     QCOMPARE(focusAfterTab, QStringLiteral("0,0"));
     QCOMPARE(shown, typed);
+    QCOMPARE(selectedAfterTab, typed);
     QVERIFY(openAfterClose);
     QCOMPARE(boxesBeforeFix, 2);
     QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("\"%1\" is not a number").arg(typed)), qPrintable(boxes.texts().join('|')));

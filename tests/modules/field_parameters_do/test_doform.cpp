@@ -23,11 +23,11 @@ using brix::ui::ButtonEdit;
 namespace {
 
 // A parameter map from "location:family:fixed" items, e.g. "WTA:wt:1,FP9:gen:0".
-int addMap(const Connection& db, const QString& spec)
+int addMap(const Connection& db, const QString& items)
 {
     db.exec(QStringLiteral("INSERT INTO qw_parm_map (qw_parm_map_nm) VALUES ('test map')"));
     const int map = int(db.lastInsertId());
-    for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& item : items.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList p = item.trimmed().split(QLatin1Char(':'));
         db.exec(QStringLiteral("INSERT INTO qw_parm_map_detail (qw_parm_map_id, parm_form_loc, parm_fam_cd, parm_fxd_fg) "
                                "VALUES (:m, :loc, :fam, :fxd)"),
@@ -59,9 +59,9 @@ void addResult(const Connection& db, int sample, const QString& loc, const QStri
 }
 
 // Results from "location=value" items.
-void addResults(const Connection& db, int sample, const QString& spec)
+void addResults(const Connection& db, int sample, const QString& items)
 {
-    for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& item : items.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList p = item.trimmed().split(QLatin1Char('='));
         addResult(db, sample, p.value(0), p.value(1));
     }

@@ -1218,8 +1218,8 @@ private slots:
         QFETCH(QString, family);
         QFETCH(QString, description);
         QFETCH(int, lots);
-        // The long lots' columns take more than the 800 pixels of the headless test screen; the list
-        // rightly stays inside its screen there and scrolls.
+        // The long lots' columns take more than the 800 pixels of Qt's own headless screen (the tests'
+        // offscreen screen is the laptop's); the list rightly stays inside a screen that narrow and scrolls.
         if (description.size() > 20 && QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
             QSKIP("the long lots need a screen as wide as the field laptop's (run under a 1366x768 display)");
         Program p;

@@ -294,8 +294,8 @@ private slots:
         QFETCH(QString, station);
         QFETCH(int, more);
         QFETCH(bool, alone);
-        // A long name's column takes more than the 800 pixels of the headless test screen, where the
-        // list rightly stays inside its screen and scrolls.
+        // A long name's column takes more than the 800 pixels of Qt's own headless screen (the tests'
+        // offscreen screen is the laptop's), where the list rightly stays inside its screen and scrolls.
         if (!station.isEmpty() && !alone && QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
             QSKIP("a long station name needs a screen as wide as the field laptop's (run under a 1366x768 display)");
         brixtest::TempProgram program;

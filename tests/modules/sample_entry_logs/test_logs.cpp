@@ -810,7 +810,7 @@ private slots:
         const int parent = fx.parent;
         brixtest::MessageRecorder boxes;
         Driver d;
-        QString shown;
+        QString shown, selected;
         bool markedWhileTyped = false, markedInCell = false, changedAfterSave = false;
         d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
             d.click(dlg, "btnewitem");
@@ -830,6 +830,9 @@ private slots:
             shown = g.cell(0, QStringLiteral("TOTAL DEPTH"));
             markedInCell = cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btSaveReadings");
+            // OK leaves the refused cell open for typing over, its text selected.
+            if (auto* e = qobject_cast<QLineEdit*>(dlg->focusWidget()))
+                selected = e->selectedText();
             changedAfterSave = d.shown(dlg, "editBtnPanel");
             if (changedAfterSave) {
                 boxes.setAnswer(QMessageBox::Yes);
@@ -845,6 +848,7 @@ private slots:
         QCOMPARE(changedAfterSave, refused);
         if (refused) {
             QCOMPARE(shown, typed);
+            QCOMPARE(selected, typed);
             QCOMPARE(boxes.texts().size(), 2);
             QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("TOTAL DEPTH")) && boxes.texts().value(0).contains(typed),
                      qPrintable(boxes.texts().join("|")));

@@ -184,7 +184,7 @@ void TestUploadRuns::init()
 void TestUploadRuns::start(QProcess& run, const Laptop& laptop, const QString& stop, Where where)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
     QStringList args{QStringLiteral("--run"), laptop.folder(), m_peer.password(), stop};
     QString program = QCoreApplication::applicationFilePath();
     if (where == Where::OtherMachine) {

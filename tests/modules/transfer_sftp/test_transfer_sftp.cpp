@@ -651,7 +651,7 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
     auto startOther = [&](QProcess& other) {
         QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
         other.setProcessEnvironment(env);
         other.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--transfer-child"), otherFolder.path() + QLatin1Char('/'), otherBatch.path(), m_peer.password()});

@@ -400,8 +400,9 @@ void TestLevelControl::longStationNameKeepsTheWidth_data()
 void TestLevelControl::longStationNameKeepsTheWidth()
 {
     QFETCH(QString, column);
-    // The control centre needs the field laptop's screen: on the headless test screen of 800 pixels
-    // it rightly stays inside its screen and its lists scroll whatever they hold.
+    // The control centre needs the field laptop's screen (the tests' offscreen one is as large): on a
+    // narrower screen, as Qt's own headless one of 800 pixels, it rightly stays inside its screen and its
+    // lists scroll whatever they hold.
     if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
         QSKIP("the control centre needs a screen as wide as the field laptop's (run under a 1366x768 display)");
     const QString text = brixtest::veryLongText();

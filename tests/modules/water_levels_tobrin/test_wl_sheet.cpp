@@ -155,6 +155,13 @@ bool isRed(QWidget* w)
     return w && w->palette().color(QPalette::Base) == QColor(brix::ui::winColor(brix::ui::colors::Red));
 }
 
+// The text selected in the field that has the focus in `dlg` (an open cell's edit included).
+QString selectedText(QDialog* dlg)
+{
+    auto* e = qobject_cast<QLineEdit*>(dlg->focusWidget());
+    return e ? e->selectedText() : QString();
+}
+
 // Types `text` over what `e` holds, key by key, as a user does (an empty text erases it).
 void typeOver(QLineEdit* e, const QString& text)
 {
@@ -245,6 +252,48 @@ private slots:
                            {{"k", rows.value(0, "WLSAMPLEINDEX")}})
                      .toInt(),
                  2);
+    }
+
+    // A water-level type typed into the site's defaults in another case than its list's reaches the sheet
+    // in the list's spelling, so the sheet's Save finds the type (it compares the description exactly).
+    void siteTypeTypedInAnyCase()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open(nullptr));
+        const Connection db = fx.db;
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString typeShown;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+                d.type(search, "search_tx", QStringLiteral("0500"));
+                d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
+                    d.keys(edit, "C243", QStringLiteral("Water level referenced to Measuring Point (mp)"));
+                    d.click(edit, "btSave");
+                });
+                d.click(search, "btEdit");
+                d.click(search, "btSelect");
+            });
+            if (auto* c1 = d.find<ButtonEdit>(sheet, "C1"))
+                c1->button(0)->click();
+            typeShown = d.text(sheet, "C243");
+            d.set(sheet, "C248", "1");
+            d.set(sheet, "C238", "Static");
+            d.set(sheet, "C239", "Estimated");
+            d.set(sheet, "C244", "Measured by personnel of the reporting agency");
+            d.set(sheet, "C247", "ZZZZ");
+            d.set(sheet, "C858", "Ready for web");
+            d.set(sheet, "c402", "Eastern Standard Time");
+            d.set(sheet, "C235", "05/06/2024");
+            d.takeReading(sheet, "09:00", "10.5", "2.25");
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<NewWaterLevel_t>("NewWaterLevel"), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(typeShown, QStringLiteral("WATER LEVEL REFERENCED TO MEASURING POINT (MP)"));
+        QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT C243 FROM gw_level")).toString(), QStringLiteral("M"));
     }
 
     // A new sheet shows Save, Cancel and CLOSE until its first change, each on a key of its own among all
@@ -1003,6 +1052,7 @@ private slots:
         Driver d;
         bool marked = false, keptOpen = false;
         QString depthShown;  // the grid's depth below the measuring point after a hold or cut was typed
+        QString selected;    // the text selected where the focus is once Save was answered
 
         // Types into `e`, looks at its colour, and presses Save (`save`) on `dlg`.
         const auto typeAndSave = [&](QDialog* dlg, QLineEdit* e, const char* save) {
@@ -1017,6 +1067,7 @@ private slots:
                     area->ensureWidgetVisible(e);
             brixtest::keepShot(dlg, shot);
             d.click(dlg, save);
+            selected = selectedText(dlg);
         };
         const auto leaveSheet = [&](QDialog* sheet) {
             if (d.shown(sheet, "editBtnPanel")) {
@@ -1055,6 +1106,7 @@ private slots:
                 depthShown = grid->model()->index(0, 4).data().toString();
                 brixtest::keepShot(sheet, shot);
                 d.click(sheet, "btSaveReadings");
+                selected = selectedText(sheet);
                 keptOpen = d.shown(sheet, "editBtnPanel");
                 leaveSheet(sheet);
             });
@@ -1127,6 +1179,9 @@ private slots:
             QVERIFY2(first.contains(refusal) && (!red || first.contains(QLatin1Char('"') + typed + QLatin1Char('"'))),
                      qPrintable(boxes.texts().join("|")));
             QVERIFY2(!boxes.texts().contains(QStringLiteral("Level saved to database!")), qPrintable(boxes.texts().join("|")));
+            // OK leaves the user on the refused text, selected: the correction typed next replaces it.
+            if (red)
+                QCOMPARE(selected, typed);
         }
 
         // What is stored, read back from the database.

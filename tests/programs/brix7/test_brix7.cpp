@@ -99,7 +99,7 @@ struct ProgramFolder {
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
         p.setProcessEnvironment(env);
         p.start(dir.filePath(QStringLiteral("test_brix7")), {QStringLiteral("--press"), control});
         QMap<QString, QString> seen;
@@ -132,7 +132,7 @@ struct ShippedLauncher {
     {
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
         env.insert(QStringLiteral("BRIX_AUTO_ANSWER"), QStringLiteral("1"));
         const QString shipped = brix::libraryFolder();
         exe = folder.filePath(QStringLiteral("brix7"));

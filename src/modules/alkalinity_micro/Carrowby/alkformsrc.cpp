@@ -531,11 +531,11 @@ void TAlkForm::setform()
             titrator = alk_burette;
             u.lb_acidvol->setText(QStringLiteral("Vol Acid (mL)"));
         }
-        const QString spec = u.speciation_type->currentText();
-        if (spec == kSimple) {
+        const QString speciationType = u.speciation_type->currentText();
+        if (speciationType == kSimple) {
             speciation = alk_simple;
             u.PnLAdvSpeciation->setVisible(false);
-        } else if (spec == kAdvanced) {
+        } else if (speciationType == kAdvanced) {
             speciation = alk_advanced;
             u.PnLAdvSpeciation->setVisible(true);
         }

@@ -6,6 +6,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -309,12 +310,13 @@ bool TitrationGrid::post()
     const QModelIndex cur = m_view->currentIndex();
     if (!brix::text::isNumberOrBlank(editor->text())) {
         const QString caption = m_model->headerData(cur.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-        brix::ui::MessageBox::error(m_view->window(), QStringLiteral("%1 of row %2: \"%3\" is not a number. Type it with \".\" as "
-                                                                     "the decimal point, or clear it.")
-                                                          .arg(caption)
-                                                          .arg(cur.row() + 1)
-                                                          .arg(editor->text().trimmed()));
-        editor->lineEdit()->setFocus();
+        brix::ui::showRefusal(m_view->window(),
+                              QStringLiteral("%1 of row %2: \"%3\" is not a number. Type it with \".\" as the decimal point, "
+                                             "or clear it.")
+                                  .arg(caption)
+                                  .arg(cur.row() + 1)
+                                  .arg(editor->text().trimmed()),
+                              editor);
         return false;
     }
     m_delegate->setModelData(editor, m_model, cur);

@@ -14,9 +14,9 @@ namespace {
 // The list keeps projects of every account length (earlier ones have 9 or 13 characters); the lab request
 // warns of an account shorter than the national 15 characters. An account longer than a request holds is
 // refused where it is typed, and an empty one stays possible: such a project is not for lab requests.
-labreq::PickListSpec projectList()
+labreq::PickListLayout projectList()
 {
-    labreq::PickListSpec s;
+    labreq::PickListLayout s;
     s.objectName = QStringLiteral("TProjectSrchForm");
     s.caption = QStringLiteral("Projects");
     s.gridName = QStringLiteral("ProjectsView");

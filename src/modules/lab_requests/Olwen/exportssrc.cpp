@@ -10,9 +10,9 @@
 
 namespace {
 
-labreq::TickListSpec labScheduleList()
+labreq::TickListLayout labScheduleList()
 {
-    labreq::TickListSpec s;
+    labreq::TickListLayout s;
     s.objectName = QStringLiteral("TSelectLabScheduleForm");
     s.caption = QStringLiteral("ZELL Lab Schedules");
     s.gridName = QStringLiteral("LabSchedulesView");

@@ -15,9 +15,9 @@ QString text(const QVariantMap& row, const char* column)
     return row.value(QLatin1String(column)).toString();
 }
 
-labreq::PickListSpec userCodeList()
+labreq::PickListLayout userCodeList()
 {
-    labreq::PickListSpec s;
+    labreq::PickListLayout s;
     s.objectName = QStringLiteral("TDistrictcodesrch");
     s.caption = QStringLiteral("District/ User  Codes");
     s.gridName = QStringLiteral("UserCodesView");

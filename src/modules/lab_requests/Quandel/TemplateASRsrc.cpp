@@ -13,6 +13,7 @@
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QHeaderView>
@@ -284,7 +285,8 @@ void Tgettemplatenameform::okClick()
 {
     const QString name = ui->TemplateID->text().trimmed();
     if (name.isEmpty()) {
-        MessageBox::information(this, QStringLiteral("Template name can't be blank"));
+        brix::ui::showRefusal(this, QStringLiteral("Template name can't be blank"), ui->TemplateID,
+                              brix::ui::MsgKind::Information);
         return;
     }
     if (open_local_db()

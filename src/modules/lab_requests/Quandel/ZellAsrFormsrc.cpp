@@ -23,6 +23,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/gridkit.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/ui/datetimetyping.h"
 #include "platform/ui/messagebox.h"
@@ -312,9 +313,9 @@ bool TZellAsrForm::shipDateRefused()
     double d = 0;
     if (m_template || ui->ShipDate->text().trimmed().isEmpty() || check_date_str(ui->ShipDate->text(), &d))
         return false;
-    MessageBox::error(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
-                                .arg(ui->ShipDate->text().trimmed()));
-    ui->ShipDate->setFocus();
+    brix::ui::showRefusal(this, QStringLiteral("The ship date \"%1\" is not a date: type it as mm/dd/yyyy, or clear it.")
+                                    .arg(ui->ShipDate->text().trimmed()),
+                          ui->ShipDate);
     return true;
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-labreq::TickListSpec labCodeList()
+labreq::TickListLayout labCodeList()
 {
-    labreq::TickListSpec s;
+    labreq::TickListLayout s;
     s.objectName = QStringLiteral("TSelectLabCodesForm");
     s.caption = QStringLiteral("ASR Lab Codes");
     s.gridName = QStringLiteral("LabCodesView");

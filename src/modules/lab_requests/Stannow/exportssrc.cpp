@@ -10,9 +10,9 @@
 
 namespace {
 
-labreq::TickListSpec bottleList()
+labreq::TickListLayout bottleList()
 {
-    labreq::TickListSpec s;
+    labreq::TickListLayout s;
     s.objectName = QStringLiteral("TSelectBottlesForm");
     s.caption = QStringLiteral("ASR Bottle/Container Types");
     s.gridName = QStringLiteral("BottlesView");

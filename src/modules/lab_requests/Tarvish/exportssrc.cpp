@@ -10,9 +10,9 @@
 
 namespace {
 
-labreq::PickListSpec collectorList()
+labreq::PickListLayout collectorList()
 {
-    labreq::PickListSpec s;
+    labreq::PickListLayout s;
     s.objectName = QStringLiteral("TSampCollectedBy");
     s.caption = QStringLiteral("SAMPLE COLLECTED BY");
     s.gridName = QStringLiteral("CollectedByView");

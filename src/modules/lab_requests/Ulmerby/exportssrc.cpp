@@ -10,9 +10,9 @@
 
 namespace {
 
-labreq::PickListSpec proposalList()
+labreq::PickListLayout proposalList()
 {
-    labreq::PickListSpec s;
+    labreq::PickListLayout s;
     s.objectName = QStringLiteral("Tproposalsrch");
     s.caption = QStringLiteral("ZELL Proposals");
     s.gridName = QStringLiteral("ProposalsView");

@@ -24,67 +24,68 @@ constexpr int kKeyColumn = 0;  // the key is read first, and never shown
 
 }  // namespace
 
-HeaderPickListForm::HeaderPickListForm(const PickListSpec& spec, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::THeaderPickListForm>()), m_spec(spec)
+HeaderPickListForm::HeaderPickListForm(const PickListLayout& listLayout, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::THeaderPickListForm>()), m_layout(listLayout)
 {
     ui->setupUi(this);
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+    setObjectName(listLayout.objectName);
+    setWindowTitle(listLayout.caption);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->listGrid->setObjectName(spec.gridName);
-    ui->btSelect->setText(QLatin1Char('&') + spec.selectCaption);
-    ui->btcancel->setText(QLatin1Char('&') + spec.cancelCaption);
-    ui->Editbtn->setVisible(spec.editButton);
-    ui->CBShowFavorite->setVisible(spec.favorites);
+    ui->listGrid->setObjectName(listLayout.gridName);
+    ui->btSelect->setText(QLatin1Char('&') + listLayout.selectCaption);
+    ui->btcancel->setText(QLatin1Char('&') + listLayout.cancelCaption);
+    ui->Editbtn->setVisible(listLayout.editButton);
+    ui->CBShowFavorite->setVisible(listLayout.favorites);
 
     // The columns read: the key, the shown ones, the ones handed back, the tick, the button column.
-    QStringList read{spec.keyColumn + QStringLiteral(" AS picklist_key")};
+    QStringList read{listLayout.keyColumn + QStringLiteral(" AS picklist_key")};
     QStringList names;
-    for (const auto& c : spec.columns)
+    for (const auto& c : listLayout.columns)
         names << c.first;
-    for (const QString& r : spec.returned)
+    for (const QString& r : listLayout.returned)
         if (!names.contains(r, Qt::CaseInsensitive))
             names << r;
     read << names;
-    if (spec.favorites) {
+    if (listLayout.favorites) {
         m_favoriteColumn = read.size();
         read << QStringLiteral("favorite");
     }
-    if (spec.editColumn) {
+    if (listLayout.editColumn) {
         m_editColumn = read.size();
         read << QStringLiteral("'' AS btEdit");
     }
-    m_select = QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), spec.table);
-    if (spec.favorites)
+    m_select = QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), listLayout.table);
+    if (listLayout.favorites)
         m_select += QStringLiteral(" WHERE (IFNULL(favorite, 0) <> 0 OR :all <> 0)");
-    m_select += QStringLiteral(" ORDER BY %1%2").arg(spec.orderBy.isEmpty() ? QString() : spec.orderBy + QStringLiteral(", "),
-                                                     spec.keyColumn);
+    const QString orderFirst = listLayout.orderBy.isEmpty() ? QString() : listLayout.orderBy + QStringLiteral(", ");
+    m_select += QStringLiteral(" ORDER BY %1%2").arg(orderFirst, listLayout.keyColumn);
 
     q1 = new CheckColumnModel(m_favoriteColumn, kKeyColumn, this);
     q1->setMessageParent(this);
     q1->setReader([this] {
         brix::db::Params p;
-        if (m_spec.favorites)
+        if (m_layout.favorites)
             p.insert(QStringLiteral("all"), m_favoritesOnly ? 0 : 1);
         return open_local_db().select(m_select, p);
     });
-    if (spec.favorites) {
-        q1->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, spec.table, QStringLiteral("favorite"),
-                                                     spec.keyColumn));
+    if (listLayout.favorites) {
+        q1->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, listLayout.table,
+                                                     QStringLiteral("favorite"), listLayout.keyColumn));
         brix::ui::attachCheckColumn(ui->listGrid, q1);
     } else {
         ui->listGrid->setModel(q1);
     }
-    if (spec.editColumn)
+    if (listLayout.editColumn)
         ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
     m_grid = new PickListGrid(ui->listGrid, q1, kKeyColumn, this);
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
-        QList<QPair<QString, QString>> captions = m_spec.columns;
-        if (m_spec.favorites)
+        QList<QPair<QString, QString>> captions = m_layout.columns;
+        if (m_layout.favorites)
             captions << qMakePair(QStringLiteral("favorite"), QStringLiteral("Favorite"));
-        if (m_spec.editColumn)
+        if (m_layout.editColumn)
             captions << qMakePair(QStringLiteral("btEdit"), QStringLiteral("Edit"));
-        m_grid->arrange(captions, m_spec.stretch.isEmpty() && !m_spec.columns.isEmpty() ? m_spec.columns.last().first : m_spec.stretch);
+        m_grid->arrange(captions, m_layout.stretch.isEmpty() && !m_layout.columns.isEmpty() ? m_layout.columns.last().first
+                                                                                           : m_layout.stretch);
         const bool any = q1->rowCount() > 0;
         ui->btSelect->setEnabled(any);
         ui->Editbtn->setEnabled(any);
@@ -128,7 +129,7 @@ void HeaderPickListForm::CBShowFavoriteClick()
 
 void HeaderPickListForm::openEntry(bool adding)
 {
-    editFromList(m_spec.entry, *m_grid, this, adding);
+    editFromList(m_layout.entry, *m_grid, this, adding);
 }
 
 void HeaderPickListForm::newbtnClick()
@@ -143,7 +144,7 @@ void HeaderPickListForm::EditbtnClick()
 
 void HeaderPickListForm::DeleteBtnClick()
 {
-    m_grid->deleteRow(m_grid->currentRow(), m_spec.deleteQuestion, m_spec.table, m_spec.keyColumn);
+    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, m_layout.keyColumn);
 }
 
 void HeaderPickListForm::gridClicked(const QModelIndex& index)
@@ -166,7 +167,7 @@ void HeaderPickListForm::btSelectClick()
         return;
     const QVariantMap values = m_grid->rowValues(row);
     m_values.clear();
-    for (const QString& r : m_spec.returned) {
+    for (const QString& r : m_layout.returned) {
         QString v;
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             if (it.key().compare(r, Qt::CaseInsensitive) == 0)
@@ -187,11 +188,11 @@ bool HeaderPickListForm::runModal(QStringList* values)
     return true;
 }
 
-int runHeaderPicker(const PickListSpec& spec, QString& first, QString& second, QString& third,
+int runHeaderPicker(const PickListLayout& listLayout, QString& first, QString& second, QString& third,
                     const std::function<bool(const QVariantMap& row)>& match)
 {
     QWidget* parent = QApplication::activeWindow();
-    HeaderPickListForm form(spec, parent);
+    HeaderPickListForm form(listLayout, parent);
     if (match)
         form.positionOn(match);
     form.placeOver(parent);

@@ -26,7 +26,7 @@ class CheckColumnModel;
 
 namespace labreq {
 
-struct PickListSpec {
+struct PickListLayout {
     QString objectName;   // "TProjectSrchForm"
     QString caption;      // "Projects"
     QString gridName;     // "ProjectsView"
@@ -44,7 +44,7 @@ struct PickListSpec {
     // The confirmation before a delete, from the row's values (column names as in `columns` and
     // `returned`).
     std::function<QString(const QVariantMap& row)> deleteQuestion;
-    EntryWindowSpec entry;
+    EntryWindowLayout entry;
 };
 
 class HeaderPickListForm : public QDialog {
@@ -52,7 +52,7 @@ class HeaderPickListForm : public QDialog {
 
 public:
     // Reads the rows; throws what the database layer throws when they cannot be read.
-    HeaderPickListForm(const PickListSpec& spec, QWidget* parent = nullptr);
+    HeaderPickListForm(const PickListLayout& listLayout, QWidget* parent = nullptr);
     ~HeaderPickListForm() override;
 
     // Makes the first row for which `match` holds (given the row's values) current.
@@ -76,7 +76,7 @@ private:
     void openEntry(bool adding);
 
     std::unique_ptr<Ui::THeaderPickListForm> ui;
-    PickListSpec m_spec;
+    PickListLayout m_layout;
     brix::ui::CheckColumnModel* q1;
     PickListGrid* m_grid;
     QString m_select;
@@ -89,7 +89,7 @@ private:
 
 // The body of a header picker's entry: the list over the caller's active window, positioned by
 // `match` when given. -1 and the three returned texts on select; 0 otherwise, the texts untouched.
-int runHeaderPicker(const PickListSpec& spec, QString& first, QString& second, QString& third,
+int runHeaderPicker(const PickListLayout& listLayout, QString& first, QString& second, QString& third,
                     const std::function<bool(const QVariantMap& row)>& match = {});
 
 }  // namespace labreq

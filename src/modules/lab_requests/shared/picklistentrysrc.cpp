@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QDateTime>
@@ -69,15 +70,15 @@ QString withFreeMnemonic(const QString& caption, QString& used)
 
 }  // namespace
 
-PickListEntryForm::PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent)
-    : EditWindow(parent), ui(std::make_unique<Ui::TPickListEntryForm>()), m_spec(spec)
+PickListEntryForm::PickListEntryForm(const EntryWindowLayout& entryLayout, QWidget* parent)
+    : EditWindow(parent), ui(std::make_unique<Ui::TPickListEntryForm>()), m_layout(entryLayout)
 {
     ui->setupUi(this);
-    setObjectName(spec.objectName);
+    setObjectName(entryLayout.objectName);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // Cancel, ADD and SAVE keep their first letters.
     QString usedMnemonics = QStringLiteral("CAS");
-    for (const EntryField& f : spec.fields) {
+    for (const EntryField& f : entryLayout.fields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(f.objectName);
         edit->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
@@ -109,8 +110,8 @@ PickListEntryForm::~PickListEntryForm() = default;
 
 QLineEdit* PickListEntryForm::field(const QString& column) const
 {
-    for (int i = 0; i < m_spec.fields.size(); ++i)
-        if (m_spec.fields.at(i).column.compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_layout.fields.size(); ++i)
+        if (m_layout.fields.at(i).column.compare(column, Qt::CaseInsensitive) == 0)
             return m_edits.at(i);
     return nullptr;
 }
@@ -118,8 +119,8 @@ QLineEdit* PickListEntryForm::field(const QString& column) const
 void PickListEntryForm::setMode(bool adding)
 {
     m_adding = adding;
-    setWindowTitle(adding ? m_spec.addCaption : m_spec.editCaption);
-    ui->btSave->setText(withMnemonic(adding ? m_spec.addButton : m_spec.editButton));
+    setWindowTitle(adding ? m_layout.addCaption : m_layout.editCaption);
+    ui->btSave->setText(withMnemonic(adding ? m_layout.addButton : m_layout.editButton));
 }
 
 void PickListEntryForm::addRow()
@@ -137,21 +138,21 @@ void PickListEntryForm::addRow()
 void PickListEntryForm::editRow(const QVariant& key, const QVariantMap& listed)
 {
     QStringList columns;
-    for (const EntryField& f : m_spec.fields)
+    for (const EntryField& f : m_layout.fields)
         columns << f.column;
     const auto row = open_local_db().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
-                                                .arg(columns.join(QStringLiteral(", ")), m_spec.table, m_spec.keyColumn),
+                                                .arg(columns.join(QStringLiteral(", ")), m_layout.table, m_layout.keyColumn),
                                             {{QStringLiteral("key"), key}});
     if (row.isEmpty()) {
-        if (m_spec.missingText)
-            MessageBox::information(this, m_spec.missingText(listed));
+        if (m_layout.missingText)
+            MessageBox::information(this, m_layout.missingText(listed));
         addRow();
         return;
     }
     {
         const Loading loading(*this);
-        for (int i = 0; i < m_spec.fields.size(); ++i)
-            m_edits.at(i)->setText(row.text(0, m_spec.fields.at(i).column));
+        for (int i = 0; i < m_layout.fields.size(); ++i)
+            m_edits.at(i)->setText(row.text(0, m_layout.fields.at(i).column));
     }
     m_key = key;
     setMode(false);
@@ -166,13 +167,13 @@ bool PickListEntryForm::save()
         anything = anything || !e->text().trimmed().isEmpty();
     if (!anything && !m_edits.isEmpty()) {
         MessageBox::error(this, QStringLiteral("Every field is empty: fill in %1 before saving, or Cancel.")
-                                    .arg(m_spec.fields.first().label),
+                                    .arg(m_layout.fields.first().label),
                           QStringLiteral("The entry was not saved"));
-        m_edits.first()->setFocus();
+        brix::ui::goToField(m_edits.first());
         return false;
     }
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const EntryField& f = m_spec.fields.at(i);
+    for (int i = 0; i < m_layout.fields.size(); ++i) {
+        const EntryField& f = m_layout.fields.at(i);
         const QString typed = m_edits.at(i)->text().trimmed();
         QString why = f.refusal ? f.refusal(m_edits.at(i)->text()) : QString();
         if (why.isEmpty() && f.width > 0 && typed.size() > f.width)
@@ -183,16 +184,16 @@ bool PickListEntryForm::save()
                       .arg(typed.size());
         if (!why.isEmpty()) {
             MessageBox::error(this, why, QStringLiteral("The entry was not saved"));
-            m_edits.at(i)->setFocus();
+            brix::ui::goToField(m_edits.at(i));
             return false;
         }
     }
     Params p;
-    for (int i = 0; i < m_spec.fields.size(); ++i)
-        p.insert(m_spec.fields.at(i).column, m_edits.at(i)->text());
-    if (m_spec.clearsFavorite)
+    for (int i = 0; i < m_layout.fields.size(); ++i)
+        p.insert(m_layout.fields.at(i).column, m_edits.at(i)->text());
+    if (m_layout.clearsFavorite)
         p.insert(QStringLiteral("favorite"), 0);
-    if (m_spec.stampsUpdateTag)
+    if (m_layout.stampsUpdateTag)
         p.insert(QStringLiteral("UpDateTag"), brix::text::tdatetimeToIso(brix::text::toTDateTime(QDateTime::currentDateTime())));
     try {
         const brix::db::Connection db = open_local_db();
@@ -204,7 +205,7 @@ bool PickListEntryForm::save()
             for (const QString& c : names)
                 values << QLatin1Char(':') + c;
             db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_spec.table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                        .arg(m_layout.table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                     p);
             key = db.lastInsertId();
         } else {
@@ -214,7 +215,7 @@ bool PickListEntryForm::save()
             Params q = p;
             q.insert(QStringLiteral("picklist_key"), m_key);
             if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :picklist_key")
-                            .arg(m_spec.table, sets.join(QStringLiteral(", ")), m_spec.keyColumn),
+                            .arg(m_layout.table, sets.join(QStringLiteral(", ")), m_layout.keyColumn),
                         q)
                 != 1)
                 throw brix::db::DbError(QStringLiteral("This entry is no longer in the list (it was deleted meanwhile); "
@@ -238,10 +239,10 @@ void PickListEntryForm::btSaveClick()
     closeWindow(QDialog::Accepted);
 }
 
-QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
+QVariant runEntryWindow(const EntryWindowLayout& entryLayout, QWidget* parent, bool adding, const QVariant& key,
                         const QVariantMap& listed)
 {
-    PickListEntryForm entry(spec, parent);
+    PickListEntryForm entry(entryLayout, parent);
     if (adding)
         entry.addRow();
     else
@@ -251,14 +252,15 @@ QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool addin
     return entry.saved() ? entry.key() : key;
 }
 
-void editFromList(const EntryWindowSpec& spec, PickListGrid& grid, QWidget* parent, bool adding)
+void editFromList(const EntryWindowLayout& entryLayout, PickListGrid& grid, QWidget* parent, bool adding)
 {
     const QVariant before = grid.currentKey();
     if (!adding && !before.isValid())
         return;
     QVariant after = before;
     try {
-        after = runEntryWindow(spec, parent, adding, before, adding ? QVariantMap() : grid.rowValues(grid.currentRow()));
+        after = runEntryWindow(entryLayout, parent, adding, before,
+                               adding ? QVariantMap() : grid.rowValues(grid.currentRow()));
     } catch (...) {
         grid.report(std::current_exception());
     }

@@ -37,7 +37,7 @@ struct EntryField {
     int width = 0;
 };
 
-struct EntryWindowSpec {
+struct EntryWindowLayout {
     QString objectName;   // "TAddProjectForm"
     QString table;        // "LU_Project"
     QString keyColumn;    // "projectid"; "rowid" for a table without a key of its own
@@ -57,7 +57,7 @@ class PickListEntryForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
-    PickListEntryForm(const EntryWindowSpec& spec, QWidget* parent = nullptr);
+    PickListEntryForm(const EntryWindowLayout& entryLayout, QWidget* parent = nullptr);
     ~PickListEntryForm() override;
 
     void addRow();
@@ -78,7 +78,7 @@ private:
     bool save();
 
     std::unique_ptr<Ui::TPickListEntryForm> ui;
-    EntryWindowSpec m_spec;
+    EntryWindowLayout m_layout;
     QList<QLineEdit*> m_edits;
     QVariant m_key;
     bool m_adding = true;
@@ -87,11 +87,11 @@ private:
 
 // Opens the add window (`adding`) or the edit window of the row `key` over `parent`, modally; the key of
 // the row stored by its Save, or `key` when it was left without one. Throws what opening the row threw.
-QVariant runEntryWindow(const EntryWindowSpec& spec, QWidget* parent, bool adding, const QVariant& key,
+QVariant runEntryWindow(const EntryWindowLayout& entryLayout, QWidget* parent, bool adding, const QVariant& key,
                         const QVariantMap& listed);
 
 // The entry window over a list: adds a row (`adding`) or edits the grid's current row, then the list
 // comes back on the row stored, else on the row that was current. A row that cannot be opened is shown.
-void editFromList(const EntryWindowSpec& spec, PickListGrid& grid, QWidget* parent, bool adding);
+void editFromList(const EntryWindowLayout& entryLayout, PickListGrid& grid, QWidget* parent, bool adding);
 
 }  // namespace labreq

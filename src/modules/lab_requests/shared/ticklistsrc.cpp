@@ -28,30 +28,31 @@ constexpr int kTickColumn = 1;  // the tick comes next, shown first
 
 }  // namespace
 
-TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
-    : EditWindow(parent), ui(std::make_unique<Ui::TTickPickListForm>()), m_spec(spec)
+TickPickListForm::TickPickListForm(const TickListLayout& listLayout, QWidget* parent)
+    : EditWindow(parent), ui(std::make_unique<Ui::TTickPickListForm>()), m_layout(listLayout)
 {
     ui->setupUi(this);
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+    setObjectName(listLayout.objectName);
+    setWindowTitle(listLayout.caption);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    ui->listGrid->setObjectName(spec.gridName);
+    ui->listGrid->setObjectName(listLayout.gridName);
 
-    QStringList read{QStringLiteral("rowid AS picklist_key"), spec.tickColumn};
-    for (const auto& c : spec.columns)
+    QStringList read{QStringLiteral("rowid AS picklist_key"), listLayout.tickColumn};
+    for (const auto& c : listLayout.columns)
         read << c.first;
-    if (!read.contains(spec.codeColumn, Qt::CaseInsensitive))
-        read << spec.codeColumn;
+    if (!read.contains(listLayout.codeColumn, Qt::CaseInsensitive))
+        read << listLayout.codeColumn;
     m_editColumn = read.size();
     read << QStringLiteral("'' AS btEdit");
     m_select = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4")
-                   .arg(read.join(QStringLiteral(", ")), spec.table,
-                        spec.orderBy.isEmpty() ? QString() : spec.orderBy + QStringLiteral(", "), QStringLiteral("rowid"));
+                   .arg(read.join(QStringLiteral(", ")), listLayout.table,
+                        listLayout.orderBy.isEmpty() ? QString() : listLayout.orderBy + QStringLiteral(", "),
+                        QStringLiteral("rowid"));
 
     q1 = new CheckColumnModel(kTickColumn, kKeyColumn, this);
     q1->setMessageParent(this);
     q1->setReader([this] { return open_local_db().select(m_select); });
-    q1->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, spec.table, spec.tickColumn,
+    q1->setWriter(CheckColumnModel::updateWriter([] { return open_local_db(); }, listLayout.table, listLayout.tickColumn,
                                                  QStringLiteral("rowid")));
     brix::ui::attachCheckColumn(ui->listGrid, q1);
     ui->listGrid->setItemDelegateForColumn(m_editColumn, new brix::ui::ButtonColumnDelegate(QStringLiteral("Edit"), this));
@@ -59,11 +60,11 @@ TickPickListForm::TickPickListForm(const TickListSpec& spec, QWidget* parent)
     // A list that cannot be read again keeps showing its ticks.
     m_grid->setKeepRowsOnFailure(true);
     connect(q1, &QAbstractItemModel::modelReset, this, [this] {
-        QList<QPair<QString, QString>> captions{qMakePair(m_spec.tickColumn, m_spec.tickCaption)};
-        captions << m_spec.columns;
-        captions << qMakePair(QStringLiteral("btEdit"), m_spec.editCaption);
+        QList<QPair<QString, QString>> captions{qMakePair(m_layout.tickColumn, m_layout.tickCaption)};
+        captions << m_layout.columns;
+        captions << qMakePair(QStringLiteral("btEdit"), m_layout.editCaption);
         // The spare width goes to the last column of text, not to the buttons.
-        m_grid->arrange(captions, m_spec.columns.isEmpty() ? QString() : m_spec.columns.last().first);
+        m_grid->arrange(captions, m_layout.columns.isEmpty() ? QString() : m_layout.columns.last().first);
         ui->DeleteBtn->setEnabled(q1->rowCount() > 0);
     });
     connect(q1, &CheckColumnModel::checkWritten, this, [this] {
@@ -96,9 +97,9 @@ void TickPickListForm::loadform(int asrindex)
         // Untick and tick together: ticks left over from another request never meet this one's.
         const brix::db::Connection db = open_local_db();
         brix::db::Transaction tx(db);
-        for (const QString& s : m_spec.resetStatements)
+        for (const QString& s : m_layout.resetStatements)
             db.exec(s);
-        db.exec(m_spec.markStatement);
+        db.exec(m_layout.markStatement);
         tx.commit();
     } catch (...) {
         failure = std::current_exception();
@@ -125,14 +126,14 @@ void TickPickListForm::setform()
 
 bool TickPickListForm::saveform()
 {
-    const QString* step = &m_spec.deleteFailure;
+    const QString* step = &m_layout.deleteFailure;
     int ticked = 0;
     try {
         const brix::db::Connection db = open_local_db();
         brix::db::Transaction tx(db);
-        db.exec(QStringLiteral("DELETE FROM %1").arg(m_spec.workingTable));
-        step = &m_spec.insertFailure;
-        ticked = db.exec(m_spec.insertStatement, {{QStringLiteral("asrindex"), m_asrindex}});
+        db.exec(QStringLiteral("DELETE FROM %1").arg(m_layout.workingTable));
+        step = &m_layout.insertFailure;
+        ticked = db.exec(m_layout.insertStatement, {{QStringLiteral("asrindex"), m_asrindex}});
         tx.commit();
     } catch (...) {
         // Nothing of the save is kept: the working table holds the request's list as before.
@@ -140,12 +141,12 @@ bool TickPickListForm::saveform()
         return false;
     }
     m_saved = true;
-    if (m_spec.capacity > 0 && ticked > m_spec.capacity)
+    if (m_layout.capacity > 0 && ticked > m_layout.capacity)
         MessageBox::warning(this, QStringLiteral("%1 %2 are ticked, but a lab request holds at most %3: only the first %3 in "
                                                  "code order are kept when the request is saved.")
                                       .arg(ticked)
-                                      .arg(m_spec.itemsName)
-                                      .arg(m_spec.capacity));
+                                      .arg(m_layout.itemsName)
+                                      .arg(m_layout.capacity));
     return true;
 }
 
@@ -156,7 +157,7 @@ void TickPickListForm::placeOver(QWidget* parent)
 
 void TickPickListForm::openEntry(bool adding)
 {
-    editFromList(m_spec.entry, *m_grid, this, adding);
+    editFromList(m_layout.entry, *m_grid, this, adding);
 }
 
 void TickPickListForm::newbtnClick()
@@ -166,7 +167,7 @@ void TickPickListForm::newbtnClick()
 
 void TickPickListForm::DeleteBtnClick()
 {
-    m_grid->deleteRow(m_grid->currentRow(), m_spec.deleteQuestion, m_spec.table, QStringLiteral("rowid"));
+    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, QStringLiteral("rowid"));
 }
 
 void TickPickListForm::btSaveReadingsClick()
@@ -203,10 +204,10 @@ void TickPickListForm::gridClicked(const QModelIndex& index)
         openEntry(false);
 }
 
-int runTickPicker(const TickListSpec& spec, int asrindex)
+int runTickPicker(const TickListLayout& listLayout, int asrindex)
 {
     QWidget* parent = QApplication::activeWindow();
-    TickPickListForm form(spec, parent);
+    TickPickListForm form(listLayout, parent);
     form.loadform(asrindex);
     form.placeOver(parent);
     return brix::ui::runModal(form) == QDialog::Accepted ? -1 : 0;

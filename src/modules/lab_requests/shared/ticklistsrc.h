@@ -32,7 +32,7 @@ class CheckColumnModel;
 
 namespace labreq {
 
-struct TickListSpec {
+struct TickListLayout {
     QString objectName;    // "TSelectLabCodesForm"
     QString caption;       // "ASR Lab Codes"
     QString gridName;      // "LabCodesView"
@@ -62,14 +62,14 @@ struct TickListSpec {
 
     // The confirmation before a delete, from the row's values by column name.
     std::function<QString(const QVariantMap& row)> deleteQuestion;
-    EntryWindowSpec entry;
+    EntryWindowLayout entry;
 };
 
 class TickPickListForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
-    TickPickListForm(const TickListSpec& spec, QWidget* parent = nullptr);
+    TickPickListForm(const TickListLayout& listLayout, QWidget* parent = nullptr);
     ~TickPickListForm() override;
 
     // Ticks what the working table holds, for the request `asrindex`. A database that refuses the ticks
@@ -102,7 +102,7 @@ private:
     void openEntry(bool adding);
 
     std::unique_ptr<Ui::TTickPickListForm> ui;
-    TickListSpec m_spec;
+    TickListLayout m_layout;
     brix::ui::CheckColumnModel* q1;
     PickListGrid* m_grid;
     QString m_select;
@@ -115,6 +115,6 @@ private:
 // The body of a list picker's entry: the tick list for the request `asrindex` over the caller's active
 // window. -1 when it was closed with CLOSE, or left any other way after a Save rewrote the working
 // table (the caller reads the working table again); 0 otherwise.
-int runTickPicker(const TickListSpec& spec, int asrindex);
+int runTickPicker(const TickListLayout& listLayout, int asrindex);
 
 }  // namespace labreq

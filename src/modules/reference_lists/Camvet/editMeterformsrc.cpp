@@ -8,6 +8,7 @@
 #include "platform/loader/entry.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 
 using brix::db::Params;
 using brix::ui::MessageBox;
@@ -140,8 +141,7 @@ void TEditMeterProbeForm::fieldChanged()
 bool TEditMeterProbeForm::checkform()
 {
     if (ui->meter_ser_no->text().trimmed().isEmpty()) {
-        MessageBox::error(this, QStringLiteral(" ERROR: Meter  ID/ SN cannot be blank"));
-        ui->meter_ser_no->setFocus();
+        brix::ui::showRefusal(this, QStringLiteral(" ERROR: Meter  ID/ SN cannot be blank"), ui->meter_ser_no);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 
 #include <QLabel>
 #include <QShortcut>
@@ -194,8 +195,8 @@ bool TEditProbeForm::checkprobe()
     ui->probe_nm->setStyleSheet(QString());
     if (ui->probe_nm->text().trimmed().isEmpty()) {
         ui->probe_nm->setStyleSheet(QStringLiteral("background-color: %1;").arg(fieldColor(true).name()));
-        MessageBox::error(this, QStringLiteral(" ERROR - \"Probe/Sensor ID:\" cannot be blank, please enter a value."));
-        ui->probe_nm->setFocus();
+        brix::ui::showRefusal(this, QStringLiteral(" ERROR - \"Probe/Sensor ID:\" cannot be blank, please enter a value."),
+                              ui->probe_nm);
         return false;
     }
     // A probe measures a parameter of the parameter list, never a free text.
@@ -204,10 +205,11 @@ bool TEditProbeForm::checkprobe()
         && !m_db.scalar(QStringLiteral("SELECT count(*) FROM parm WHERE parm_cd = :parm_cd"), {{QStringLiteral("parm_cd"), parm}})
                 .toInt()) {
         ui->parm_cd->setColor(fieldColor(true));
-        MessageBox::error(this, QStringLiteral("\"%1\" is not a parameter code. Choose the parameter with the search "
-                                               "button (F4), or type the code of a parameter of the parameter list.")
-                                    .arg(parm));
-        ui->parm_cd->setFocus();
+        brix::ui::showRefusal(this,
+                              QStringLiteral("\"%1\" is not a parameter code. Choose the parameter with the search "
+                                             "button (F4), or type the code of a parameter of the parameter list.")
+                                  .arg(parm),
+                              ui->parm_cd);
         return false;
     }
     return true;

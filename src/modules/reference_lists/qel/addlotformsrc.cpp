@@ -10,6 +10,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QRegularExpression>
@@ -314,15 +315,16 @@ void Taddlotform::markFields()
     paint(ui->lotnum_std_va, standardValueFits() ? Mark::Plain : Mark::Error);
 }
 
-// Every reason the entries cannot be saved, one a line; empty when they can.
-QString Taddlotform::checklot()
+// Every reason the entries cannot be saved, one a line, each with the field it names; none when they can.
+brix::ui::Refusals Taddlotform::checklot()
 {
-    QStringList msg;
+    brix::ui::Refusals msg;
     if (fieldText(ui->lotnum_desc).isEmpty())
-        msg << QStringLiteral(" ERROR - \"Description\" cannot be blank.");
+        msg.refuse(ui->lotnum_desc, QStringLiteral(" ERROR - \"Description\" cannot be blank."));
     if (ui->lotnum_ty_nm->currentText().trimmed().isEmpty())
-        msg << QStringLiteral(" ERROR - \"%1\" cannot be blank, please choose an option.").arg(QLatin1String(m_family.typeLabel));
-    m_requiredChecked = !msg.isEmpty();
+        msg.refuse(ui->lotnum_ty_nm,
+                   QStringLiteral(" ERROR - \"%1\" cannot be blank, please choose an option.").arg(QLatin1String(m_family.typeLabel)));
+    m_requiredChecked = msg.refused();
     // Texts the fields' masks stand for: what would not fit the national system is not stored.
     if (m_family.nationalFields) {
         const struct {
@@ -332,20 +334,20 @@ QString Taddlotform::checklot()
         for (const auto& c : codes) {
             const QString t = fieldText(c.field);
             if (!t.isEmpty() && !fiveDigits(t))
-                msg << QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label));
+                msg.refuse(c.field, QStringLiteral(" ERROR - \"%1\" must be five digits.").arg(QLatin1String(c.label)));
         }
     }
     if (!standardValueFits())
-        msg << QStringLiteral(" ERROR - \"%1\" is not a number.").arg(QLatin1String(m_family.valueLabel));
+        msg.refuse(ui->lotnum_std_va, QStringLiteral(" ERROR - \"%1\" is not a number.").arg(QLatin1String(m_family.valueLabel)));
     for (NullableDateEdit* d : {ui->lotnum_prep_dt, ui->lotnum_exp_dt}) {
         QVariant unused;
         if (!d->storedValue(&unused)) {
             const QString label = QLatin1String(d == ui->lotnum_prep_dt ? m_family.prepDateLabel : m_family.expDateLabel);
-            msg << QStringLiteral(" ERROR - \"%1\" is not a date (mm/dd/yyyy).").arg(label);
+            msg.refuse(d, QStringLiteral(" ERROR - \"%1\" is not a date (mm/dd/yyyy).").arg(label));
         }
     }
     markFields();
-    return msg.join(QLatin1Char('\n'));
+    return msg;
 }
 
 bool Taddlotform::savelot()
@@ -421,11 +423,8 @@ bool Taddlotform::savelot()
 
 void Taddlotform::btSaveClick()
 {
-    const QString msg = checklot();
-    if (!msg.isEmpty()) {
-        MessageBox::error(this, msg);
+    if (!checklot().allowSave(this))
         return;
-    }
     savelot();
 }
 

@@ -6,6 +6,7 @@
 #include "lotfamilies.h"
 
 #include "platform/ui/editwindow.h"
+#include "platform/ui/refusals.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ private:
     void clearlot();
     void loadlot(int index);
     bool savelot();
-    QString checklot();
+    brix::ui::Refusals checklot();
     void load_type_defaults();
     void setbuttons();
     void formchange();

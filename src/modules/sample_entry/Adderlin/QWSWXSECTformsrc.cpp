@@ -16,6 +16,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
@@ -331,8 +332,8 @@ bool TswXsectForm::checkSection()
     for (ButtonEdit* f : sectionFields()) {
         if (isNumberOrBlank(f->text()))
             continue;
-        MessageBox::warning(this, brix::text::notANumberMessage(brix::ui::fieldCaption(f), f->text()));
-        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        brix::ui::showRefusal(this, brix::text::notANumberMessage(brix::ui::fieldCaption(f), f->text()), f,
+                              brix::ui::MsgKind::Warning);
         return false;
     }
     return true;

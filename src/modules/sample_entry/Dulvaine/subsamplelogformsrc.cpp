@@ -23,6 +23,7 @@
 #include "platform/ui/gridkit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -847,12 +848,12 @@ bool TSubsampleLogForm::checkTimes()
     if (row < 0)
         return true;
     const QModelIndex cell = dxt1->index(row, dxt1->columnOf(QStringLiteral("subsamp_time")));
-    MessageBox::warning(this, QStringLiteral("TIME of row %1: \"%2\" is not a time of day.\nType it as hh:nn (24 hours). "
-                                             "Nothing was saved.")
-                                  .arg(row + 1)
-                                  .arg(cell.data(Qt::EditRole).toString()));
-    ui->subsamplegrid->setFocus(Qt::OtherFocusReason);
-    ui->subsamplegrid->setCurrentIndex(cell);
+    brix::ui::showRefusal(this,
+                          QStringLiteral("TIME of row %1: \"%2\" is not a time of day.\nType it as hh:nn (24 hours). "
+                                         "Nothing was saved.")
+                              .arg(row + 1)
+                              .arg(cell.data(Qt::EditRole).toString()),
+                          ui->subsamplegrid, cell, brix::ui::MsgKind::Warning);
     return false;
 }
 
@@ -865,12 +866,12 @@ bool TSubsampleLogForm::checkNumbers()
     const QString time = dxt1->readings().at(row).subsamp_time;
     // The column's caption without its codes: "TOTAL DEPTH", "pH", "STATION".
     const QString name = dxt1->column(column).caption.section(QStringLiteral(" ("), 0, 0).trimmed();
-    MessageBox::warning(this, QStringLiteral("%1%2: \"%3\" is not a number.\nType the number with \".\" as the decimal "
-                                             "separator, or leave the cell empty. Nothing was saved.")
-                                  .arg(name, time.isEmpty() ? QString() : QStringLiteral(" at ") + time,
-                                       cell.data(Qt::EditRole).toString()));
-    ui->subsamplegrid->setFocus(Qt::OtherFocusReason);
-    ui->subsamplegrid->setCurrentIndex(cell);
+    brix::ui::showRefusal(this,
+                          QStringLiteral("%1%2: \"%3\" is not a number.\nType the number with \".\" as the decimal "
+                                         "separator, or leave the cell empty. Nothing was saved.")
+                              .arg(name, time.isEmpty() ? QString() : QStringLiteral(" at ") + time,
+                                   cell.data(Qt::EditRole).toString()),
+                          ui->subsamplegrid, cell, brix::ui::MsgKind::Warning);
     return false;
 }
 

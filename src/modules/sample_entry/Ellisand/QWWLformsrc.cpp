@@ -17,6 +17,7 @@
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
@@ -394,8 +395,8 @@ bool TTobrinForm::checkNumbers()
     for (ButtonEdit* f : {ui->va_frwl, ui->va_pmppr}) {
         if (brix::text::isNumberOrBlank(f->text()))
             continue;
-        MessageBox::warning(this, brix::text::notANumberMessage(brix::ui::fieldCaption(f), f->text()));
-        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        brix::ui::showRefusal(this, brix::text::notANumberMessage(brix::ui::fieldCaption(f), f->text()), f,
+                              brix::ui::MsgKind::Warning);
         return false;
     }
     return true;

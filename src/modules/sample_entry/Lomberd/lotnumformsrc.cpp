@@ -19,6 +19,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
@@ -393,8 +394,9 @@ bool TlotNumForm::checkVolume()
 {
     if (brix::text::isNumberOrBlank(ui->volPC->text()))
         return true;
-    MessageBox::warning(this, brix::text::notANumberMessage(QStringLiteral("Volume of Filtered water for PC/PIC (mL)"), ui->volPC->text()));
-    ui->volPC->lineEdit()->setFocus(Qt::OtherFocusReason);
+    brix::ui::showRefusal(this,
+                          brix::text::notANumberMessage(QStringLiteral("Volume of Filtered water for PC/PIC (mL)"), ui->volPC->text()),
+                          ui->volPC, brix::ui::MsgKind::Warning);
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QDir>
@@ -224,21 +225,21 @@ QString Tprintform::destination()
         return ui->ovcprinter->currentText();
     QString path = ui->pdfPath->text().trimmed();
     if (path.isEmpty()) {
-        MessageBox::warning(this, QStringLiteral("Enter the PDF file the forms are written to."));
-        ui->pdfPath->setFocus();
+        brix::ui::showRefusal(this, QStringLiteral("Enter the PDF file the forms are written to."), ui->pdfPath,
+                              brix::ui::MsgKind::Warning);
         return QString();
     }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     if (file.isDir()) {
-        MessageBox::warning(this, file.filePath() + QStringLiteral(" is a folder. Enter the PDF file the forms are written to."));
-        ui->pdfPath->setFocus();
+        brix::ui::showRefusal(this, file.filePath() + QStringLiteral(" is a folder. Enter the PDF file the forms are written to."),
+                              ui->pdfPath, brix::ui::MsgKind::Warning);
         return QString();
     }
     if (file.exists() &&
         !MessageBox::question(this, file.filePath() + QStringLiteral(" already exists.\nReplace it?"))) {
-        ui->pdfPath->setFocus();
+        brix::ui::goToField(ui->pdfPath);
         return QString();
     }
     ui->pdfPath->setText(QDir::toNativeSeparators(file.filePath()));
@@ -281,10 +282,11 @@ bool Tprintform::copiesRefused()
         c.text.trimmed().toInt(&ok);
         if (!c.included || c.text.trimmed().isEmpty() || ok)
             continue;
-        MessageBox::error(this, QStringLiteral("Copies of the %1: \"%2\" is not a number of copies. Type a whole number; "
-                                               "nothing was printed.")
-                                    .arg(QLatin1String(c.what), c.text.trimmed()));
-        c.field->setFocus();
+        brix::ui::showRefusal(this,
+                              QStringLiteral("Copies of the %1: \"%2\" is not a number of copies. Type a whole number; "
+                                             "nothing was printed.")
+                                  .arg(QLatin1String(c.what), c.text.trimmed()),
+                              c.field);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "ui_yarbloginformsrc.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 
 TYarbLoginForm::TYarbLoginForm(const QString& server, const QString& database, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TYarbLoginForm>())
@@ -33,8 +34,8 @@ QString TYarbLoginForm::password() const
 void TYarbLoginForm::accept()
 {
     if (user().isEmpty()) {
-        brix::ui::MessageBox::warning(this, QStringLiteral("Enter the user name of the YARB database."));
-        ui->UserID->setFocus();
+        brix::ui::showRefusal(this, QStringLiteral("Enter the user name of the YARB database."), ui->UserID,
+                              brix::ui::MsgKind::Warning);
         return;
     }
     QDialog::accept();

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 
 #include <QCompleter>
 #include <QFile>
@@ -151,8 +152,8 @@ QString Tharvbatchform::batchFilePath() const
 std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
 {
     if (ui->outfilepath->text().trimmed().isEmpty()) {
-        MessageBox::information(this, QStringLiteral("Output File Path is empty: choose the folder the batch file is written to."));
-        ui->outfilepath->setFocus();
+        brix::ui::showRefusal(this, QStringLiteral("Output File Path is empty: choose the folder the batch file is written to."),
+                              ui->outfilepath, brix::ui::MsgKind::Information);
         return std::nullopt;
     }
     const QString path = batchFilePath();

@@ -19,6 +19,7 @@
 #include "platform/loader/library.h"
 #include "platform/logging.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
@@ -842,13 +843,18 @@ bool TWLForm::readingNumberOk(const QString& text)
 QList<WLNumberItem> TWLForm::numberItems() const
 {
     QList<WLNumberItem> items;
-    for (const NumberField& f : m_numberFields)
-        items.append({f.label, f.edit->text(), f.capacity, f.plain, f.digits});
+    for (const NumberField& f : m_numberFields) {
+        // A number field with buttons is named as a whole; its edit has no name of its own.
+        const QWidget* named = f.edit->objectName().isEmpty() ? f.edit->parentWidget() : f.edit;
+        items.append({f.label, f.edit->text(), f.capacity, f.plain, f.digits, {named->objectName()}});
+    }
     for (int i = 0; i < m_dm.dxt1.count(); ++i) {
         const WLReading& r = m_dm.dxt1.at(i);
         const QString which = readingName(i, readingTime(r));
-        items.append({QStringLiteral("HOLD of ") + which, r.DTW_HOLD, kWLTapeCapacity, false, false});
-        items.append({QStringLiteral("CUT of ") + which, r.DTW_CUT, kWLTapeCapacity, false, false});
+        items.append({QStringLiteral("HOLD of ") + which, r.DTW_HOLD, kWLTapeCapacity, false, false,
+                      {QString(), i, WLReadingsModel::Hold}});
+        items.append({QStringLiteral("CUT of ") + which, r.DTW_CUT, kWLTapeCapacity, false, false,
+                      {QString(), i, WLReadingsModel::Cut}});
     }
     return items;
 }
@@ -1121,9 +1127,10 @@ bool TWLForm::checkwaterlevel()
         if (cardItem.match(e->objectName()).hasMatch())
             v.cardTexts.append({e->objectName().toUpper(), e->toPlainText()});
     bool c402Invalid = false;
+    QList<WLPlace> places;
     const QStringList findings = checkwaterlevel_findings(
         v, m_dm.codes(), [](const QString& name, QString& code) { return get_code_from_name(QStringLiteral("tz_cd"), name, code); },
-        &c402Invalid);
+        &c402Invalid, &places);
     if (c402Invalid) {
         const Loading loading(*this);
         ui->c402->setText(QString());
@@ -1131,6 +1138,16 @@ bool TWLForm::checkwaterlevel()
     if (findings.isEmpty())
         return true;
     MessageBox::information(this, checkwaterlevel_message(findings));
+    // OK leaves the user where the first finding is put right, its text selected for typing over.
+    if (const WLPlace first = places.value(0); first.row >= 0) {
+        brix::ui::goToCell(ui->WLGrid, m_readings->index(first.row, first.column));
+    } else if (!first.field.isEmpty()) {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->objectName().compare(first.field, Qt::CaseInsensitive) == 0) {
+                brix::ui::goToField(w);
+                break;
+            }
+    }
     return false;
 }
 

@@ -14,11 +14,21 @@
 // A number item as typed on the sheet or in a reading: its caption, its text and how many characters the
 // record keeps of it. `plain`: stored in its plain number form (formatGeneral), whose length counts.
 // `digits`: a sequence number, digits only.
+// Where a finding is put right on the sheet: the field whose object name is `field` (compared without
+// regard to case), or, with `row` set, the cell (`row`, `column`) of its readings grid; nowhere when
+// `field` is empty and `row` unset.
+struct WLPlace {
+    QString field;
+    int row = -1;
+    int column = -1;
+};
+
 struct WLNumberItem {
     QString label, text;
     int capacity = 10;
     bool plain = false;
     bool digits = false;
+    WLPlace place = {};
 };
 
 // The hold and the cut of a reading are kept in ten characters, as the readings table holds them.
@@ -54,9 +64,10 @@ struct WLSheetValues {
 using TzCodeOfName = std::function<bool(const QString& name, QString& code)>;
 
 // Every finding, in the order the sheet is read. `c402Invalid` is set when the time datum names a row
-// whose code is empty (the sheet then empties it).
+// whose code is empty (the sheet then empties it). `places`, when given, gets where each finding is put
+// right, one for each (a missing reading: "btnewWLRec", the button that takes one).
 QStringList checkwaterlevel_findings(const WLSheetValues& v, const HarvCodeTable& codes, const TzCodeOfName& tzCode,
-                                     bool* c402Invalid = nullptr);
+                                     bool* c402Invalid = nullptr, QList<WLPlace>* places = nullptr);
 
 // The message shown for the findings: "INFORMATION NOT SAVED DUE TO ERRORS!", an empty line, then one
 // finding a line.

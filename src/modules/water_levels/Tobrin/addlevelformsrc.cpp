@@ -13,6 +13,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCursor>
@@ -73,8 +74,8 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
         // A time cut short or impossible would be stored as a guess or leave the reading without one: it
         // is refused here instead, and the reading is not taken.
         if (const QString problem = timeItemProblem(brix::ui::fieldCaption(ui->c709), ui->c709->text()); !problem.isEmpty()) {
-            brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
-            ui->c709->lineEdit()->setFocus(Qt::OtherFocusReason);
+            brix::ui::showRefusal(this, problem + QStringLiteral("\n\nThe reading was not taken."), ui->c709,
+                                  brix::ui::MsgKind::Warning);
             return;
         }
         if (checkTape())
@@ -93,8 +94,8 @@ bool TaddLevelform::checkTape()
             continue;
         const QString caption = brix::ui::fieldCaption(field);
         const QString problem = numberItemProblem({caption, field->text(), kWLTapeCapacity, false, false});
-        brix::ui::MessageBox::warning(this, problem + QStringLiteral("\n\nThe reading was not taken."));
-        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        brix::ui::showRefusal(this, problem + QStringLiteral("\n\nThe reading was not taken."), field,
+                              brix::ui::MsgKind::Warning);
         return false;
     }
     return true;
