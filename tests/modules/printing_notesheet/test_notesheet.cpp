@@ -48,6 +48,7 @@ private slots:
     void remarksPrintEveryLine();
     void remarksKeepTheSheetWhole_data();
     void remarksKeepTheSheetWhole();
+    void readingCellsPrintWhole();
     void captionsOverTheirItems_data();
     void captionsOverTheirItems();
     void entry();
@@ -332,6 +333,40 @@ void TestNoteSheet::remarksKeepTheSheetWhole()
     QCOMPARE(texts.count(QStringLiteral("HEIGHT")), 2 + 1);  // the table's caption, the form's box, the stub
     for (const char* caption : {"MEASURED", "COMPILED", "CHECKED"})
         QVERIFY2(texts.count(QLatin1String(caption)) == 1, caption);
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j) {
+            const QRectF both = words[i].box.intersected(words[j].box);
+            QVERIFY2(both.width() <= 1.0 || both.height() <= 1.5,
+                     qPrintable(QStringLiteral("\"%1\" on \"%2\"").arg(words[i].text, words[j].text)));
+        }
+}
+
+// Readings of 15 significant digits (as the readings form may compute them) stand whole in their cells of
+// the depth-to-water table, none on its neighbour.
+void TestNoteSheet::readingCellsPrintWhole()
+{
+    NoteSheet s;
+    s.C243 = QStringLiteral("M");
+    const QStringList values{QStringLiteral("123.456789012345"), QStringLiteral("1.23456789012345"),
+                             QStringLiteral("9876.54321098765"), QStringLiteral("-12.3456789012345"),
+                             QStringLiteral("4321.09876543210")};
+    for (ReadingLine& line : s.readings.dtw) {
+        line.time = QStringLiteral("14:05");
+        line.hold = values[0];
+        line.cut = values[1];
+        line.frmMp = values[2];
+        line.frmLsd = values[3];
+        line.frmMsl = values[4];
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
+    QVERIFY(brix::report::writePdf(buildNoteSheet(s), pdf));
+    const QList<brixtest::PdfWord> words = brixtest::pdfWordBoxes(pdf);
+    QStringList texts;
+    for (const brixtest::PdfWord& w : words)
+        texts << w.text;
+    for (const QString& v : values)
+        QVERIFY2(texts.count(v) == 3, qPrintable(v + QStringLiteral(" printed whole %1 times").arg(texts.count(v))));
     for (int i = 0; i < words.size(); ++i)
         for (int j = i + 1; j < words.size(); ++j) {
             const QRectF both = words[i].box.intersected(words[j].box);
