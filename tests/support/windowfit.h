@@ -104,6 +104,17 @@ inline int wholeColumns(QAbstractItemView* view)
     return whole;
 }
 
+// A title as the window manager shows it: Qt adds " \u2014 " and the program's display name, where the
+// program gave itself one (a test names itself "BRIX 7" as the launcher does).
+inline QString titleBarCaption(QWidget* window)
+{
+    const QString title = window->windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || name == QCoreApplication::applicationName() || title.endsWith(name))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
 // A title's text as a window manager draws it: an 11 pt bold face at the least.
 inline int titleTextWidth(QWidget* window)
 {
@@ -111,7 +122,7 @@ inline int titleTextWidth(QWidget* window)
     bold.setBold(true);
     if (bold.pointSizeF() > 0 && bold.pointSizeF() < 11)
         bold.setPointSizeF(11);
-    return QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    return QFontMetrics(bold).horizontalAdvance(titleBarCaption(window));
 }
 
 // The title stands whole in the window manager's bar, which writes it in bold beside its own buttons
@@ -120,7 +131,7 @@ inline QStringList titleProblems(QWidget* window)
 {
     const int need = titleTextWidth(window) + 140;
     if (window->width() < need)
-        return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(window->windowTitle()).arg(need).arg(window->width())};
+        return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(titleBarCaption(window)).arg(need).arg(window->width())};
     return {};
 }
 
