@@ -279,11 +279,60 @@ inline QStringList cutCellProblems(QAbstractItemView* view, const QStringList& e
     return found;
 }
 
-// What a window should be at opening: within the screen, its title, columns and buttons whole, and no
-// wider than its lists' usual content.
+// The cells of the window's lists that are cut although they hold usual content (up to 30 characters,
+// or no longer than nine rows in ten; one long text elides) while the window could still widen on its
+// screen.
+inline QStringList cutWhileRoomProblems(QWidget* window)
+{
+    QStringList found;
+    if (!window)
+        return {QStringLiteral("no window")};
+    QApplication::processEvents();
+    const QScreen* screen = window->screen();
+    if (!screen || window->frameGeometry().width() >= screen->availableGeometry().width() - 2)
+        return found;  // no room left to show more
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        if (!header || !view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const int rows = std::min(model->rowCount(view->rootIndex()), 200);
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            QList<int> widths;
+            for (int r = 0; r < rows; ++r)
+                widths << view->sizeHintForIndex(model->index(r, c, view->rootIndex())).width();
+            QList<int> sorted = widths;
+            std::sort(sorted.begin(), sorted.end());
+            int usual = view->fontMetrics().averageCharWidth() * 30 + 8;
+            if (sorted.size() > 1)
+                usual = std::max(usual, sorted.at(std::min((sorted.size() - 1) * 9 / 10, sorted.size() - 2)));
+            for (int r = 0; r < rows; ++r) {
+                const QString text = model->index(r, c, view->rootIndex()).data(Qt::DisplayRole).toString();
+                if (!text.isEmpty() && (text.size() <= 30 || widths.at(r) <= usual) && header->sectionSize(c) < widths.at(r))
+                    found << QStringLiteral("%1 column \"%2\" is %3 px, \"%4\" needs %5 (window %6 px)")
+                                 .arg(view->objectName(), model->headerData(c, Qt::Horizontal).toString())
+                                 .arg(header->sectionSize(c))
+                                 .arg(text)
+                                 .arg(widths.at(r))
+                                 .arg(window->width());
+            }
+        }
+    }
+    return found;
+}
+
+// What a window should be at opening: within the screen, its title, columns and buttons whole, no
+// wider than its lists' usual content, and its usual rows whole where the screen has room for them.
 inline QStringList openingSizeProblems(QWidget* window)
 {
-    return windowFitProblems(window) + pickerWidthProblems(window) + listWidthProblems(window);
+    return windowFitProblems(window) + pickerWidthProblems(window) + listWidthProblems(window)
+           + cutWhileRoomProblems(window);
 }
 
 }  // namespace brixtest
