@@ -289,7 +289,8 @@ inline QStringList cutWhileRoomProblems(QWidget* window)
         return {QStringLiteral("no window")};
     QApplication::processEvents();
     const QScreen* screen = window->screen();
-    if (!screen || window->frameGeometry().width() >= screen->availableGeometry().width() - 2)
+    // A window without a frame yet (offscreen) is given the window manager's borders.
+    if (!screen || std::max(window->frameGeometry().width(), window->width() + 2 * 4) >= screen->availableGeometry().width() - 2)
         return found;  // no room left to show more
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         QHeaderView* header = nullptr;
