@@ -418,15 +418,18 @@ public:
         setObjectName(QStringLiteral("brixRowFitter"));
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [view] { fitWindowToRows(view); });
+        QObject::connect(&m_timer, &QTimer::timeout, this, [view] {
+            if (!view->property("brixTypingGrid").toBool())
+                fitWindowToRows(view);
+        });
         QAbstractItemModel* model = view->model();
         if (!model)
             return;
+        // Rows read again (after an edit in their own window) or added; a value typed into a cell of a
+        // typing grid leaves the window as it is.
         const auto later = [this] { m_timer.start(); };
         QObject::connect(model, &QAbstractItemModel::modelReset, this, later);
         QObject::connect(model, &QAbstractItemModel::rowsInserted, this, later);
-        QObject::connect(model, &QAbstractItemModel::dataChanged, this, later);
-        QObject::connect(model, &QAbstractItemModel::layoutChanged, this, later);
     }
 
 private:
@@ -437,7 +440,8 @@ private:
 
 void keepFittingRows(QAbstractItemView* view)
 {
-    if (view && view->model() && !view->findChild<RowFitter*>(QStringLiteral("brixRowFitter"), Qt::FindDirectChildrenOnly))
+    if (view && view->model() && !view->property("brixTypingGrid").toBool()
+        && !view->findChild<RowFitter*>(QStringLiteral("brixRowFitter"), Qt::FindDirectChildrenOnly))
         new RowFitter(view);
 }
 

@@ -43,8 +43,9 @@ void widenWithinScreen(QWidget* window, int extra);
 // list needs more room (one long text elides and never widens it). Never narrows a column or the window:
 // the user may have widened them.
 void fitWindowToRows(QAbstractItemView* view);
-// From now on `view` fits its window to its rows (fitWindowToRows) whenever its model is reset or rows
-// are added or changed. Idempotent; fitToScreen installs it on every list of the window it fits.
+// From now on `view` fits its window to its rows (fitWindowToRows) whenever its rows are read again or
+// added; a grid typed cell by cell (makeTypingGrid) keeps its window's width while the user types.
+// Idempotent; fitToScreen installs it on every list of the window it fits.
 void keepFittingRows(QAbstractItemView* view);
 
 // Places `window` centred over the working window of `parent` (of its own parent when none is given),
