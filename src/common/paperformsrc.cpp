@@ -82,8 +82,8 @@ double readingTable(Document& doc, const LevelForm& v, double x0, double y0, dou
                 // The glyph is about 4 mm wide at 11 pt.
                 doc.check(QPointF(x + (cw - 4) / 2, y + 1.5), line.use, 11);
             } else if (!values[c].isEmpty()) {
-                const int align = (c <= 1 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
-                doc.text(QRectF(x + 1, y, cw - 2, rowH), fitted(values[c], kValue, cw - 2), kValue, align);
+                cellText(doc, QRectF(x + 1, y, cw - 2, rowH), values[c], kValue,
+                         c <= 1 ? Qt::AlignHCenter : Qt::AlignRight);
             }
             x += cw;
         }
@@ -161,25 +161,141 @@ QString coded(const QString& code, const QString& description)
     return c + QStringLiteral("  ") + description;
 }
 
+void cellText(Document& doc, const QRectF& cell, const QString& value, const Font& font, int hAlign)
+{
+    if (value.isEmpty())
+        return;
+    const brix::report::FittedText f =
+        brix::report::fitText(value, font, cell.width(), std::max(5.0, font.pointSize * 0.65), 5.0);
+    const double lineH = f.heightMm / f.lines.size();
+    double y = cell.y() + std::max(0.0, (cell.height() - f.heightMm) / 2);
+    for (const QString& line : f.lines) {
+        doc.text(QRectF(cell.x(), y, cell.width(), lineH), line, f.font, hAlign | Qt::AlignTop);
+        y += lineH;
+    }
+}
+
 namespace {
 
-// The remarks box: its caption, then every line of the remarks (the editor writes several), never less
-// than the paper form's box.
-double remarksHeight(const LevelForm& v, double width)
+constexpr double kColumnGap = 4;  // between columns of a text set in columns
+constexpr int kMaxColumns = 8;
+
+struct ColumnLine {
+    brix::report::WrappedLine line;
+    bool endsParagraph = false;
+};
+
+// The paragraphs broken into lines of widthMm; an empty paragraph is an empty line.
+QList<ColumnLine> columnLines(const QStringList& paragraphs, const Font& font, double widthMm)
 {
-    return std::max(24.0, 4 + brix::report::textHeightMm(v.C267, kValue, width - 4) + 2);
+    QList<ColumnLine> out;
+    for (const QString& p : paragraphs) {
+        QList<brix::report::WrappedLine> lines = brix::report::wrappedLines(p, font, widthMm);
+        if (lines.isEmpty())
+            lines << brix::report::WrappedLine{QString(), brix::report::lineHeightMm(font)};
+        for (int i = 0; i < lines.size(); ++i)
+            out << ColumnLine{lines.at(i), i == lines.size() - 1};
+    }
+    return out;
+}
+
+// The remarks box: its caption above the remarks; never less than the paper form's box.
+constexpr double kRemarksTop = 4, kRemarksFoot = 2, kRemarksMin = 24;
+
+// Everything of the form but its remarks box.
+double fixedHeight(const LevelForm& v)
+{
+    // title, station, measurement, depth to water, [well], signatures
+    return 10 + (kBandH + kRow) + (kBandH + 4 * kRow) + (kBandH + 2 + 33 + 6 + kRow) +
+           (v.wellRow ? kBandH + kRow : 0) + (4 + 9 + 2 * 11 + 2);
+}
+
+ColumnText remarks(const LevelForm& v, double width)
+{
+    const double room = v.maxHeightMm > 0 ? v.maxHeightMm - fixedHeight(v) - kRemarksTop - kRemarksFoot : 0;
+    return fitColumns(v.C267, width - 4, room);
+}
+
+double remarksHeight(const ColumnText& t)
+{
+    return std::max(kRemarksMin, kRemarksTop + t.heightMm + kRemarksFoot);
 }
 
 }  // namespace
 
-double levelFormHeight(const LevelForm& v, double width)
+ColumnText fitColumns(const QString& text, double widthMm, double maxHeightMm)
 {
-    // title, station, measurement, depth to water, [well], remarks, signatures
-    return 10 + (kBandH + kRow) + (kBandH + 4 * kRow) + (kBandH + 2 + 33 + 6 + kRow) +
-           (v.wellRow ? kBandH + kRow : 0) + remarksHeight(v, width) + (4 + 9 + 2 * 11 + 2);
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = t.split(QLatin1Char('\n'));
+    // The lines in `columns` columns of (about) as many lines each.
+    const auto arrange = [&](const Font& font, int columns) {
+        ColumnText out;
+        out.font = font;
+        out.columnWidthMm = (widthMm - (columns - 1) * kColumnGap) / columns;
+        const QList<ColumnLine> lines = columnLines(paragraphs, font, out.columnWidthMm);
+        const qsizetype per = (lines.size() + columns - 1) / columns;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i % per == 0)
+                out.columns.append(QList<brix::report::WrappedLine>());
+            out.columns.last() << lines.at(i).line;
+        }
+        for (const auto& column : out.columns) {
+            double h = 0;
+            for (const brix::report::WrappedLine& l : column)
+                h += l.heightMm;
+            out.heightMm = std::max(out.heightMm, h);
+        }
+        return out;
+    };
+    const Font normal = kValue;
+    if (maxHeightMm <= 0)
+        return arrange(normal, 1);
+    for (Font f = normal; f.pointSize >= 6 - 1e-9; f.pointSize -= 0.5)
+        for (int columns = 1; columns <= kMaxColumns; ++columns) {
+            // A column narrower than a few words is no use.
+            if ((widthMm - (columns - 1) * kColumnGap) / columns < 18)
+                break;
+            ColumnText c = arrange(f, columns);
+            if (c.heightMm <= maxHeightMm)
+                return c;
+        }
+    // Longer than any stored remark: as many lines as there is room for, the rest handed back.
+    ColumnText out;
+    out.font = normal;
+    out.columnWidthMm = widthMm;
+    out.columns.append(QList<brix::report::WrappedLine>());
+    const QList<ColumnLine> lines = columnLines(paragraphs, normal, widthMm);
+    qsizetype i = 0;
+    for (; i < lines.size() && out.heightMm + lines.at(i).line.heightMm <= maxHeightMm; ++i) {
+        out.columns.last() << lines.at(i).line;
+        out.heightMm += lines.at(i).line.heightMm;
+    }
+    for (; i < lines.size(); ++i)
+        out.rest += lines.at(i).line.text + (lines.at(i).endsParagraph ? QLatin1Char('\n') : QLatin1Char(' '));
+    out.rest.chop(1);
+    return out;
 }
 
-double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelForm& v)
+void drawColumns(Document& doc, double x, double y, const ColumnText& t)
+{
+    for (qsizetype c = 0; c < t.columns.size(); ++c) {
+        double at = y;
+        for (const brix::report::WrappedLine& l : t.columns.at(c)) {
+            if (!l.text.isEmpty())
+                doc.text(QRectF(x + c * (t.columnWidthMm + kColumnGap), at, t.columnWidthMm, l.heightMm), l.text, t.font);
+            at += l.heightMm;
+        }
+    }
+}
+
+double levelFormHeight(const LevelForm& v, double width)
+{
+    return fixedHeight(v) + remarksHeight(remarks(v, width));
+}
+
+double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelForm& v, QString* remarksLeft)
 {
     doc.text(QRectF(x0, y0, W, 9), QStringLiteral("GROUND-WATER LEVEL NOTE SHEET"), kTitle, Qt::AlignCenter);
     const double top = y0 + 10;
@@ -269,11 +385,15 @@ double drawLevelForm(Document& doc, double x0, double y0, double W, const LevelF
     }
 
     {
-        const double h = remarksHeight(v, W);
+        // Every line of the remarks (the editor writes several), in columns where they would not fit.
+        const ColumnText text = remarks(v, W);
+        const double h = remarksHeight(text);
         doc.box(QRectF(x0, y, W, h), kHair);
         doc.text(QRectF(x0 + 1, y + 0.5, 60, brix::report::lineHeightMm(kCaption)), QStringLiteral("REMARKS  C267"),
                  kCaption);
-        doc.text(QRectF(x0 + 2, y + 4, W - 4, h - 4), v.C267, kValue, Qt::AlignLeft | Qt::AlignTop, true);
+        drawColumns(doc, x0 + 2, y + kRemarksTop, text);
+        if (remarksLeft)
+            *remarksLeft = text.rest;
         y += h;
     }
     // The whole form inside one frame; the signatures stand below it.

@@ -57,11 +57,38 @@ struct LevelForm {
     // the level; the note sheet has no such row.
     bool wellRow = false;
     QString C79, C83, gw_well_type, gw_pri_use, gw_casing_mat, samplingCondition;
+
+    // The most the whole form may take, in mm (0: what it needs), so that it stays on its page: the
+    // remarks are then set in columns, and in smaller type, until they fit. Remarks of the column's 255
+    // characters always do; what a longer text still finds no room for is handed back to the caller.
+    double maxHeightMm = 0;
 };
 
-// Draws the ground-water level form from (x, y) across `width`, all in mm, and returns its height.
-double drawLevelForm(brix::report::Document& doc, double x, double y, double width, const LevelForm& v);
+// Draws the ground-water level form from (x, y) across `width`, all in mm, and returns its height. The
+// remarks that found no room in it (only ever past the column's 255 characters) go to *remarksLeft.
+double drawLevelForm(brix::report::Document& doc, double x, double y, double width, const LevelForm& v,
+                     QString* remarksLeft = nullptr);
 // The height drawLevelForm takes for these values across `width`.
 double levelFormHeight(const LevelForm& v, double width);
+
+// A text of several lines set in a box: in the largest type from 10 pt down to 6 pt, in the fewest columns
+// of that type (up to 8), such that no column is taller than maxHeightMm; each line stands whole in its
+// column, read down the first column, then the next. A text that does not fit even so is set in 10 pt in
+// one column as far as there is room; `rest` then holds the remainder.
+struct ColumnText {
+    brix::report::Font font;
+    double columnWidthMm = 0;
+    QList<QList<brix::report::WrappedLine>> columns;
+    double heightMm = 0;  // of the tallest column
+    QString rest;
+};
+ColumnText fitColumns(const QString& text, double widthMm, double maxHeightMm);
+// Sets what fitColumns laid out with its top left at (x, y).
+void drawColumns(brix::report::Document& doc, double x, double y, const ColumnText& t);
+
+// A table cell's value set whole in its cell: in the font's size where it fits, else smaller, else broken
+// into lines (see brix::report::fitText); centred on the cell's height, aligned as `hAlign` says.
+void cellText(brix::report::Document& doc, const QRectF& cell, const QString& value, const brix::report::Font& font,
+              int hAlign);
 
 }  // namespace paperform

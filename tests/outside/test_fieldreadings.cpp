@@ -7,6 +7,7 @@
 #include "common/entries/Caddow.h"
 #include "common/qwtypes.h"
 #include "support/brixtest.h"
+#include "support/windowfit.h"
 
 #include <QtTest>
 
@@ -98,6 +99,34 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(shown, status);
+    }
+
+    // The list of a sample's field readings opens with its usual rows whole (the parameters' names, as
+    // long as they are) while the screen has room, within the screen.
+    void listShowsItsRowsWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("surface water") << 1;
+        QTest::newRow("ground water") << 2;
+    }
+    void listShowsItsRowsWhole()
+    {
+        QFETCH(int, type);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const int id = sampleWithValue(program.db(), type, QString(), QVariant());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit{QStringLiteral("no list")};
+        d.when(QStringLiteral("Tfldrdngsform"), [&](QDialog* list) {
+            QApplication::processEvents();
+            unfit = brixtest::windowFitProblems(list) + brixtest::cutWhileRoomProblems(list) + brixtest::titleProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("field-readings-") + QString::number(type));
+            list->reject();
+        });
+        openList(type, id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("\n")));
     }
 
     // A value entered in the list at a location whose value is a fixed text is held to its texts, not

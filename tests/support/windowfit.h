@@ -104,6 +104,17 @@ inline int wholeColumns(QAbstractItemView* view)
     return whole;
 }
 
+// A title as the window manager shows it: Qt adds " \u2014 " and the program's display name, where the
+// program gave itself one (a test names itself "BRIX 7" as the launcher does).
+inline QString titleBarCaption(QWidget* window)
+{
+    const QString title = window->windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || name == QCoreApplication::applicationName() || title.endsWith(name))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
 // A title's text as a window manager draws it: an 11 pt bold face at the least.
 inline int titleTextWidth(QWidget* window)
 {
@@ -111,7 +122,7 @@ inline int titleTextWidth(QWidget* window)
     bold.setBold(true);
     if (bold.pointSizeF() > 0 && bold.pointSizeF() < 11)
         bold.setPointSizeF(11);
-    return QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    return QFontMetrics(bold).horizontalAdvance(titleBarCaption(window));
 }
 
 // The title stands whole in the window manager's bar, which writes it in bold beside its own buttons
@@ -120,7 +131,7 @@ inline QStringList titleProblems(QWidget* window)
 {
     const int need = titleTextWidth(window) + 140;
     if (window->width() < need)
-        return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(window->windowTitle()).arg(need).arg(window->width())};
+        return {QStringLiteral("title \"%1\" needs %2 px, the window is %3").arg(titleBarCaption(window)).arg(need).arg(window->width())};
     return {};
 }
 
@@ -268,11 +279,61 @@ inline QStringList cutCellProblems(QAbstractItemView* view, const QStringList& e
     return found;
 }
 
-// What a window should be at opening: within the screen, its title, columns and buttons whole, and no
-// wider than its lists' usual content.
+// The cells of the window's lists that are cut although they hold usual content (up to 30 characters,
+// or no longer than nine rows in ten; one long text elides) while the window could still widen on its
+// screen.
+inline QStringList cutWhileRoomProblems(QWidget* window)
+{
+    QStringList found;
+    if (!window)
+        return {QStringLiteral("no window")};
+    QApplication::processEvents();
+    const QScreen* screen = window->screen();
+    // A window without a frame yet (offscreen) is given the window manager's borders.
+    if (!screen || std::max(window->frameGeometry().width(), window->width() + 2 * 4) >= screen->availableGeometry().width() - 2)
+        return found;  // no room left to show more
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        if (!header || !view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const int rows = std::min(model->rowCount(view->rootIndex()), 200);
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            QList<int> widths;
+            for (int r = 0; r < rows; ++r)
+                widths << view->sizeHintForIndex(model->index(r, c, view->rootIndex())).width();
+            QList<int> sorted = widths;
+            std::sort(sorted.begin(), sorted.end());
+            int usual = view->fontMetrics().averageCharWidth() * 30 + 8;
+            if (sorted.size() > 1)
+                usual = std::max(usual, sorted.at(std::min((sorted.size() - 1) * 9 / 10, sorted.size() - 2)));
+            for (int r = 0; r < rows; ++r) {
+                const QString text = model->index(r, c, view->rootIndex()).data(Qt::DisplayRole).toString();
+                if (!text.isEmpty() && (text.size() <= 30 || widths.at(r) <= usual) && header->sectionSize(c) < widths.at(r))
+                    found << QStringLiteral("%1 column \"%2\" is %3 px, \"%4\" needs %5 (window %6 px)")
+                                 .arg(view->objectName(), model->headerData(c, Qt::Horizontal).toString())
+                                 .arg(header->sectionSize(c))
+                                 .arg(text)
+                                 .arg(widths.at(r))
+                                 .arg(window->width());
+            }
+        }
+    }
+    return found;
+}
+
+// What a window should be at opening: within the screen, its title, columns and buttons whole, no
+// wider than its lists' usual content, and its usual rows whole where the screen has room for them.
 inline QStringList openingSizeProblems(QWidget* window)
 {
-    return windowFitProblems(window) + pickerWidthProblems(window) + listWidthProblems(window);
+    return windowFitProblems(window) + pickerWidthProblems(window) + listWidthProblems(window)
+           + cutWhileRoomProblems(window);
 }
 
 }  // namespace brixtest

@@ -188,10 +188,21 @@ int usualColumnWidth(const QAbstractItemView* view, int column, int* longest, in
     // The caption whole, with a pixel or two of air (the header's own hint rounds the text's width down).
     const int caption = header->isHidden() ? 0 : header->sectionSizeHint(column) + 2;
     const int rows = std::min(model->rowCount(view->rootIndex()), kUsualRowsRead);
+    const QFontMetrics fm = view->fontMetrics();
     std::vector<int> widths;
     widths.reserve(rows);
-    for (int r = 0; r < rows; ++r)
-        widths.push_back(view->sizeHintForIndex(model->index(r, column, view->rootIndex())).width());
+    // A text of `characters` letters shows whole whatever its letters (capitals take more room than the
+    // average letter), a longer one at least as far: its first `characters` letters.
+    int usualText = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = model->index(r, column, view->rootIndex());
+        const int hint = view->sizeHintForIndex(index).width();
+        widths.push_back(hint);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        usualText = std::max(usualText, text.size() <= characters
+                                            ? hint
+                                            : hint - fm.horizontalAdvance(text) + fm.horizontalAdvance(text.left(characters)));
+    }
     if (widths.empty()) {
         if (longest)
             *longest = caption;
@@ -201,7 +212,7 @@ int usualColumnWidth(const QAbstractItemView* view, int column, int* longest, in
     if (longest)
         *longest = std::max(caption, widths.back() + columnExtra(view, column));
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    int usual = view->fontMetrics().averageCharWidth() * characters + margin;
+    int usual = std::max(fm.averageCharWidth() * characters + margin, usualText);
     // Nine rows in ten, never the longest one: a single row's text alone sets no width.
     if (widths.size() > 1)
         usual = std::max(usual, widths[std::min((widths.size() - 1) * 9 / 10, widths.size() - 2)]);

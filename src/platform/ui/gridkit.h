@@ -47,10 +47,11 @@ QHeaderView* columnHeader(const QAbstractItemView* view);
 // address all show whole within it.
 constexpr int kUsualCharacters = 30;
 
-// The width `column` of `view` needs for its usual content: its caption, and its texts up to about 30
-// average characters, or as far as nine rows in ten need where they are longer. The longest text alone
-// never counts: one long text (an e-mail address, a note) never widens its column or its window; it
-// elides, with the whole text as the cell's tooltip (tipElidedCells). Never more than the longest text,
+// The width `column` of `view` needs for its usual content: its caption, and its texts up to 30
+// characters (whatever their letters; a longer one as far as its first 30), or as far as nine rows in ten
+// need where they are longer. Beyond that the longest text never counts: one long text (an e-mail
+// address, a note) never widens its column or its window further; it elides, with the whole text as the
+// cell's tooltip (tipElidedCells). Never more than the longest text,
 // whose width goes to `longest` when given. A list whose texts are what the user chooses by may read
 // more `characters` as usual.
 int usualColumnWidth(const QAbstractItemView* view, int column, int* longest = nullptr, int characters = kUsualCharacters);

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -308,6 +309,7 @@ void fitToScreen(QWidget* window)
         if (qobject_cast<QHeaderView*>(view) || !columnHeader(view))
             continue;
         tipElidedCells(view);
+        keepFittingRows(view);
         if (!view->isHidden())
             extra = std::max(extra, missingColumnWidth(view));
     }
@@ -319,6 +321,37 @@ void fitToScreen(QWidget* window)
     window->resize(size);
 }
 
+namespace {
+
+bool& displayNameGiven()
+{
+    static bool given = false;
+    return given;
+}
+
+}  // namespace
+
+void setApplicationDisplayName(const QString& name)
+{
+    displayNameGiven() = !name.isEmpty();
+    QGuiApplication::setApplicationDisplayName(name);
+}
+
+QString titleBarText(const QWidget* window)
+{
+    if (!window)
+        return QString();
+    // A changed window's "[*]" shows as "*".
+    QString title = window->windowTitle();
+    title.replace(QLatin1String("[*]"), QLatin1String("*"));
+    // Qt appends the display name it was given (one that differs from the program's name was given).
+    const QString name = QGuiApplication::applicationDisplayName();
+    const bool given = displayNameGiven() || name != QCoreApplication::applicationName();
+    if (!given || name.isEmpty() || title.endsWith(name))
+        return title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
 int titleBarWidth(const QWidget* window)
 {
     if (!window || window->windowTitle().isEmpty())
@@ -327,10 +360,89 @@ int titleBarWidth(const QWidget* window)
     bold.setBold(true);
     if (bold.pointSizeF() > 0 && bold.pointSizeF() < kTitleFontPoints)
         bold.setPointSizeF(kTitleFontPoints);
-    // A changed window's "[*]" shows as "*".
-    QString title = window->windowTitle();
-    title.replace(QLatin1String("[*]"), QLatin1String("*"));
-    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarExtras;
+    return QFontMetrics(bold).horizontalAdvance(titleBarText(window)) + kTitleBarExtras;
+}
+
+void widenWithinScreen(QWidget* window, int extra)
+{
+    if (!window || extra <= 0)
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int border = std::max(0, frame.width() - window->width());
+    const int width = std::min(window->width() + extra, std::max(window->width(), room.width() - border));
+    if (width <= window->width())
+        return;
+    const int left = std::clamp(frame.left() - (width - window->width()) / 2, room.left(),
+                                std::max(room.left(), room.right() + 1 - width - border));
+    window->resize(width, window->height());
+    window->move(left, frame.top());
+}
+
+void fitWindowToRows(QAbstractItemView* view)
+{
+    QWidget* window = view ? view->window() : nullptr;
+    QHeaderView* header = columnHeader(view);
+    if (!window || !header || !view->model() || !window->isVisible() || !view->isVisible())
+        return;
+    if (!header->isHidden()) {
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                last = c;
+        for (int c = 0; c < header->count(); ++c) {
+            const bool stretches = header->sectionResizeMode(c) == QHeaderView::Stretch
+                                   || (c == last && header->stretchLastSection());
+            if (header->isSectionHidden(c) || stretches || header->sectionResizeMode(c) != QHeaderView::Interactive)
+                continue;
+            const int usual = std::max(header->sectionSizeHint(c), usualColumnWidth(view, c));
+            if (header->sectionSize(c) < usual)
+                header->resizeSection(c, usual);
+        }
+    }
+    // A list without captions reads its rows alone.
+    const int missing = header->isHidden() ? usualListWidth(view) - view->width() : missingColumnWidth(view);
+    widenWithinScreen(window, missing);
+}
+
+namespace {
+
+// Fits the window to the rows once the model has settled (a reset, then rows read, come as one change).
+class RowFitter : public QObject {
+public:
+    explicit RowFitter(QAbstractItemView* view) : QObject(view)
+    {
+        setObjectName(QStringLiteral("brixRowFitter"));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [view] {
+            if (!view->property("brixTypingGrid").toBool())
+                fitWindowToRows(view);
+        });
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        // Rows read again (after an edit in their own window) or added; a value typed into a cell of a
+        // typing grid leaves the window as it is.
+        const auto later = [this] { m_timer.start(); };
+        QObject::connect(model, &QAbstractItemModel::modelReset, this, later);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, this, later);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+}  // namespace
+
+void keepFittingRows(QAbstractItemView* view)
+{
+    if (view && view->model() && !view->property("brixTypingGrid").toBool()
+        && !view->findChild<RowFitter*>(QStringLiteral("brixRowFitter"), Qt::FindDirectChildrenOnly))
+        new RowFitter(view);
 }
 
 void placeOver(QWidget* window, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every window uses, so that no form places, searches or re-selects by hand.
 
+class QAbstractItemView;
 class QLabel;
 class QPoint;
 class QString;
@@ -28,6 +29,25 @@ void keepAltKeysOutOfFields();
 // The width `window` needs for its title to stand whole in the window manager's title bar, which writes
 // it in bold beside the window's icon and its own buttons.
 int titleBarWidth(const QWidget* window);
+// The title as the window manager shows it: Qt writes "title \u2014 name" into the bar once the program
+// has a display name of its own (the launcher's "BRIX 7").
+QString titleBarText(const QWidget* window);
+// Gives the program the display name the title bars show after each window's title, so that windows
+// and message boxes open wide enough for the whole of it.
+void setApplicationDisplayName(const QString& name);
+
+// Grows `window` by `extra` pixels about its centre, as far as its screen allows, and keeps it on that
+// screen; never narrows it.
+void widenWithinScreen(QWidget* window, int extra);
+// A shown list window whose rows were read again, added or edited: the columns narrower than their
+// usual content (gridkit's usualColumnWidth) take it, and the window widens within its screen where the
+// list needs more room (one long text elides and never widens it). Never narrows a column or the window:
+// the user may have widened them.
+void fitWindowToRows(QAbstractItemView* view);
+// From now on `view` fits its window to its rows (fitWindowToRows) whenever its rows are read again or
+// added; a grid typed cell by cell (makeTypingGrid) keeps its window's width while the user types.
+// Idempotent; fitToScreen installs it on every list of the window it fits.
+void keepFittingRows(QAbstractItemView* view);
 
 // Places `window` centred over the working window of `parent` (of its own parent when none is given),
 // or over the screen's work area when there is none, and keeps it inside that screen. Call before

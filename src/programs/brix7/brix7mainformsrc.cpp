@@ -102,7 +102,8 @@ void TBrix7MainForm::startEarly()
 void TBrix7MainForm::setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("BRIX 7"));
-    QApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+    // Through the window kit, so that every window opens wide enough for the name after its title.
+    brix::ui::setApplicationDisplayName(QStringLiteral("BRIX 7"));
     brix::ui::useAppStyle();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
@@ -103,6 +104,31 @@ private slots:
         QVERIFY(do_qw_parm(sample, QStringLiteral("alk"), kAlkLoc, true));
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
+    // The titration's times are reached by their own keys as the form shows them (Alt+B the begin date,
+    // Alt+D the end date), and no two controls share a letter. "Meter" and "Acid Lot" go without: every
+    // letter of theirs is taken (their fields are reached by Tab, their lists by F4).
+    void timesHaveTheirKeys()
+    {
+        AlkDb fx;
+        QVERIFY(fx.open());
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList problems{QStringLiteral("no form")};
+        d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            problems = brixtest::mnemonicClashes(form);
+            for (const auto& [key, field] : {std::pair{'b', "alk_begin_dt_1"}, std::pair{'d', "alk_end_dt_1"}}) {
+                const QString reached = brixtest::focusAfterAlt(form, key);
+                if (reached != QLatin1String(field))
+                    problems << QStringLiteral("Alt+%1 reaches %2, not %3").arg(QChar(key)).arg(reached, QLatin1String(field));
+            }
+            form->reject();
+        });
+        QVERIFY(do_qw_parm(fx.sample, QStringLiteral("alk"), kAlkLoc, true));
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // Tab and Shift+Tab cross the form and come back round, in reading order, without stopping where

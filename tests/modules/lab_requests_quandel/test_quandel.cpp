@@ -1237,8 +1237,8 @@ private slots:
     }
 
     // The request editor's lab codes stand one line each, the code and its mark at their usual width and
-    // the description taking the room left (a long one elides): the editor opens as wide with twelve codes
-    // as with one.
+    // the description taking the room left, usual ones whole: the editor opens as wide with one long
+    // description among twelve codes as without it (the long one elides).
     void labCodesKeepTheEditorsWidth()
     {
         RequestDb fx;
@@ -1257,6 +1257,8 @@ private slots:
             d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
                 QApplication::processEvents();
                 widths << dlg->width();
+                // Each list's usual rows whole where the screen has room: the long code elides alone.
+                problems << brixtest::cutWhileRoomProblems(dlg);
                 brixtest::keepShotsOpenAndSmallest(dlg, shot);
                 auto* codes = d.find<QTableView>(dlg, "LabCodesView");
                 if (!codes)
@@ -1276,12 +1278,78 @@ private slots:
         addCode(0, QStringLiteral("Nitrate plus nitrite, filtered"));
         open(QStringLiteral("request-editor-one-code"));
         for (int i = 1; i < 12; ++i)
-            addCode(i, i == 5 ? brixtest::veryLongText() : QStringLiteral("Orthophosphate, filtered, code %1").arg(i));
+            addCode(i, QStringLiteral("ORTHOPHOSPHATE, FILTERED, LOW"));
         open(QStringLiteral("request-editor-twelve-codes"));
+        db.exec(QStringLiteral("UPDATE ZELLASR_LABCODE SET Description = :d WHERE labcode = 'LC1005'"),
+                {{"d", brixtest::veryLongText()}});
+        open(QStringLiteral("request-editor-twelve-codes-one-long"));
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
-        QCOMPARE(widths.size(), 2);
-        QCOMPARE(widths.at(1), widths.at(0));
+        QCOMPARE(widths.size(), 3);
+        QCOMPARE(widths.at(2), widths.at(1));
+    }
+
+    // The template request editor shows the usual rows of its lists whole, as the request editor does.
+    void templateRequestShowsItsCodesWhole()
+    {
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        const int templ = addTemplate(db, QStringLiteral("River run"));
+        db.exec(QStringLiteral("UPDATE ZELLASR_LABCODE SET Description = 'Nitrate plus nitrite, filtered' WHERE ASRIndex IN "
+                               "(SELECT ASRIndex FROM LU_ZELLASR WHERE template_id = :t)"), {{"t", templ}});
+        db.exec(QStringLiteral("UPDATE ZELLASR_SCHED SET Description = 'Nutrients, filtered, low level' WHERE ASRIndex IN "
+                               "(SELECT ASRIndex FROM LU_ZELLASR WHERE template_id = :t)"), {{"t", templ}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems{QStringLiteral("no template request editor")};
+        d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* manager) {
+            d.when(QStringLiteral("TTemplateZellAsrForm"), [&](QDialog* ed) {
+                QApplication::processEvents();
+                problems = brixtest::cutWhileRoomProblems(ed) + brixtest::windowFitProblems(ed);
+                brixtest::keepShotsOpenAndSmallest(ed, QStringLiteral("template-request-codes"));
+                d.click(ed, "btClose");
+            });
+            selectInTree(manager, QStringLiteral("Nutrients"));
+            d.click(manager, "btEditAsr");
+            d.click(manager, "btClose");
+        });
+        int id = templ;
+        callQuandel<manage_asr_template_t>("manage_asr_template", &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // A template's name as long as a usual one (some sixty characters) shows whole when it is renamed.
+    void templateNameShowsWhole()
+    {
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const QString name = QStringLiteral("Upper basin nutrients and metals, spring synoptic, low flow");
+        const int templ = addTemplate(fx.db, name);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList problems{QStringLiteral("no name form")};
+        d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* manager) {
+            d.when(QStringLiteral("Tgettemplatenameform"), [&](QDialog* names) {
+                QApplication::processEvents();
+                problems = brixtest::windowFitProblems(names) + brixtest::titleProblems(names);
+                if (auto* edit = d.find<QLineEdit>(names, "TemplateID")) {
+                    const int need = edit->fontMetrics().horizontalAdvance(edit->text()) + 12;
+                    if (edit->text() != name || edit->width() < need)
+                        problems << QStringLiteral("\"%1\" in %2 px, it needs %3").arg(edit->text()).arg(edit->width()).arg(need);
+                }
+                brixtest::keepShotsOpenAndSmallest(names, QStringLiteral("template-name"));
+                names->reject();
+            });
+            selectInTree(manager, name);
+            d.click(manager, "btEditTemplateName");
+            d.click(manager, "btClose");
+        });
+        int id = templ;
+        callQuandel<manage_asr_template_t>("manage_asr_template", &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // The count buttons step a container's bottles (an empty count counts as 0; below 0 it is empty);

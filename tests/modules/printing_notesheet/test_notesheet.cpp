@@ -46,6 +46,9 @@ private slots:
     void loadFromDatabase();
     void sheetText();
     void remarksPrintEveryLine();
+    void remarksKeepTheSheetWhole_data();
+    void remarksKeepTheSheetWhole();
+    void readingCellsPrintWhole();
     void captionsOverTheirItems_data();
     void captionsOverTheirItems();
     void entry();
@@ -255,6 +258,121 @@ void TestNoteSheet::remarksPrintEveryLine()
     QVERIFY2(text.contains(QStringLiteral("NOTES:")), qPrintable(text));
     for (int i = 1; i <= 9; ++i)
         QVERIFY2(text.contains(QStringLiteral("r%1 wet tape, read again").arg(i)), qPrintable(text));
+}
+
+void TestNoteSheet::remarksKeepTheSheetWhole_data()
+{
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<int>("lines");  // numbered lines "rNN" in it
+    const auto notes = [](int lines, const QString& filler, const QString& end) {
+        QString t = QStringLiteral("NOTES:");
+        for (int i = 1; i <= lines; ++i)
+            t += end + QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0')) + filler;
+        return t;
+    };
+    QTest::newRow("16 lines, 134 characters") << notes(16, QStringLiteral(" ok"), QStringLiteral("\n")) << 16;
+    QTest::newRow("18 lines") << notes(18, QStringLiteral(" ok"), QStringLiteral("\n")) << 18;
+    QTest::newRow("24 lines") << notes(24, QStringLiteral(" ok"), QStringLiteral("\n")) << 24;
+    QTest::newRow("31 lines, 254 characters") << notes(31, QStringLiteral(" wet"), QStringLiteral("\n")) << 31;
+    QTest::newRow("30 lines ended by CR LF") << notes(30, QStringLiteral(" we"), QStringLiteral("\r\n")) << 30;
+    QTest::newRow("125 lines of one letter") << notes(0, QString(), QString()) + QString(QStringLiteral("\nx")).repeated(124) << 0;
+    QString oneLine = QStringLiteral("NOTES:");
+    while (oneLine.size() + 5 <= 255)
+        oneLine += QStringLiteral(" tape");
+    QTest::newRow("255 characters in one line") << oneLine << 0;
+}
+
+// Remarks of up to the column's 255 characters, in as many lines as they take, print every line on the
+// one sheet, with the signature lines and the stub below them; no word comes within the printer's margin
+// (18 pt) of the paper's edge, none stands on another.
+void TestNoteSheet::remarksKeepTheSheetWhole()
+{
+    QFETCH(QString, remarks);
+    QFETCH(int, lines);
+    QVERIFY(remarks.size() <= 255);
+    const brix::db::Connection db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, FieldID, well_lvl_dt, C323, C16, C267) SELECT site_id, 'L', "
+                           "'FLD-8', '2024-05-17 14:05:00', '1.5', '100', :r FROM gw_level WHERE WLSAMPLEINDEX = :n"),
+            {{QStringLiteral("r"), remarks}, {QStringLiteral("n"), m_level}});
+    const std::optional<NoteSheet> s = Tdmprint(db).load(int(db.lastInsertId()));
+    QVERIFY(s);
+    const brix::report::Document doc = buildNoteSheet(*s);
+    QCOMPARE(doc.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("remarks.pdf"));
+    QString error;
+    QVERIFY2(brix::report::writePdf(doc, pdf, &error), qPrintable(error));
+    if (!qEnvironmentVariableIsEmpty("NOTESHEET_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("NOTESHEET_PDF"));
+    const QList<brixtest::PdfWord> words = brixtest::pdfWordBoxes(pdf);
+    QVERIFY(!words.isEmpty());
+    QStringList texts;
+    for (const brixtest::PdfWord& w : words) {
+        texts << w.text;
+        QCOMPARE(w.page, 1);
+        const QRectF inside(18, 18, 612 - 36, 792 - 36);
+        QVERIFY2(inside.contains(w.box), qPrintable(QStringLiteral("\"%1\" at (%2,%3)-(%4,%5) is within 18 pt of the edge")
+                                                       .arg(w.text).arg(w.box.left()).arg(w.box.top())
+                                                       .arg(w.box.right()).arg(w.box.bottom())));
+    }
+    for (int i = 1; i <= lines; ++i) {
+        const QString token = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY2(texts.count(token) == 1, qPrintable(token + QStringLiteral(" printed %1 times").arg(texts.count(token))));
+    }
+    QCOMPARE(texts.count(QStringLiteral("NOTES:")), 1);
+    if (lines == 0) {
+        QCOMPARE(texts.count(QStringLiteral("tape")), int(remarks.count(QStringLiteral("tape"))));
+        QCOMPARE(texts.count(QStringLiteral("x")), int(remarks.count(QStringLiteral("\nx"))));
+    }
+    // The stub: field id and date again, the two heights; the three lines to sign.
+    int fieldIds = 0;
+    for (int i = 0; i + 1 < texts.size(); ++i)
+        fieldIds += texts.at(i) == QLatin1String("FIELD") && texts.at(i + 1) == QLatin1String("ID");
+    QCOMPARE(fieldIds, 2);
+    QCOMPARE(texts.count(QStringLiteral("FLD-8")), 2);
+    QCOMPARE(texts.count(QStringLiteral("HEIGHT")), 2 + 1);  // the table's caption, the form's box, the stub
+    for (const char* caption : {"MEASURED", "COMPILED", "CHECKED"})
+        QVERIFY2(texts.count(QLatin1String(caption)) == 1, caption);
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j) {
+            const QRectF both = words[i].box.intersected(words[j].box);
+            QVERIFY2(both.width() <= 1.0 || both.height() <= 1.5,
+                     qPrintable(QStringLiteral("\"%1\" on \"%2\"").arg(words[i].text, words[j].text)));
+        }
+}
+
+// Readings of 15 significant digits (as the readings form may compute them) stand whole in their cells of
+// the depth-to-water table, none on its neighbour.
+void TestNoteSheet::readingCellsPrintWhole()
+{
+    NoteSheet s;
+    s.C243 = QStringLiteral("M");
+    const QStringList values{QStringLiteral("123.456789012345"), QStringLiteral("1.23456789012345"),
+                             QStringLiteral("9876.54321098765"), QStringLiteral("-12.3456789012345"),
+                             QStringLiteral("4321.09876543210")};
+    for (ReadingLine& line : s.readings.dtw) {
+        line.time = QStringLiteral("14:05");
+        line.hold = values[0];
+        line.cut = values[1];
+        line.frmMp = values[2];
+        line.frmLsd = values[3];
+        line.frmMsl = values[4];
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
+    QVERIFY(brix::report::writePdf(buildNoteSheet(s), pdf));
+    const QList<brixtest::PdfWord> words = brixtest::pdfWordBoxes(pdf);
+    QStringList texts;
+    for (const brixtest::PdfWord& w : words)
+        texts << w.text;
+    for (const QString& v : values)
+        QVERIFY2(texts.count(v) == 3, qPrintable(v + QStringLiteral(" printed whole %1 times").arg(texts.count(v))));
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j) {
+            const QRectF both = words[i].box.intersected(words[j].box);
+            QVERIFY2(both.width() <= 1.0 || both.height() <= 1.5,
+                     qPrintable(QStringLiteral("\"%1\" on \"%2\"").arg(words[i].text, words[j].text)));
+        }
 }
 
 void TestNoteSheet::captionsOverTheirItems_data()

@@ -5,6 +5,7 @@
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 #include "support/pdflayout.h"
 #include "support/smallvolume.h"
 
@@ -35,6 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void dialogOffersAPdfFileWhenNoPrinterIsInstalled();
+    void everyControlHasItsOwnKey();
     void printAllThroughTheDialogWritesThePdf();
     void aPdfThatCannotBeWrittenIsNotReportedAsDone();
     void oneFailingSheetIsReportedAndTheRestIsWritten();
@@ -122,6 +124,21 @@ void TestPrintAllPdf::dialogOffersAPdfFileWhenNoPrinterIsInstalled()
     QVERIFY(pathShown);
     QCOMPARE(chosen, out.filePath(QStringLiteral("chosen.pdf")));
     QVERIFY(messages.texts().isEmpty());
+}
+
+// The dialog as shown: each of the three copies fields is reached by a key of its own, CLOSE has one,
+// and no two controls share a letter.
+void TestPrintAllPdf::everyControlHasItsOwnKey()
+{
+    brixtest::MessageRecorder messages;
+    brixtest::DialogDriver d;
+    QStringList problems{QStringLiteral("no dialog")};
+    withPrintDialog(d, [&](QDialog* print) {
+        QApplication::processEvents();
+        problems = brixtest::mnemonicClashes(print) + brixtest::buttonsWithoutKey(print) + brixtest::labelKeyProblems(print);
+        print->reject();
+    });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestPrintAllPdf::printAllThroughTheDialogWritesThePdf()

@@ -74,6 +74,36 @@ QString firstOverlap(const QList<Word>& words)
     return QString();
 }
 
+// The first word set into the page footer's band or below it (the footer's own words aside), described;
+// empty when every page's body ends above its footer.
+QString footerClash(const QList<Word>& words)
+{
+    QMap<int, double> footerTop;  // page -> top of "Printed from ..."
+    for (const Word& w : words)
+        if (w.text == QLatin1String("Printed") && !footerTop.contains(w.page))
+            footerTop.insert(w.page, w.box.top());
+    for (const Word& w : words) {
+        const auto top = footerTop.constFind(w.page);
+        if (top == footerTop.cend())
+            return describe(w) + QStringLiteral(" on a page without its footer");
+        if (qAbs(w.box.top() - *top) < 1.0)
+            continue;  // the footer's line
+        if (w.box.bottom() > *top - 1.5)
+            return describe(w) + QStringLiteral(" in or below the footer");
+    }
+    return QString();
+}
+
+// "NOTES:" and `lines` short lines "rNN" + filler, as the level editor writes them (line feeds), at most
+// 255 characters.
+QString remarkOfLines(int lines, const QString& filler, const QString& lineEnd = QStringLiteral("\n"))
+{
+    QString text = QStringLiteral("NOTES:");
+    for (int i = 1; i <= lines; ++i)
+        text += lineEnd + QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0')) + filler;
+    return text;
+}
+
 }  // namespace
 
 class TestSheetFlow : public QObject {
@@ -87,9 +117,17 @@ private slots:
     void longTablesPrintEveryRow_data();
     void longTablesPrintEveryRow();
     void everyStoredLinePrints();
+    void waterLevelRemarksPrintWhole_data();
+    void waterLevelRemarksPrintWhole();
+    void waterLevelBlockUnderItsOwnHeading_data();
+    void waterLevelBlockUnderItsOwnHeading();
+    void titrationCellsFitTheirColumns();
+    void rowTallerThanAPageGoesOn();
 
 private:
     int addSample(int site, const QString& observations);
+    // A ground-water sample with a level (purge data, one reading in use) whose remarks are `remarks`.
+    int addLevelSample(const QString& remarks);
     QList<Word> print(SheetKind kind, int sample);
 
     brixtest::TempProgram program;
@@ -383,6 +421,196 @@ void TestSheetFlow::everyStoredLinePrints()
     const qsizetype serial = texts.indexOf(QStringLiteral("SERIAL"));
     QVERIFY2(serial >= 0, qPrintable(texts.join(' ')));
     QCOMPARE(texts.mid(serial, 3), (QStringList{"SERIAL", "()", "MAKE/MODEL:"}));
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+}
+
+int TestSheetFlow::addLevelSample(const QString& remarks)
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd, yarb_samp_cm_tx) "
+                           "VALUES (:s, '2026-05-04 08:30:00', 'WG', 2, 'Bottles iced')"), {{QStringLiteral("s"), site}});
+    const int sample = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_level (site_id, C243, casing_volume, FieldID, C323, C16, C246, C267) VALUES "
+                           "(:s, 'M', '3.2', 'WL-0504', '2.1', '112.5', 'RKB', :r)"),
+            {{QStringLiteral("s"), site}, {QStringLiteral("r"), remarks}});
+    const int wl = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, wl_sequ_num, DTW_TIME, Use, DTW_FRM_MP, "
+                           "DTW_FRM_LSD) VALUES (:w, 1, '1899-12-30 08:10:00', -1, '10.4', '8.4')"),
+            {{QStringLiteral("w"), wl}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, WLIndex) VALUES (:q, :w)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("w"), wl}});
+    return sample;
+}
+
+void TestSheetFlow::waterLevelRemarksPrintWhole_data()
+{
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("10 lines, 153 characters") << remarkOfLines(10, QStringLiteral(" tape wet")) << 10;
+    QTest::newRow("20 lines") << remarkOfLines(20, QStringLiteral(" wet")) << 20;
+    QTest::newRow("24 lines") << remarkOfLines(24, QStringLiteral(" wet")) << 24;
+    QTest::newRow("31 lines, 254 characters") << remarkOfLines(31, QStringLiteral(" wet")) << 31;
+    QTest::newRow("31 lines ended by CR LF") << remarkOfLines(30, QStringLiteral(" we"), QStringLiteral("\r\n")) << 30;
+    QString oneLine = QStringLiteral("NOTES:");
+    while (oneLine.size() + 5 <= 255)
+        oneLine += QStringLiteral(" tape");
+    QTest::newRow("255 characters in one line") << oneLine << 0;
+}
+
+// The water level's remarks (up to the column's 255 characters, in as many lines as the editor takes)
+// print every line; the form's signature lines and every other word stand above the footer, no word on
+// another.
+void TestSheetFlow::waterLevelRemarksPrintWhole()
+{
+    QFETCH(QString, remarks);
+    QFETCH(int, lines);
+    QVERIFY(remarks.size() <= 255);
+    const QList<Word> words = print(SheetKind::GroundWater, addLevelSample(remarks));
+    QVERIFY(!words.isEmpty());
+    QMap<QString, int> seen;
+    for (const Word& w : words)
+        ++seen[w.text];
+    for (int i = 1; i <= lines; ++i) {
+        const QString token = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY2(seen.value(token) == 1, qPrintable(QStringLiteral("remarks line %1 printed %2 times").arg(i).arg(seen.value(token))));
+    }
+    if (lines == 0)
+        QCOMPARE(seen.value(QStringLiteral("tape")), remarks.count(QStringLiteral("tape")));
+    QCOMPARE(seen.value(QStringLiteral("NOTES:")), 1);
+    // The lines to sign below the remarks, on the form's page.
+    const auto form = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == QLatin1String("NOTE"); });
+    QVERIFY(form != words.end());
+    for (const char* caption : {"MEASURED", "COMPILED", "CHECKED"})
+        QVERIFY2(std::count_if(words.begin(), words.end(), [&](const Word& w) {
+                     return w.page == form->page && w.text == QLatin1String(caption);
+                 }) == 1,
+                 caption);
+    const QString low = footerClash(words);
+    QVERIFY2(low.isEmpty(), qPrintable(low));
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+}
+
+void TestSheetFlow::waterLevelBlockUnderItsOwnHeading_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("after the alkalinity") << QStringLiteral("alkalinity");
+    QTest::newRow("after the calibrations") << QStringLiteral("calibrations");
+    QTest::newRow("after the comments") << QStringLiteral("comments");
+}
+
+// The page on which the water-level form starts is no other block's continuation.
+void TestSheetFlow::waterLevelBlockUnderItsOwnHeading()
+{
+    QFETCH(QString, before);
+    const int sample = addLevelSample(QStringLiteral("Cap replaced"));
+    if (before == QLatin1String("alkalinity")) {
+        db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                               "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                               "(:q, 'alkparm1', '39086', '123')"), {{QStringLiteral("q"), sample}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+                {{QStringLiteral("q"), sample}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, use_titration_fg, "
+                               "alk_fld_va, titration_table) VALUES (:q, 1, -1, '125', '8.1\n0\n0\n^')"),
+                {{QStringLiteral("q"), sample}});
+    } else if (before == QLatin1String("calibrations")) {
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                               "(:q, 'gwphfldparm1', '00400', '7.2')"), {{QStringLiteral("q"), sample}});
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, ph_fld_va1) VALUES "
+                               "(:q, 'gwphfldparm1', '7.25')"), {{QStringLiteral("q"), sample}});
+    }
+    const QList<Word> words = print(SheetKind::GroundWater, sample);
+    QVERIFY(!words.isEmpty());
+    const auto form = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == QLatin1String("NOTE"); });
+    QVERIFY2(form != words.end(), "no water-level form");
+    QStringList page;
+    for (const Word& w : words)
+        if (w.page == form->page)
+            page << w.text;
+    QVERIFY2(!page.contains(QStringLiteral("(continued)")), qPrintable(page.join(QLatin1Char(' '))));
+    // The block before it did print, on an earlier page.
+    const QString mark = before == QLatin1String("alkalinity") ? QStringLiteral("Alkalinity")
+                         : before == QLatin1String("calibrations") ? QStringLiteral("CALIBRATIONS")
+                                                                   : QStringLiteral("iced");
+    QVERIFY(std::any_of(words.begin(), words.end(),
+                        [&](const Word& w) { return w.text == mark && w.page < form->page; }));
+}
+
+// Titration readings written with 15 significant digits (as the titration windows may store them): every
+// cell printed whole in its own column, no two words on one another, in both titrations' columns.
+void TestSheetFlow::titrationCellsFitTheirColumns()
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                           "(:s, '2026-05-04 08:30:00', 'WG', 2)"), {{QStringLiteral("s"), site}});
+    const int sample = int(db.lastInsertId());
+    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                           "(:q, 'alkparm1', '39086', '123.456789012345')"), {{QStringLiteral("q"), sample}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+            {{QStringLiteral("q"), sample}});
+    QStringList cells;
+    for (int t = 1; t <= 2; ++t) {
+        QString packed;
+        for (int i = 0; i < 20; ++i) {
+            const QString ph = QStringLiteral("8.%1%2").arg(t).arg(1234567890123LL + i * 7919LL);
+            const QString titrant = QStringLiteral("%1.%2").arg(100 + i).arg(t * 100000000000LL + i * 3);
+            const QString slope = QStringLiteral("-0.%1%2").arg(t).arg(23456789012345LL + i);
+            cells << ph << titrant << slope;
+            packed += ph + QStringLiteral("\r\n") + titrant + QStringLiteral("\r\n") + slope + QStringLiteral("\r\n^");
+        }
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, use_titration_fg, "
+                               "titrator_type_cd, alk_fld_va, bcarb_fld_va, carb_fld_va, titration_table) VALUES "
+                               "(:q, :n, :u, 'Digital Titrator', '123.456789012345', '150.567890123456', "
+                               "'0.00123456789012345', :t)"),
+                {{QStringLiteral("q"), sample}, {QStringLiteral("n"), t}, {QStringLiteral("u"), t == 2 ? -1 : 0},
+                 {QStringLiteral("t"), packed}});
+    }
+    for (const QString& c : cells)
+        QVERIFY2(c.count(QRegularExpression(QStringLiteral("\\d"))) >= 15, qPrintable(c));
+    const QList<Word> words = print(SheetKind::GroundWater, sample);
+    QVERIFY(!words.isEmpty());
+    QMap<QString, int> seen;
+    for (const Word& w : words)
+        ++seen[w.text];
+    for (const QString& c : cells)
+        QVERIFY2(seen.value(c) == 1, qPrintable(c + QStringLiteral(" printed %1 times whole").arg(seen.value(c))));
+    QVERIFY2(seen.value(QStringLiteral("0.00123456789012345")) >= 1, "the titration used's carbonate is cut");
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+    const QString low = footerClash(words);
+    QVERIFY2(low.isEmpty(), qPrintable(low));
+}
+
+// A field parameter whose comment is longer than a page (6,000 characters, stored by other means than the
+// forms): its row goes on over the next page, every word printed once, in order, none in the footer.
+void TestSheetFlow::rowTallerThanAPageGoesOn()
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                           "(:s, '2026-05-04 08:30:00', 'WG', 2)"), {{QStringLiteral("s"), site}});
+    const int sample = int(db.lastInsertId());
+    QStringList comment;
+    for (int i = 1; comment.join(QLatin1Char(' ')).size() < 6000; ++i)
+        comment << QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, result_cm) "
+                           "VALUES (:q, 'gwphfldparm1', '00400', '', '7.2', :c)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("c"), comment.join(QLatin1Char(' '))}});
+    const QList<Word> words = print(SheetKind::GroundWater, sample);
+    QVERIFY(!words.isEmpty());
+    QStringList printed;
+    int lastPage = 0;
+    static const QRegularExpression tokenRe(QStringLiteral("^k\\d{4}$"));
+    for (const Word& w : words)
+        if (tokenRe.match(w.text).hasMatch()) {
+            printed << w.text;
+            lastPage = w.page;
+        }
+    QCOMPARE(printed.size(), comment.size());
+    QCOMPARE(printed, comment);
+    QVERIFY(lastPage > 1);
+    const QString low = footerClash(words);
+    QVERIFY2(low.isEmpty(), qPrintable(low));
     const QString clash = firstOverlap(words);
     QVERIFY2(clash.isEmpty(), qPrintable(clash));
 }

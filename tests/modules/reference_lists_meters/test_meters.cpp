@@ -435,6 +435,74 @@ private slots:
         QCOMPARE(focus, withMeter ? QStringLiteral("fieldmeterGrid") : QStringLiteral("btNEW"));
     }
 
+    // A list or editor that opened empty shows what is added to it as it would have opened with it: the
+    // upkeep list a new meter's serial number and name whole, the editor its sensor lines but the longest.
+    void listsFitWhatIsAdded_data()
+    {
+        QTest::addColumn<bool>("probes");  // probes to fit (their families then have tabs in the list)
+        QTest::newRow("no probes, no families") << false;
+        QTest::newRow("three sensors fitted") << true;
+    }
+    void listsFitWhatIsAdded()
+    {
+        QFETCH(bool, probes);
+        Program p;
+        if (probes)
+            for (const char* parm : {"00010", "00095", "00300"})
+                addProbe(p.db, QLatin1String(parm), QLatin1String(parm));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit{QStringLiteral("not shown")};
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
+                d.type(editor, "meter_ser_no", QStringLiteral("SONDE-NORTH-0042"));
+                d.type(editor, "meter_nm", QStringLiteral("Multi-parameter sonde, north office"));
+                d.click(editor, "btSaveReadings");
+                unfit.clear();
+                if (!probes) {
+                    d.click(editor, "btClose");
+                    return;
+                }
+                for (const char* parm : {"00010", "00095", "00300"}) {
+                    d.when(QStringLiteral("Tselectprobeform"), [&, parm](QDialog* picker) {
+                        d.pick(picker, "probeGrid", kProbeName, QLatin1String(parm));
+                        d.click(picker, "btClose");
+                    });
+                    d.click(editor, "btNEWsensor");
+                }
+                QApplication::processEvents();
+                if (auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid")) {
+                    QStringList lines;
+                    for (int i = 0; i < sensors->topLevelItemCount(); ++i)
+                        lines << sensors->topLevelItem(i)->text(0);
+                    std::sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
+                        return sensors->fontMetrics().horizontalAdvance(a) < sensors->fontMetrics().horizontalAdvance(b);
+                    });
+                    unfit += brixtest::cutCellProblems(sensors, lines.mid(lines.size() - 1));
+                    if (lines.size() != 3)
+                        unfit << QStringLiteral("%1 sensor lines").arg(lines.size());
+                }
+                unfit += brixtest::windowFitProblems(editor);
+                brixtest::keepShotsOpenAndSmallest(editor, QStringLiteral("meter-editor-sensors-added"));
+                d.click(editor, "btClose");
+            });
+            d.click(list, "btNEW");
+            QApplication::processEvents();
+            if (auto* view = d.find<QTableView>(list, "fieldmeterGrid")) {
+                unfit += brixtest::cutCellProblems(view);
+                if (view->model()->rowCount() != 1)
+                    unfit << QStringLiteral("%1 meters listed").arg(view->model()->rowCount());
+            }
+            unfit += brixtest::windowFitProblems(list);
+            brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("meters-after-adding"));
+            d.click(list, "btClose");
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // The probe picker with no probe yet opens whole, its focus on "Add Sensor" rather than on a list
     // with nothing to choose.
     void emptyProbeListOpensWhole()

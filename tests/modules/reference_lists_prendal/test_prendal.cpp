@@ -186,6 +186,8 @@ int openSearch(const QString& which, QString& out)
         return call<load_microbug_param_t>("load_microbug_param", out, second, QString());
     if (which == QLatin1String("code table"))
         return call<samp_cd_srch_full_t>("samp_cd_srch_full", QStringLiteral("medium_cd"), out);
+    if (which == QLatin1String("time datum"))  // as the water-level sheet searches, the shipped zones
+        return call<samp_cd_srch_full_t>("samp_cd_srch_full", QStringLiteral("tz_cd"), out);
     if (which == QLatin1String("fixed values"))
         return call<parametersearch_full_t>("parametersearch_full", QStringLiteral("99990"), out, second, QString());
     if (which == QLatin1String("site inventory")) {
@@ -361,6 +363,7 @@ private slots:
             QTest::addRow("%s, rows", qPrintable(search)) << search << form << false;
             QTest::addRow("%s, empty", qPrintable(search)) << search << form << true;
         }
+        QTest::addRow("time datum, rows") << QStringLiteral("time datum") << QStringLiteral("Tsamcdsrchform") << false;
     }
     void opensWithTitleAndTabsWhole()
     {

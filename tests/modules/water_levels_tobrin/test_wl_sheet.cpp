@@ -408,6 +408,57 @@ private slots:
         QCOMPARE(focusAfter, QStringLiteral("grid"));
     }
 
+    // Tab into the remarks puts the caret after what they hold, to go on writing: after "NOTES:" on a new
+    // sheet, after the stored lines on a stored level; backwards too. A click still places it.
+    void tabIntoRemarksWritesOn_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("new level") << false << false;
+        QTest::newRow("new level, Shift+Tab") << false << true;
+        QTest::newRow("stored remarks") << true << false;
+    }
+    void tabIntoRemarksWritesOn()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, backwards);
+        LevelDb fx;
+        QVERIFY(fx.open(stored ? "2024-05-06 08:00:00" : nullptr));
+        if (stored)
+            fx.db.exec(QStringLiteral("UPDATE gw_level SET C267 = 'NOTES:' || char(10) || 'cap loose' WHERE WLSAMPLEINDEX = :k"),
+                       {{"k", fx.key}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int caret = -1, length = -2, clicked = -1;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!remarks)
+                return;
+            QApplication::setActiveWindow(sheet);
+            sheet->setFocus(Qt::OtherFocusReason);
+            remarks->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            QApplication::processEvents();
+            caret = remarks->textCursor().position();
+            length = int(remarks->toPlainText().size());
+            // Leaving and clicking at the start keeps the caret where the click put it.
+            sheet->setFocus(Qt::OtherFocusReason);
+            QTest::mouseClick(remarks->viewport(), Qt::LeftButton, {}, remarks->cursorRect(QTextCursor(remarks->document())).center());
+            QApplication::processEvents();
+            clicked = remarks->textCursor().position();
+            d.click(sheet, "btClose");
+            if (d.shown(sheet, "editBtnPanel"))
+                d.click(sheet, "btcancel");
+        });
+        if (stored)
+            call<EditWaterLevel_t>("EditWaterLevel", fx.key);
+        else
+            call<NewWaterLevel_t>("NewWaterLevel");
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(length > 6);
+        QCOMPARE(caret, length);
+        QCOMPARE(clicked, 0);
+    }
+
     // A sheet with nothing in it lists its findings and stores nothing; Cancel of a new level asks and
     // returns 0.
     void checksStopTheSave()

@@ -2,6 +2,7 @@
 // hidden for a library call.
 
 #include "platform/ui/messagebox.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,6 +88,34 @@ private slots:
         MessageBox::information(nullptr, QStringLiteral("Saved."), QStringLiteral("The project account information was saved"));
         QVERIFY(width > 0);
         QVERIFY2(width >= need, qPrintable(QStringLiteral("box %1 px, its title needs %2").arg(width).arg(need)));
+    }
+
+    // The small boxes of a program that names itself (the launcher's "BRIX 7", which the title bar shows
+    // after the box's own title) show their whole title: "Confirm \u2014 BRIX 7", never "Confi\u2026 RIX 7".
+    void titleWholeBesideTheProgramsName_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("question") << int(brix::ui::MsgKind::Confirmation);
+        QTest::newRow("information") << int(brix::ui::MsgKind::Information);
+        QTest::newRow("warning") << int(brix::ui::MsgKind::Warning);
+        QTest::newRow("error") << int(brix::ui::MsgKind::Error);
+    }
+    void titleWholeBesideTheProgramsName()
+    {
+        QFETCH(int, kind);
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("BRIX 7"));
+        QStringList cut{QStringLiteral("no box")};
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                cut = brixtest::titleProblems(box);
+                box->accept();
+            }
+        });
+        MessageBox::show(nullptr, brix::ui::MsgKind(kind), QStringLiteral("OK?"),
+                         kind == int(brix::ui::MsgKind::Confirmation) ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        QGuiApplication::setApplicationDisplayName(displayName);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 };
 

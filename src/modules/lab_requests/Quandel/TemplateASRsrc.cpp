@@ -1,4 +1,8 @@
 #include "TemplateASRsrc.h"
+
+#include <QScreen>
+
+#include <algorithm>
 #include "ui_TemplateASRsrc.h"
 #include "ui_gettemplatenamesrc.h"
 
@@ -279,6 +283,11 @@ void Tgettemplatenameform::setName(const QString& name)
 {
     ui->TemplateID->setText(name);
     ui->TemplateID->selectAll();
+    // The name shows whole as far as the screen allows; a new one is typed into the form's own width.
+    const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    const int widest = on ? on->availableGeometry().width() * 9 / 10 - 40 : 1200;
+    const int need = ui->TemplateID->fontMetrics().horizontalAdvance(name) + 24;
+    ui->TemplateID->setMinimumWidth(std::min(std::max(ui->TemplateID->minimumWidth(), need), widest));
 }
 
 void Tgettemplatenameform::okClick()

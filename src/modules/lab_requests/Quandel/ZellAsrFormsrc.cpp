@@ -34,6 +34,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -76,10 +78,21 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, QWidget* parent) : TZellAsrForm(rec
 void TZellAsrForm::placeOver(QWidget* parent)
 {
     // The shared placing widens a window by what its lists' columns need. Here the three lists share the
-    // editor's width and their last column takes what is left (a long text elides): the editor keeps the
-    // width its fields ask for (within its screen), as many codes as it lists.
+    // editor's width and their last column takes what is left (a long text elides): the editor is as wide
+    // as its fields and the lists' usual rows ask (within its screen), as many codes as it lists.
+    const QScreen* on = parent ? parent->screen() : this->screen();
+    const int third = (on ? on->availableGeometry().width() * 9 / 10 : 1200) / 3;
+    std::vector<std::pair<QTableView*, int>> held;
+    for (QTableView* view : {ui->labschedulesview, ui->LabCodesView, ui->ContainersView}) {
+        held.emplace_back(view, view->minimumWidth());
+        view->setMinimumWidth(std::min(std::max(view->minimumWidth(), brix::ui::usualListWidth(view)), third));
+    }
+    shareListsWidth();
     const int want = std::max(sizeHint().width(), brix::ui::titleBarWidth(this));
     brix::ui::centreOver(this, parent);
+    // The lists hold the editor open for its first size only: the user may narrow it afterwards.
+    for (const auto& [view, minimum] : held)
+        view->setMinimumWidth(minimum);
     const QScreen* screen = this->screen();
     // Less the window manager's borders (known once the window has been shown).
     const int borders = std::max(frameGeometry().width() - this->width(), 2 * 4);
@@ -89,6 +102,14 @@ void TZellAsrForm::placeOver(QWidget* parent)
         resize(width, height());
         brix::ui::placeOver(this, parent);
     }
+}
+
+void TZellAsrForm::shareListsWidth()
+{
+    // Each list takes of the editor's width as much as its usual rows ask, beside the others.
+    const QTableView* views[] = {ui->labschedulesview, ui->LabCodesView, ui->ContainersView};
+    for (int i = 0; i < 3; ++i)
+        ui->listsLayout->setStretch(i, std::max(1, brix::ui::usualListWidth(views[i])));
 }
 
 TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* parent)
@@ -155,6 +176,8 @@ TZellAsrForm::TZellAsrForm(Tzellasr* record, bool templateEditor, QWidget* paren
     setupGrid(ui->labschedulesview, m_schedules);
     setupGrid(ui->LabCodesView, m_labcodes);
     setupGrid(ui->ContainersView, m_containers);
+    for (AsrRowsModel* model : {m_schedules, m_labcodes, m_containers})
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { shareListsWidth(); });
     m_containers->setEditable(QStringLiteral("bcount"), [this](int row, const QString& text) {
         // A count typed that is no whole number the field can hold is refused where it is typed; the count
         // stays as it was. An emptied cell clears the count.

@@ -28,6 +28,8 @@ public:
 
     // Centres the editor over `parent` at the width its fields ask for, whatever its lists hold.
     void placeOver(QWidget* parent);
+    // Shares the width of the three lists among them by what their usual rows need.
+    void shareListsWidth();
 
     void open_lists();
     void fill_form();

@@ -67,11 +67,15 @@ public:
         m_block.clear();
         frame();
     }
-    // The break takes effect when something follows it: a sheet never ends on a page of header only.
-    void pageBreak()
+    // The break takes effect when something follows it: a sheet never ends on a page of header only. A
+    // break between blocks ends the block before it, so that what follows is never taken for its
+    // continuation; a break inside a block (`withinBlock`) keeps the block's heading for the next page.
+    void pageBreak(bool withinBlock = false)
     {
         if (m_body)
             m_pending = true;
+        if (!withinBlock)
+            m_block.clear();
     }
     // Makes room for h mm of what is drawn next: on a new page when it does not fit below, unless the page
     // holds nothing yet (what is taller than a page starts on its own). What follows counts as the page's
@@ -79,16 +83,13 @@ public:
     // heading there.
     void room(double h)
     {
-        if (m_pending || (m_doc.y + h > m_h - kBottom && m_body)) {
-            const bool continues = !m_block.isEmpty();
-            m_pending = false;
-            m_doc.newPage();
-            frame();
-            if (continues)
-                headingBox(m_block + QStringLiteral(" (continued)"));
-        }
+        if (m_pending || (m_doc.y + h > bottom() && m_body))
+            turnPage();
         m_body = true;
     }
+    // Where the body of a page ends, and how much a page holds below its header.
+    double bottom() const { return m_h - kBottom; }
+    double bodyMm() const { return m_h - kBottom - kTop; }
     void heading(const QString& text)
     {
         m_block.clear();  // a heading that goes on to a new page is no continuation of the block before
@@ -193,18 +194,66 @@ public:
             m_doc.y += hh;
         };
         const double headH = height(head, kBold);
+        // A row taller than what a page holds under the header row goes on over the next pages.
+        const double tallest = bodyMm() - 7.5 - headH;
+        const auto firstPart = [&](const QStringList& r) { return std::min(height(r, kBody), 3 * kLine); };
         // The header row never stands alone at the foot of a page.
-        room(headH + (rows.isEmpty() ? 0 : height(rows.first(), kBody)));
+        room(headH + (rows.isEmpty() ? 0 : firstPart(rows.first())));
         draw(head, kBold, true, headH);
         for (const QStringList& r : rows) {
             const double hh = height(r, kBody);
             const int page = m_doc.pageCount();
-            room(hh);
+            room(hh > tallest ? firstPart(r) : hh);
             if (m_doc.pageCount() != page)
                 draw(head, kBold, true, headH);
-            draw(r, kBody, false, hh);
+            if (hh > tallest)
+                drawLongRow(r, widths, total, [&] { draw(head, kBold, true, headH); });
+            else
+                draw(r, kBody, false, hh);
         }
         m_doc.y += 1.5;
+        m_body = true;
+    }
+    // A table row too tall for a page, set line by line: each page takes as many of every cell's lines as
+    // fit above the footer, the next page goes on with the rest under the table's header row (`head`).
+    void drawLongRow(const QStringList& cells, const QList<double>& widths, double total,
+                     const std::function<void()>& head)
+    {
+        QList<QList<brix::report::WrappedLine>> lines;
+        QList<qsizetype> next;
+        for (int i = 0; i < widths.size(); ++i) {
+            const double cw = widths[i] / total * m_w;
+            lines << brix::report::wrappedLines(i < cells.size() ? cells[i] : QString(), kBody, cw - 1.2);
+            next << 0;
+        }
+        const auto left = [&] {
+            for (int i = 0; i < lines.size(); ++i)
+                if (next[i] < lines[i].size())
+                    return true;
+            return false;
+        };
+        while (left()) {
+            if (m_doc.y + 0.6 + brix::report::lineHeightMm(kBody) > bottom()) {
+                turnPage();
+                head();
+            }
+            const double top = m_doc.y + 0.3;
+            double x = 0, used = 0;
+            for (int i = 0; i < lines.size(); ++i) {
+                const double cw = widths[i] / total * m_w;
+                double y = top;
+                while (next[i] < lines[i].size() && y + lines[i][next[i]].heightMm <= bottom() - 0.3) {
+                    const brix::report::WrappedLine& l = lines[i][next[i]++];
+                    if (!l.text.isEmpty())
+                        m_doc.text(QRectF(x + 0.6, y, cw - 1.2, l.heightMm), l.text, kBody);
+                    y += l.heightMm;
+                }
+                used = std::max(used, y - top);
+                x += cw;
+            }
+            m_doc.y = top + used + 0.3;
+        }
+        m_doc.line(QPointF(0, m_doc.y), QPointF(m_w, m_doc.y), 0.1);
         m_body = true;
     }
     void gap(double mm = 2) { m_doc.y += mm; }
@@ -218,6 +267,17 @@ public:
     Document& doc() { return m_doc; }
 
 private:
+    void turnPage()
+    {
+        const bool continues = !m_block.isEmpty();
+        m_pending = false;
+        m_doc.newPage();
+        frame();
+        if (continues)
+            headingBox(m_block + QStringLiteral(" (continued)"));
+        m_body = true;
+    }
+
     void headingBox(const QString& text)
     {
         m_doc.box(QRectF(0, m_doc.y, m_w, 6), 0.2, true);
@@ -583,7 +643,7 @@ void microbugs(Sheet& s, const SheetData& d)
     s.sub(QStringLiteral("SUPPLIES"));
     s.table({QStringLiteral("Supply"), QStringLiteral("Source"), QStringLiteral("Lot"), QStringLiteral("Received")},
             {35, 25, 20, 20}, supplies);
-    s.pageBreak();
+    s.pageBreak(true);
     const auto& r = d.mbCal;
     for (int i = 0; i < r.count() && i < d.counts.size(); ++i) {
         const MicroCount& c = d.counts[i];
@@ -741,6 +801,7 @@ void alkalinity(Sheet& s, const SheetData& d)
     // The readings of each titration, one table row to a line, each cell in a column of its own.
     QList<QStringList> rows[2];
     bool slope[2] = {false, false};
+    qsizetype cellCount[2] = {2, 2};
     for (int k = 0; k < 2; ++k) {
         if (!titration[k])
             continue;
@@ -749,14 +810,17 @@ void alkalinity(Sheet& s, const SheetData& d)
             while (!cells.isEmpty() && cells.last().trimmed().isEmpty())
                 cells.removeLast();
             slope[k] = slope[k] || cells.size() > 2;
+            cellCount[k] = std::max(cellCount[k], cells.size());
             rows[k] << cells;
         }
     }
     if (!rows[0].isEmpty() || !rows[1].isEmpty()) {
         s.gap(1.5);
-        constexpr double cellMm = 24;
+        // Every cell of a row in a column of its own, as wide as the titration's column allows.
+        const auto cellWidth = [&](int k, double w) { return std::min(32.0, w / double(cellCount[k])); };
         const auto head = [&] {
-            alkColumns(s, 1, [&](int, int k, double x, double y, double, bool measure) {
+            alkColumns(s, 1, [&](int, int k, double x, double y, double w, bool measure) {
+                const double cellMm = cellWidth(k, w);
                 if (!measure && titration[k]) {
                     const QString unit = titrantUnit(titration[k]->values.value(QStringLiteral("titrator_type_cd")));
                     QStringList cells{QStringLiteral("pH"), unit.isEmpty()
@@ -772,28 +836,52 @@ void alkalinity(Sheet& s, const SheetData& d)
         };
         head();
         const int lines = int(std::max(rows[0].size(), rows[1].size()));
+        // A reading of up to 15 significant digits (as the windows store them) stands whole in its cell:
+        // in smaller type, or broken over two lines.
         alkColumns(s, lines, [&](int i, int k, double x, double y, double w, bool measure) {
-            if (!measure && i < rows[k].size())
-                for (int c = 0; c < rows[k][i].size() && (c + 1) * cellMm <= w; ++c)
-                    doc.text(QRectF(x + c * cellMm, y, cellMm - 1, kLine), rows[k][i][c].trimmed(), kMono);
-            return kLine;
+            double h = kLine;
+            if (i >= rows[k].size())
+                return h;
+            const double cellMm = cellWidth(k, w);
+            for (int c = 0; c < rows[k][i].size(); ++c) {
+                const brix::report::FittedText f =
+                    brix::report::fitText(rows[k][i][c].trimmed(), kMono, cellMm - 1.5, 5, 5);
+                h = std::max(h, f.heightMm + 0.4);
+                double at = y;
+                for (const QString& line : f.lines) {
+                    if (!measure)
+                        doc.text(QRectF(x + c * cellMm, at, cellMm - 1, f.heightMm / f.lines.size()), line, f.font);
+                    at += f.heightMm / f.lines.size();
+                }
+            }
+            return h;
         }, head);
     }
     s.gap(2);
 
     s.sub(QStringLiteral("TITRATION USED"));
-    s.room(kLine);
-    const double y = doc.y;
-    doc.text(QRectF(0, y, 48, kLine), d.use_alk_num, kBold);
     const QPair<QString, QString> used[] = {{QStringLiteral("Alkalinity:"), d.use_alk_va},
                                             {QStringLiteral("Bicarbonate:"), d.use_bcarb_va},
                                             {QStringLiteral("Carbonate:"), d.use_carb_va}};
+    // Each value whole in its place, smaller or on two lines where it is long.
+    const double valueW = (s.width() - 50) / 3 - 23;
+    brix::report::FittedText usedText[3];
+    double usedH = kLine;
+    for (int k = 0; k < 3; ++k) {
+        usedText[k] = brix::report::fitText(used[k].second, kBody, valueW, 6, 5);
+        usedH = std::max(usedH, usedText[k].heightMm + 0.4);
+    }
+    s.room(usedH);
+    const double y = doc.y;
+    doc.text(QRectF(0, y, 48, kLine), d.use_alk_num, kBold);
     for (int k = 0; k < 3; ++k) {
         const double x = 50 + k * (s.width() - 50) / 3;
         doc.text(QRectF(x, y, 22, kLine), used[k].first, kBold);
-        doc.text(QRectF(x + 22, y, (s.width() - 50) / 3 - 23, kLine), used[k].second, kBody);
+        const double lineH = usedText[k].heightMm / usedText[k].lines.size();
+        for (int n = 0; n < usedText[k].lines.size(); ++n)
+            doc.text(QRectF(x + 22, y + n * lineH, valueW, lineH), usedText[k].lines[n], usedText[k].font);
     }
-    doc.y += kLine + 1.5;
+    doc.y += usedH + 1.5;
 
     if (!d.alkPhCal.isEmpty() || !d.alkPhRdngs.isEmpty()) {
         s.sub(QStringLiteral("ALKALINITY pH-METER CALIBRATION"));
@@ -860,8 +948,16 @@ void waterLevel(Sheet& s, const SheetData& d)
     v.gw_pri_use = tx(w, "gw_pri_use");
     v.gw_casing_mat = tx(w, "gw_casing_mat");
     v.samplingCondition = L(d, "WL_info_72006");
+    // The form stays on its page, its remarks set in columns where they need the room.
+    v.maxHeightMm = s.bodyMm();
     s.room(paperform::levelFormHeight(v, s.width()));
-    s.placed(paperform::drawLevelForm(s.doc(), 0, s.doc().y, s.width(), v));
+    QString remarksLeft;
+    s.placed(paperform::drawLevelForm(s.doc(), 0, s.doc().y, s.width(), v, &remarksLeft));
+    // Only remarks longer than their column holds (stored by other means) find no room in the form.
+    if (!remarksLeft.isEmpty()) {
+        s.heading(QStringLiteral("GROUND-WATER LEVEL NOTE SHEET: REMARKS  C267"));
+        s.para(remarksLeft, 0, paperform::kValue);
+    }
 }
 
 }  // namespace

@@ -64,10 +64,17 @@ Document buildNoteSheet(const NoteSheet& s)
     Document doc(QPageSize::Letter, QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35));
     doc.title = QStringLiteral("Ground-water level note sheet");
     const double W = doc.contentSizeMm().width();
-    double y = paperform::drawLevelForm(doc, 0, 0, W, formValues(s));
+    const double H = doc.contentSizeMm().height();
+    // The sheet and its stub on the one page, inside the printer's margins: the remarks make room for
+    // the stub below them.
+    constexpr double kStubGap = 8, kStubH = 4 + 12;
+    paperform::LevelForm v = formValues(s);
+    v.maxHeightMm = H - kStubGap - kStubH;
+    QString remarksLeft;
+    double y = paperform::drawLevelForm(doc, 0, 0, W, v, &remarksLeft);
 
     // Stub torn off and kept with the level's field papers.
-    y = std::max(y + 8, 236.0);
+    y = std::min(std::max(y + kStubGap, 236.0), H - kStubH);
     for (double x = 0; x < W; x += 4)
         doc.line(QPointF(x, y), QPointF(std::min(x + 2, W), y), 0.2);
     y += 4;
@@ -76,6 +83,15 @@ Document buildNoteSheet(const NoteSheet& s)
     paperform::field(doc, QRectF(quarter, y, quarter, 12), QStringLiteral("DATE"), s.date);
     paperform::field(doc, QRectF(2 * quarter, y, quarter, 12), QStringLiteral("MP HEIGHT  C323"), s.C323);
     paperform::field(doc, QRectF(3 * quarter, y, W - 3 * quarter, 12), QStringLiteral("LSD ALTITUDE  C16"), s.C16);
+
+    // Remarks longer than the column holds (written by other means) go on over a second page.
+    if (!remarksLeft.isEmpty()) {
+        doc.newPage();
+        doc.text(QRectF(0, 0, W, 5), QStringLiteral("REMARKS  C267 (continued)"), paperform::kCaption);
+        doc.topMm = 6;
+        doc.y = 6;
+        doc.flow(2, W - 4, remarksLeft, paperform::kValue);
+    }
     return doc;
 }
 

@@ -207,14 +207,19 @@ void TMeterSrchform::placeOver(QWidget* parent)
     // children out at its present size only when asked.
     layout()->invalidate();
     layout()->activate();
-    const int extra = std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
-                               missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
+    const int extra = chosenByMissing();
     if (extra <= 0)
         return;
     const QScreen* room = parent ? parent->screen() : screen();
     const int widest = room ? room->availableGeometry().width() * 9 / 10 : 1200;
     resize(std::min(width() + extra, std::max(width(), widest)), height());
     brix::ui::placeOver(this, parent);
+}
+
+int TMeterSrchform::chosenByMissing() const
+{
+    return std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
+                    missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
 }
 
 void TMeterSrchform::viewSelChange(int index)
@@ -234,6 +239,9 @@ void TMeterSrchform::refreshlist(int meter_id)
 {
     brix::ui::reloadAtKey(ui->fieldmeterGrid, colMeterId, meter_id, [this] { m_qmeter->reload(); });
     currentMeterChanged();
+    // A meter added to a list that opened empty shows its name whole, as the list would have opened.
+    if (isVisible())
+        brix::ui::widenWithinScreen(this, chosenByMissing());
 }
 
 int TMeterSrchform::currentMeterId() const

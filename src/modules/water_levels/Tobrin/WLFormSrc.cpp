@@ -923,6 +923,12 @@ bool TWLForm::eventFilter(QObject* o, QEvent* e)
 {
     if (m_locked)
         return EditWindow::eventFilter(o, e);
+    if (o == ui->C267 && e->type() == QEvent::FocusIn) {
+        // Reached by Tab, the remarks go on where they end (after "NOTES:" on a new sheet), as a memo does.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            ui->C267->moveCursor(QTextCursor::End);
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == ui->C267 && k->text().contains(QLatin1Char('*'))) {
