@@ -643,7 +643,7 @@ private slots:
             brixtest::onModal(QStringLiteral("Tsiteeditform"), [search](QWidget* editor) {
                 editor->findChild<QComboBox*>(QStringLiteral("agency_cd"))->setCurrentText(QStringLiteral("BRIX"));
                 editor->findChild<QLineEdit*>(QStringLiteral("site_no"))->setText(QStringLiteral("07144100"));
-                editor->findChild<QLineEdit*>(QStringLiteral("station_nm"))->setText(QStringLiteral("Little Arkansas R nr Sedgwick"));
+                editor->findChild<QLineEdit*>(QStringLiteral("station_nm"))->setText(QStringLiteral("Little Tarrow R nr Kelbury"));
                 brixtest::onModal(QStringLiteral("Tsitesearchform"), [](QWidget* s) {
                     QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
                 });
@@ -664,7 +664,7 @@ private slots:
         QVERIFY(sitesearch_full(search, station, &siteId) != 0);
         QCOMPARE(program.db().scalar(QStringLiteral("SELECT station_nm FROM sitefile WHERE site_id = :id"),
                                      {{QStringLiteral("id"), siteId}}).toString(),
-                 QStringLiteral("Little Arkansas R nr Sedgwick"));
+                 QStringLiteral("Little Tarrow R nr Kelbury"));
     }
 
     // Two real launchers: the second says so and ends; the first runs on.
