@@ -509,18 +509,22 @@ void placeAt(QWidget* window, const QPoint& topLeft)
     if (size == window->size() && !window->testAttribute(Qt::WA_WState_Created))
         size += QSize(kFrameWidth, kFrameHeight);
     QRect r(topLeft, size);
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (r.right() > area.right())
-            r.moveRight(area.right());
-        if (r.bottom() > area.bottom())
-            r.moveBottom(area.bottom());
-        if (r.left() < area.left())
-            r.moveLeft(area.left());
-        if (r.top() < area.top())
-            r.moveTop(area.top());
-    }
+    if (screen)
+        r = keptInside(r, screen->availableGeometry());
     window->move(r.topLeft());
+}
+
+QRect keptInside(QRect r, const QRect& area)
+{
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
 }
 
 QString fieldCaption(const QWidget* field)

@@ -4,6 +4,7 @@
 class QAbstractItemView;
 class QLabel;
 class QPoint;
+class QRect;
 class QString;
 class QWidget;
 
@@ -62,6 +63,10 @@ void placeOver(QWidget* window, QWidget* parent = nullptr);
 // of the screen that point is on (the nearest screen for a point on none) as far as it would stand out.
 // Call before showing.
 void placeAt(QWidget* window, const QPoint& topLeft);
+
+// `r` moved as little as it takes to stand inside `area` (its top-left corner inside where `r` is the
+// larger).
+QRect keptInside(QRect r, const QRect& area);
 
 // What the user calls `field` in a message: the text of the label it is the buddy of in its window
 // (without its mnemonic "&" and a trailing ":"), else its object name.

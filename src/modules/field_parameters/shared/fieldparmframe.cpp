@@ -1311,17 +1311,8 @@ void FieldParmFrame::placeWholly()
     resize(want);
     QRect r(QPoint(0, 0), frameGeometry().size());
     r.moveCenter(centre);
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        if (r.right() > area.right())
-            r.moveRight(area.right());
-        if (r.bottom() > area.bottom())
-            r.moveBottom(area.bottom());
-        if (r.left() < area.left())
-            r.moveLeft(area.left());
-        if (r.top() < area.top())
-            r.moveTop(area.top());
-    }
+    if (const QScreen* s = screen())
+        r = brix::ui::keptInside(r, s->availableGeometry());
     move(r.topLeft());
 }
 
