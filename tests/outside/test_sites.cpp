@@ -98,6 +98,19 @@ private:
         auto fn = lib.entry<sitesearch_full_t>("sitesearch_full");
         return fn ? fn(search1, search2, siteId) : 1234;
     }
+    // Opens the search on `site`, its editor with Edit, runs `inEditor` there and leaves the search with
+    // Cancel; what the search hands back.
+    int inSiteEditor(Driver& d, int site, const std::function<void(QDialog*)>& inEditor)
+    {
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), inEditor);
+            d.click(search, "btEdit");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        return searchSites(s1, s2, &siteId);
+    }
     int chooseTemplate(uint8_t gw, uint8_t sw, uint8_t lake, int* mapId)
     {
         brix::Library lib(QStringLiteral("Dunmarrow.dll"), QStringLiteral("Unable to Load Dunmarrow DLL"));
@@ -345,28 +358,21 @@ private slots:
         Driver d;
         QString shown, selected;
         bool stayedOpen = false;
-        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
-            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
-                d.keys(edit, qPrintable(field), typed);
-                d.click(edit, "btSave");
-                stayedOpen = edit->isVisible();
-                if (stayedOpen)
-                    brixtest::keepShot(edit, QStringLiteral("site-coded-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-                if (QLineEdit* e = d.editOf(d.find<QWidget>(edit, qPrintable(field))))
-                    shown = e->text();
-                // The list with the focus keeps the text in its edit.
-                if (auto* list = qobject_cast<QComboBox*>(edit->focusWidget()); list && list->objectName() == field)
-                    selected = list->lineEdit()->selectedText();
-                boxes.setAnswer(QMessageBox::Yes);
-                if (stayedOpen)
-                    d.click(edit, "btCancel");
-            });
-            d.click(search, "btEdit");
-            d.click(search, "btCancel");
+        inSiteEditor(d, site, [&](QDialog* edit) {
+            d.keys(edit, qPrintable(field), typed);
+            d.click(edit, "btSave");
+            stayedOpen = edit->isVisible();
+            if (stayedOpen)
+                brixtest::keepShot(edit, QStringLiteral("site-coded-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            if (QLineEdit* e = d.editOf(d.find<QWidget>(edit, qPrintable(field))))
+                shown = e->text();
+            // The list with the focus keeps the text in its edit.
+            if (auto* list = qobject_cast<QComboBox*>(edit->focusWidget()); list && list->objectName() == field)
+                selected = list->lineEdit()->selectedText();
+            boxes.setAnswer(QMessageBox::Yes);
+            if (stayedOpen)
+                d.click(edit, "btCancel");
         });
-        int siteId = site;
-        QString s1, s2;
-        searchSites(s1, s2, &siteId);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         const QString column = field == QLatin1String("alt_datum_cd") || field == QLatin1String("agency_cd") ? "sitefile." + field
                                                                                                                : "gw_lvl_default." + field;
@@ -402,18 +408,11 @@ private slots:
         brixtest::MessageRecorder boxes;
         Driver d;
         const QString typed = QStringLiteral("Galvanized iron, lined, double-walled");
-        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
-            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
-                for (const char* f : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
-                    d.keys(edit, f, typed);
-                d.click(edit, "btSave");
-            });
-            d.click(search, "btEdit");
-            d.click(search, "btCancel");
+        inSiteEditor(d, site, [&](QDialog* edit) {
+            for (const char* f : {"gw_casing_mat", "gw_well_type", "gw_pri_use"})
+                d.keys(edit, f, typed);
+            d.click(edit, "btSave");
         });
-        int siteId = site;
-        QString s1, s2;
-        searchSites(s1, s2, &siteId);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(boxes.texts(), QStringList());
         const auto row = db.select("SELECT gw_casing_mat, gw_well_type, gw_pri_use FROM gw_lvl_default WHERE site_id = :id",
@@ -457,31 +456,25 @@ private slots:
         };
         QString title, kept;
         bool openAfterNo = false, openAfterYes = true;
-        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
-            d.when(QStringLiteral("Tsiteeditform"), [&](QDialog* edit) {
-                title = edit->windowTitle();
-                if (station.isEmpty()) {
-                    if (auto* gw = d.find<QCheckBox>(edit, "gw_fg"))
-                        gw->setChecked(false);
-                } else {
-                    d.type(edit, "station_nm", QStringLiteral("typed"));
-                    d.type(edit, "station_nm", station);
-                }
+        const int result = inSiteEditor(d, site, [&](QDialog* edit) {
+            title = edit->windowTitle();
+            if (station.isEmpty()) {
+                if (auto* gw = d.find<QCheckBox>(edit, "gw_fg"))
+                    gw->setChecked(false);
+            } else {
+                d.type(edit, "station_nm", QStringLiteral("typed"));
+                d.type(edit, "station_nm", station);
+            }
+            leave(edit);
+            openAfterNo = edit->isVisible();
+            if (auto* e = d.find<QLineEdit>(edit, "station_nm"))
+                kept = e->text();
+            boxes.setAnswer(QMessageBox::Yes);
+            if (edit->isVisible())
                 leave(edit);
-                openAfterNo = edit->isVisible();
-                if (auto* e = d.find<QLineEdit>(edit, "station_nm"))
-                    kept = e->text();
-                boxes.setAnswer(QMessageBox::Yes);
-                if (edit->isVisible())
-                    leave(edit);
-                openAfterYes = edit->isVisible();
-            });
-            d.click(search, "btEdit");
-            d.click(search, "btCancel");
+            openAfterYes = edit->isVisible();
         });
-        int siteId = site;
-        QString s1, s2;
-        QCOMPARE(searchSites(s1, s2, &siteId), 0);
+        QCOMPARE(result, 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(title, QStringLiteral("Edit Site"));
         QCOMPARE(openAfterNo, asks);

@@ -3,6 +3,8 @@
 // and (for a list to pick from) opens wide enough for its columns, buttons and title. Each check returns
 // what it found wrong, empty when all is well, so that a test can QVERIFY2 on it with the findings.
 
+#include "platform/ui/gridkit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
-#include <QTreeView>
 #include <QTest>
 #include <QWidget>
 
@@ -86,11 +87,7 @@ inline QStringList growsWhileTyping(QWidget* window, const QString& text = QStri
 // depending on the view's scroll mode, so its maximum is no width to report).
 inline int wholeColumns(QAbstractItemView* view)
 {
-    QHeaderView* header = nullptr;
-    if (auto* table = qobject_cast<QTableView*>(view))
-        header = table->horizontalHeader();
-    else if (auto* tree = qobject_cast<QTreeView*>(view))
-        header = tree->header();
+    QHeaderView* header = brix::ui::columnHeader(view);
     if (!header)
         return 0;
     int whole = 0;
@@ -151,11 +148,7 @@ inline QStringList pickerWidthProblems(QWidget* window)
                          .arg(view->objectName())
                          .arg(wholeColumns(view))
                          .arg(view->model() ? view->model()->columnCount() : 0);
-        QHeaderView* header = nullptr;
-        if (auto* table = qobject_cast<QTableView*>(view))
-            header = table->horizontalHeader();
-        else if (auto* tree = qobject_cast<QTreeView*>(view))
-            header = tree->header();
+        QHeaderView* header = brix::ui::columnHeader(view);
         if (header && !header->isVisible())
             header = nullptr;
         if (!header || !view->model())
@@ -224,11 +217,7 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
             allowed = std::max(allowed, tabs->sizeHint().width() + window->width() - tabs->width());
     QStringList lists;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        QHeaderView* header = nullptr;
-        if (auto* table = qobject_cast<QTableView*>(view))
-            header = table->horizontalHeader();
-        else if (auto* tree = qobject_cast<QTreeView*>(view))
-            header = tree->header();
+        QHeaderView* header = brix::ui::columnHeader(view);
         if (!header || !view->isVisible() || !view->model())
             continue;
         int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
@@ -251,11 +240,7 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
 inline QStringList cutCellProblems(QAbstractItemView* view, const QStringList& exempt = {})
 {
     QStringList found;
-    QHeaderView* header = nullptr;
-    if (auto* table = qobject_cast<QTableView*>(view))
-        header = table->horizontalHeader();
-    else if (auto* tree = qobject_cast<QTreeView*>(view))
-        header = tree->header();
+    QHeaderView* header = brix::ui::columnHeader(view);
     if (!header || !view->model())
         return {QStringLiteral("no list")};
     QApplication::processEvents();
@@ -293,11 +278,7 @@ inline QStringList cutWhileRoomProblems(QWidget* window)
     if (!screen || std::max(window->frameGeometry().width(), window->width() + 2 * 4) >= screen->availableGeometry().width() - 2)
         return found;  // no room left to show more
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-        QHeaderView* header = nullptr;
-        if (auto* table = qobject_cast<QTableView*>(view))
-            header = table->horizontalHeader();
-        else if (auto* tree = qobject_cast<QTreeView*>(view))
-            header = tree->header();
+        QHeaderView* header = brix::ui::columnHeader(view);
         if (!header || !view->isVisible() || !view->model())
             continue;
         const QAbstractItemModel* model = view->model();

@@ -45,6 +45,22 @@ inline void storeCalibration(const Connection& db, int sample, int meter)
                 {{QStringLiteral("id"), sample}, {QStringLiteral("n"), n}});
 }
 
+// A stored first titration of `sample`: incremental, digital, "Simple Mass-Balance", end points at
+// counts 40 and 400; `beginAt` (ISO, may be empty) its begin.
+inline void storeSimpleTitration(const Connection& db, int sample, const QString& beginAt = QString())
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
+            {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
+                           "alk_titration_type, titrator_type_cd, speciation_type, alk_samp_fltr_fg, alk_samp_vol_va, "
+                           "alk_acid_normality_va, alk_acid_corr_factor, cnt_nrc_va, cnt_nrbc_va, use_titration_fg, "
+                           "alk_begin_dt) VALUES (:id, :ai, 1, 'Incremental Equivalence', 'Digital Titrator', "
+                           "'Simple Mass-Balance', -1, 100, '1.6', 1, '40', '400', -1, :begin)"),
+            {{QStringLiteral("id"), sample},
+             {QStringLiteral("ai"), db.lastInsertId()},
+             {QStringLiteral("begin"), beginAt.isEmpty() ? QVariant() : QVariant(beginAt)}});
+}
+
 // The database a test starts from: one ground-water sample (groundWaterSample); WithMeter adds the pH
 // meter, Calibrated also the sample's stored calibration with it.
 struct AlkDb {

@@ -1046,14 +1046,7 @@ private slots:
         QVERIFY(fx.open());
         const Connection db = fx.db;
         const int sample = fx.sample;
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
-                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
-                               "alk_titration_type, titrator_type_cd, speciation_type, alk_samp_fltr_fg, alk_samp_vol_va, "
-                               "alk_acid_normality_va, alk_acid_corr_factor, cnt_nrc_va, cnt_nrbc_va, use_titration_fg, "
-                               "alk_begin_dt) VALUES (:id, :ai, 1, 'Incremental Equivalence', 'Digital Titrator', "
-                               "'Simple Mass-Balance', -1, 100, '1.6', 1, '40', '400', -1, '2026-06-10 09:50:00')"),
-                {{QStringLiteral("id"), sample}, {QStringLiteral("ai"), db.lastInsertId()}});
+        storeSimpleTitration(db, sample, QStringLiteral("2026-06-10 09:50:00"));
         brixtest::MessageRecorder boxes;
         Driver d;
         QStringList seen;
@@ -1104,14 +1097,7 @@ private slots:
         QVERIFY(fx.open());
         const Connection db = fx.db;
         const int sample = fx.sample;
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:id, :loc)"),
-                {{QStringLiteral("id"), sample}, {QStringLiteral("loc"), kAlkLoc}});
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_index, alk_titration_num, "
-                               "alk_titration_type, titrator_type_cd, speciation_type, alk_samp_fltr_fg, alk_samp_vol_va, "
-                               "alk_acid_normality_va, alk_acid_corr_factor, cnt_nrc_va, cnt_nrbc_va, use_titration_fg) "
-                               "VALUES (:id, :ai, 1, 'Incremental Equivalence', 'Digital Titrator', 'Simple Mass-Balance', "
-                               "-1, 100, '1.6', 1, '40', '400', -1)"),
-                {{QStringLiteral("id"), sample}, {QStringLiteral("ai"), db.lastInsertId()}});
+        storeSimpleTitration(db, sample);
         brixtest::MessageRecorder boxes;
         Driver d;
         d.when(QStringLiteral("TAlkForm"), [&](QDialog* form) {

@@ -128,6 +128,8 @@ private:
     int addSample(int site, const QString& observations);
     // A ground-water sample with a level (purge data, one reading in use) whose remarks are `remarks`.
     int addLevelSample(const QString& remarks);
+    // The alkalinity parameter of `sample` with the field value `value`, and its titration record.
+    void addAlkalinity(int sample, const QString& value);
     QList<Word> print(SheetKind kind, int sample);
 
     brixtest::TempProgram program;
@@ -295,12 +297,7 @@ void TestSheetFlow::longTablesPrintEveryRow()
     auto token = [&](int i) { return prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); };
     brix::db::Transaction tx(db);
     if (table == QLatin1String("titration")) {
-        db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
-                               "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
-                               "(:q, 'alkparm1', '39086', '123')"), {{QStringLiteral("q"), sample}});
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
-                {{QStringLiteral("q"), sample}});
+        addAlkalinity(sample, QStringLiteral("123"));
         QString packed;
         for (int i = 1; i <= rows; ++i)
             packed += token(i) + QStringLiteral("\n0.5^");
@@ -442,6 +439,17 @@ int TestSheetFlow::addLevelSample(const QString& remarks)
     return sample;
 }
 
+void TestSheetFlow::addAlkalinity(int sample, const QString& value)
+{
+    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
+                           "(:q, 'alkparm1', '39086', :v)"),
+            {{QStringLiteral("q"), sample}, {QStringLiteral("v"), value}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
+            {{QStringLiteral("q"), sample}});
+}
+
 void TestSheetFlow::waterLevelRemarksPrintWhole_data()
 {
     QTest::addColumn<QString>("remarks");
@@ -505,12 +513,7 @@ void TestSheetFlow::waterLevelBlockUnderItsOwnHeading()
     QFETCH(QString, before);
     const int sample = addLevelSample(QStringLiteral("Cap replaced"));
     if (before == QLatin1String("alkalinity")) {
-        db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
-                               "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
-                               "(:q, 'alkparm1', '39086', '123')"), {{QStringLiteral("q"), sample}});
-        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
-                {{QStringLiteral("q"), sample}});
+        addAlkalinity(sample, QStringLiteral("123"));
         db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk_t (qw_sample_id, alk_titration_num, use_titration_fg, "
                                "alk_fld_va, titration_table) VALUES (:q, 1, -1, '125', '8.1\n0\n0\n^')"),
                 {{QStringLiteral("q"), sample}});
@@ -544,12 +547,7 @@ void TestSheetFlow::titrationCellsFitTheirColumns()
     db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
                            "(:s, '2026-05-04 08:30:00', 'WG', 2)"), {{QStringLiteral("s"), site}});
     const int sample = int(db.lastInsertId());
-    db.exec(QStringLiteral("INSERT INTO FLU_PARM_FAM (parm_cd, parm_fam_cd) SELECT '39086', 'alk' WHERE NOT EXISTS "
-                           "(SELECT 1 FROM FLU_PARM_FAM WHERE parm_cd = '39086' AND parm_fam_cd = 'alk')"));
-    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, fld_va) VALUES "
-                           "(:q, 'alkparm1', '39086', '123.456789012345')"), {{QStringLiteral("q"), sample}});
-    db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_alk (qw_sample_id, parm_form_loc) VALUES (:q, 'alkparm1')"),
-            {{QStringLiteral("q"), sample}});
+    addAlkalinity(sample, QStringLiteral("123.456789012345"));
     QStringList cells;
     for (int t = 1; t <= 2; ++t) {
         QString packed;

@@ -207,7 +207,7 @@ void TMeterSrchform::placeOver(QWidget* parent)
     // children out at its present size only when asked.
     layout()->invalidate();
     layout()->activate();
-    const int extra = chosenByMissing();
+    const int extra = widthMissing();
     if (extra <= 0)
         return;
     const QScreen* room = parent ? parent->screen() : screen();
@@ -216,7 +216,7 @@ void TMeterSrchform::placeOver(QWidget* parent)
     brix::ui::placeOver(this, parent);
 }
 
-int TMeterSrchform::chosenByMissing() const
+int TMeterSrchform::widthMissing() const
 {
     return std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
                     missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
@@ -241,7 +241,7 @@ void TMeterSrchform::refreshlist(int meter_id)
     currentMeterChanged();
     // A meter added to a list that opened empty shows its name whole, as the list would have opened.
     if (isVisible())
-        brix::ui::widenWithinScreen(this, chosenByMissing());
+        brix::ui::widenWithinScreen(this, widthMissing());
 }
 
 int TMeterSrchform::currentMeterId() const

@@ -57,7 +57,7 @@ private:
     // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
     void refreshlist(int meter_id);
     // How much wider the window must be for a meter's name and a sensor line of usual length.
-    int chosenByMissing() const;
+    int widthMissing() const;
     void loadSensors();
     void updateButtons();
     int currentMeterId() const;
