@@ -534,7 +534,9 @@ private slots:
     {
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
-        brixtest::MessageRecorder boxes(QMessageBox::No);
+        // Alt+G and Alt+U tick their boxes a moment later (a mnemonic clicks as the mouse does), so Cancel may
+        // find the entry changed: Yes lets it go.
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList problems;
         QString gw, sw;
