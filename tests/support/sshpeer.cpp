@@ -105,7 +105,16 @@ QString loaderScript()
         "  exit 0\n"
         "fi\n"
         // The delay asked for is read before anything shows that the loader runs.
+        // A loader started through an interpreter: its work runs under the name python3.
+        "if [ -f \"$peer/wrapper\" ] && [ -z \"$BRIXPEER_WRAPPED\" ]; then\n"
+        "  BRIXPEER_WRAPPED=1 exec python3 -c 'import subprocess, sys; sys.exit(subprocess.call([\"sh\"] + sys.argv[1:]))' \"$0\" \"$@\"\n"
+        "fi\n"
+        // Two loaders at work on the account at once are noted for the test.
+        "if [ -f \"$peer/running\" ] && kill -0 \"$(cat \"$peer/running\")\" 2>/dev/null; then echo overlap >> \"$peer/overlap\"; fi\n"
+        "echo $$ > \"$peer/running\"\n"
         "delay=$(cat \"$peer/delay\" 2>/dev/null)\n"
+        // The regular files it found beside it, for the test.
+        "ls -A -p | grep -v / > \"$peer/saw_files\"\n"
         "echo \"$*\" > \"$peer/args\"\n"
         "pwd > \"$peer/cwd\"\n"
         "rm -f \"$peer/saw_qwsample\" \"$peer/saw_qwresult\"\n"
@@ -113,7 +122,11 @@ QString loaderScript()
         "[ -f qwresult ] && cp qwresult \"$peer/saw_qwresult\"\n"
         "[ -n \"$delay\" ] && sleep \"$delay\"\n"
         "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
-        "if [ -f \"$peer/auto\" ] && [ -f qwsample ]; then\n"
+        "report=pomvist.txt\n"
+        "[ -f \"$peer/seqname\" ] && report=\"pomvist_$(date +%s%N).txt\"\n"
+        "if [ -f \"$peer/empty\" ]; then\n"
+        "  : > \"$report\"\n"
+        "elif [ -f \"$peer/auto\" ] && [ -f qwsample ]; then\n"
         // A report on the batch it loads: a transaction for each sample record, loaded under the record number
         // "R" and the begin's twelve digits; with a limit, the loader stops after that many.
         "  awk -F '\\t' -v limit=\"$(cat \"$peer/auto\")\" -v loaded=\"$peer/loaded\" '\n"
@@ -126,12 +139,15 @@ QString loaderScript()
         "      printf \"   Medium: %s    Sample Type: 9\\r\\n\", $7\n"
         "      printf \"   Record Number: R%s   Database Number: 01   Sample ID: %d\\r\\n\", b, n\n"
         "      print $0 >> loaded\n"
-        "    }' qwsample > .pomvist.txt.part && mv .pomvist.txt.part pomvist.txt\n"
+        "    }' qwsample > .pomvist.txt.part && mv .pomvist.txt.part \"$report\"\n"
+        // A report cut to half its lines, the loader having loaded the whole batch.
+        "  if [ -f \"$peer/half\" ]; then n=$(wc -l < \"$report\"); head -n $((n / 2)) \"$report\" > .pomvist.half && mv .pomvist.half \"$report\"; fi\n"
         "elif [ -f \"$peer/report\" ]; then\n"
         "  [ -f qwsample ] && cat qwsample >> \"$peer/loaded\"\n"
         "  name=$(cat \"$peer/report_name\")\n"
         "  cp \"$peer/report\" \".$name.part\" && mv \".$name.part\" \"$name\"\n"
         "fi\n"
+        "rm -f \"$peer/running\"\n"
         "echo \"loader done\"\n");
 }
 
@@ -234,7 +250,10 @@ bool SshPeer::start()
         QFile cshrc(m_home + QStringLiteral("/.cshrc"));
         QFile loader(m_home + QStringLiteral("/bin/vorpalintak"));
         if (!cshrc.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || cshrc.write("setenv PATH \"${HOME}/bin:${PATH}\"\nif ($?prompt) set prompt = \"yarb% \"\n") < 0
+            || cshrc.write("setenv PATH \"${HOME}/bin:${PATH}\"\nif ($?prompt) set prompt = \"yarb% \"\n"
+                           // An account without ps, and one whose ps lists 70 KB of other processes first.
+                           "if (-e ${HOME}/.brixpeer/nops) alias ps 'echo ps: Command not found.; false'\n"
+                           "if (-e ${HOME}/.brixpeer/longps) alias ps 'yes S_______________________________________________________________________________ | head -n 900; /bin/ps'\n") < 0
             || !loader.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || loader.write(loaderScript().toUtf8()) < 0) {
             m_error = QStringLiteral("The account's files could not be written in %1.").arg(m_home);
@@ -389,6 +408,21 @@ void SshPeer::setLoaderReport(const QByteArray& report, const QString& name)
 void SshPeer::setLoaderReportsOnBatch(int limit)
 {
     putFile(QStringLiteral(".brixpeer/auto"), QByteArray::number(limit));
+}
+
+void SshPeer::setFlag(const QString& name, bool on)
+{
+    if (on)
+        putFile(QStringLiteral(".brixpeer/") + name, QByteArray());
+    else
+        QFile::remove(m_home + QStringLiteral("/.brixpeer/") + name);
+}
+
+QStringList SshPeer::loaderSawFiles() const
+{
+    QStringList names = QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/saw_files"))).split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
 }
 
 void SshPeer::setLoaderIgnoresHangUp(bool ignores)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <QList>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -54,6 +55,15 @@ public:
     // With `limit` >= 0 it stops after that many (a loader that stops part-way: the rest neither loaded nor
     // reported).
     void setLoaderReportsOnBatch(int limit = -1);
+    // Switches of the account and its loader, each a file in ~/.brixpeer: "wrapper" (the loader's work runs
+    // under the name python3), "empty" (it writes an empty report), "half" (its report is cut to half its lines), "seqname" (each report has a name of its
+    // own, pomvist_<time>.txt), "nops" (the account has no ps), "longps" (its ps lists 70 KB of other
+    // processes first).
+    void setFlag(const QString& name, bool on);
+    // True once two loaders worked on the account at the same time.
+    bool loadersOverlapped() const { return existsAt(QStringLiteral(".brixpeer/overlap")); }
+    // The regular files the loader found beside it on its last run, sorted.
+    QStringList loaderSawFiles() const;
     // The loader ignores the hang-up of its session: cut off from its upload, it goes on and writes its report.
     void setLoaderIgnoresHangUp(bool ignores);
     // From now on the loader stops the whole server while it runs (the server going away half-way).

@@ -822,6 +822,35 @@ bool SftpClient::readFile(const QString& remotePath, QByteArray& bytes, qint64 m
     }
 }
 
+bool SftpClient::readHead(const QString& remotePath, QByteArray& bytes, qint64 maxBytes, bool& whole)
+{
+    bytes.clear();
+    whole = false;
+    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
+    FileGuard f;
+    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_RDONLY, 0);
+    if (!f.file) {
+        m_error = sftpError(QStringLiteral("opening"), remotePath);
+        return false;
+    }
+    char buf[4096];
+    while (bytes.size() <= maxBytes) {
+        const ssize_t n = sftp_read(f.file, buf, sizeof buf);
+        if (n == 0) {
+            whole = true;
+            return true;
+        }
+        if (n < 0) {
+            m_error = sftpError(QStringLiteral("reading"), remotePath);
+            bytes.clear();
+            return false;
+        }
+        bytes.append(buf, n);
+    }
+    bytes.truncate(maxBytes);
+    return true;
+}
+
 bool SftpClient::upload(const QString& localPath, const QString& remotePath)
 {
     m_localFault = false;

@@ -136,6 +136,8 @@ public:
     // true only when the remote file was closed without error; read whole, refused when over `maxBytes`.
     bool writeFile(const QString& remotePath, const QByteArray& bytes);
     bool readFile(const QString& remotePath, QByteArray& bytes, qint64 maxBytes);
+    // The first `maxBytes` of a file (a look at a report's start); `whole` tells whether that was all of it.
+    bool readHead(const QString& remotePath, QByteArray& bytes, qint64 maxBytes, bool& whole);
     // Writes the local file to `remotePath`, created or truncated; true only when the remote file was
     // closed without error.
     bool upload(const QString& localPath, const QString& remotePath);

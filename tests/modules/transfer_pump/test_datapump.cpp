@@ -271,9 +271,15 @@ void TestDataPump::emailSent()
     const int fresh = addSample(1, 1);
     const int station = addSample(3, 5);  // not written again, still 5 from an earlier run
     const int other = addSample(1, 5);    // not listed
+    // Sent by a direct upload whose loader may have loaded it: held back, so not in this mail.
+    const int inDoubt = addSample(1, 5);
+    m_program->db().exec(QStringLiteral("INSERT INTO upload_run (run_key, started, run_state, transactions, samples, prints,"
+                                        " doubt, server, account) VALUES ('0e5a7c1e-0000-4000-8000-000000000001',"
+                                        " '2026-03-01 10:00:00', 3, 1, :id, :prints, :id, 'yarb.example.org', 'fieldtech')"),
+                         {{QStringLiteral("id"), QString::number(inDoubt)}, {QStringLiteral("prints"), QStringLiteral("k\tx\n")}});
     brixtest::MessageRecorder rec;
     bool closed = false;
-    runForm(listOf({fresh, station}), [&](QDialog* f) {
+    runForm(listOf({fresh, station, inDoubt}), [&](QDialog* f) {
         f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("batch@example.org, copy@example.org"));
         f->findChild<QPlainTextEdit*>(QStringLiteral("emailComments"))->setPlainText(QStringLiteral("March batch"));
         f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->setText(QStringLiteral(" ") + batchFolder() + QStringLiteral(" "));
@@ -283,10 +289,16 @@ void TestDataPump::emailSent()
         QCOMPARE(f->findChild<brix::ui::ButtonEdit*>(QStringLiteral("outfilepath"))->text(), batchFolder());
     });
     QVERIFY(closed);
-    QCOMPARE(rec.texts(), QStringList{QStringLiteral("QW BATCH FILES  sent via email!")});
+    QCOMPARE(rec.texts().size(), 2);
+    QVERIFY2(rec.texts().at(0).startsWith(QStringLiteral("These samples are held back from this batch: the upload begun "
+                                                          "03/01/2026 10:00 to yarb.example.org as fieldtech may have loaded them")),
+             qPrintable(rec.texts().at(0)));
+    QCOMPARE(rec.texts().at(1), QStringLiteral("QW BATCH FILES  sent via email!"));
+    // Only what this mail held is marked sent.
     QCOMPARE(status(fresh), 6);
-    QCOMPARE(status(station), 6);
+    QCOMPARE(status(station), 5);
     QCOMPARE(status(other), 5);
+    QCOMPARE(status(inDoubt), 5);
 
     const auto msgs = peer.messages();
     QCOMPARE(msgs.size(), 1);

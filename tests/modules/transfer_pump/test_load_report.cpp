@@ -74,6 +74,8 @@ private slots:
     void missingReport();
     void refused_data();
     void refused();
+    void partReport_data();
+    void partReport();
     void wholeReport_data();
     void wholeReport();
     void outsideBatch();
@@ -467,26 +469,10 @@ void TestLoadReport::refused_data()
     QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n\f\r\n") << 2 << "is empty";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << 2 << "not a text file";
     QTest::newRow("a NUL inside the text") << withNul << 2 << "not a text file";
-    QTest::newRow("fewer transactions than sent") << whole << 3 << "names 2 transactions, but the batch sent 3";
-    QTest::newRow("no transaction at all") << QByteArray("LOADER STOPPED: no space left\r\n") << 2
-                                           << "names 0 transactions, but the batch sent 2";
-    QTest::newRow("cut before the last outcome") << whole.left(lastRecord) << 2 << "cut short";
-    QTest::newRow("cut inside the record number") << whole.left(lastRecord + 22) << 2 << "cut short";
-    QTest::newRow("cut inside the last line") << whole.chopped(3) << 2 << "cut short";
-    QByteArray twoLines = whole;
-    twoLines.replace("0402   Database Number:", "0402\r\n   Database Number:");
-    // read in pieces, the first one applied before the cut at the end is known
-    const QByteArray large = "NATIONAL BATCH LOADER\r\n"
-                             + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"),
-                                                 QByteArray("   Remark: ") + QByteArray(6 * 1024 * 1024, 'x') + "\r\n")
-                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
-    QTest::newRow("large, cut before the last outcome") << large.left(large.lastIndexOf("   Record Number:")) << 2 << "cut short";
-    QTest::newRow("cut between the two lines of the numbers") << twoLines.left(twoLines.lastIndexOf("   Database Number:")) << 2
-                                                             << "cut short";
 }
 
-// A report that is no whole report is refused as a whole: nothing applied, the samples stay at 5, the
-// report stays where it is, and the message says why.
+// A report that is no report at all (empty, not text) is refused as a whole: nothing applied, the samples
+// stay at 5, the report stays where it is, and the message says why.
 void TestLoadReport::refused()
 {
     QFETCH(QByteArray, bytes);
@@ -508,6 +494,73 @@ void TestLoadReport::refused()
     QCOMPARE(sampleRow(first), QStringLiteral("5||"));
     QCOMPARE(sampleRow(second), QStringLiteral("5||"));
     QCOMPARE(brixtest::fileBytes(dir.filePath(QStringLiteral("pomvist.txt"))), bytes);
+}
+
+// Every whole transaction applies; only the last one can have been cut short, and one that states no outcome
+// changes nothing. A report of fewer transactions than the batch sent applies those it names.
+void TestLoadReport::partReport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("first");   // the first sample's row afterwards
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<QString>("cut");
+    const QByteArray whole = "NATIONAL BATCH LOADER\r\n" + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"))
+                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
+    const qsizetype lastRecord = whole.lastIndexOf("   Record Number:");
+    const QString loaded1 = QStringLiteral("3|0401|0401");
+    const QString loaded2 = QStringLiteral("3|0402|0402");
+    const QString untouched = QStringLiteral("5||");
+    QTest::newRow("fewer transactions than sent") << whole << loaded1 << loaded2 << 2 << QString();
+    QTest::newRow("no transaction at all") << QByteArray("LOADER STOPPED: no space left\r\n") << untouched << untouched << 0 << QString();
+    QTest::newRow("only the first of two") << whole.left(whole.indexOf(" SINT:", 30)) << loaded1 << untouched << 1 << QString();
+    QTest::newRow("cut before the last outcome") << whole.left(lastRecord) << loaded1 << untouched << 2 << QStringLiteral("2");
+    QTest::newRow("cut inside the record number") << whole.left(lastRecord + 22) << loaded1 << untouched << 2 << QStringLiteral("2");
+    QTest::newRow("cut inside the last line") << whole.chopped(3) << loaded1 << untouched << 2 << QStringLiteral("2");
+    QByteArray twoLines = whole;
+    twoLines.replace("0402   Database Number:", "0402\r\n   Database Number:");
+    QTest::newRow("cut between the two lines of the numbers") << twoLines.left(twoLines.lastIndexOf("   Database Number:"))
+                                                             << loaded1 << untouched << 2 << QStringLiteral("2");
+    // read in pieces, the first one applied before the cut at the end is known
+    const QByteArray large = "NATIONAL BATCH LOADER\r\n"
+                             + loadedTransaction(1, QStringLiteral("2016/04/01 0800"), QStringLiteral("0401"),
+                                                 QByteArray("   Remark: ") + QByteArray(6 * 1024 * 1024, 'x') + "\r\n")
+                             + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
+    QTest::newRow("large, cut before the last outcome") << large.left(large.lastIndexOf("   Record Number:")) << loaded1 << untouched
+                                                        << 2 << QStringLiteral("2");
+    QByteArray rejected = whole.left(lastRecord) + "   Sample Rejected.  Station ZZZZ 01234567 does not exist in the sitefile.\r\n";
+    QTest::newRow("a whole last transaction without a number is rejected") << rejected << loaded1 << QStringLiteral("4||")
+                                                                            << 2 << QString();
+}
+
+void TestLoadReport::partReport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, transactions);
+    QFETCH(QString, cut);
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample WHERE sample_start_dt LIKE '2016-04-0%'"));
+    const int a = addSample(m_site, QStringLiteral("2016-04-01 08:00:00"), QStringLiteral("WS"));
+    const int b = addSample(m_site, QStringLiteral("2016-04-02 08:00:00"), QStringLiteral("WS"));
+    QTemporaryDir dir;
+    writeReport(dir, bytes);
+    harrodel::LoadReportResult result;
+    try {
+        result = harrodel::parse_load_report(dir.path(), {{a, b}, 3});
+    } catch (const harrodel::LoadReportError& e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(sampleRow(a).left(first.size()), first);
+    QCOMPARE(sampleRow(b).left(second.size()), second);
+    QCOMPARE(result.transactions, transactions);
+    QCOMPARE(result.cutTransaction, cut);
+    QSet<int> named;
+    if (first != QLatin1String("5||"))
+        named << a;
+    if (second != QLatin1String("5||"))
+        named << b;
+    QCOMPARE(result.named, named);
 }
 
 void TestLoadReport::wholeReport_data()

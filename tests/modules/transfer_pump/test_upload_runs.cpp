@@ -1,11 +1,13 @@
 // The direct upload cut off at each state of its run (docs/UPLOAD-RUNS.md, one row each), and the runs after
-// it: from the same database, from another program folder with a database of its own on this machine, and
-// from another machine of the same host name (its own boot and machine id, in a mount namespace of its own).
+// it: from the same database, from another program folder with a database of its own on this machine, from
+// another machine of the same host name (its own boot and machine id, in a mount namespace of its own), from a
+// copy of the program folder, or with the batch folder, the server's files or the database changed meanwhile.
 // Against a real OpenSSH server whose stand-in loader reports on the batch it loads. Every run is a program
 // of its own, driven as a user would drive the upload form, and killed with SIGKILL where its row cuts it.
-// Across all runs of a row: no transaction is loaded twice, two loaders never run at once, every sample the
-// loader loaded ends at 3 with its record number in the database that sent it, no sample is marked that
-// the loader did not load, and every sample left at 5 was named to the user.
+// Across all runs of a row: no transaction is loaded twice, two loaders never work at once, every sample the
+// loader loaded ends at 3 with its record number in the database that sent it, no sample is marked that the
+// loader did not load, every sample left at 5 was named to the user, and the loader found qwsample and
+// qwresult alone beside it.
 
 #include "common/conndbsrc.h"
 #include "common/entries/Abernel.h"
@@ -34,15 +36,16 @@ namespace {
 
 // The control centre's usual list: the samples new or changed since their last batch.
 const QString kUsualList = QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ProcessStatus FROM qw_sample"
-                                          " WHERE ProcessStatus IN (1, 2) ORDER BY qw_sample_id");
-const QString kLock = QStringLiteral("qwupload/.qwupload.lock");
+                                          " WHERE ProcessStatus IN (1, 2, 5) ORDER BY qw_sample_id");
+// The lock's folder name, in the account's home and (for the release before) in the upload folder.
+const QString kLock = QStringLiteral(".qwupload.lock");
 
 // A program folder with a database of its own: a field laptop.
 class Laptop {
 public:
     explicit Laptop(const QString& siteNo) : m_site(siteNo) {}
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
-    QString batch() const { return folder() + QStringLiteral("batch"); }
+    QString batch() const { return m_batch.isEmpty() ? folder() + QStringLiteral("batch") : m_batch; }
     QString siteNo() const { return m_site; }
 
     // This laptop's database from now on, in this process.
@@ -65,8 +68,9 @@ public:
         m_siteId = int(c.lastInsertId());
         return true;
     }
-    void useServer(const brixtest::SshPeer& peer) const
+    void useServer(const brixtest::SshPeer& peer)
     {
+        password = peer.password();
         QFile ini(folder() + QStringLiteral("brix7.ini"));
         ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
         ini.write(QStringLiteral("[BRIX_DATAPUMP]\r\nBRIXBatchPath=%1\r\n[SolvaneDataPump]\r\nYarbServerName=%2\r\n"
@@ -75,7 +79,7 @@ public:
                       .arg(peer.port())
                       .toUtf8());
         QFile known(folder() + QStringLiteral("yarb_known_hosts"));
-        known.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        known.open(QIODevice::WriteOnly | QIODevice::Append);
         known.write(peer.knownHostsLine().toUtf8() + '\n');
     }
     // A new sample (status 1) on day `day` of June 2014 at 09:30.
@@ -120,9 +124,31 @@ public:
                                           " (SELECT max(upload_run_id) FROM upload_run)")).toInt();
     }
 
+    // Another program folder that is a copy of this one (its database, settings and batch folder).
+    void copyTo(Laptop& copy) const
+    {
+        brix::db::closeAllConnections();
+        for (const QString& name : QDir(folder()).entryList(QDir::Files)) {
+            QFile::remove(copy.folder() + name);
+            QFile::copy(folder() + name, copy.folder() + name);
+        }
+        copy.m_site = m_site;
+        copy.m_siteId = m_siteId;
+        copy.m_samples = m_samples;
+    }
+    QString databaseFile() const { return folder() + QStringLiteral("brix7_db.accdb"); }
+    void setBatchFolder(const QString& path, const brixtest::SshPeer& peer)
+    {
+        m_batch = path;
+        useServer(peer);
+    }
+
     QStringList said;  // every message box of every run from this laptop, in order
+    int refusals = 0;  // how many of them refused the run for another upload's lock
+    QString password;  // the password typed in the login box
 
 private:
+    QString m_batch;
     QTemporaryDir m_dir;
     QString m_site;
     int m_siteId = 0;
@@ -148,14 +174,16 @@ private slots:
 private:
     // Starts a run of `laptop` in a program of its own; `stop` "login" holds it at the login box, "success"
     // at the box saying the file was submitted.
-    void start(QProcess& run, const Laptop& laptop, const QString& stop = QString(), Where where = Where::Here);
+    // `answer` is what the user says to the question whether to send again what may be loaded.
+    void start(QProcess& run, const Laptop& laptop, const QString& stop = QString(), Where where = Where::Here,
+               const QString& answer = QStringLiteral("no"));
     // Waits for the run to end by itself; what it said goes to the laptop.
     void finish(QProcess& run, Laptop& laptop);
     // Kills the run with SIGKILL once `cut` holds; what it said until then goes to the laptop.
     void killWhen(QProcess& run, Laptop& laptop, const std::function<bool()>& cut);
-    void runToEnd(Laptop& laptop, Where where = Where::Here);
-    // A lock's time set back by an hour and a minute, as an hour's wait would leave it.
-    void ageLock();
+    void runToEnd(Laptop& laptop, Where where = Where::Here, const QString& answer = QStringLiteral("no"));
+    // The locks' times set back by an hour and a minute, as an hour's wait would leave them.
+    void ageLocks();
     // The invariants of every row, over the laptops given.
     void checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait);
 
@@ -175,17 +203,25 @@ void TestUploadRuns::initTestCase()
 void TestUploadRuns::init()
 {
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+    const QString archive = m_peer.uploadFolder() + QStringLiteral("/ARCHIVE");
+    if (QFileInfo::exists(archive))
+        QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir(m_peer.uploadFolder()).removeRecursively();
-    for (const char* f : {"loaded", "args", "delay", "nohup", "report"})
+    for (const char* f : {".qwupload.lock", ".qwupload.held"})
+        QDir(m_peer.home() + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
+    for (const char* f : {".qwupload.run", ".profile"})
+        QFile::remove(m_peer.home() + QLatin1Char('/') + QLatin1String(f));
+    for (const char* f : {"loaded", "args", "delay", "nohup", "report", "overlap", "running", "saw_files", "wrapper", "nops",
+                          "longps", "empty", "seqname", "half"})
         QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/") + QLatin1String(f));
     m_peer.setLoaderReportsOnBatch();
 }
 
-void TestUploadRuns::start(QProcess& run, const Laptop& laptop, const QString& stop, Where where)
+void TestUploadRuns::start(QProcess& run, const Laptop& laptop, const QString& stop, Where where, const QString& answer)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
-    QStringList args{QStringLiteral("--run"), laptop.folder(), m_peer.password(), stop};
+    QStringList args{QStringLiteral("--run"), laptop.folder(), laptop.password, stop, answer};
     QString program = QCoreApplication::applicationFilePath();
     if (where == Where::OtherMachine) {
         // Its own boot and machine id, the host name the same: a laptop cloned from this one's image.
@@ -245,19 +281,20 @@ void TestUploadRuns::killWhen(QProcess& run, Laptop& laptop, const std::function
     laptop.said << saidBy(run);
 }
 
-void TestUploadRuns::runToEnd(Laptop& laptop, Where where)
+void TestUploadRuns::runToEnd(Laptop& laptop, Where where, const QString& answer)
 {
     QProcess run;
-    start(run, laptop, QString(), where);
+    start(run, laptop, QString(), where, answer);
     finish(run, laptop);
 }
 
-void TestUploadRuns::ageLock()
+void TestUploadRuns::ageLocks()
 {
-    const QString lock = m_peer.home() + QLatin1Char('/') + kLock;
     const time_t when = ::time(nullptr) - 61 * 60;
     const struct utimbuf times{when, when};
-    QVERIFY(::utime(lock.toLocal8Bit().constData(), &times) == 0);
+    for (const QString& lock : {m_peer.home() + QLatin1Char('/') + kLock, m_peer.uploadFolder() + QLatin1Char('/') + kLock})
+        if (QFileInfo::exists(lock))
+            QVERIFY(::utime(lock.toLocal8Bit().constData(), &times) == 0);
 }
 
 void TestUploadRuns::checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait)
@@ -270,6 +307,12 @@ void TestUploadRuns::checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait
     }
     for (auto it = loads.cbegin(); it != loads.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("loaded %1 times: %2").arg(it.value()).arg(it.key())));
+    QVERIFY2(!m_peer.loadersOverlapped(), "two loaders worked on the account at once");
+    // The loader starts beside the batch alone (where the archive takes nothing, earlier reports stay).
+    QStringList saw = m_peer.loaderSawFiles();
+    saw.removeIf([](const QString& name) { return name.startsWith(QLatin1String("pomvist_")); });
+    QVERIFY2(saw.isEmpty() || saw == QStringList({QStringLiteral("qwresult"), QStringLiteral("qwsample")}),
+             qPrintable(QStringLiteral("the loader found ") + saw.join(QStringLiteral(", "))));
     for (const Laptop* l : laptops) {
         const QString said = l->said.join(QStringLiteral("\n"));
         for (int id : l->samples()) {
@@ -289,8 +332,11 @@ void TestUploadRuns::checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait
 }
 
 // A run of laptop A cut at `cut`; then `next`: runs from A itself, or first from laptop B (another program
-// folder, or another machine of the same host name) and then from A. After the cut, A has two new samples,
-// so that each of its later runs has a batch of its own.
+// folder, another machine of the same host name, a copy of A's program folder, or another program folder
+// that shares A's batch folder) and then from A; `also` changes what lies between. After the cut, A has two
+// new samples, so that each of its later runs has a batch of its own. A lock that refuses a run is aged by an
+// hour and the run made again; at the end A runs until it holds nothing back, answering Yes to the question
+// whether to send again what no report names (each such sample was, in these rows, not loaded).
 void TestUploadRuns::cutOff_data()
 {
     QTest::addColumn<QString>("cut");
@@ -308,16 +354,33 @@ void TestUploadRuns::cutOff_data()
     row(QStringLiteral("loader started"), here);
     row(QStringLiteral("loader started"), other);
     row(QStringLiteral("loader started"), here, QStringLiteral("the loader goes on"));
+    row(QStringLiteral("loader started"), here, QStringLiteral("the loader goes on under another name, the account without ps"));
+    row(QStringLiteral("loader started"), here, QStringLiteral("the loader goes on, the account's ps long"));
+    row(QStringLiteral("loader started"), here, QStringLiteral("the loader goes on, the next upload to another server"));
     row(QStringLiteral("report written on the server"), here);
     row(QStringLiteral("report written on the server"), here, QStringLiteral("a sample saved again unchanged"));
     row(QStringLiteral("report written on the server"), here, QStringLiteral("the loader stops part-way"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the database put back from a backup"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the identity removed"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the identity garbled"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the identity a link"));
+    row(QStringLiteral("report written on the server"), here, QStringLiteral("the identity left by the release before"));
     row(QStringLiteral("report written on the server"), other);
     row(QStringLiteral("report written on the server"), machine);
+    row(QStringLiteral("report written on the server"), QStringLiteral("a copy of the program folder"));
     row(QStringLiteral("report downloaded"), here);
     row(QStringLiteral("report downloaded"), other);
     row(QStringLiteral("archived"), here);
+    row(QStringLiteral("archived"), here, QStringLiteral("another batch folder"));
+    row(QStringLiteral("archived"), here, QStringLiteral("the batch folder emptied"));
+    row(QStringLiteral("archived"), QStringLiteral("another program folder sharing the batch folder"));
     row(QStringLiteral("report applied"), machine);
     row(QStringLiteral("report applied"), here, QStringLiteral("the loader stops part-way"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("a report cut to half its lines"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("an empty report"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("the report cannot come down"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("the archive not writable"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("a run name that leaves the home"));
 }
 
 void TestUploadRuns::cutOff()
@@ -329,13 +392,43 @@ void TestUploadRuns::cutOff()
     QVERIFY(a.make(m_peer));
     for (int day = 1; day <= 5; ++day)
         a.addSample(day);
-    if (also == QLatin1String("the loader stops part-way"))
+    const bool partWay = also == QLatin1String("the loader stops part-way");
+    if (partWay)
         m_peer.setLoaderReportsOnBatch(2);
-    const bool goesOn = also == QLatin1String("the loader goes on");
+    const bool goesOn = also.startsWith(QLatin1String("the loader goes on"));
     // A loader that outlives its session is still at work when the next run comes.
     if (cut == QLatin1String("batch uploaded") || cut.startsWith(QLatin1String("loader started")))
-        QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), goesOn ? "25" : "8"));
+        QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), goesOn ? "12" : "8"));
     m_peer.setLoaderIgnoresHangUp(goesOn);
+    m_peer.setFlag(QStringLiteral("wrapper"), also.contains(QLatin1String("under another name")));
+    m_peer.setFlag(QStringLiteral("nops"), also.contains(QLatin1String("without ps")));
+    m_peer.setFlag(QStringLiteral("longps"), also.contains(QLatin1String("ps long")));
+    m_peer.setFlag(QStringLiteral("empty"), also == QLatin1String("an empty report"));
+    const bool half = also == QLatin1String("a report cut to half its lines");
+    m_peer.setFlag(QStringLiteral("half"), half);
+    const bool seqNames = also == QLatin1String("the archive not writable");
+    m_peer.setFlag(QStringLiteral("seqname"), seqNames);
+    if (seqNames) {
+        // Reports of earlier uploads stay in the upload folder where the archive takes nothing.
+        QVERIFY(m_peer.putFolder(QStringLiteral("qwupload/ARCHIVE")));
+        QVERIFY(m_peer.putFile(QStringLiteral("qwupload/pomvist_1.txt"), "NATIONAL BATCH LOADER\r\nno transactions\r\n"));
+        QVERIFY(QFile::setPermissions(m_peer.uploadFolder() + QStringLiteral("/ARCHIVE"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (also == QLatin1String("a run name that leaves the home")) {
+        // Another database's identity whose run name leads out of the account's home, beside its report.
+        QVERIFY(m_peer.putFile(QStringLiteral(".qwupload.run"), "database=0f0f0f0f\nrun=../../y\ntransactions=2\n"));
+        QVERIFY(m_peer.putFile(QStringLiteral("qwupload/pomvist.txt"), "NATIONAL BATCH LOADER\r\nno transactions\r\n"));
+    }
+    if (also == QLatin1String("the report cannot come down"))
+        QVERIFY(QDir().mkpath(a.batch() + QStringLiteral("/pomvist.txt")));
+    QString backup;
+    QTemporaryDir keep;
+    if (also == QLatin1String("the database put back from a backup")) {
+        a.db().exec(QStringLiteral("INSERT INTO upload_database (database_key) VALUES ('5eed0000-0000-4000-8000-00000000ba5e')"));
+        brix::db::closeAllConnections();
+        backup = keep.filePath(QStringLiteral("backup"));
+        QVERIFY(QFile::copy(a.databaseFile(), backup));
+    }
 
     // The cut.
     QProcess first;
@@ -367,65 +460,121 @@ void TestUploadRuns::cutOff()
         return;
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     m_peer.setLoaderReportsOnBatch();
+    m_peer.setFlag(QStringLiteral("empty"), false);
+    m_peer.setFlag(QStringLiteral("half"), false);
+    if (!backup.isEmpty()) {
+        // Put back as taken before the run: the database still knows its key from an earlier upload.
+        brix::db::closeAllConnections();
+        QFile::remove(a.databaseFile());
+        QVERIFY(QFile::copy(backup, a.databaseFile()));
+        QFile::remove(a.batch() + QStringLiteral("/qwupload.run"));
+    }
+    const QString identity = m_peer.home() + QStringLiteral("/.qwupload.run");
+    if (also == QLatin1String("the identity removed"))
+        QVERIFY(QFile::remove(identity));
+    if (also == QLatin1String("the identity garbled"))
+        QVERIFY(m_peer.putFile(QStringLiteral(".qwupload.run"), "datab\x01\x02se=\nrun=\xff\xfe"));
+    if (also == QLatin1String("the identity a link")) {
+        QVERIFY(m_peer.putFile(QStringLiteral(".profile"), "# the account's own\n"));
+        QVERIFY(QFile::remove(identity));
+        QVERIFY(QFile::link(m_peer.home() + QStringLiteral("/.profile"), identity));
+    }
+    if (also == QLatin1String("the identity left by the release before"))
+        QVERIFY(QFile::rename(identity, m_peer.uploadFolder() + QStringLiteral("/.qwupload.run")));
+    if (also == QLatin1String("another batch folder"))
+        a.setBatchFolder(a.folder() + QStringLiteral("batch2"), m_peer);
+    if (also == QLatin1String("the batch folder emptied"))
+        for (const QString& f : QDir(a.batch()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(a.batch() + QLatin1Char('/') + f));
     a.addSample(11);
     a.addSample(12);
     if (also == QLatin1String("a sample saved again unchanged"))
         a.db().exec(QStringLiteral("UPDATE qw_sample SET ProcessStatus = 2 WHERE qw_sample_id = :id"),
                     {{QStringLiteral("id"), a.samples().first()}});
 
+    // A refused run is made again once the hour has passed by the server's clock.
+    auto runAged = [&](Laptop& l, Where where, const QString& answer) {
+        runToEnd(l, where, answer);
+        const QString said = l.said.join(u'\n');
+        if (said.count(QStringLiteral("Another upload to this account is running")) > l.refusals) {
+            l.refusals = int(said.count(QStringLiteral("Another upload to this account is running")));
+            ageLocks();
+            runToEnd(l, where, answer);
+        }
+    };
+
     // The runs after it.
     std::unique_ptr<Laptop> b;
+    std::unique_ptr<brixtest::SshPeer> second;
     if (next != QLatin1String("this database")) {
         b = std::make_unique<Laptop>(QStringLiteral("07654321"));
-        QVERIFY(b->make(m_peer));
-        b->addSample(21);
-        b->addSample(22);
-        const Where where = next == QLatin1String("another machine") ? Where::OtherMachine : Where::Here;
-        runToEnd(*b, where);
-        if (where == Where::OtherMachine && m_peer.existsAt(kLock)) {
-            // The cut run's lock is taken over only after the hour by the server's clock.
-            QVERIFY2(b->said.join(u'\n').contains(QStringLiteral("Another upload to this account is running")),
-                     qPrintable(b->said.join(u'\n')));
-            QCOMPARE(b->status(b->samples().first()), 5);
-            ageLock();
-            runToEnd(*b, where);
+        if (next == QLatin1String("a copy of the program folder")) {
+            QVERIFY(b->make(m_peer));
+            a.copyTo(*b);
+            b->useServer(m_peer);
+        } else {
+            QVERIFY(b->make(m_peer));
+            b->addSample(21);
+            b->addSample(22);
+            if (next == QLatin1String("another program folder sharing the batch folder"))
+                b->setBatchFolder(a.batch(), m_peer);
         }
-        // A report of A's run is never read back into B, and never archived out of A's reach.
-        QVERIFY2(!b->said.join(u'\n').contains(QStringLiteral("earlier upload to YARB from this database")),
-                 qPrintable(b->said.join(u'\n')));
+        const Where where = next == QLatin1String("another machine") ? Where::OtherMachine : Where::Here;
+        runAged(*b, where, QStringLiteral("no"));
+        // A report of A's run is never read back into another database.
+        if (next != QLatin1String("a copy of the program folder"))
+            QVERIFY2(!b->said.join(u'\n').contains(QStringLiteral("earlier upload to YARB from this database")),
+                     qPrintable(b->said.join(u'\n')));
     }
-    if (goesOn) {
-        // The loader cut off from its upload goes on: nothing on the server may change under it.
-        runToEnd(a);
-        QVERIFY2(a.said.join(u'\n').contains(QStringLiteral("The national batch loader is still running")),
-                 qPrintable(a.said.join(u'\n')));
+    if (also.contains(QLatin1String("another server"))) {
+        // The next upload goes to another server: it holds A's samples back and names where they went.
+        second = std::make_unique<brixtest::SshPeer>();
+        QVERIFY2(second->start(), qPrintable(second->error()));
+        second->setLoaderReportsOnBatch();
+        a.useServer(*second);
+        runToEnd(a, Where::Here, QStringLiteral("no"));
+        const QString said = a.said.join(u'\n');
+        QVERIFY2(said.contains(QStringLiteral("held back")) && said.contains(QStringLiteral("to %1 as %2").arg(m_peer.host(), m_peer.user())),
+                 qPrintable(said));
+        QVERIFY(second->loadedRecords().size() == 2);
+        a.useServer(m_peer);
+    }
+    if (goesOn)
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, 40000));
-        QTest::qWait(500);
+    runAged(a, Where::Here, QStringLiteral("no"));
+    if (b && next == QLatin1String("another program folder sharing the batch folder"))
+        runAged(*b, Where::Here, QStringLiteral("no"));
+    if (also == QLatin1String("a sample saved again unchanged")) {
+        // The sample saved again goes with a later batch, which tells that it is unchanged.
         a.addSample(13);
+        runAged(a, Where::Here, QStringLiteral("no"));
+        QVERIFY2(a.said.join(u'\n').contains(QStringLiteral("1 samples of this batch had been loaded unchanged by that upload")),
+                 qPrintable(a.said.join(u'\n')));
     }
-    runToEnd(a);
+    // What is still held back after every place was searched is the user's to send again. Where the loader
+    // loaded samples that its cut report does not name, the user (having compared them) keeps them back.
+    const QString answer = half ? QStringLiteral("no") : QStringLiteral("yes");
+    for (int i = 0; i < 3 && QString(a.said.join(u'\n')).contains(QStringLiteral("held back")); ++i) {
+        const qsizetype before = a.said.size();
+        runAged(a, Where::Here, answer);
+        if (!a.said.mid(before).join(u'\n').contains(QStringLiteral("held back")))
+            break;
+    }
 
     QList<Laptop*> laptops{&a};
     if (b)
         laptops << b.get();
-    const bool partWay = also == QLatin1String("the loader stops part-way");
-    checkRuns(laptops, partWay);
+    checkRuns(laptops, half);
+    if (second)
+        QVERIFY(!second->loadersOverlapped());
     const QString saidByA = a.said.join(u'\n');
-    // Where the report reached the server, A read it back and said so; a refused one is named as such.
-    if (!partWay && (cut.startsWith(QLatin1String("report written")) || cut == QLatin1String("report downloaded") || goesOn))
+    // Where the report reached the server whole, A read it back and said so.
+    if (!partWay && also.isEmpty() && (cut.startsWith(QLatin1String("report written")) || goesOn))
         QVERIFY2(saidByA.contains(QStringLiteral("Its load report has been read back now (5 samples marked")), qPrintable(saidByA));
-    // A report of 2 of the 5 transactions sent is no whole report of that batch: nothing of it is taken, and
-    // nothing says that samples were loaded.
-    if (partWay)
-        QVERIFY2(saidByA.contains(QStringLiteral("names 2 transactions, but the batch sent 5")) && !saidByA.contains(QStringLiteral("had been loaded")),
-                 qPrintable(saidByA));
-    if (also == QLatin1String("a sample saved again unchanged"))
-        QVERIFY2(saidByA.contains(QStringLiteral("1 samples of this batch had been loaded unchanged by that upload")),
-                 qPrintable(saidByA));
-    // The reports stay on the server: none is ever removed, and none is left held once its owner has run.
-    QVERIFY2(!m_peer.existsAt(QStringLiteral("qwupload/.qwupload.held")) || QDir(m_peer.uploadFolder() + QStringLiteral("/.qwupload.held"))
-                                                                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(),
-             "a held report is left after its owner's run");
+    if (also == QLatin1String("the identity a link"))
+        QCOMPARE(m_peer.fileAt(QStringLiteral(".profile")), QByteArray("# the account's own\n"));
+    if (also == QLatin1String("a run name that leaves the home"))
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_peer.home()).path() + QStringLiteral("/y")));
 }
 
 // A run whose program is alive and whose loader works is never taken over: not by a run on another machine
@@ -463,13 +612,14 @@ void TestUploadRuns::liveRunIsNeverTakenOver()
     checkRuns(both, false);
 }
 
-// "--run <program folder> <password> <stop>": one run of the upload form's direct upload from that program
+// "--run <program folder> <password> <stop> <yes|no>": one run of the upload form's direct upload from that program
 // folder; every message box's text goes to standard output, one line each (percent-encoded).
 int runChild(const QStringList& args)
 {
     const QString folder = args.at(2);
     const QString password = args.at(3);
     const QString stop = args.at(4);
+    const bool yes = args.at(5) == QLatin1String("yes");
     brix::setProgramFilePathForTesting(folder + QStringLiteral("brix7"));
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
@@ -488,7 +638,7 @@ int runChild(const QStringList& args)
         if (r.buttons.testFlag(QMessageBox::Ok))
             return QMessageBox::Ok;
         if (r.buttons.testFlag(QMessageBox::Yes))
-            return QMessageBox::Yes;
+            return yes ? QMessageBox::Yes : QMessageBox::No;
         return QMessageBox::StandardButton(int(r.buttons) & -int(r.buttons));
     });
     brixtest::onModal(QStringLiteral("datapumpform"), [&](QWidget* w) {
@@ -517,7 +667,7 @@ int runChild(const QStringList& args)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--run") && app.arguments().size() == 5)
+    if (app.arguments().value(1) == QLatin1String("--run") && app.arguments().size() == 6)
         return runChild(app.arguments());
     TestUploadRuns test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -189,9 +189,7 @@ QString withWhatToCheck(const QString& text, Failure kind, const XferContext& cx
                     : QStringLiteral("What to check: the network connection to %1 (cable, wireless or VPN) and that "
                                      "the server is running (its administrator can tell).").arg(server);
         check += QStringLiteral("\n\nThe national batch loader had been started on this batch, so the batch may "
-                                "already be loaded. Do not send it another way: the next direct upload from this "
-                                "database first fetches the load report the loader left on the server, reads it back, "
-                                "and sends none of the samples it loaded again.");
+                                "already be loaded: its samples go into no batch until its load report is read back.");
     }
     return text + QStringLiteral("\n\n") + check;
 }
@@ -315,6 +313,10 @@ QByteArray lock_holder_text(const LockHolder& holder)
         text += QStringLiteral("machine=%1\n").arg(holder.machine);
     if (!holder.database.isEmpty())
         text += QStringLiteral("database=%1\n").arg(holder.database);
+    if (!holder.upload.isEmpty())
+        text += QStringLiteral("upload=%1\n").arg(holder.upload);
+    if (holder.loaderStarted)
+        text += QStringLiteral("loader=started\n");
     return text.toUtf8();
 }
 
@@ -350,6 +352,10 @@ LockHolder parse_lock_holder(const QByteArray& text)
             h.machine = value;
         } else if (key == QLatin1String("database")) {
             h.database = value;
+        } else if (key == QLatin1String("upload")) {
+            h.upload = harrodel::is_run_key(value) ? value : QString();
+        } else if (key == QLatin1String("loader")) {
+            h.loaderStarted = value == QLatin1String("started");
         }
     }
     if (!workstation || !started || !h.isValid())
@@ -447,7 +453,8 @@ namespace {
 // against it, never against this workstation's clock, which may be set wrong by hours.
 bool serverNow(SftpClient& sftp, const QString& folder, QDateTime& now)
 {
-    const QString probe = folder + QStringLiteral("/.qwupload.clock.") + QUuid::createUuid().toString(QUuid::Id128);
+    // Made in the account's home, never in the upload folder, where the loader takes every file it finds.
+    const QString probe = QFileInfo(folder).path() + QStringLiteral("/.qwupload.clock.") + QUuid::createUuid().toString(QUuid::Id128);
     SftpEntry made;
     const bool ok = sftp.writeFile(probe, QByteArray()) && sftp.stat(probe, made) && made.modified.isValid();
     sftp.removeFile(probe);
@@ -458,23 +465,99 @@ bool serverNow(SftpClient& sftp, const QString& folder, QDateTime& now)
 
 }  // namespace
 
-int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses)
+namespace {
+
+QString homeOf(const QString& folder) { return QFileInfo(folder).path(); }
+
+// The lock folders a run takes, in this order: its own in the account's home, and the one the release
+// before takes in the upload folder, so that a laptop not yet updated and an updated one never run at once.
+QStringList lockPaths(const QString& folder)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
-        return 0;
-    const QString lock = folder + QLatin1Char('/') + kUploadLockName;
+    return {homeOf(folder) + QLatin1Char('/') + kUploadLockName, folder + QLatin1Char('/') + kUploadLockName};
+}
+
+// Writes a small file of the run's own on the server under a new name and renames it into place, so that
+// nothing is ever written through a link someone put at the name.
+bool writeFresh(SftpClient& sftp, const QString& path, const QByteArray& bytes)
+{
+    const QString fresh = path + QStringLiteral(".new.") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    if (!sftp.writeFile(fresh, bytes)) {
+        sftp.removeFile(fresh);
+        return false;
+    }
+    SftpEntry there;
+    if (sftp.stat(path, there) && !sftp.removeFile(path)) {
+        sftp.removeFile(fresh);
+        return false;
+    }
+    if (!sftp.rename(fresh, path)) {
+        sftp.removeFile(fresh);
+        return false;
+    }
+    return true;
+}
+
+// The identity of the batch now in the upload folder, where this release keeps it.
+ServerRun readIdentity(SftpClient& sftp, const QString& path)
+{
+    SftpEntry e;
+    QByteArray text;
+    if (!sftp.stat(path, e) || e.type != SftpEntry::Type::Regular || !sftp.readFile(path, text, 65536))
+        return {};
+    return parse_server_run(text);
+}
+
+// A report in the upload folder that names every transaction the holder's run sent (as its identity counts
+// them), its last one whole: the loader of that run has ended, whatever became of the program.
+bool wholeReportThere(SftpClient& sftp, const QString& folder, const LockHolder& holder, const LockHolder& me)
+{
+    if (holder.upload.isEmpty())
+        return false;
+    // This database's own run knows what it sent; another's is counted by the identity it left.
+    harrodel::UploadRun own;
+    int sent = 0;
+    if (!me.database.isEmpty() && holder.database.compare(me.database, Qt::CaseInsensitive) == 0) {
+        own = harrodel::find_run(open_local_db(), holder.upload);
+        sent = own.transactions;
+    }
+    if (!own.isValid()) {
+        const ServerRun identity = readIdentity(sftp, homeOf(folder) + QLatin1Char('/') + kServerRunName);
+        if (!identity.isValid() || identity.run != holder.upload)
+            return false;
+        sent = identity.transactions;
+    }
+    if (sent <= 0)
+        return false;
+    QVector<SftpEntry> entries;
+    if (!sftp.list(folder, entries))
+        return false;
+    for (const SftpEntry& e : entries) {
+        QString name = e.name;
+        if (e.type != SftpEntry::Type::Regular || !is_report_name(name))
+            continue;
+        QByteArray bytes;
+        if (!sftp.readFile(folder + QLatin1Char('/') + e.name, bytes, qint64(1) << 30))
+            continue;
+        const harrodel::ReportKeys keys = harrodel::read_report_keys(bytes);
+        if (!keys.refused && !keys.cut && keys.transactions >= sent && (!own.isValid() || harrodel::report_answers_run(keys, own)))
+            return true;
+    }
+    return false;
+}
+
+int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& folder, const QString& lock,
+               const QString& server, const QString& user, const LockHolder& me, QDateTime& lapses)
+{
     // The lock is this run's once the folder is made; a holder that cannot be written leaves a lock that
     // lapses after the hour, as one of an earlier version.
     auto locked = [&] {
         if (!sftp.writeFile(lock + QLatin1Char('/') + kLockHolderName, lock_holder_text(me)))
             qCWarning(brix::log::modules) << "The upload lock" << lock << "names no holder:" << sftp.lastError();
         SftpEntry now;
-        lapses = (sftp.stat(lock, now) && now.modified.isValid() ? now.modified : QDateTime::currentDateTimeUtc())
-                     .addSecs(kStaleLockSeconds);
+        const QDateTime lapse = (sftp.stat(lock, now) && now.modified.isValid() ? now.modified : QDateTime::currentDateTimeUtc())
+                                    .addSecs(kStaleLockSeconds);
+        if (!lapses.isValid() || lapse > lapses)
+            lapses = lapse;
         return 1;
     };
     auto notLocked = [&](const QString& why) {
@@ -495,7 +578,9 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     QDateTime now;
     const bool timed = held.modified.isValid() && serverNow(sftp, folder, now);
     const bool stale = timed && held.modified.secsTo(now) >= kStaleLockSeconds;
-    const bool own = lock_run_is_over(holder, me, liveRuns());
+    // A run that may have started its loader is over only once a whole report of it is there: its loader
+    // may outlive its program, under a name no process list shows.
+    const bool own = lock_run_is_over(holder, me, liveRuns()) && (!holder.loaderStarted || wholeReportThere(sftp, folder, holder, me));
     if (stale || own) {
         // Renaming it away succeeds for one of several runs that found it so; each then tries to lock anew.
         const QString gone = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
@@ -533,8 +618,9 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
                                "%3 on %4 and has had its upload folder %5 locked since %6.\n\nNothing was changed on the "
                                "server. Upload again once that upload has ended. A lock left behind by an upload that "
                                "broke off is taken over one hour after it was set, at %7%8 (at once by an upload from "
-                               "the same workstation, when its program is no longer running and the workstation has not "
-                               "been started again since).")
+                               "the same workstation, when its program is no longer running, the workstation has not "
+                               "been started again since, and the national batch loader was not started or has left "
+                               "its whole load report).")
                     .arg(holder_words(holder), user, server, dateTimeText(holder.started), folder,
                          dateTimeText(held.modified), lapsesAt, wait));
     else
@@ -546,21 +632,10 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     return 0;
 }
 
-bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error)
+bool releaseLockAt(SftpClient& sftp, const QString& lock, const LockHolder& me, QString& error)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
-        return false;
-    const QString lock = folder + QLatin1Char('/') + kUploadLockName;
-    QVector<SftpEntry> entries;
-    if (!sftp.list(folder, entries)) {
-        error = sftp.lastError();
-        return false;
-    }
-    if (std::none_of(entries.cbegin(), entries.cend(), [](const SftpEntry& e) { return e.name == kUploadLockName; }))
+    SftpEntry there;
+    if (!sftp.stat(lock, there))
         return true;
     // A run that outlasted the hour may have lost its lock to another workstation: that one's stays.
     const LockHolder holder = readHolder(sftp, lock);
@@ -577,6 +652,58 @@ bool release_upload_lock(const XferContext& cx, const QString& server, const QSt
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses)
+{
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+        return 0;
+    const QStringList locks = lockPaths(folder);
+    if (takeLockAt(cx, conn, sftp, folder, locks.at(0), server, user, me, lapses) != 1)
+        return 0;
+    if (takeLockAt(cx, conn, sftp, folder, locks.at(1), server, user, me, lapses) != 1) {
+        QString error;
+        if (!releaseLockAt(sftp, locks.at(0), me, error))
+            qCWarning(brix::log::modules) << "The upload lock" << locks.at(0) << "stays:" << error;
+        return 0;
+    }
+    return 1;
+}
+
+bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         int connectTimeout, int idleTimeout, LockHolder& me, QString& error)
+{
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
+        return false;
+    me.loaderStarted = true;
+    for (const QString& lock : lockPaths(folder)) {
+        if (!writeFresh(sftp, lock + QLatin1Char('/') + kLockHolderName, lock_holder_text(me))) {
+            error = sftp.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error)
+{
+    SshConnection conn;
+    SftpClient sftp(conn);
+    QString folder;
+    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
+        return false;
+    const QStringList locks = lockPaths(folder);
+    return releaseLockAt(sftp, locks.at(1), me, error) && releaseLockAt(sftp, locks.at(0), me, error);
 }
 
 QByteArray server_run_text(const ServerRun& run)
@@ -616,34 +743,30 @@ ServerRun parse_server_run(const QByteArray& text)
 
 LoaderState loader_running(SshConnection& connection, int idleTimeout)
 {
-    // The account's processes with their state and name; ps lists at least itself, so an empty answer means
-    // no answer. A process that has ended but was not yet reaped (state Z) runs no more. The command names
-    // nothing the user typed, and spells the same for sh and csh.
+    // The account's processes with their state and whole command line: a loader started through a wrapper
+    // or an interpreter shows under another name, but its command line still names it. ps lists at least
+    // itself, so an empty answer means no answer. A process that has ended but was not yet reaped (state Z)
+    // runs no more. The command names nothing the user typed, and spells the same for sh and csh. A list cut
+    // at its end proves nothing.
+    constexpr qsizetype kMost = 64 * 1024 * 1024;
     QByteArray output;
     int status = -1;
-    if (!brix::net::runCommand(connection, QStringLiteral("ps -o stat= -o comm= -u `id -u`"), output, status, idleTimeout)
-        || status != 0 || output.trimmed().isEmpty())
+    if (!brix::net::runCommand(connection, QStringLiteral("ps -o stat= -o args= -u `id -u`"), output, status, idleTimeout, kMost)
+        || status != 0 || output.trimmed().isEmpty() || output.size() >= kMost)
         return LoaderState::Unknown;
     for (const QByteArray& line : output.split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() >= 2 && !f.at(0).startsWith('Z') && f.at(1) == "vorpalintak")
-            return LoaderState::Running;
+        const QByteArray l = line.simplified();
+        const qsizetype blank = l.indexOf(' ');
+        if (blank < 0 || l.startsWith('Z'))
+            continue;
+        // The loader by its name as a word of its command line (a path to it too), not the ps of this query.
+        for (const QByteArray& word : l.mid(blank + 1).split(' '))
+            if (word == "vorpalintak" || word.endsWith("/vorpalintak"))
+                return LoaderState::Running;
     }
     return LoaderState::NotRunning;
 }
 
-namespace {
-
-// Where a report of an earlier run goes once read back or set aside: ARCHIVE, under a name of its own.
-bool archiveEntry(SftpClient& sftp, const QString& folder, const QString& from, const QString& name)
-{
-    if (sftp.rename(from, archivedName(folder, name)))
-        return true;
-    qCWarning(brix::log::modules) << "An earlier upload's file stays where it is:" << from << sftp.lastError();
-    return false;
-}
-
-}  // namespace
 
 int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                         const QString& batchFolder, const XferRun& me, int connectTimeout, int idleTimeout)
@@ -653,194 +776,271 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     QString folder;
     if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
         return 0;
-    QVector<SftpEntry> entries;
-    if (!sftp.list(folder, entries)) {
-        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+    const QString home = homeOf(folder);
+    const QString identityPath = home + QLatin1Char('/') + kServerRunName;
+    const QString heldRoot = home + QLatin1Char('/') + kHeldFolder;
+    const QString archive = folder + QStringLiteral("/ARCHIVE");
+    auto serverFault = [&](const QString& text) {
+        cx.show(withWhatToCheck(text, onServer(conn), cx, server, user));
         return 0;
+    };
+    auto reportsIn = [&](const QString& dir, QStringList& names) {
+        QVector<SftpEntry> entries;
+        if (!sftp.list(dir, entries))
+            return false;
+        for (const SftpEntry& e : entries) {
+            QString name = e.name;
+            if (e.type == SftpEntry::Type::Regular && !e.name.startsWith(u'.') && is_report_name(name))
+                names << e.name;
+        }
+        return true;
+    };
+
+    // What the release before left inside the upload folder is read once from there: its identity moves to
+    // the home (or, where one is there already, is held for its run), its held reports join ours.
+    const QString legacyIdentity = folder + QLatin1Char('/') + kServerRunName;
+    SftpEntry legacy;
+    if (sftp.stat(legacyIdentity, legacy) && legacy.type == SftpEntry::Type::Regular) {
+        SftpEntry current;
+        if (!sftp.stat(identityPath, current)) {
+            sftp.rename(legacyIdentity, identityPath);
+        } else {
+            const ServerRun old = readIdentity(sftp, legacyIdentity);
+            if (old.isValid() && harrodel::is_run_key(old.run)) {
+                sftp.makeDirectory(heldRoot);
+                sftp.makeDirectory(heldRoot + QLatin1Char('/') + old.run);
+                writeFresh(sftp, heldRoot + QLatin1Char('/') + old.run + QStringLiteral("/run"), server_run_text(old));
+            }
+            sftp.removeFile(legacyIdentity);
+        }
     }
-    const QString runPath = folder + QLatin1Char('/') + kServerRunName;
-    const SftpEntry* runEntry = nullptr;
-    const SftpEntry* report = nullptr;
-    bool hasHeld = false;
-    for (const SftpEntry& e : entries) {
-        QString name = e.name;
-        if (e.type == SftpEntry::Type::Regular && e.name == kServerRunName)
-            runEntry = &e;
-        else if (e.type == SftpEntry::Type::Regular && is_report_name(name) && (!report || e.modified > report->modified))
-            report = &e;
-        else if (e.type == SftpEntry::Type::Directory && e.name == kHeldFolder)
-            hasHeld = true;
+    const QString legacyHeld = folder + QLatin1Char('/') + kHeldFolder;
+    QVector<SftpEntry> legacyRuns;
+    if (sftp.list(legacyHeld, legacyRuns)) {
+        sftp.makeDirectory(heldRoot);
+        for (const SftpEntry& e : legacyRuns)
+            if (e.type == SftpEntry::Type::Directory && harrodel::is_run_key(e.name))
+                sftp.rename(legacyHeld + QLatin1Char('/') + e.name, heldRoot + QLatin1Char('/') + e.name);
+        sftp.removeDirectory(legacyHeld);
     }
-    ServerRun there;
-    if (runEntry) {
-        QByteArray text;
-        if (sftp.readFile(runPath, text, 65536))
-            there = parse_server_run(text);
-    }
-    // A report older than the run's identity was not written on its batch (the identity goes up just before
-    // the batch does).
-    if (report && (!runEntry || !report->modified.isValid() || !runEntry->modified.isValid()
-                   || report->modified < runEntry->modified))
-        report = nullptr;
+
+    ServerRun there = readIdentity(sftp, identityPath);
+    // A run name is used in a path only in the form this program writes.
+    if (there.isValid() && !harrodel::is_run_key(there.run))
+        there = {};
 
     brix::db::Connection db;
-    if (me.isValid())
+    if (!me.database.isEmpty())
         db = open_local_db();
-    // A run of this database that it still waits for; invalid for any other.
-    auto waitingRun = [&](const ServerRun& r) {
-        if (!me.isValid() || !r.isValid() || r.database.compare(me.database, Qt::CaseInsensitive) != 0)
-            return harrodel::UploadRun{};
-        return harrodel::find_run(db, r.run);
+    auto doubtRuns = [&] {
+        QList<harrodel::UploadRun> runs;
+        if (!!me.database.isEmpty())
+            return runs;
+        for (const harrodel::UploadRun& r : harrodel::open_runs(db))
+            if (r.key != me.run && !r.doubt.isEmpty() && r.wentTo(server, user))
+                runs << r;
+        return runs;
     };
-    auto knownHere = [&](const ServerRun& r) { return waitingRun(r).isValid(); };
 
-    // Fetches an earlier run's report and reads it back; 0 after telling why not (nothing was uploaded).
-    auto readBack = [&](const QString& remote, const harrodel::UploadRun& earlier, const QString& keptAs) {
+    // Fetches a report into the batch folder; empty after telling why not.
+    const QString fetched = local_batch_file(batchFolder, QStringLiteral("pomvist.fetched.txt"));
+    auto fetch = [&](const QString& remote) {
         cx.step(QStringLiteral("Fetching the load report of an earlier upload from %1").arg(server));
-        const QString local = local_batch_file(batchFolder, kEarlierLoadReport);
-        if (!sftp.download(remote, local)) {
-            cx.show(withWhatToCheck(QStringLiteral("An earlier upload to this account from this database broke off after "
-                                                   "the national batch loader had run: its load report %1 on %2 could not "
-                                                   "be fetched, so nothing was uploaded now (that batch must not be loaded "
-                                                   "twice).\n\n%3")
-                                        .arg(remote, server, sftp.lastError()),
-                                    sftp.localFault() ? Failure::Local : onServer(conn), cx, server, user));
-            return 0;
-        }
-        QString error;
-        if (!harrodel::write_run_file(local_batch_file(batchFolder, harrodel::kEarlierRunFile), earlier.key, error)) {
-            cx.show(QStringLiteral("The load report of an earlier upload from this database was fetched into the batch "
-                                   "folder, but the folder refused a file beside it, so nothing was uploaded now.\n\n%1")
-                        .arg(error));
-            return 0;
-        }
+        if (sftp.download(remote, fetched))
+            return true;
+        cx.show(withWhatToCheck(QStringLiteral("An earlier upload to this account may have loaded samples that this "
+                                               "database holds back: the load report %1 on %2 could not be fetched to "
+                                               "look at it, so nothing was uploaded now.\n\n%3")
+                                    .arg(remote, server, sftp.lastError()),
+                                sftp.localFault() ? Failure::Local : onServer(conn), cx, server, user));
+        return false;
+    };
+    auto keysOf = [&](const QString& local) {
+        QFile f(local);
+        return f.open(QIODevice::ReadOnly) ? harrodel::read_report_keys(f.readAll()) : harrodel::ReportKeys{};
+    };
+
+    // Reads the fetched report back against `earlier`; 0 after telling why not (nothing was uploaded).
+    int result = 1;
+    auto readBack = [&](const QString& remote, const harrodel::UploadRun& earlier) {
         harrodel::UploadRun current = harrodel::find_run(db, me.run);
         harrodel::EarlierOutcome outcome;
+        const QFileInfo fi(fetched);
         try {
-            outcome = harrodel::apply_earlier_report(db, batchFolder, kEarlierLoadReport, earlier,
+            outcome = harrodel::apply_earlier_report(db, fi.absolutePath(), fi.fileName(), earlier,
                                                      current.isOpen() ? &current : nullptr);
         } catch (const std::exception& e) {
-            cx.show(QStringLiteral("The load report of an earlier upload from this database was fetched into the batch "
-                                   "folder as %1, but it could not be read back, so nothing was uploaded now; the next "
-                                   "upload reads it again.\n\n%2")
-                        .arg(QDir::toNativeSeparators(local), QString::fromUtf8(e.what())));
+            cx.show(QStringLiteral("The load report %1 of an earlier upload from this database was fetched into the batch "
+                                   "folder, but it could not be read back, so nothing was uploaded now; the next upload "
+                                   "reads it again.\n\n%2")
+                        .arg(remote, QString::fromUtf8(e.what())));
             return 0;
         }
         QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
-        if (outcome.refused && !keptAs.isEmpty())
-            text += QStringLiteral("\n\nThe report is kept on the server as %1.").arg(keptAs);
+        if (outcome.refused) {
+            text += QStringLiteral("\n\nThe report stays on the server as %1.").arg(remote);
+            QFile::remove(fetched);
+        } else if (!outcome.waiting.isEmpty()) {
+            // Kept for the samples saved again since, to be read against the next batch that holds them.
+            const QString kept = local_batch_file(batchFolder, kEarlierLoadReport);
+            QFile::remove(kept);
+            QString error;
+            if (!QFile::rename(fetched, kept)
+                || !harrodel::write_run_file(local_batch_file(batchFolder, harrodel::kEarlierRunFile), earlier.key, error))
+                qCWarning(brix::log::modules) << "An earlier report kept for samples saved again since stays as" << fetched << error;
+        } else {
+            QFile::remove(fetched);
+        }
         if (outcome.refused && outcome.shared) {
             cx.show(text);
             return 0;
         }
-        if (outcome.settled) {
-            QFile::remove(local);
-            QFile::remove(local_batch_file(batchFolder, harrodel::kEarlierRunFile));
-        }
-        if (outcome.refused || !outcome.atFive.isEmpty())
+        if (outcome.refused || !outcome.inDoubt.isEmpty() || !outcome.atFive.isEmpty())
             cx.warn(text);
         else
             cx.note(text);
-        return outcome.left == 0 && current.isOpen() && !outcome.dropped.isEmpty() ? 2 : 1;
+        if (outcome.left == 0 && current.isOpen() && !outcome.dropped.isEmpty())
+            result = 2;
+        return 1;
     };
 
-    // A run of this database whose loader left no report (it was cut off while the loader ran, and a loader
-    // that still ran would have stopped this run before): nothing shows that its batch was loaded.
-    QSet<QString> found;
-    auto noReport = [&](const harrodel::UploadRun& earlier) {
-        const QList<int> atFive = harrodel::samples_at(db, earlier.samples, 5);
-        harrodel::settle_run(db, earlier.key);
-        if (!atFive.isEmpty())
-            cx.warn(QStringLiteral("An earlier upload to YARB from this database broke off while the national batch "
-                                   "loader ran, and the loader left no load report, so nothing shows that its batch "
-                                   "was loaded. These samples of it stay at \"batch files generated\" (5); have them "
-                                   "compared with the national database, then list them and upload them again:\n%1")
-                        .arg(harrodel::sample_lines(db, atFive)));
+    // A report on the server: the run of this database in doubt it answers, read back.
+    // 0: stop; 1: read back; -1: it answers none of them.
+    auto tryRuns = [&](const QString& remote) {
+        QByteArray head;
+        bool whole = false;
+        if (!sftp.readHead(remote, head, 65536, whole))
+            return -1;
+        const QString first = harrodel::first_report_key(head, whole);
+        if (first.isEmpty())
+            return -1;
+        for (const harrodel::UploadRun& run : doubtRuns()) {
+            if (!run.prints.contains(first))
+                continue;
+            if (!fetch(remote))
+                return 0;
+            const harrodel::ReportKeys keys = keysOf(fetched);
+            // A report read back before (kept in the archive) names none of the samples still in doubt.
+            if (harrodel::report_answers_run(keys, run) && harrodel::samples_of_keys(db, keys.keys).intersects(run.doubt))
+                return readBack(remote, run);
+            QFile::remove(fetched);
+        }
+        return -1;
     };
-    int result = 1;
-    // The run whose batch is in the upload folder.
-    found.insert(there.run);
-    if (runEntry) {
-        const harrodel::UploadRun earlier = waitingRun(there);
-        if (report && earlier.isOpen()) {
-            const QString kept = archivedName(folder, report->name);
-            const int r = readBack(folder + QLatin1Char('/') + report->name, earlier, kept);
-            // Read back (or refused for good): the report goes into ARCHIVE under the name the user was told.
-            if (!harrodel::find_run(db, earlier.key).isOpen() || r != 0)
-                sftp.rename(folder + QLatin1Char('/') + report->name, kept);
+    // A report whose identity carries this database's key but names a run it no longer knows (a backup put
+    // back since): read back by the records it names.
+    auto readUnknown = [&](const QString& remote, const ServerRun& owner) {
+        if (!fetch(remote))
+            return 0;
+        const harrodel::ReportKeys keys = keysOf(fetched);
+        harrodel::UploadRun earlier;
+        earlier.key = owner.run;
+        earlier.transactions = owner.transactions;
+        earlier.samples = harrodel::samples_of_keys(db, keys.keys);
+        if (keys.refused || keys.transactions > owner.transactions || earlier.samples.isEmpty()) {
+            QFile::remove(fetched);
+            return 1;
+        }
+        return readBack(remote, earlier);
+    };
+    auto archiveIt = [&](const QString& remote) {
+        if (!sftp.rename(remote, archivedName(folder, QFileInfo(remote).fileName() == QLatin1String("report")
+                                                           ? QStringLiteral("pomvist.txt") : QFileInfo(remote).fileName())))
+            qCWarning(brix::log::modules) << "An earlier upload's report stays where it is:" << remote << sftp.lastError();
+    };
+
+    // The upload folder: the batch of the run the identity names, and whatever else a run left there.
+    QStringList here;
+    if (!reportsIn(folder, here))
+        return serverFault(sftp.lastError());
+    bool identityDone = false;
+    for (const QString& name : here) {
+        const QString remote = folder + QLatin1Char('/') + name;
+        const int r = tryRuns(remote);
+        if (r == 0)
+            return 0;
+        if (r == 1)
+            continue;
+        if (!there.isValid() || !!me.database.isEmpty())
+            continue;
+        if (there.database.compare(me.database, Qt::CaseInsensitive) != 0) {
+            // Another database's: held in the home, where only its owner's next run takes it.
+            const QString held = heldRoot + QLatin1Char('/') + there.run;
+            sftp.makeDirectory(heldRoot);
+            sftp.makeDirectory(held);
+            SftpEntry taken;
+            if (sftp.stat(held + QStringLiteral("/report"), taken)) {
+                archiveIt(remote);
+                continue;
+            }
+            if (!sftp.rename(remote, held + QStringLiteral("/report"))
+                || !writeFresh(sftp, held + QStringLiteral("/run"), server_run_text(there)))
+                return serverFault(QStringLiteral("The load report of an upload from another database is in the upload "
+                                                  "folder %1 on %2 and could not be set aside for it, so nothing was "
+                                                  "uploaded now.\n\n%3").arg(folder, server, sftp.lastError()));
+            qCInfo(brix::log::modules) << "A load report of another database's run was set aside:" << held;
+            identityDone = true;
+        } else if (!harrodel::find_run(db, there.run).isValid()) {
+            if (readUnknown(remote, there) == 0)
+                return 0;
+            identityDone = true;
+        }
+    }
+    if (there.isValid() && !me.database.isEmpty()) {
+        const bool ours = there.database.compare(me.database, Qt::CaseInsensitive) == 0;
+        const harrodel::UploadRun run = ours ? harrodel::find_run(db, there.run) : harrodel::UploadRun{};
+        // Settled here, set aside for its owner, or read back by its records: the identity is done with.
+        if (identityDone || (ours && run.isValid() && !run.isOpen()))
+            sftp.removeFile(identityPath);
+    }
+
+    // Reports held in the home for this database.
+    QVector<SftpEntry> heldRuns;
+    if (!me.database.isEmpty() && sftp.list(heldRoot, heldRuns)) {
+        for (const SftpEntry& h : heldRuns) {
+            if (h.type != SftpEntry::Type::Directory || !harrodel::is_run_key(h.name))
+                continue;
+            const QString dir = heldRoot + QLatin1Char('/') + h.name;
+            const ServerRun owner = readIdentity(sftp, dir + QStringLiteral("/run"));
+            if (!owner.isValid() || owner.run != h.name || owner.database.compare(me.database, Qt::CaseInsensitive) != 0)
+                continue;  // another database's: its owner takes it
+            const QString report = dir + QStringLiteral("/report");
+            SftpEntry has;
+            const bool hasReport = sftp.stat(report, has);
+            const harrodel::UploadRun run = harrodel::find_run(db, owner.run);
+            int r = -1;
+            if (hasReport && run.isOpen() && !run.doubt.isEmpty())
+                r = tryRuns(report);
+            else if (hasReport && !run.isValid())
+                r = readUnknown(report, owner);
             if (r == 0)
                 return 0;
-            result = r;
-        } else if (report && !knownHere(there) && there.isValid()) {
-            // Another database's: held where only its owner's next run takes it.
-            const QString held = folder + QLatin1Char('/') + kHeldFolder + QLatin1Char('/') + there.run;
-            sftp.makeDirectory(folder + QLatin1Char('/') + kHeldFolder);
-            sftp.makeDirectory(held);
-            if (!sftp.rename(folder + QLatin1Char('/') + report->name, held + QStringLiteral("/report"))
-                || !sftp.rename(runPath, held + QStringLiteral("/run"))) {
-                cx.show(withWhatToCheck(QStringLiteral("The load report of an upload from another database is in the "
-                                                       "upload folder %1 on %2 and could not be set aside for it, so "
-                                                       "nothing was uploaded now.\n\n%3")
-                                            .arg(folder, server, sftp.lastError()),
-                                        onServer(conn), cx, server, user));
-                return 0;
-            }
-            qCInfo(brix::log::modules) << "A load report of another database's run was set aside:" << held;
-        } else if (report) {
-            // Already read back here, or of a run no database names: it goes as the clearing would take it.
-            archiveEntry(sftp, folder, folder + QLatin1Char('/') + report->name, report->name);
-        } else if (earlier.isOpen() && earlier.state != harrodel::RunInPart) {
-            noReport(earlier);
+            if (!hasReport && run.isOpen())
+                continue;  // a run without its report yet: its report is looked for in every place
+            if (hasReport)
+                archiveIt(report);
+            sftp.removeFile(dir + QStringLiteral("/run"));
+            sftp.removeDirectory(dir);
         }
-        // Settled or set aside: the identity goes once nothing of its run is left beside it.
-        QVector<SftpEntry> now;
-        if (sftp.list(folder, now)
-            && std::any_of(now.cbegin(), now.cend(), [](const SftpEntry& e) { return e.name == kServerRunName; }))
-            sftp.removeFile(runPath);
     }
-    // Reports held for this database by other databases' runs.
-    QVector<SftpEntry> held;
-    const bool heldKnown = !hasHeld || (me.isValid() && sftp.list(folder + QLatin1Char('/') + kHeldFolder, held));
-    if (hasHeld && heldKnown) {
-        for (const SftpEntry& h : held) {
-            if (h.type != SftpEntry::Type::Directory)
-                continue;
-            const QString dir = folder + QLatin1Char('/') + kHeldFolder + QLatin1Char('/') + h.name;
-            QByteArray text;
-            if (!sftp.readFile(dir + QStringLiteral("/run"), text, 65536))
-                continue;
-            const ServerRun owner = parse_server_run(text);
-            found.insert(owner.run);
-            const harrodel::UploadRun earlier = waitingRun(owner);
-            if (!earlier.isValid())
-                continue;  // another database's, or a copy of this one's: its owner takes it
-            const QString kept = archivedName(folder, QStringLiteral("pomvist.txt"));
-            if (earlier.isOpen()) {
-                const int r = readBack(dir + QStringLiteral("/report"), earlier, kept);
-                if (r == 0 && harrodel::find_run(db, earlier.key).isOpen())
-                    return 0;  // it stays held for the next run
-                if (r == 2)
-                    result = 2;
-                if (r == 0)
-                    result = 0;
-            }
-            if (!sftp.rename(dir + QStringLiteral("/report"), kept))
-                qCWarning(brix::log::modules) << "A held load report stays where it is:" << dir << sftp.lastError();
-            else {
-                sftp.removeFile(dir + QStringLiteral("/run"));
-                sftp.removeDirectory(dir);
-            }
-            if (result == 0)
+
+    // The archive, where a report read (or unread) by another run, a copy of this program folder, or a report
+    // that could not come down lies.
+    if (!doubtRuns().isEmpty()) {
+        QStringList archived;
+        reportsIn(archive, archived);
+        std::sort(archived.begin(), archived.end());
+        for (const QString& name : archived) {
+            if (doubtRuns().isEmpty())
+                break;
+            if (tryRuns(archive + QLatin1Char('/') + name) == 0)
                 return 0;
         }
     }
-    // A run of this database whose identity is nowhere on the server any more: a run from another database
-    // took the lock over after it and found no report beside it.
-    if (me.isValid() && heldKnown) {
-        for (const harrodel::UploadRun& earlier : harrodel::open_runs(db))
-            if (earlier.key != me.run && earlier.state == harrodel::RunLoading && !found.contains(earlier.key))
-                noReport(earlier);
-    }
+    // Every place of this server and account was searched: the samples still in doubt may now be offered to
+    // the user, with the next click.
+    for (const harrodel::UploadRun& run : doubtRuns())
+        harrodel::mark_searched(db, run.key);
     return result;
 }
 
@@ -870,8 +1070,8 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         if (is_report_name(name) ? !sftp.rename(path, archivedName(folder, e.name)) : !sftp.removeFile(path))
             cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
     }
-    // The run's identity goes up before its batch: a batch on the server is never without it.
-    if (!runIdentity.isEmpty() && !sftp.writeFile(folder + QLatin1Char('/') + kServerRunName, runIdentity)) {
+    // The run's identity goes up before its batch, into the home: a batch on the server is never without it.
+    if (!runIdentity.isEmpty() && !writeFresh(sftp, homeOf(folder) + QLatin1Char('/') + kServerRunName, runIdentity)) {
         cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
@@ -887,7 +1087,7 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
 }
 
 int download_load_report(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& localFolder, int connectTimeout, int idleTimeout)
+                         const QString& localFolder, int connectTimeout, int idleTimeout, const harrodel::UploadRun* own)
 {
     SshConnection conn;
     SftpClient sftp(conn);
@@ -899,18 +1099,29 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
         cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
         return 0;
     }
-    QString remoteName;
+    QStringList names;
     for (const SftpEntry& e : entries) {
         QString trimmed = e.name;
-        if (is_report_name(trimmed)) {
-            remoteName = e.name;  // the name as the server spells it, blanks and all
-            break;
+        if (is_report_name(trimmed))
+            names << e.name;  // the name as the server spells it, blanks and all
+    }
+    QString remoteName = names.value(0);
+    if (names.size() > 1 && own) {
+        // Earlier reports stay where the archive refused them: this run's own is the one whose transactions
+        // are all records of its batch.
+        remoteName.clear();
+        for (const QString& name : names) {
+            QByteArray bytes;
+            if (sftp.readFile(folder + QLatin1Char('/') + name, bytes, qint64(1) << 30)
+                && harrodel::report_answers_run(harrodel::read_report_keys(bytes), *own)) {
+                remoteName = name;
+                break;
+            }
         }
     }
     if (remoteName.isEmpty()) {
-        cx.show(QStringLiteral("The national batch loader left no load report in %1 on %2, so nothing shows that the "
-                               "batch was loaded. The samples keep their status; look at the loader's messages on "
-                               "the server and upload again.")
+        cx.show(QStringLiteral("The national batch loader left no load report of this batch in %1 on %2. Look at the "
+                               "loader's messages on the server.")
                     .arg(folder, server));
         return 0;
     }
@@ -945,12 +1156,14 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
         const QString kept = archivedName(folder, remoteName);
         QString stays;
         if (sftp.rename(remote, kept)) {
-            stays = QStringLiteral("The report stays on the server as %1; read it there before this batch is "
-                                   "uploaded again.").arg(kept);
+            stays = QStringLiteral("The report stays on the server as %1. The samples of this batch go into no batch "
+                                   "until it is read back: the next direct upload to %2 as %3 looks for it there.")
+                        .arg(kept, server, user);
         } else {
             qCWarning(brix::log::modules) << "The load report stays in the upload folder:" << sftp.lastError();
-            stays = QStringLiteral("The report stays on the server as %1 until the next upload to this account clears "
-                                   "the upload folder; read it there before then.").arg(remote);
+            stays = QStringLiteral("The report stays on the server as %1. The samples of this batch go into no batch "
+                                   "until it is read back: the next direct upload to %2 as %3 looks for it there.")
+                        .arg(remote, server, user);
         }
         cx.show(QStringLiteral("The national batch loader ran on %1, but its load report could not be stored as "
                                "%2.\n\n%3\n\n%4")
@@ -1003,6 +1216,17 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     XferRun run;
     brix::db::Connection db;
     const QString runKey = harrodel::run_in_file(local_batch_file(batchFolder, harrodel::kRunFile));
+    // Nothing was left to send, but earlier runs of this database wait for a search of this server.
+    const bool searchOnly = runKey.isEmpty() && QFileInfo(local_batch_file(batchFolder, harrodel::kSearchFile)).isFile();
+    if (searchOnly) {
+        try {
+            db = open_local_db();
+            run.database = harrodel::database_key(db);
+        } catch (const std::exception& e) {
+            cx.show(QString::fromUtf8(e.what()));
+            return 0;
+        }
+    }
     if (!runKey.isEmpty()) {
         try {
             db = open_local_db();
@@ -1038,6 +1262,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
     LockHolder me = this_run();
     me.database = run.database;
+    me.upload = run.run;
     {
         const QMutexLocker lock(&liveMutex);
         liveRunIds.insert(me.run);
@@ -1081,6 +1306,8 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         // reports are read back (this batch leaving out what they loaded), other databases' set aside.
         const int settled =
             settle_earlier_runs(locked, server, user, password, batchFolder, run, connectTimeout, idleTimeout);
+        if (searchOnly)
+            return settled == 0 ? 0 : 2;
         if (settled != 1) {
             if (settled == 2 && run.isValid()) {
                 try {
@@ -1101,6 +1328,15 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         }
         if (!record(locked, harrodel::RunUploading))
             return 0;
+        if (run.isValid()) {
+            try {
+                harrodel::set_run_target(db, run.run, server, user);
+            } catch (const std::exception& e) {
+                locked.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
+                                .arg(QString::fromUtf8(e.what())));
+                return 0;
+            }
+        }
 
         cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
         if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
@@ -1115,8 +1351,26 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         if (!command(QStringLiteral("Changing to the upload folder"), QStringLiteral("cd ./qwupload; "),
                      QStringLiteral("__DPAD_")))
             return 0;
-        if (!record(locked, harrodel::RunLoading))
-            return 0;
+        // From here the batch may be loaded: its samples are in doubt in the database, and the lock says so,
+        // before the loader command is sent.
+        if (run.isValid()) {
+            try {
+                harrodel::start_loading(db, run.run);
+            } catch (const std::exception& e) {
+                locked.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
+                                .arg(QString::fromUtf8(e.what())));
+                return 0;
+            }
+        }
+        {
+            QString error;
+            if (!mark_loader_started(locked, server, user, password, connectTimeout, idleTimeout, me, error)) {
+                locked.show(withWhatToCheck(QStringLiteral("The upload lock on %1 could not be updated, so the batch was "
+                                                           "not loaded.\n\n%2").arg(server, error),
+                                            Failure::Network, locked, server, user));
+                return 0;
+            }
+        }
         cx.step(QStringLiteral("Loading the batch on %1").arg(server));
         locked.loaderStarted = true;
         if (!command(QStringLiteral("The national batch loader"),
@@ -1126,10 +1380,9 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
 
         cx.step(QStringLiteral("Downloading the load report"));
         const QString localFolder = QFileInfo(sampleFile).absolutePath();
-        if (download_load_report(locked, server, user, password, localFolder, 50000, 10000) != 1) {
-            locked.show(QStringLiteral("The load report was not downloaded from %1.").arg(server));
+        const harrodel::UploadRun own = run.isValid() ? harrodel::find_run(db, run.run) : harrodel::UploadRun{};
+        if (download_load_report(locked, server, user, password, localFolder, 50000, 10000, own.isValid() ? &own : nullptr) != 1)
             return 0;
-        }
         cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
         cx.pause(5000);
         const QString cleanUp = QStringLiteral("The batch was loaded on %1 and its load report is in the batch folder, "

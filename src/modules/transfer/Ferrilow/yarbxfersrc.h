@@ -4,6 +4,8 @@
 
 #include "platform/net/ssh.h"
 
+#include "uploadrunsrc.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -75,6 +77,8 @@ struct LockHolder {
     QString run;          // this run's id among the runs of its process
     QString machine;      // the machine id (laptops cloned from one image may share it)
     QString database;     // the key of the database the run came from
+    QString upload;       // the key of the upload run whose batch it carries (its identity on the server)
+    bool loaderStarted = false;  // the run may have started the national loader: its batch may be loaded
     bool isValid() const { return !workstation.isEmpty() && started.isValid(); }
 };
 QByteArray lock_holder_text(const LockHolder& holder);
@@ -101,11 +105,19 @@ QString holder_words(const LockHolder& holder);
 // it or that it could not be taken.
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                      int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses);
+// Notes in the lock, before the loader command is sent, that this run may have started the loader: from
+// then on the lock is not taken over at once, not even on the same boot with the program gone.
+bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
+                         int connectTimeout, int idleTimeout, LockHolder& me, QString& error);
 // Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
 // when the server could not be reached for it.
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                          int connectTimeout, int idleTimeout, const LockHolder& me, QString& error);
 
+// Where the run's own files live on the server: in the account's home beside the upload folder, never in it,
+// so that the loader starts beside qwsample and qwresult alone and "rm -r ./QWUPLOAD" cannot reach them on a
+// server whose file names ignore letter case. The release before kept them inside the upload folder: its
+// lock is taken and honoured there too, and an identity or held report found there is read once.
 // The identity a run keeps on the server beside its batch while it matters (from before the upload until
 // its report is safe in its batch folder): the database and the run it came from, the machine, and how many
 // records it sent. The leading dot keeps it out of "mv * ./ARCHIVE" and out of the clearing of the upload
@@ -154,5 +166,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                        const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
                        const QByteArray& runIdentity = QByteArray());
+// With `own`, where several reports are there, the one whose transactions are all records of that run.
 int download_load_report(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& localFolder, int connectTimeout, int idleTimeout);
+                         const QString& localFolder, int connectTimeout, int idleTimeout,
+                         const harrodel::UploadRun* own = nullptr);

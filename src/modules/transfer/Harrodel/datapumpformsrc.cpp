@@ -27,8 +27,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QMap>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QUuid>
 
 #include <stdexcept>
 
@@ -220,6 +222,24 @@ int Tdatapumpform::empty_folder(const QString& folder)
     const QString waiting = harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile));
     if (!waiting.isEmpty() && harrodel::find_run(open_local_db(), waiting).state == harrodel::RunInPart)
         keep << kEarlierLoadReport << harrodel::kEarlierRunFile;
+    // A load report is removed only once its run is settled in this database: any other (another program
+    // folder's run sharing this batch folder, a run this database does not know) is kept aside under a name
+    // of its own, where a later run that it answers finds it by its transactions.
+    const brix::db::Connection db = open_local_db();
+    auto readHere = [&](const QString& runFile) {
+        const harrodel::UploadRun run = harrodel::find_run(db, harrodel::run_in_file(dir.filePath(runFile)));
+        return run.isValid() && !run.isOpen();
+    };
+    for (const auto& [report, runFile] : {std::pair{QStringLiteral("pomvist.txt"), harrodel::kRunFile},
+                                          std::pair{kEarlierLoadReport, harrodel::kEarlierRunFile}}) {
+        if (keep.contains(report) || !QFileInfo(dir.filePath(report)).isFile() || readHere(runFile))
+            continue;
+        const QString aside = QStringLiteral("pomvist.kept.%1.txt").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        if (!QFile::rename(dir.filePath(report), dir.filePath(aside)))
+            throw std::runtime_error(QStringLiteral("The load report %1 of an earlier run cannot be kept aside.")
+                                         .arg(QDir::toNativeSeparators(dir.filePath(report)))
+                                         .toStdString());
+    }
     for (const QString& name : kBatchFiles) {
         if (keep.contains(name))
             continue;
@@ -238,12 +258,108 @@ int Tdatapumpform::empty_folder(const QString& folder)
     return -1;
 }
 
-bool Tdatapumpform::generate_batch_files(const QString& folder, QString& report)
+QStringList Tdatapumpform::report_files(const QString& folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return out;
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        QString name = fi.fileName();
+        if (name.contains(QLatin1String("pomvist")) && !name.startsWith(u'.'))
+            out << fi.absoluteFilePath();
+    }
+    return out;
+}
+
+QList<int> Tdatapumpform::listedSamples() const
+{
+    const brix::db::RowSet listed = open_local_db().select(m_sql, m_params);
+    const int idColumn = listed.columnIndex(QStringLiteral("qw_sample_id"));
+    QList<int> ids;
+    for (int r = 0; idColumn >= 0 && r < listed.count(); ++r)
+        ids << listed.value(r, idColumn).toInt();
+    return ids;
+}
+
+QSet<int> Tdatapumpform::hold_back_doubt(QString& heldWords)
+{
+    heldWords.clear();
+    const brix::db::Connection db = open_local_db();
+    const QHash<int, QString> doubt = harrodel::samples_in_doubt(db);
+    if (doubt.isEmpty())
+        return {};
+    QSet<int> held;
+    for (int id : listedSamples())
+        if (doubt.contains(id))
+            held.insert(id);
+    if (held.isEmpty())
+        return {};
+    // The user's word, once a click, for the samples of runs that searched every place for a report.
+    QList<int> offered;
+    for (int id : held)
+        if (harrodel::find_run(db, doubt.value(id)).searched)
+            offered << id;
+    std::sort(offered.begin(), offered.end());
+    if (!offered.isEmpty()
+        && MessageBox::question(this, QStringLiteral("These samples went to the national batch loader with an earlier upload "
+                                                     "that broke off, and no load report that names them was found in any "
+                                                     "place it may lie, so they may or may not have been loaded:\n%1\n\n"
+                                                     "Send them again with this batch? Answer Yes only after comparing them "
+                                                     "with the national database: a sample sent again that was loaded is "
+                                                     "loaded twice.")
+                                          .arg(harrodel::sample_lines(db, offered)))) {
+        harrodel::release_samples(db, QSet<int>(offered.cbegin(), offered.cend()));
+        for (int id : offered)
+            held.remove(id);
+    }
+    if (held.isEmpty())
+        return {};
+    // One message for each run that holds samples back.
+    QMap<QString, QList<int>> byRun;
+    for (int id : held)
+        byRun[doubt.value(id)] << id;
+    QStringList lines;
+    for (auto it = byRun.begin(); it != byRun.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        const harrodel::UploadRun run = harrodel::find_run(db, it.key());
+        const QString names = harrodel::sample_lines(db, *it);
+        lines << names;
+        QString ends;
+        if (run.searched)
+            ends = QStringLiteral("They stay out of every batch until a load report that names them is read back; the next "
+                                  "upload asks again.");
+        else if (!run.server.isEmpty())
+            ends = QStringLiteral("The next direct upload to %1 as %2 looks for its load report there and reads it back.")
+                       .arg(run.server, run.account);
+        else
+            ends = QStringLiteral("The next direct upload looks for its load report on the server and reads it back.");
+        MessageBox::warning(this, QStringLiteral("These samples are held back from this batch: %1 may have loaded them, "
+                                                 "and no load report that names them has been read back yet. %2\n%3")
+                                      .arg(run.words(), ends, names));
+    }
+    heldWords = lines.join(u'\n');
+    return held;
+}
+
+bool Tdatapumpform::generate_batch_files(const QString& folder, QString& report, const QSet<int>& heldBack)
 {
     int rc = 0;
     QString failure;
     harrodel::BatchSent sent;
-    const QString sql = m_sql;
+    // The samples held back are left out of the selection the writer gets: it writes what it is handed.
+    QString sql = m_sql;
+    if (!heldBack.isEmpty()) {
+        QString inner = m_sql.trimmed();
+        while (inner.endsWith(u';'))
+            inner.chop(1);
+        QList<int> ids(heldBack.cbegin(), heldBack.cend());
+        std::sort(ids.begin(), ids.end());
+        QStringList idTexts;
+        for (int id : ids)
+            idTexts << QString::number(id);
+        sql = QStringLiteral("SELECT * FROM (%1) WHERE qw_sample_id NOT IN (%2)").arg(inner, idTexts.join(u','));
+    }
     const brix::db::Params params = m_params;
     const double start = start_date;
     const double end = end_date;
@@ -355,84 +471,110 @@ void Tdatapumpform::tell_left_at_five(const harrodel::UploadRun& run, const QStr
                                   .arg(why, harrodel::sample_lines(db, atFive)));
 }
 
-bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
+bool Tdatapumpform::read_local_reports(const QString& folder)
 {
     const brix::db::Connection db = open_local_db();
-    const QDir dir(folder);
-    for (const harrodel::UploadRun& run : harrodel::open_runs(db)) {
-        const QDateTime began = QDateTime::fromString(run.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QString when = began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : run.started;
-        if (run.state == harrodel::RunWritten || run.state == harrodel::RunUploading) {
-            // Cut off before the loader was started: nothing of its batch was loaded.
-            harrodel::settle_run(db, run.key);
-            tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) ended before "
-                                                  "the national batch loader was started on its batch, so none of it "
-                                                  "was loaded. List these samples and upload them again.")
-                                       .arg(when));
+    for (const harrodel::UploadRun& listed : harrodel::open_runs(db)) {
+        harrodel::UploadRun run = listed;
+        if (run.doubt.isEmpty())
             continue;
-        }
-        // Its report, where it reached this folder whole: this folder's own, or an earlier one kept here.
-        QString report;
-        if (harrodel::run_in_file(dir.filePath(harrodel::kRunFile)) == run.key
-            && QFileInfo(dir.filePath(QStringLiteral("pomvist.txt"))).isFile())
-            report = QStringLiteral("pomvist.txt");
-        else if (harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)) == run.key
-                 && QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
-            report = kEarlierLoadReport;
-        if (report.isEmpty())
-            continue;  // the server has it: a direct upload fetches it
-        if (run.state == harrodel::RunInPart)
-            continue;  // read already; its waiting samples are settled against the next batch
-        harrodel::EarlierOutcome outcome;
-        try {
-            runStep(this, QStringLiteral("Reading the load report of an earlier upload"), [&](brix::ui::JobContext&) {
-                outcome = harrodel::apply_earlier_report(db, folder, report, run, nullptr);
-            });
-        } catch (const std::exception& e) {
-            MessageBox::error(this, QStringLiteral("The load report of an earlier upload from this database is in the "
-                                                   "batch folder as %1, but it could not be read back, so nothing was "
-                                                   "written now; the next run reads it again.\n\n%2")
-                                        .arg(QDir::toNativeSeparators(dir.filePath(report)), QString::fromUtf8(e.what())));
-            return false;
-        }
-        QString text = harrodel::earlier_outcome_text(db, run, outcome);
-        if (outcome.refused) {
-            text += QStringLiteral("\n\nThe report is kept as %1.").arg(QDir::toNativeSeparators(keepAside(folder, report)));
-        } else if (!outcome.settled && report != kEarlierLoadReport) {
-            // Kept for the samples saved again since, to be read against the next batch.
-            QFile::remove(dir.filePath(kEarlierLoadReport));
-            QString error;
-            if (!QFile::rename(dir.filePath(report), dir.filePath(kEarlierLoadReport))
-                || !harrodel::write_run_file(dir.filePath(harrodel::kEarlierRunFile), run.key, error)) {
-                MessageBox::error(this, QStringLiteral("The load report of an earlier upload could not be kept in the batch "
-                                                       "folder for the samples saved again since, so nothing was written "
-                                                       "now.\n\n%1").arg(error));
+        QStringList candidates = report_files(folder);
+        if (!run.folder.isEmpty() && QDir(run.folder) != QDir(folder))
+            candidates += report_files(run.folder);
+        for (const QString& path : candidates) {
+            // A report answers the run by its transactions, whatever its name: only then is it read back.
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray head = f.read(65536);
+            const bool whole = f.atEnd();
+            f.close();
+            const QString first = harrodel::first_report_key(head, whole);
+            if (first.isEmpty() || !run.prints.contains(first))
+                continue;
+            harrodel::ReportKeys keys;
+            {
+                QFile all(path);
+                if (!all.open(QIODevice::ReadOnly))
+                    continue;
+                keys = harrodel::read_report_keys(all.readAll());
+            }
+            if (!harrodel::report_answers_run(keys, run) || !harrodel::samples_of_keys(db, keys.keys).intersects(run.doubt))
+                continue;
+            const QFileInfo fi(path);
+            harrodel::EarlierOutcome outcome;
+            try {
+                runStep(this, QStringLiteral("Reading the load report of an earlier upload"), [&](brix::ui::JobContext&) {
+                    outcome = harrodel::apply_earlier_report(db, fi.absolutePath(), fi.fileName(), run, nullptr);
+                });
+            } catch (const std::exception& e) {
+                MessageBox::error(this, QStringLiteral("The load report %1 of an earlier upload from this database could not "
+                                                       "be read back, so nothing was written now; the next run reads it "
+                                                       "again.\n\n%2")
+                                            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
                 return false;
             }
+            QString text = harrodel::earlier_outcome_text(db, run, outcome);
+            if (!outcome.refused && !outcome.waiting.isEmpty() && fi.fileName() != kEarlierLoadReport) {
+                // Kept for the samples saved again since, to be read against the next batch.
+                const QDir here(folder);
+                QFile::remove(here.filePath(kEarlierLoadReport));
+                QString error;
+                if (!QFile::copy(path, here.filePath(kEarlierLoadReport))
+                    || !harrodel::write_run_file(here.filePath(harrodel::kEarlierRunFile), run.key, error)) {
+                    MessageBox::error(this, QStringLiteral("The load report of an earlier upload could not be kept in the "
+                                                           "batch folder for the samples saved again since, so nothing was "
+                                                           "written now.\n\n%1").arg(error));
+                    return false;
+                }
+            }
+            if (outcome.refused)
+                text += QStringLiteral("\n\nThe report stays as %1.").arg(QDir::toNativeSeparators(path));
+            if (outcome.refused || !outcome.inDoubt.isEmpty() || !outcome.atFive.isEmpty())
+                MessageBox::warning(this, text);
+            else
+                MessageBox::information(this, text);
+            run = harrodel::find_run(db, run.key);
+            if (run.doubt.isEmpty())
+                break;
         }
-        if (outcome.refused || !outcome.atFive.isEmpty())
-            MessageBox::warning(this, text);
-        else
-            MessageBox::information(this, text);
     }
-    if (!direct)
-        tell_waiting_runs();
     return true;
 }
 
-void Tdatapumpform::tell_waiting_runs()
+bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
 {
-    for (const harrodel::UploadRun& run : harrodel::open_runs(open_local_db())) {
-        if (run.state != harrodel::RunLoading)
+    Q_UNUSED(direct);
+    const brix::db::Connection db = open_local_db();
+    QList<int> listed;
+    bool listRead = false;
+    for (const harrodel::UploadRun& run : harrodel::open_runs(db)) {
+        if (run.state != harrodel::RunWritten && run.state != harrodel::RunUploading)
             continue;
-        const QDateTime began = QDateTime::fromString(run.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        tell_left_at_five(run, QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off after "
-                                              "the national batch loader had been started, so its batch may be loaded. "
-                                              "The next direct upload with samples to send fetches its load report from "
-                                              "the server and reads it back; do not send these samples another way "
-                                              "before then.")
-                                   .arg(began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : run.started));
+        // Its record shows the loader command was never sent: nothing of its batch was loaded.
+        harrodel::settle_run(db, run.key);
+        if (!listRead) {
+            listed = listedSamples();
+            listRead = true;
+        }
+        const QList<int> atFive = harrodel::samples_at(db, run.samples, 5);
+        QList<int> inList, notListed;
+        for (int id : atFive)
+            (listed.contains(id) ? inList : notListed) << id;
+        const QString what = QStringLiteral("An earlier upload to YARB from this database (%1) ended before the national "
+                                            "batch loader was started on its batch, so none of it was loaded.")
+                                 .arg(run.words());
+        QStringList parts{what};
+        if (!inList.isEmpty())
+            parts << QStringLiteral("These samples of it are listed now and go with this batch:\n%1")
+                         .arg(harrodel::sample_lines(db, inList));
+        if (!notListed.isEmpty())
+            parts << QStringLiteral("These samples of it stay at \"batch files generated\" (5); list them to send them:\n%1")
+                         .arg(harrodel::sample_lines(db, notListed));
+        if (!atFive.isEmpty())
+            MessageBox::warning(this, parts.join(QStringLiteral("\n\n")));
     }
+    return read_local_reports(folder);
 }
 
 bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::UploadRun& current)
@@ -440,7 +582,7 @@ bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::Uploa
     const QDir dir(folder);
     const brix::db::Connection db = open_local_db();
     const harrodel::UploadRun earlier = harrodel::find_run(db, harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)));
-    if (earlier.state != harrodel::RunInPart || !QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
+    if (!earlier.isOpen() || !QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
         return true;
     harrodel::EarlierOutcome outcome;
     try {
@@ -453,8 +595,10 @@ bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::Uploa
                                     .arg(QString::fromUtf8(e.what())));
         return false;
     }
-    QFile::remove(dir.filePath(kEarlierLoadReport));
-    QFile::remove(dir.filePath(harrodel::kEarlierRunFile));
+    if (!harrodel::find_run(db, earlier.key).isOpen()) {
+        QFile::remove(dir.filePath(kEarlierLoadReport));
+        QFile::remove(dir.filePath(harrodel::kEarlierRunFile));
+    }
     const QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
     MessageBox::information(this, text);
     return true;
@@ -476,6 +620,9 @@ void Tdatapumpform::mark_samples_sent()
         if (!status.isNull() && status.toInt() == 5)
             ids << m_model->item(r, 0)->data(Qt::UserRole).toInt();
     }
+    // Only the samples this batch held: a sample left at 5 by an earlier run (held back now, or listed
+    // but not written) did not go with this mail.
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return !m_batch.samples.contains(id); }), ids.end());
     if (ids.isEmpty())
         return;
     const brix::db::Connection db = open_local_db();
@@ -499,16 +646,33 @@ QString withReport(const QString& message, const QString& report)
 
 }  // namespace
 
+namespace {
+
+// "QWbatch failed" or its like, and why when holding back the samples that may be loaded left nothing to write.
+QString nothingWritten(const QString& message, const QString& report, const QString& heldWords)
+{
+    QString text = withReport(message, report);
+    if (!heldWords.isEmpty())
+        text += QStringLiteral("\n\nNothing was left to write: the listed samples still to send are held back, since "
+                               "an earlier upload may have loaded them:\n") + heldWords;
+    return text;
+}
+
+}  // namespace
+
 void Tdatapumpform::btyarbpumpClick()
 {
     const QString folder = folderText();
     const auto relist = qScopeGuard([this] { reopenList(); });
     if (!settle_earlier_runs(folder, true))
         return;
+    QString heldWords;
+    const QSet<int> held = hold_back_doubt(heldWords);
     QString report;
-    if (!generate_batch_files(folder, report)) {
-        MessageBox::information(this, withReport(QStringLiteral("QWbatch failed"), report));
-        tell_waiting_runs();
+    if (!generate_batch_files(folder, report, held)) {
+        MessageBox::information(this, nothingWritten(QStringLiteral("QWbatch failed"), report, heldWords));
+        if (!held.isEmpty())
+            search_server(folder, held);
         return;
     }
     // The run is in the database before anything leaves this computer, so that a run cut off anywhere is
@@ -529,50 +693,133 @@ void Tdatapumpform::btyarbpumpClick()
         tell_left_at_five(run, QStringLiteral("The batch was written but not sent. Upload it again."));
         return;
     }
+    if (harrodel::batch_transactions(folder) == 0) {
+        // An earlier report showed every record of it loaded unchanged: nothing is left to send.
+        harrodel::settle_run(open_local_db(), run.key);
+        return;
+    }
     MessageBox::information(this, withReport(QStringLiteral("Batch Files created in ") + folder, report));
+    QSet<QString> unsearched;
+    for (const harrodel::UploadRun& r : harrodel::open_runs(open_local_db()))
+        if (r.key != run.key && !r.doubt.isEmpty() && !r.searched)
+            unsearched.insert(r.key);
     bool sent = false;
     {
         brix::ui::HideWhileModal hide(this);
         sent = transfer_batch(folder);
     }
+    tell_searched(unsearched);
     const brix::db::Connection db = open_local_db();
     run = harrodel::find_run(db, run.key);
     if (!run.isOpen())
         return;  // settled by the transfer: an earlier upload had loaded all of it
+    if (run.state != harrodel::RunLoading) {
+        // Its record shows the loader command was never sent.
+        harrodel::settle_run(db, run.key);
+        tell_left_at_five(run, QStringLiteral("The batch was not loaded. Upload it again."));
+        return;
+    }
     // A report that reached the batch folder whole is read back whatever failed after it (the archiving on the
-    // server is only tidying up); otherwise the loader is not known to have loaded the batch.
-    const bool reportHere = QFileInfo(QDir(folder).filePath(QStringLiteral("pomvist.txt"))).isFile();
-    if (run.state == harrodel::RunLoading && (sent || reportHere) && run.transactions > 0) {
+    // server is only tidying up). Every whole transaction applies; the samples no whole transaction names
+    // stay in doubt.
+    const QDir dir(folder);
+    const bool reportHere = QFileInfo(dir.filePath(QStringLiteral("pomvist.txt"))).isFile()
+                            && harrodel::run_in_file(dir.filePath(harrodel::kRunFile)) == run.key;
+    if (reportHere && run.transactions > 0) {
         harrodel::BatchSent now;
         now.samples = run.samples;
         now.transactions = run.transactions;
         harrodel::LoadReportResult loaded;
         harrodel::LoadReportError::Kind failure = harrodel::LoadReportError::Kind::Refused;
         if (read_load_report(folder, QStringLiteral("pomvist.txt"), now, loaded, &failure)) {
-            harrodel::settle_run(db, run.key);
-            MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
+            const QSet<int> doubt = run.doubt - loaded.named;
+            harrodel::set_doubt(db, run.key, doubt, false);
+            if (sent)
+                MessageBox::information(this, QStringLiteral("batch loaded into YARB"));
             if (!loaded.outside.isEmpty())
                 MessageBox::warning(this, QStringLiteral("These transactions of the load report name samples that this "
                                                          "batch did not send; those samples were left as they were:\n\n")
                                               + loaded.outside.join(u'\n'));
+            if (!doubt.isEmpty()) {
+                QList<int> ids(doubt.cbegin(), doubt.cend());
+                std::sort(ids.begin(), ids.end());
+                QString why = QStringLiteral("The load report names %1 of the %2 transactions this batch sent")
+                                  .arg(loaded.transactions)
+                                  .arg(run.transactions);
+                if (!loaded.cutTransaction.isEmpty())
+                    why += QStringLiteral(", and its last one, number %1, was cut short").arg(loaded.cutTransaction);
+                MessageBox::warning(this, QStringLiteral("%1. These samples may have been loaded all the same, so they go "
+                                                         "into no batch until a load report that names them is read back; "
+                                                         "the next direct upload to %2 as %3 looks for one:\n%4")
+                                              .arg(why, run.server, run.account,
+                                                   harrodel::sample_lines(db, ids)));
+            }
             brix::ui::HideWhileModal hide(this);
             print_load_report(folder);
         } else if (failure == harrodel::LoadReportError::Kind::Refused) {
+            // Not read (empty, not text, changed while read): kept where a later run finds it again.
             const QString kept = keepAside(folder, QStringLiteral("pomvist.txt"));
-            harrodel::settle_run(db, run.key);
-            tell_left_at_five(run, QStringLiteral("The load report was not applied; it is kept as %1. Have it compared "
-                                                  "with the national database before these samples are sent again.")
-                                       .arg(QDir::toNativeSeparators(kept)));
+            QList<int> ids(run.doubt.cbegin(), run.doubt.cend());
+            std::sort(ids.begin(), ids.end());
+            MessageBox::warning(this, QStringLiteral("The load report was not applied; it is kept as %1. The samples of "
+                                                     "this batch may have been loaded, so they go into no batch until a "
+                                                     "load report that names them is read back:\n%2")
+                                          .arg(QDir::toNativeSeparators(kept), harrodel::sample_lines(db, ids)));
         }
         // Not stored: the run stays open and the next run reads the report from the batch folder again.
-    } else if (run.state == harrodel::RunLoading) {
-        tell_left_at_five(run, QStringLiteral("The national batch loader was started on this batch, so it may be loaded. "
-                                              "The next direct upload from this database fetches its load report from "
-                                              "the server and reads it back; do not send these samples another way "
-                                              "before then."));
-    } else {
-        harrodel::settle_run(db, run.key);
-        tell_left_at_five(run, QStringLiteral("The batch was not loaded. Upload it again."));
+        return;
+    }
+    QList<int> ids(run.doubt.cbegin(), run.doubt.cend());
+    std::sort(ids.begin(), ids.end());
+    if (!ids.isEmpty())
+        MessageBox::warning(this, QStringLiteral("The national batch loader may have been started on this batch, and its "
+                                                 "load report has not been read back, so these samples may be loaded. "
+                                                 "They go into no batch until a load report that names them is read "
+                                                 "back; the next direct upload to %1 as %2 looks for it there:\n%3")
+                                      .arg(run.server, run.account, harrodel::sample_lines(db, ids)));
+}
+
+void Tdatapumpform::search_server(const QString& folder, const QSet<int>& held)
+{
+    // Only runs that went to a server and wait for a search of it: the transfer logs in, looks for their
+    // reports and sends nothing.
+    const brix::db::Connection db = open_local_db();
+    const QHash<int, QString> doubt = harrodel::samples_in_doubt(db);
+    QSet<QString> waiting;
+    for (int id : held) {
+        const harrodel::UploadRun run = harrodel::find_run(db, doubt.value(id));
+        if (run.isOpen() && !run.searched)
+            waiting.insert(run.key);
+    }
+    if (waiting.isEmpty())
+        return;
+    const QString marker = QDir(folder).filePath(harrodel::kSearchFile);
+    QString error;
+    if (!harrodel::write_run_file(marker, QString(), error)) {
+        MessageBox::error(this, error);
+        return;
+    }
+    const auto gone = qScopeGuard([&] { QFile::remove(marker); });
+    {
+        brix::ui::HideWhileModal hide(this);
+        transfer_batch(folder);
+    }
+    tell_searched(waiting);
+}
+
+void Tdatapumpform::tell_searched(const QSet<QString>& runs)
+{
+    const brix::db::Connection db = open_local_db();
+    for (const QString& key : runs) {
+        const harrodel::UploadRun run = harrodel::find_run(db, key);
+        if (!run.isOpen() || !run.searched || run.doubt.isEmpty())
+            continue;
+        QList<int> ids(run.doubt.cbegin(), run.doubt.cend());
+        std::sort(ids.begin(), ids.end());
+        MessageBox::warning(this, QStringLiteral("No load report of %1 that names these samples was found on the server or in "
+                                                 "the batch folders, so whether they were loaded is not known. The next "
+                                                 "upload that lists them asks whether to send them again:\n%2")
+                                      .arg(run.words(), harrodel::sample_lines(db, ids)));
     }
 }
 
@@ -582,9 +829,11 @@ void Tdatapumpform::cxButton1Click()
     const auto relist = qScopeGuard([this] { reopenList(); });
     if (!settle_earlier_runs(folder, false))
         return;
+    QString heldWords;
+    const QSet<int> held = hold_back_doubt(heldWords);
     QString report;
-    if (!generate_batch_files(folder, report)) {
-        MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
+    if (!generate_batch_files(folder, report, held)) {
+        MessageBox::information(this, nothingWritten(QStringLiteral("Batch Output Failed! No results created.. "), report, heldWords));
         return;
     }
     harrodel::UploadRun written;
@@ -601,10 +850,12 @@ void Tdatapumpform::svEmailClick()
         reopenList();
         return;
     }
+    QString heldWords;
+    const QSet<int> held = hold_back_doubt(heldWords);
     QString report;
-    if (!generate_batch_files(folder, report)) {
+    if (!generate_batch_files(folder, report, held)) {
         // The form closes as after a send, but not without saying that nothing went out.
-        MessageBox::information(this, withReport(QStringLiteral("Batch Output Failed! No results created.. "), report));
+        MessageBox::information(this, nothingWritten(QStringLiteral("Batch Output Failed! No results created.. "), report, heldWords));
         reopenList();
         accept();
         return;

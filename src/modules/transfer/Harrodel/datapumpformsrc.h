@@ -40,6 +40,8 @@ public:
     // run's files) and the batch writer's temporary files a killed run left behind, nothing else; an earlier
     // load report that still waits for samples saved again since stays. Returns -1.
     static int empty_folder(const QString& folder);
+    // The report files of a folder that may answer an earlier run: every regular file named with "pomvist".
+    static QStringList report_files(const QString& folder);
 
     QString folderText() const;
 
@@ -56,7 +58,21 @@ private:
     // Empties the folder and has the batch files written; `report` gets what the writer said (refused
     // samples, or why it failed) and, after a failure inside the writer's step, "batch fail" has been
     // shown with the reason. On success m_batch holds what this run sent.
-    bool generate_batch_files(const QString& folder, QString& report);
+    bool generate_batch_files(const QString& folder, QString& report, const QSet<int>& heldBack = {});
+    // The listed samples that may already be loaded (in doubt): those whose every place was searched are
+    // offered to the user once (default No); the rest, and those the user keeps back, go into no batch. The
+    // held samples are named to the user, one message for each run that holds them; `heldWords` gets their
+    // lines for a message that says nothing was left to write.
+    QSet<int> hold_back_doubt(QString& heldWords);
+    // Reads back every load report in the batch folder, or in the folder an earlier run used, that answers a
+    // run of this database whose samples are in doubt. False after telling why nothing may be written now.
+    bool read_local_reports(const QString& folder);
+    QList<int> listedSamples() const;
+    // Nothing was left to send: the transfer only looks on the server for the reports of the runs that hold
+    // `held` back and wait for a search there.
+    void search_server(const QString& folder, const QSet<int>& held);
+    // Tells which of `runs` were searched everywhere without a report, so that the next click asks.
+    void tell_searched(const QSet<QString>& runs);
     bool transfer_batch(const QString& folder);
     // False after telling the user why the report was not applied (`failure` says whether it was refused or
     // not stored).
@@ -71,9 +87,6 @@ private:
     // against this batch (`current`), which leaves out what it loaded unchanged. False after telling why the
     // batch may not go.
     bool settle_waiting_report(const QString& folder, harrodel::UploadRun& current);
-    // Tells the user which samples of the runs whose loader was started but whose report is still on the
-    // server stay at 5, and what settles them.
-    void tell_waiting_runs();
     // Tells the user which samples of `run` stay at 5 and why.
     void tell_left_at_five(const harrodel::UploadRun& run, const QString& why);
     void print_load_report(const QString& folder);

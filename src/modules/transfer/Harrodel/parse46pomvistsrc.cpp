@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -265,6 +266,7 @@ public:
             describeOutside(rec, start, medium, outside);
             return 0;
         }
+        m_named.insert(id);
         const Decision decision = m_decide ? m_decide(rec, id) : Decision::Apply;
         if (decision == Decision::Skip)
             return 0;
@@ -280,6 +282,8 @@ public:
         m_withRow.insert(id);
         return id;
     }
+
+    const QSet<int>& named() const { return m_named; }
 
 private:
     void describeOutside(const TPomVistRecClass& rec, const QString& start, const QString& medium, QStringList& outside)
@@ -305,6 +309,7 @@ private:
     QHash<QString, int> m_mediums;  // medium code (as stored, letter case counting) -> its number
     QHash<SampleKey, int> m_samples;
     QSet<int> m_withRow;
+    QSet<int> m_named;
 };
 
 }  // namespace
@@ -398,6 +403,7 @@ LoadReportResult applyRecords(const Connection& db, const QSet<int>& batch, cons
         {
             ReportApplier applier(db, batch, decide);
             applyAll(applier, result);
+            result.named = applier.named();
         }
         tx.commit();
     } catch (const brix::db::DbError& e) {
@@ -656,12 +662,27 @@ LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,
     if (!reader.earlyRefusal().isEmpty())
         throw refused(reader.earlyRefusal());
     return applyRecords(open_local_db(), sent.samples, decide, [&](ReportApplier& applier, LoadReportResult& result) {
+        // Every whole transaction applies; only the last one can have been cut short, so each record is
+        // applied once the next one is known, and the last one once the end shows it whole.
         QList<TPomVistRecClass> piece;
-        while (reader.next(piece))
-            applyEach(applier, piece, result);
-        const QString why = reader.refusal(sent.transactions);
-        if (!why.isEmpty())
-            throw refused(why);
+        std::optional<TPomVistRecClass> held;
+        auto apply = [&](TPomVistRecClass& rec) {
+            if (applier.apply(rec, result.outside) != 0)
+                ++result.applied;
+        };
+        while (reader.next(piece)) {
+            for (TPomVistRecClass& rec : piece) {
+                if (held)
+                    apply(*held);
+                held = std::move(rec);
+            }
+        }
+        reader.finish();
+        result.transactions = reader.transactions();
+        if (reader.lastCut())
+            result.cutTransaction = reader.lastTransaction();
+        if (held && !(reader.lastCut() && held->transaction == reader.lastTransaction()))
+            apply(*held);
     });
 }
 

@@ -37,6 +37,10 @@ struct LoadReportResult {
     int applied = 0;
     // One line for each transaction that names a local sample this batch did not send: left as it was.
     QStringList outside;
+    // The samples of the batch that a whole transaction names, whatever became of them.
+    QSet<int> named;
+    int transactions = 0;    // the transactions the report names, whole or not
+    QString cutTransaction;  // the number of its last transaction when that was cut short (not applied)
 };
 
 // What becomes of one transaction that names a sample of the batch, for a report read back later than its
@@ -70,9 +74,11 @@ private:
 LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVistRecClass>& records,
                                    const QSet<int>& batch, const Decide& decide = {});
 
-// Reads <folder>/<fileName> and applies it (apply_load_report). Throws LoadReportError, with nothing
-// applied and the file left where it is, when the report is missing or unreadable, when another program
-// cut or rewrote it while it was read, when load_report_refusal() refuses it, or when it cannot be stored.
+// Reads <folder>/<fileName> and applies every whole transaction (apply_load_report): a report of fewer
+// transactions than the batch sent applies those it names, and a last transaction cut short (it states no
+// outcome) changes nothing. Throws LoadReportError, with nothing applied and the file left where it is, when
+// the report is missing, unreadable, empty or not text, when another program cut or rewrote it while it was
+// read, or when it cannot be stored.
 // A report of more than a few megabytes is read from a copy of it in the same folder that has no name and
 // is gone when the reading ends.
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,

@@ -404,25 +404,41 @@ bool ReportReader::next(QList<TPomVistRecClass>& records)
     return true;
 }
 
+void ReportReader::finish()
+{
+    QList<TPomVistRecClass> rest;
+    while (next(rest)) {
+    }
+}
+
+bool ReportReader::lastCut() const
+{
+    if (m_transactions == 0 || m_last.isEmpty())
+        return false;
+    // Without its final line end a report is whole all the same, unless its last line visibly stops inside a
+    // field.
+    const bool lineEnded = m_bytes.endsWith('\n') || m_bytes.endsWith('\r');
+    return (!lineEnded && endsWithLabel(m_last.last())) || !statesOutcome(m_last);
+}
+
+QString ReportReader::lastTransaction() const
+{
+    if (m_last.isEmpty())
+        return QString();
+    const QString start = noFormFeed(m_last.first());
+    return trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19));
+}
+
 QString ReportReader::refusal(int sent)
 {
     if (!m_early.isEmpty())
         return m_early;
-    QList<TPomVistRecClass> rest;
-    while (next(rest)) {
-    }
+    finish();
     if (m_transactions < sent)
         return QStringLiteral("The load report names %1 transactions, but the batch sent %2.").arg(m_transactions).arg(sent);
-    if (m_transactions > 0) {
-        // Without its final line end a report is whole all the same, unless its last line visibly stops
-        // inside a field.
-        const bool lineEnded = m_bytes.endsWith('\n') || m_bytes.endsWith('\r');
-        if ((!lineEnded && endsWithLabel(m_last.last())) || !statesOutcome(m_last)) {
-            const QString start = noFormFeed(m_last.first());
-            return QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
-                .arg(trimBoth(start.mid(start.indexOf(u"Transaction number:") + 19)));
-        }
-    }
+    if (lastCut())
+        return QStringLiteral("The load report was cut short: it ends inside its last transaction, number %1.")
+            .arg(lastTransaction());
     return QString();
 }
 

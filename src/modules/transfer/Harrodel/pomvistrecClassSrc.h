@@ -79,6 +79,13 @@ public:
     bool next(QList<TPomVistRecClass>& records);
     // Takes the pieces not yet taken, then says why the report may not be applied (load_report_refusal).
     QString refusal(int sent);
+    // Takes the pieces not yet taken; then the transactions the report names (those that do not scan too),
+    // and whether its last transaction was cut short (it states no outcome, or its last line stops right
+    // after a label without a line end), with that transaction's number.
+    void finish();
+    int transactions() const { return m_transactions; }
+    bool lastCut() const;
+    QString lastTransaction() const;
 
     struct Piece {
         QList<TPomVistRecClass> records;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -68,6 +69,11 @@ QHash<QString, QByteArray> printsOf(const QString& text)
 UploadRun runOf(const brix::db::RowSet& rs, int r)
 {
     UploadRun run;
+    run.doubt = idsOf(rs.text(r, QStringLiteral("doubt")));
+    run.server = rs.text(r, QStringLiteral("server"));
+    run.account = rs.text(r, QStringLiteral("account"));
+    run.folder = rs.text(r, QStringLiteral("batch_folder"));
+    run.searched = rs.value(r, QStringLiteral("searched")).toInt() != 0;
     run.key = rs.text(r, QStringLiteral("run_key"));
     run.started = rs.text(r, QStringLiteral("started"));
     run.state = rs.value(r, QStringLiteral("run_state")).toInt();
@@ -77,7 +83,8 @@ UploadRun runOf(const brix::db::RowSet& rs, int r)
     return run;
 }
 
-const QString kRunColumns = QStringLiteral("SELECT run_key, started, run_state, transactions, samples, prints FROM upload_run");
+const QString kRunColumns = QStringLiteral("SELECT run_key, started, run_state, transactions, samples, prints, doubt, server,"
+                                           " account, batch_folder, searched FROM upload_run");
 
 // The lines of a batch file, each without its line end.
 QList<QByteArray> linesOf(const QByteArray& bytes)
@@ -130,6 +137,27 @@ QString minuteText(double start)
 }
 
 }  // namespace
+
+bool UploadRun::wentTo(const QString& toServer, const QString& toAccount) const
+{
+    return server.isEmpty()
+           || (server.compare(toServer.trimmed(), Qt::CaseInsensitive) == 0 && account == toAccount.trimmed());
+}
+
+QString UploadRun::words() const
+{
+    const QDateTime began = QDateTime::fromString(started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text = QStringLiteral("the upload begun %1").arg(began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : started);
+    if (!server.isEmpty())
+        text += QStringLiteral(" to %1 as %2").arg(server, account);
+    return text;
+}
+
+bool is_run_key(const QString& key)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return form.match(key).hasMatch();
+}
 
 QString record_key(const QString& siteNo, const QString& begin12, const QString& medium)
 {
@@ -244,14 +272,16 @@ UploadRun begin_run(const Connection& db, const QString& folder, const QSet<int>
     run.samples = samples;
     run.prints = records.prints;
     database_key(db);
-    db.exec(QStringLiteral("INSERT INTO upload_run (run_key, started, run_state, transactions, samples, prints)"
-                           " VALUES (:k, :s, :st, :t, :ids, :p)"),
+    run.folder = QDir(folder).absolutePath();
+    db.exec(QStringLiteral("INSERT INTO upload_run (run_key, started, run_state, transactions, samples, prints, batch_folder)"
+                           " VALUES (:k, :s, :st, :t, :ids, :p, :f)"),
             {{QStringLiteral("k"), run.key},
              {QStringLiteral("s"), run.started},
              {QStringLiteral("st"), run.state},
              {QStringLiteral("t"), run.transactions},
              {QStringLiteral("ids"), idText(run.samples)},
-             {QStringLiteral("p"), printsText(run.prints)}});
+             {QStringLiteral("p"), printsText(run.prints)},
+             {QStringLiteral("f"), run.folder}});
     if (!write_run_file(QDir(folder).filePath(kRunFile), run.key, error))
         throw std::runtime_error(error.toStdString());
     return run;
@@ -280,6 +310,99 @@ void set_run_state(const Connection& db, const QString& key, int state)
             {{QStringLiteral("st"), state}, {QStringLiteral("k"), key}});
 }
 
+void set_run_target(const Connection& db, const QString& key, const QString& server, const QString& account)
+{
+    db.exec(QStringLiteral("UPDATE upload_run SET server = :s, account = :a WHERE run_key = :k"),
+            {{QStringLiteral("s"), server.trimmed()}, {QStringLiteral("a"), account.trimmed()}, {QStringLiteral("k"), key}});
+}
+
+void start_loading(const Connection& db, const QString& key)
+{
+    db.exec(QStringLiteral("UPDATE upload_run SET run_state = 3, doubt = samples, searched = 0 WHERE run_key = :k"),
+            {{QStringLiteral("k"), key}});
+}
+
+void mark_searched(const Connection& db, const QString& key)
+{
+    db.exec(QStringLiteral("UPDATE upload_run SET searched = -1 WHERE run_key = :k AND run_state <> 9"),
+            {{QStringLiteral("k"), key}});
+}
+
+QHash<int, QString> samples_in_doubt(const Connection& db)
+{
+    QHash<int, QString> out;
+    for (const UploadRun& run : open_runs(db))
+        for (int id : run.doubt)
+            out.insert(id, run.key);
+    return out;
+}
+
+void set_doubt(const Connection& db, const QString& key, const QSet<int>& doubt, bool waiting)
+{
+    if (doubt.isEmpty() && !waiting) {
+        settle_run(db, key);
+        return;
+    }
+    db.exec(QStringLiteral("UPDATE upload_run SET doubt = :d, run_state = :st WHERE run_key = :k"),
+            {{QStringLiteral("d"), doubt.isEmpty() ? QVariant() : QVariant(idText(doubt))},
+             {QStringLiteral("st"), doubt.isEmpty() ? int(RunInPart) : int(RunLoading)},
+             {QStringLiteral("k"), key}});
+}
+
+void release_samples(const Connection& db, const QSet<int>& ids)
+{
+    brix::db::Transaction tx(db);
+    for (const UploadRun& run : open_runs(db)) {
+        if (!run.doubt.intersects(ids))
+            continue;
+        set_doubt(db, run.key, run.doubt - ids, run.state == RunInPart);
+    }
+    tx.commit();
+}
+
+ReportKeys read_report_keys(const QByteArray& bytes)
+{
+    ReportKeys out;
+    ReportReader reader(bytes);
+    if (!reader.earlyRefusal().isEmpty()) {
+        out.refused = !load_report_refusal(bytes, 0).contains(QLatin1String("is empty"));
+        return out;
+    }
+    QList<TPomVistRecClass> piece;
+    QList<TPomVistRecClass> all;
+    while (reader.next(piece))
+        all.append(std::move(piece));
+    reader.finish();
+    out.transactions = reader.transactions();
+    out.cut = reader.lastCut();
+    for (const TPomVistRecClass& rec : all)
+        if (!(reader.lastCut() && rec.transaction == reader.lastTransaction()))
+            out.keys << record_key(rec);
+    return out;
+}
+
+bool report_answers_run(const ReportKeys& report, const UploadRun& run)
+{
+    if (report.refused || report.keys.isEmpty() || run.prints.isEmpty() || report.transactions > run.transactions)
+        return false;
+    for (const QString& key : report.keys)
+        if (!run.prints.contains(key))
+            return false;
+    return true;
+}
+
+QString first_report_key(const QByteArray& head, bool whole)
+{
+    // Only a transaction followed by the start of the next one is known whole in a head cut anywhere.
+    const QList<QStringList> records = split_records(report_lines(head));
+    for (qsizetype i = 0; i + (whole ? 0 : 1) < records.size(); ++i) {
+        TPomVistRecClass rec;
+        if (rec.ScanPomVistRecord(records.at(i)))
+            return record_key(rec);
+    }
+    return QString();
+}
+
 void update_run_batch(const Connection& db, const UploadRun& run)
 {
     db.exec(QStringLiteral("UPDATE upload_run SET transactions = :t, samples = :ids, prints = :p WHERE run_key = :k"),
@@ -292,7 +415,7 @@ void update_run_batch(const Connection& db, const UploadRun& run)
 void settle_run(const Connection& db, const QString& key)
 {
     brix::db::Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE upload_run SET run_state = 9, samples = NULL, prints = NULL WHERE run_key = :k"),
+    db.exec(QStringLiteral("UPDATE upload_run SET run_state = 9, samples = NULL, prints = NULL, doubt = NULL WHERE run_key = :k"),
             {{QStringLiteral("k"), key}});
     db.exec(QStringLiteral("DELETE FROM upload_run WHERE run_state = 9 AND upload_run_id NOT IN"
                            " (SELECT upload_run_id FROM upload_run WHERE run_state = 9 ORDER BY upload_run_id DESC LIMIT %1)")
@@ -365,6 +488,29 @@ QString sample_lines(const Connection& db, const QList<int>& ids, int limit)
     return lines.join(u'\n');
 }
 
+QSet<int> samples_of_keys(const Connection& db, const QStringList& keys)
+{
+    QSet<int> out;
+    for (const QString& key : keys) {
+        const QStringList f = key.split(u'|');
+        if (f.size() != 3 || f.at(1).size() != 12)
+            continue;
+        const QDateTime begin = QDateTime::fromString(f.at(1), QStringLiteral("yyyyMMddHHmm"));
+        if (!begin.isValid())
+            continue;
+        const brix::db::RowSet rs = db.select(
+            QStringLiteral("SELECT s.qw_sample_id FROM qw_sample s JOIN sitefile f ON f.site_id = s.site_id"
+                           " WHERE f.site_no = :site AND s.sample_start_dt = :begin COLLATE BINARY"
+                           " AND s.medium_cd = :medium COLLATE BINARY AND s.qw_samp_ty_cd IN (1, 2, 3, 5)"),
+            {{QStringLiteral("site"), f.at(0)},
+             {QStringLiteral("begin"), begin.toString(QStringLiteral("yyyy-MM-dd HH:mm:00"))},
+             {QStringLiteral("medium"), f.at(2)}});
+        for (int r = 0; r < rs.count(); ++r)
+            out.insert(rs.row(r).at(0).toInt());
+    }
+    return out;
+}
+
 EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder, const QString& fileName,
                                     const UploadRun& earlier, UploadRun* current)
 {
@@ -376,6 +522,9 @@ EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder,
         if (!read_batch_records(folder, now, error))
             throw LoadReportError(error.toStdString(), LoadReportError::Kind::NotStored);
     }
+    // A run this database no longer knows (a backup put back since): the report's records find their
+    // samples, and what it loaded is this database's outcome whatever was saved since.
+    const bool known = !earlier.prints.isEmpty();
     // The statuses the run's samples have now: a sample saved since (1, 2) or refused by a batch writer since
     // (4) has changed after that batch; one with an outcome already (3) keeps it.
     QHash<int, int> status;
@@ -393,13 +542,13 @@ EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder,
         }
     }
     QSet<QString> drop;
-    QSet<int> dropped, waiting, numbered;
+    QSet<int> dropped, waiting;
     const Decide decide = [&](const TPomVistRecClass& rec, int id) {
         const QString key = record_key(rec);
         const bool loaded = !rec.yarbrecnum.trimmed().isEmpty();
         if (haveCurrent && current->samples.contains(id) && now.prints.contains(key)) {
             // Sent again in this batch: taken as loaded only when unchanged, and then not sent twice.
-            if (now.prints.value(key) != earlier.prints.value(key))
+            if (known && now.prints.value(key) != earlier.prints.value(key))
                 return Decision::Skip;
             if (loaded) {
                 drop.insert(key);
@@ -408,23 +557,21 @@ EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder,
             return Decision::Apply;
         }
         const int st = status.value(id);
-        if (st == 5 || st == 6)
+        if (!known || st == 5 || st == 6)
             return Decision::Apply;
         if (st == 3 || !loaded)
             return Decision::Skip;
-        if (!haveCurrent) {
-            waiting.insert(id);
-            return Decision::Skip;
-        }
-        numbered.insert(id);
-        return Decision::Number;
+        // Saved again since that run: it waits for a batch that holds it, which tells whether it changed.
+        waiting.insert(id);
+        return Decision::Skip;
     };
     BatchSent sent;
     sent.samples = earlier.samples;
     sent.transactions = earlier.transactions;
+    LoadReportResult r;
     try {
-        const LoadReportResult r = parse_load_report(folder, sent, fileName, decide);
-        out.applied = r.applied - int(numbered.size());
+        r = parse_load_report(folder, sent, fileName, decide);
+        out.applied = r.applied;
         out.outside = r.outside;
     } catch (const LoadReportError& e) {
         if (e.kind() == LoadReportError::Kind::NotStored)
@@ -455,55 +602,56 @@ EarlierOutcome apply_earlier_report(const Connection& db, const QString& folder,
     }
     out.dropped = QList<int>(dropped.cbegin(), dropped.cend());
     out.waiting = QList<int>(waiting.cbegin(), waiting.cend());
-    out.numbered = QList<int>(numbered.cbegin(), numbered.cend());
+    std::sort(out.waiting.begin(), out.waiting.end());
+    if (!known)
+        return out;
+    // A report refused (changed while read, not text) leaves the run as it was: it is read again later.
+    const QSet<int> doubt = out.refused ? earlier.doubt : earlier.doubt - r.named;
+    out.inDoubt = QList<int>(doubt.cbegin(), doubt.cend());
+    std::sort(out.inDoubt.begin(), out.inDoubt.end());
     QSet<int> stillFive(earlier.samples);
+    stillFive -= doubt;
     if (haveCurrent)
         stillFive -= current->samples;
     out.atFive = samples_at(db, stillFive, 5);
-    out.settled = out.refused || out.waiting.isEmpty();
-    if (out.settled)
-        settle_run(db, earlier.key);
-    else
-        set_run_state(db, earlier.key, RunInPart);
+    if (!out.refused) {
+        set_doubt(db, earlier.key, doubt, !out.waiting.isEmpty());
+        out.settled = doubt.isEmpty() && out.waiting.isEmpty();
+    }
     return out;
 }
 
 QString earlier_outcome_text(const Connection& db, const UploadRun& earlier, const EarlierOutcome& o)
 {
-    const QDateTime began = QDateTime::fromString(earlier.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString when = began.isValid() ? began.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : earlier.started;
+    const QString what = earlier.isValid() && !earlier.prints.isEmpty()
+                             ? QStringLiteral("An earlier upload to YARB from this database (%1) broke off after the national "
+                                              "batch loader had been started.").arg(earlier.words())
+                             : QStringLiteral("A load report of an upload to YARB from this database was found that this "
+                                              "database no longer knows of (it was put back from a backup since).");
     QStringList parts;
     if (o.refused) {
-        parts << QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off after the national "
-                                "batch loader had run. Its load report was fetched, but nothing of it was applied:\n%2")
-                     .arg(when, o.refusal);
-        if (o.shared)
-            parts << QStringLiteral("This batch holds samples of that upload, which may have been loaded, so nothing was "
-                                    "uploaded now. Upload again once the samples have been compared with the national "
-                                    "database.");
+        parts << QStringLiteral("%1 Its load report was found, but nothing of it was applied:\n%2").arg(what, o.refusal);
     } else {
-        parts << QStringLiteral("An earlier upload to YARB from this database (begun %1) broke off after the national batch "
-                                "loader had run. Its load report has been read back now (%2 samples marked with their "
-                                "outcome).")
-                     .arg(when)
+        parts << QStringLiteral("%1 Its load report has been read back now (%2 samples marked with their outcome).")
+                     .arg(what)
                      .arg(o.applied);
         if (!o.dropped.isEmpty())
             parts << QStringLiteral("%1 samples of this batch had been loaded unchanged by that upload and were left out of it.")
                          .arg(o.dropped.size());
-        if (!o.numbered.isEmpty())
-            parts << QStringLiteral("These samples were loaded by that upload but have been saved again since. They keep "
-                                    "their record number and the status \"updated\", and go with a later upload:\n%1")
-                         .arg(sample_lines(db, o.numbered));
         if (!o.waiting.isEmpty())
             parts << QStringLiteral("These samples were loaded by that upload but have been saved again since. They are "
                                     "settled when they are next written to a batch (unchanged ones are then left out of "
                                     "it):\n%1")
                          .arg(sample_lines(db, o.waiting));
     }
+    if (!o.inDoubt.isEmpty())
+        parts << QStringLiteral("No whole transaction of %1 names these samples of that upload, so they may have been "
+                                "loaded. They go into no batch until a load report that names them is read back:\n%2")
+                     .arg(o.refused ? QStringLiteral("a report read back") : QStringLiteral("the report"),
+                          sample_lines(db, o.inDoubt));
     if (!o.atFive.isEmpty())
         parts << QStringLiteral("These samples of that upload stay at \"batch files generated\" (5), since its load report "
-                                "does not mark them. Have them compared with the national database before they are sent "
-                                "again:\n%1")
+                                "does not mark them:\n%1")
                      .arg(sample_lines(db, o.atFive));
     return parts.join(QStringLiteral("\n\n"));
 }
