@@ -155,10 +155,10 @@ QString loaderScript()
 
 static void removeLeftovers();
 
-SshPeer::SshPeer()
+SshPeer::SshPeer(const QString& tag)
 {
     const qint64 pid = ::getpid();
-    m_user = QStringLiteral("brixssh%1").arg(pid);
+    m_user = QStringLiteral("brixssh%1%2").arg(pid).arg(tag);
     m_password = QStringLiteral("Pw-%1.x").arg(pid);
 }
 

@@ -23,7 +23,8 @@ namespace brixtest {
 
 class SshPeer {
 public:
-    SshPeer();
+    // `tag` tells apart the accounts of two servers one test process runs.
+    explicit SshPeer(const QString& tag = QString());
     ~SshPeer();  // stops the server and removes the account with its home folder
     SshPeer(const SshPeer&) = delete;
     SshPeer& operator=(const SshPeer&) = delete;

@@ -185,9 +185,9 @@ void TestPumpSftp::upload(const QString& sql)
     QVERIFY(formSeen);
 }
 
-// A report the loader cut short (the second transaction ends before its outcome) is not applied at all:
-// the sample the loader did load stays 5 as well, the user is told why instead of "batch loaded into
-// YARB", and the report stays in the batch folder.
+// A report the loader cut short (the second transaction ends before its outcome): its whole first
+// transaction applies, the second sample stays 5 and in doubt (held back from later batches), the user is
+// told which and why, and the report stays in the batch folder.
 void TestPumpSftp::reportNotWhole()
 {
     m_program->db().exec(QStringLiteral("DELETE FROM qw_sample"));
@@ -206,17 +206,22 @@ void TestPumpSftp::reportNotWhole()
     brixtest::MessageRecorder rec;
     upload(QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd FROM qw_sample ORDER BY qw_sample_id"));
 
-    QVERIFY2(!rec.texts().contains(QStringLiteral("batch loaded into YARB")), qPrintable(rec.texts().join(u'|')));
     QVERIFY(!rec.messages.isEmpty());
-    QCOMPARE(rec.messages.last().kind, brix::ui::MsgKind::Error);
-    QVERIFY2(rec.messages.last().text.contains(QStringLiteral("cut short")), qPrintable(rec.messages.last().text));
-    QCOMPARE(status(first), 5);
+    QCOMPARE(rec.messages.last().kind, brix::ui::MsgKind::Warning);
+    const QString told = rec.messages.last().text;
+    QVERIFY2(told.contains(QStringLiteral("its last one, number 2, was cut short"))
+                 && told.contains(QStringLiteral("site 01234567, begin 04/02/2013 08:00, medium WS"))
+                 && !told.contains(QStringLiteral("04/01/2013")),
+             qPrintable(told));
+    QCOMPARE(status(first), 3);
     QCOMPARE(status(second), 5);
     QCOMPARE(m_program->db()
                  .scalar(QStringLiteral("SELECT count(*) FROM qw_sample_yarbpomvist WHERE qw_sample_id IN (:a, :b)"),
                          {{QStringLiteral("a"), first}, {QStringLiteral("b"), second}})
                  .toInt(),
-             0);
+             1);
+    QCOMPARE(m_program->db().scalar(QStringLiteral("SELECT doubt FROM upload_run WHERE run_state = 3")).toString(),
+             QString::number(second));
     QCOMPARE(brixtest::fileBytes(m_program->file(QStringLiteral("batch/pomvist.txt"))), report);
 }
 

@@ -188,6 +188,7 @@ private:
     void checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait);
 
     brixtest::SshPeer m_peer;
+    brixtest::SshPeer* m_second = nullptr;  // a second server a row uploads to
     QTemporaryDir m_ids;  // the other machine's boot and machine id
 };
 
@@ -202,6 +203,7 @@ void TestUploadRuns::initTestCase()
 
 void TestUploadRuns::init()
 {
+    m_second = nullptr;
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     const QString archive = m_peer.uploadFolder() + QStringLiteral("/ARCHIVE");
     if (QFileInfo::exists(archive))
@@ -299,8 +301,11 @@ void TestUploadRuns::ageLocks()
 
 void TestUploadRuns::checkRuns(const QList<Laptop*>& laptops, bool loadedMayWait)
 {
-    QMap<QString, int> loads;  // site and begin of each sample record the loader loaded, and how often
-    for (const QByteArray& record : m_peer.loadedRecords()) {
+    QMap<QString, int> loads;  // site and begin of each sample record the loaders loaded, and how often
+    QList<QByteArray> records = m_peer.loadedRecords();
+    if (m_second)
+        records += m_second->loadedRecords();
+    for (const QByteArray& record : records) {
         const QList<QByteArray> f = record.split('\t');
         QVERIFY(f.size() >= 7);
         ++loads[QString::fromLatin1(f.at(3) + '|' + f.at(4))];
@@ -486,6 +491,15 @@ void TestUploadRuns::cutOff()
     if (also == QLatin1String("the batch folder emptied"))
         for (const QString& f : QDir(a.batch()).entryList(QDir::Files | QDir::Hidden))
             QVERIFY(QFile::remove(a.batch() + QLatin1Char('/') + f));
+    // A copy of the program folder made while the run waits: it knows the run, but not A's later samples.
+    std::unique_ptr<Laptop> b;
+    if (next == QLatin1String("a copy of the program folder")) {
+        b = std::make_unique<Laptop>(QStringLiteral("07654321"));
+        QVERIFY(b->make(m_peer));
+        a.copyTo(*b);
+        b->useServer(m_peer);
+        b->addSample(21);
+    }
     a.addSample(11);
     a.addSample(12);
     if (also == QLatin1String("a sample saved again unchanged"))
@@ -504,15 +518,10 @@ void TestUploadRuns::cutOff()
     };
 
     // The runs after it.
-    std::unique_ptr<Laptop> b;
     std::unique_ptr<brixtest::SshPeer> second;
     if (next != QLatin1String("this database")) {
-        b = std::make_unique<Laptop>(QStringLiteral("07654321"));
-        if (next == QLatin1String("a copy of the program folder")) {
-            QVERIFY(b->make(m_peer));
-            a.copyTo(*b);
-            b->useServer(m_peer);
-        } else {
+        if (!b) {
+            b = std::make_unique<Laptop>(QStringLiteral("07654321"));
             QVERIFY(b->make(m_peer));
             b->addSample(21);
             b->addSample(22);
@@ -528,7 +537,8 @@ void TestUploadRuns::cutOff()
     }
     if (also.contains(QLatin1String("another server"))) {
         // The next upload goes to another server: it holds A's samples back and names where they went.
-        second = std::make_unique<brixtest::SshPeer>();
+        second = std::make_unique<brixtest::SshPeer>(QStringLiteral("b"));
+        m_second = second.get();
         QVERIFY2(second->start(), qPrintable(second->error()));
         second->setLoaderReportsOnBatch();
         a.useServer(*second);
@@ -565,6 +575,7 @@ void TestUploadRuns::cutOff()
     if (b)
         laptops << b.get();
     checkRuns(laptops, half);
+    m_second = nullptr;
     if (second)
         QVERIFY(!second->loadersOverlapped());
     const QString saidByA = a.said.join(u'\n');

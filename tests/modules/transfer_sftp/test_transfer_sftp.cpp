@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <utime.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,6 +60,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    // Sets the locks of both places (the home's and the upload folder's) `seconds` back.
+    void ageLocks(qint64 seconds) const;
     void uploadLoadAndDownload();
     void leftoverUpperCaseFolder();
     void twoWorkstationsOneAccount();
@@ -117,8 +121,21 @@ void TestTransferSftp::init()
     QVERIFY(writeBatch(m_batch->path(), kSample, kResult));
     m_peer.setLoaderReport(kReport);
     QDir(m_peer.uploadFolder()).removeRecursively();
+    // The run's own files in the home: its lock, the identity of its batch, the reports held for others.
+    QDir(m_peer.home() + QStringLiteral("/.qwupload.lock")).removeRecursively();
+    QDir(m_peer.home() + QStringLiteral("/.qwupload.held")).removeRecursively();
+    QFile::remove(m_peer.home() + QStringLiteral("/.qwupload.run"));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+}
+
+void TestTransferSftp::ageLocks(qint64 seconds) const
+{
+    const time_t when = ::time(nullptr) - static_cast<time_t>(seconds);
+    const struct utimbuf times{when, when};
+    for (const QString& lock : {m_peer.home() + QStringLiteral("/.qwupload.lock"), m_peer.home() + QLatin1Char('/') + kLock})
+        if (QFileInfo::exists(lock))
+            QVERIFY(::utime(lock.toLocal8Bit().constData(), &times) == 0);
 }
 
 void TestTransferSftp::useServer() const
@@ -335,12 +352,19 @@ void TestTransferSftp::cutRunLockTakenOverByItsWorkstation()
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     useServer();
     writeKnownHosts(m_peer.knownHostsLine());
+    // The cut run had started its loader, which may outlive it: its lock waits for the hour, also for this
+    // very workstation and program.
+    boxes.messages.clear();
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().startsWith(kBusy), qPrintable(boxes.texts().first()));
+    ageLocks(61 * 60);
     boxes.messages.clear();
     QCOMPARE(transfer(m_peer.password()), -1);
     QCOMPARE(boxes.messages.size(), 2);
     QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Warning);
-    QVERIFY2(boxes.texts().first().contains(QStringLiteral("this workstation"))
-                 && boxes.texts().first().contains(QStringLiteral("taken it over")),
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("over an hour old"))
+                 && boxes.texts().first().contains(QStringLiteral("taken over")),
              qPrintable(boxes.texts().first()));
     QCOMPARE(boxes.texts().last(), QStringLiteral("File successfully submitted to Fendle"));
     QCOMPARE(brixtest::fileBytes(m_batch->filePath(QStringLiteral("pomvist.txt"))), kReport);
@@ -684,11 +708,16 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
     writeKnownHosts(m_peer.knownHostsLine());
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     QVERIFY(m_peer.existsAt(kLock));
+    // Its loader had been started: the lock waits for the hour although its program is gone.
+    boxes.messages.clear();
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QVERIFY2(boxes.texts().value(0).startsWith(kBusy), qPrintable(boxes.texts().join(u'|')));
+    ageLocks(61 * 60);
     boxes.messages.clear();
     QCOMPARE(transfer(m_peer.password()), -1);
     QCOMPARE(boxes.messages.size(), 2);
     QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Warning);
-    QVERIFY2(boxes.texts().first().contains(QStringLiteral("its program is no longer running")), qPrintable(boxes.texts().first()));
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("over an hour old")), qPrintable(boxes.texts().first()));
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), kSample);
     QVERIFY(!m_peer.existsAt(kLock));
 }

@@ -546,7 +546,7 @@ bool wholeReportThere(SftpClient& sftp, const QString& folder, const LockHolder&
 }
 
 int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& folder, const QString& lock,
-               const QString& server, const QString& user, const LockHolder& me, QDateTime& lapses)
+               const QString& server, const QString& user, const LockHolder& me, QDateTime& lapses, bool& warned)
 {
     // The lock is this run's once the folder is made; a holder that cannot be written leaves a lock that
     // lapses after the hour, as one of an earlier version.
@@ -591,6 +591,10 @@ int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, con
                 qCWarning(brix::log::modules) << "The old upload lock" << gone << "stays:" << sftp.lastError();
         }
         if (sftp.makeDirectory(lock)) {
+            // Both places of one run's lock are taken over together: the user hears of it once.
+            if (warned)
+                tookOver = false;
+            warned = warned || tookOver;
             if (tookOver && own)
                 cx.warn(QStringLiteral("The upload folder %1 on %2 was still locked by an upload from this workstation "
                                        "that began on %3 and broke off: %4. This upload has taken it over.")
@@ -665,9 +669,10 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
     if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
         return 0;
     const QStringList locks = lockPaths(folder);
-    if (takeLockAt(cx, conn, sftp, folder, locks.at(0), server, user, me, lapses) != 1)
+    bool warned = false;
+    if (takeLockAt(cx, conn, sftp, folder, locks.at(0), server, user, me, lapses, warned) != 1)
         return 0;
-    if (takeLockAt(cx, conn, sftp, folder, locks.at(1), server, user, me, lapses) != 1) {
+    if (takeLockAt(cx, conn, sftp, folder, locks.at(1), server, user, me, lapses, warned) != 1) {
         QString error;
         if (!releaseLockAt(sftp, locks.at(0), me, error))
             qCWarning(brix::log::modules) << "The upload lock" << locks.at(0) << "stays:" << error;
@@ -1405,10 +1410,15 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     QString error;
     if (!release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error)) {
         const QString left =
-            QStringLiteral("The upload lock was left in the upload folder on %1, since the server could not be reached "
-                           "to remove it: %2\n\nThe next upload from this workstation takes it over. Uploads from other "
-                           "workstations to this account are refused until it lapses at %3.")
-                .arg(server, error, dateTimeText(lapses));
+            QStringLiteral("The upload lock was left on %1, since the server could not be reached to remove it: %2\n\n%3")
+                .arg(server, error,
+                     me.loaderStarted
+                         ? QStringLiteral("The national batch loader had been started on this batch, so uploads to this "
+                                          "account, from this workstation too, are refused until the loader's whole load "
+                                          "report is there or the lock lapses at %1.").arg(dateTimeText(lapses))
+                         : QStringLiteral("The next upload from this workstation takes it over. Uploads from other "
+                                          "workstations to this account are refused until it lapses at %1.")
+                               .arg(dateTimeText(lapses)));
         if (result == 0)
             told << left;
         else
