@@ -33,6 +33,8 @@ private slots:
     void init();
     void cleanup();
     void writeNewThenAppend();
+    void appendAfterCutShortBatch_data();
+    void appendAfterCutShortBatch();
     void questionsTakeTurns();
     void enterKeepsTheFile();
     void closesFromTheKeyboard_data();
@@ -197,12 +199,97 @@ void TestHarvBatch::writeNewThenAppend()
     QCOMPARE(m_boxes.last().text, "HARV Batch information written to file " + batchFile() + "!");
 
     m_program->db().exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2"));
+    const int c = addLevel(m_site, 1, QStringLiteral("2011-03-11 09:15:00"));
+    const QString cardsC = "AB12 12345           R=234* T=A* 709#0915* 235#03112011* 402#EST   * 269=K*\n"
+                           "AB12 12345           238=1* 239=S* 243=L* 249=T1* 244=S* 246=JD* 247=ZZZZ*\n"
+                           "AB12 12345           276=1* 858=Y*";
     m_boxes.clear();
-    runForm(listOf({a}), [&](QDialog* form) { click(form, "dxButton1"); });
+    runForm(listOf({c}), [&](QDialog* form) { click(form, "dxButton1"); });
     QCOMPARE(m_boxes.first().text, "The file " + batchFile() + " already exists! append to the existing file?");
-    QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())), cardsB + "\n" + cardsA + "\r\n" + cardsA);
-    QCOMPARE(status(a), 5);
-    QCOMPARE(status(b), 2);
+    QCOMPARE(QString::fromLatin1(brixtest::fileBytes(batchFile())), cardsB + "\n" + cardsA + "\r\n" + cardsC);
+    QCOMPARE(status(c), 5);
+    QCOMPARE(status(a), 2);
+}
+
+void TestHarvBatch::appendAfterCutShortBatch_data()
+{
+    QTest::addColumn<int>("written");       // levels whose cards reach the file before the batch is cut short
+    QTest::addColumn<int>("added");         // levels listed at the next write that the file does not hold
+    QTest::addColumn<bool>("listedTwice");  // the next list names every level twice
+    QTest::addColumn<QByteArray>("other");  // the file before the first write; empty: no file
+
+    QTest::newRow("sixty levels, all in the file") << 60 << 0 << false << QByteArray();
+    QTest::newRow("some levels new") << 4 << 3 << false << QByteArray();
+    QTest::newRow("list names each level twice") << 2 << 2 << true << QByteArray();
+    // The same site at another time and another site at the same time are other levels.
+    const QByteArray other("AB12 12345           R=234* T=A* 709#0800* 235#03092011* 402#EST   * 269=K*\n"
+                           "AB12 12345           238=1* 243=L*\n"
+                           "ZZZZ 0042            R=234* T=A* 709#0701* 235#03092011* 402#EST   * 269=K*");
+    QTest::newRow("file holds other cards") << 3 << 1 << false << other;
+}
+
+// A batch cut short between its cards reaching the file and its levels being marked 5 leaves the cards in the
+// file and the levels unmarked. Writing the list again, appending as the question offers first, gives each
+// level's cards to the file once: the levels already there are left out, marked 5 with the others, and the
+// user is told how many there were.
+void TestHarvBatch::appendAfterCutShortBatch()
+{
+    QFETCH(int, written);
+    QFETCH(int, added);
+    QFETCH(bool, listedTwice);
+    QFETCH(QByteArray, other);
+    if (!other.isEmpty())
+        QVERIFY(brix::file::writeWholeFile(batchFile(), other));
+    const auto firstCard = [](const QString& day, int minute) {
+        return QStringLiteral("AB12 12345           R=234* T=A* 709#07%1* 235#%2* 402#EST   * 269=K*")
+            .arg(minute, 2, 10, QLatin1Char('0'))
+            .arg(day);
+    };
+    QList<int> levels;
+    QStringList firstCards;
+    for (int i = 0; i < written; ++i) {
+        levels << addLevel(m_site, 2, QStringLiteral("2011-03-09 07:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        firstCards << firstCard(QStringLiteral("03092011"), i);
+    }
+    runForm(listOf(levels), [&](QDialog* form) { click(form, "dxButton1"); });
+    const QByteArray cut = brixtest::fileBytes(batchFile());
+    for (int level : levels)
+        QCOMPARE(status(level), 5);
+    // What the cut leaves: the cards in the file, the statuses as they were before.
+    m_program->db().exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2"));
+
+    QList<int> fresh;
+    for (int i = 0; i < added; ++i) {
+        fresh << addLevel(m_site, 2, QStringLiteral("2011-03-10 07:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        firstCards << firstCard(QStringLiteral("03102011"), i);
+    }
+    QString sql = listOf(levels + fresh);
+    if (listedTwice)
+        sql.replace(QStringLiteral("FROM sitefile, gw_level"), QStringLiteral("FROM sitefile, gw_level, (SELECT 1 UNION ALL SELECT 2)"));
+    m_boxes.clear();
+    runForm(sql, [&](QDialog* form) { click(form, "dxButton1"); });
+
+    const QByteArray now = brixtest::fileBytes(batchFile());
+    // What the file held stays as it was, the other cards included.
+    QVERIFY2(now.startsWith(cut + "\r\n"), now.constData());
+    QStringList lines;
+    for (const QString& line : QString::fromLatin1(now).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    for (const QString& card : firstCards)
+        QVERIFY2(lines.count(card) == 1, qPrintable(QStringLiteral("%1 times: ").arg(lines.count(card)) + card));
+    // Three cards a level.
+    const qsizetype otherLines = other.isEmpty() ? 0 : other.count('\n') + 1;
+    QCOMPARE(lines.size(), otherLines + 3 * (written + added));
+    for (int level : levels + fresh)
+        QCOMPARE(status(level), 5);
+    QStringList texts;
+    for (const MessageRecord& r : m_boxes)
+        texts << r.text;
+    QCOMPARE(texts, (QStringList{"The file " + batchFile() + " already exists! append to the existing file?",
+                                 QStringLiteral("%1 of the listed water levels were already in the file ").arg(written) + batchFile()
+                                     + ": their cards were not written again.",
+                                 "HARV Batch information written to file " + batchFile() + "!"}));
 }
 
 void TestHarvBatch::questionsTakeTurns()

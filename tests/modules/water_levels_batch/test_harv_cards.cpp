@@ -68,6 +68,8 @@ private slots:
     void remarks();
     void batchFile_data();
     void batchFile();
+    void levelInFile_data();
+    void levelInFile();
     void hostileValues_data();
     void hostileValues();
 };
@@ -277,6 +279,65 @@ void TestHarvCards::batchFile()
     const QStringList lines = batchLines(levels.join(QString()));
     const std::optional<QByteArray> existing = append ? std::optional<QByteArray>("OLD\nTEXT") : std::nullopt;
     QCOMPARE(batchFileBytes(lines, existing), bytes);
+}
+
+// A level's cards are found in a batch file by its site, date, time and time datum on its first card; the
+// other items may have changed since. "site" sets agency and station number ("" for a site not found).
+void TestHarvCards::levelInFile_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("inFile");  // the value of the level whose cards the file holds
+    QTest::addColumn<QString>("asked");   // the value of the level looked for
+    QTest::addColumn<bool>("found");
+    QTest::newRow("same level") << "C267" << "dry" << "dry" << true;
+    QTest::newRow("other remarks, same level") << "C267" << "dry" << QString(90, 'w') << true;
+    QTest::newRow("other time") << "C709" << "07:05" << "07:06" << false;
+    QTest::newRow("no time") << "C709" << "07:05" << "" << false;
+    QTest::newRow("other date") << "C235" << "03/09/2011" << "03/10/2011" << false;
+    QTest::newRow("other time datum") << "c402" << "Eastern Standard Time" << "Seven letters" << false;
+    QTest::newRow("no time datum") << "c402" << "Eastern Standard Time" << "" << false;
+    QTest::newRow("other station") << "site" << "ZZZZ 0042" << "ZZZZ 00421" << false;
+    QTest::newRow("other agency") << "site" << "ZZZZ 0042" << "ZZZZ1 0042" << false;
+    QTest::newRow("no site") << "site" << "" << "" << true;
+    QTest::newRow("no site, station asked") << "site" << "" << "ZZZZ 0042" << false;
+}
+
+void TestHarvCards::levelInFile()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, inFile);
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    const auto level = [&field](const QString& value) {
+        HarvBatchRecord r = bare();
+        r.C709 = "07:05";
+        r.C235 = "03/09/2011";
+        r.c402 = "Eastern Standard Time";
+        r.C267 = "dry";
+        if (field == "C267")
+            r.C267 = value;
+        else if (field == "C709")
+            r.C709 = value;
+        else if (field == "C235")
+            r.C235 = value;
+        else if (field == "c402")
+            r.c402 = value;
+        else if (field == "site") {
+            r.Agency = value.section(' ', 0, 0);
+            r.site_no = value.section(' ', 1);
+        }
+        return r;
+    };
+    HarvBatchRecord other = level(inFile);
+    other.C235 = "12/31/2010";
+    // The level among others, in a file that was appended to.
+    const QByteArray file = batchFileBytes(batchLines(Generatebatchline(other, codes()) + Generatebatchline(level(inFile), codes())),
+                                           QByteArray("OLD\nTEXT"));
+    const QHash<QString, int> keys = levelKeys(file);
+    QCOMPARE(keys.size(), 2);
+    const QString key = levelKey(batchLines(Generatebatchline(level(asked), codes())).value(0));
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(keys.value(key), found ? 1 : 0);
 }
 
 // Values a card reader would misread: the "*" that ends an item, control characters, characters

@@ -283,4 +283,34 @@ QByteArray batchFileBytes(const QStringList& lines, const std::optional<QByteArr
     return bytes;
 }
 
+QString levelKey(const QString& line)
+{
+    // Only the first card of a level carries the fixed items "R" and "T"; a value never holds a "*".
+    static const QString start = QStringLiteral("R=234* T=A*");
+    const qsizetype at = line.indexOf(start);
+    if (at < 0)
+        return QString();
+    qsizetype end = at + start.size();
+    for (const QLatin1String item : {QLatin1String(" 709#"), QLatin1String(" 235#"), QLatin1String(" 402#")}) {
+        if (!QStringView(line).mid(end).startsWith(item))
+            continue;
+        const qsizetype star = line.indexOf(QLatin1Char('*'), end + item.size());
+        if (star < 0)
+            break;
+        end = star + 1;
+    }
+    return line.left(end);
+}
+
+QHash<QString, int> levelKeys(const QByteArray& bytes)
+{
+    QHash<QString, int> keys;
+    for (const QString& line : batchLines(brix::text::fromCp1252(bytes))) {
+        const QString key = levelKey(line);
+        if (!key.isEmpty())
+            ++keys[key];
+    }
+    return keys;
+}
+
 }  // namespace harvcards

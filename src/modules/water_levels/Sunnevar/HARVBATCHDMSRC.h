@@ -9,6 +9,7 @@
 #include "HARVcodessrc.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -93,5 +94,13 @@ QStringList batchLines(const QString& cards);
 // The bytes of the batch file (Windows-1252): the lines separated by LF, no line break after the last.
 // Appending to `existing` writes it unchanged, then CR LF, then the lines.
 QByteArray batchFileBytes(const QStringList& lines, const std::optional<QByteArray>& existing = std::nullopt);
+
+// What tells a level's cards in a batch file: the start of its first card, up to the items that say which
+// level it is (the header with agency and station number, "R", "T", then the time, the date and the time
+// datum as far as the level has them). `line` is a line of the file (trimmed, as the file holds it); empty
+// for a line that is no first card.
+QString levelKey(const QString& line);
+// The levels whose cards the batch file `bytes` holds: their keys, each with the number of times it is there.
+QHash<QString, int> levelKeys(const QByteArray& bytes);
 
 }  // namespace harvcards

@@ -3,6 +3,7 @@
 #include "common/TimeUtilitySrc.h"
 #include "platform/text/tdatetime.h"
 
+#include <QSet>
 #include <QStringList>
 
 using brix::db::Connection;
@@ -173,21 +174,38 @@ QHash<int, HarvBatchRecord> readRecords(const Connection& db, const QList<int>& 
     return records;
 }
 
-QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* written, QStringList* refused)
+QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* written, QStringList* refused,
+                   QHash<QString, int>* inFile, QList<int>* alreadyIn)
 {
     const HarvBatchCodes codes = readCodes(db);
     const QHash<int, HarvBatchRecord> records = readRecords(db, keys);
     QString cards;
+    QSet<int> seen;
     for (int key : keys) {
         const auto it = records.constFind(key);
         if (it == records.constEnd())
             continue;
+        // A list that names a level twice still gives the file its cards once.
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         QString why;
         const QString levelCards = harvcards::checkedCards(*it, codes, &why);
         if (!why.isEmpty()) {
             if (refused)
                 refused->append(levelName(*it) + QStringLiteral(": ") + why);
             continue;
+        }
+        if (inFile) {
+            // Two levels with the same site, date and time give the same key: each one found in the
+            // file stands for one of them.
+            const auto found = inFile->find(harvcards::levelKey(harvcards::batchLines(levelCards).value(0)));
+            if (found != inFile->end() && *found > 0) {
+                --*found;
+                if (alreadyIn)
+                    alreadyIn->append(key);
+                continue;
+            }
         }
         cards += levelCards;
         if (written)

@@ -33,11 +33,12 @@ HarvBatchCodes readCodes(const brix::db::Connection& db);
 // exist is absent. Throws DbError.
 QHash<int, HarvBatchRecord> readRecords(const brix::db::Connection& db, const QList<int>& keys);
 
-// The cards of the levels of `keys` that exist, in that order; `written` gets their keys. A level whose
-// values cannot stand on a card (harvcards::cardRefusal) is left out, and `refused` gets a line naming
-// the level and why.
+// The cards of the levels of `keys` that exist, in that order, each level once; `written` gets their keys.
+// A level whose values cannot stand on a card (harvcards::cardRefusal) is left out, and `refused` gets a
+// line naming the level and why. `inFile`: the levels a file being appended to holds already
+// (harvcards::levelKeys); a level found there is left out too, uses up one of them and goes to `alreadyIn`.
 QString batchCards(const brix::db::Connection& db, const QList<int>& keys, QList<int>* written,
-                   QStringList* refused = nullptr);
+                   QStringList* refused = nullptr, QHash<QString, int>* inFile = nullptr, QList<int>* alreadyIn = nullptr);
 
 // Sets the transfer status of `keys` in one transaction. Throws DbError (nothing changed then).
 void setProcessStatus(const brix::db::Connection& db, const QList<int>& keys, int status);

@@ -193,12 +193,19 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     written.path = path;
     const QString sql = m_sql;
     QStringList refused;
+    QList<int> alreadyIn;
     QString failure;
     try {
         batchfiles::runStep(this, kJobTitle, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
             const brix::db::Connection db = open_local_db();
             const QList<int> keys = harvbatch::listedLevels(db, sql);
-            const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused);
+            // A batch cut short after its cards reached the file leaves them there with the levels unmarked;
+            // appending the same list again must not give the file their cards a second time.
+            QHash<QString, int> inFile;
+            if (append && before)
+                inFile = harvcards::levelKeys(*before);
+            const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused, &inFile, &alreadyIn);
+            written.levels += alreadyIn;
             writeWhole(path, harvcards::batchFileBytes(harvcards::batchLines(cards),
                                                        append ? before : std::nullopt));
             try {
@@ -233,6 +240,14 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
         MessageBox::warning(this, QStringLiteral("These water levels were not written to the batch file and keep their status; "
                                                  "correct them in the water-level note sheet:\n")
                                       + lines.join(QLatin1Char('\n')));
+    }
+    if (!alreadyIn.isEmpty()) {
+        const QString which = alreadyIn.size() == 1
+                                  ? QStringLiteral("1 of the listed water levels was")
+                                  : QStringLiteral("%L1 of the listed water levels were").arg(alreadyIn.size());
+        MessageBox::information(this, which + QStringLiteral(" already in the file ") + path
+                                          + (alreadyIn.size() == 1 ? QStringLiteral(": its cards were not written again.")
+                                                                   : QStringLiteral(": their cards were not written again.")));
     }
     return written;
 }

@@ -33,7 +33,7 @@ public:
 private:
     struct Written {
         QString path;
-        QList<int> levels;  // the levels whose cards were written
+        QList<int> levels;  // the levels whose cards the file holds: written now, or already there
     };
     // Asks how an existing file is treated, writes the cards of the listed levels and marks them 5;
     // nothing when the user stops, the folder is empty or the work fails (each says why).
