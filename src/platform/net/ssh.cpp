@@ -140,9 +140,11 @@ bool libsshReads(const QByteArray& line, const QByteArray& server)
 KnownHostsLines readKnownHosts(const QString& path, const QString& server)
 {
     KnownHostsLines k;
-    QFile f(path);
-    if (!f.exists())
+    // A symbolic link that leads nowhere yet is a file not made yet (recording a key makes it where the link
+    // leads); QFile::exists() would see the link itself and take it for a file that cannot be opened.
+    if (!QFileInfo::exists(path))
         return k;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         k.error = f.errorString();
         return k;
