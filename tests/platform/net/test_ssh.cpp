@@ -58,12 +58,14 @@ void TestSsh::initTestCase()
 // A known-hosts file with lines libssh cannot read: the server's own line ended by CR LF, a line holding a NUL
 // byte, a line of this server cut short on a full disk. Lines after a damaged one still count, so a key that is
 // there is recognised (no question, the file stays as it is) and a changed key is still refused unasked; a key
-// that is not there is asked for once and recorded once, with every readable line kept. A file kept elsewhere
-// and linked in is read and written where the link leads, also when nothing is there yet. Each file is used
-// for two connections in a row, as a transfer makes them.
+// that is not there is asked for once and recorded once, with every readable line kept. A damaged line that
+// names this server holds a key that cannot be compared, so the server is refused unasked. A file kept
+// elsewhere and linked in is read and written where the link leads, also when nothing is there yet. Each file
+// is used for two connections in a row, as a transfer makes them.
 void TestSsh::damagedKnownHosts_data()
 {
-    // {server} stands for this server's line, {other} for another key of it, {server-cut} for its line cut short
+    // {server} stands for this server's line, {other} for another key of it, {...-cut} for such a line cut short,
+    // {other-nul} for that other line with a NUL byte half-way
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("questions");  // asked over both connections
     // Both connections refused, with a message holding this text ({file}: the known-hosts file, {peer}: the
@@ -77,6 +79,7 @@ void TestSsh::damagedKnownHosts_data()
     const QByteArray elsewhere = "[192.0.2.14]:2222 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIHh5ejEyMzQ1Njc4OWFiY2RlZmdoaWprbG1ub3Bx";
     const QByteArray nul = QByteArray("[192.0.2.15]:2222 ssh-ed25519 AAAAC3Nza") + '\0' + QByteArray("\0\0\0 left by a crash", 20);
     const QString changed = QStringLiteral("has changed");
+    const QString damaged = QStringLiteral("The known-hosts file {file} has a line for {peer} that cannot be read (line %1)");
     QTest::newRow("server line ends CR LF") << QByteArray(elsewhere + "\r\n{server}\r\n") << 0 << QString() << QString()
                                             << QString();
     QTest::newRow("NUL in an earlier line") << QByteArray(elsewhere + "\n" + nul + "\n{server}\n") << 0 << QString()
@@ -94,6 +97,11 @@ void TestSsh::damagedKnownHosts_data()
     QTest::newRow("changed key behind a NUL line") << QByteArray(nul + "\n{other}\n") << 0 << changed
                                                    << QStringLiteral("1") << QString();
     QTest::newRow("changed key ending CR LF") << QByteArray("{other}\r\n") << 0 << changed << QString() << QString();
+    QTest::newRow("only line of this server cut, another key") << QByteArray(elsewhere + "\n{other-cut}\n") << 0
+                                                               << damaged.arg(2) << QStringLiteral("2") << QString();
+    QTest::newRow("only line of this server holds a NUL, another key") << QByteArray("{other-nul}\n" + nul + "\n") << 0
+                                                                       << damaged.arg(1) << QStringLiteral("1, 2")
+                                                                       << QString();
     QTest::newRow("dangling link") << QByteArray() << 1 << QString() << QString() << QStringLiteral("dangling");
     QTest::newRow("link to a file with a damaged line") << QByteArray(elsewhere + "\n" + nul + "\n") << 1 << QString()
                                                         << QStringLiteral("2") << QStringLiteral("to a file");
@@ -110,6 +118,8 @@ void TestSsh::damagedKnownHosts()
     const QByteArray other = m_peer.otherKnownHostsLine().toUtf8();
     file.replace("{server-cut}", server.left(server.size() - 20))
         .replace("{server}", server)
+        .replace("{other-cut}", other.left(other.size() - 20))
+        .replace("{other-nul}", other.left(other.size() / 2) + '\0' + other.mid(other.size() / 2))
         .replace("{other}", other);
     QTemporaryDir dir;
     QTemporaryDir shared;
