@@ -99,10 +99,12 @@ struct EntryGuard {
 // is asked again and the key is added again at every connection, and a changed key is offered for acceptance
 // instead of being refused. So the file is read here first, each line judged by libssh's own parser as it
 // would judge it for this server (a line of another server is only matched, never parsed further), and libssh
-// is handed only the lines it can read.
+// is handed only the lines it can read. A damaged line that names the server hides the key recorded for it,
+// which may well be another than the server shows: such a server is refused, not asked about as a new one.
 struct KnownHostsLines {
     QList<QByteArray> lines;  // without their line ends (LF, or CR LF)
     QList<bool> readable;     // by libssh, connecting to this server
+    QStringList damagedForServer;  // the numbers (from 1) of the unreadable lines that name this server
     bool crLf = false;
     bool read = false;  // false: missing, or not readable at all
     QString error;      // why a file that is there could not be read
@@ -136,13 +138,28 @@ bool libsshReads(const QByteArray& line, const QByteArray& server)
     return ssh_known_hosts_parse_line(server.constData(), line.constData(), &e.entry) != SSH_ERROR;
 }
 
+// Whether a line libssh cannot read names the server: up to a NUL byte (where libssh's parser would stop) it
+// is no comment, and the parser does not pass it over as another server's line.
+bool namesServer(const QByteArray& line, const QByteArray& server)
+{
+    const qsizetype nul = line.indexOf('\0');
+    const QByteArray head = nul < 0 ? line : line.left(nul);
+    const QByteArray t = head.trimmed();
+    if (t.isEmpty() || t.startsWith('#'))
+        return false;
+    EntryGuard e;
+    return ssh_known_hosts_parse_line(server.constData(), head.constData(), &e.entry) != SSH_AGAIN;
+}
+
 // `server` as libssh names it: "host", or "[host]:port" for another port than 22.
 KnownHostsLines readKnownHosts(const QString& path, const QString& server)
 {
     KnownHostsLines k;
-    QFile f(path);
-    if (!f.exists())
+    // A symbolic link that leads nowhere yet is a file not made yet (recording a key makes it where the link
+    // leads); QFile::exists() would see the link itself and take it for a file that cannot be opened.
+    if (!QFileInfo::exists(path))
         return k;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         k.error = f.errorString();
         return k;
@@ -163,6 +180,8 @@ KnownHostsLines readKnownHosts(const QString& path, const QString& server)
             k.crLf = true;
         }
         k.readable << libsshReads(line, serverName);
+        if (!k.readable.last() && namesServer(line, serverName))
+            k.damagedForServer << QString::number(k.readable.size());
     }
     return k;
 }
@@ -371,6 +390,19 @@ bool SshConnection::connect(const QString& host, int port, int timeoutMs, const 
         return false;
     case SSH_KNOWN_HOSTS_NOT_FOUND:
     case SSH_KNOWN_HOSTS_UNKNOWN: {
+        if (!known.damagedForServer.isEmpty()) {
+            const bool one = known.damagedForServer.size() == 1;
+            m_error = QStringLiteral("The known-hosts file %1 has %2 for %3 that cannot be read (%4 %5), so the key the "
+                                     "server shows (%6 %7) cannot be checked against the one recorded there. The "
+                                     "connection was refused and no password was sent. Repair or remove %8 and "
+                                     "connect again.")
+                          .arg(QDir::toNativeSeparators(policy.knownHostsFile),
+                               one ? QStringLiteral("a line") : QStringLiteral("lines"), server,
+                               one ? QStringLiteral("line") : QStringLiteral("lines"),
+                               known.damagedForServer.join(QStringLiteral(", ")), keyType, m_fingerprint,
+                               one ? QStringLiteral("that line") : QStringLiteral("those lines"));
+            return false;
+        }
         const bool accepted = policy.askFirstContact && policy.askFirstContact(server, keyType, m_fingerprint);
         if (!accepted) {
             m_error = QStringLiteral("The host key of %1 (%2 %3) is not known and was not accepted; no password was sent.")

@@ -58,49 +58,81 @@ void TestSsh::initTestCase()
 // A known-hosts file with lines libssh cannot read: the server's own line ended by CR LF, a line holding a NUL
 // byte, a line of this server cut short on a full disk. Lines after a damaged one still count, so a key that is
 // there is recognised (no question, the file stays as it is) and a changed key is still refused unasked; a key
-// that is not there is asked for once and recorded once, with every readable line kept. Each file is used for
-// two connections in a row, as a transfer makes them.
+// that is not there is asked for once and recorded once, with every readable line kept. A damaged line that
+// names this server holds a key that cannot be compared, so the server is refused unasked. A file kept
+// elsewhere and linked in is read and written where the link leads, also when nothing is there yet. Each file
+// is used for two connections in a row, as a transfer makes them.
 void TestSsh::damagedKnownHosts_data()
 {
-    QTest::addColumn<QByteArray>("file");  // {server} stands for this server's line, {other} for another key of it
-    QTest::addColumn<int>("questions");    // asked over both connections
-    QTest::addColumn<bool>("refused");     // both connections refused for a changed key
+    // {server} stands for this server's line, {other} for another key of it, {...-cut} for such a line cut short,
+    // {other-nul} for that other line with a NUL byte half-way
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("questions");  // asked over both connections
+    // Both connections refused, with a message holding this text ({file}: the known-hosts file, {peer}: the
+    // server as the file names it); empty: both accepted.
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("unreadable");  // the lines the log names as left out
+    // Where the known-hosts name is a symbolic link into another folder: "to a file" (which holds `file`) or
+    // "dangling" (the file it names is not there yet); empty: no link.
+    QTest::addColumn<QString>("link");
 
     const QByteArray elsewhere = "[192.0.2.14]:2222 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIHh5ejEyMzQ1Njc4OWFiY2RlZmdoaWprbG1ub3Bx";
     const QByteArray nul = QByteArray("[192.0.2.15]:2222 ssh-ed25519 AAAAC3Nza") + '\0' + QByteArray("\0\0\0 left by a crash", 20);
-    QTest::newRow("server line ends CR LF") << QByteArray(elsewhere + "\r\n{server}\r\n") << 0 << false << QString();
-    QTest::newRow("NUL in an earlier line") << QByteArray(elsewhere + "\n" + nul + "\n{server}\n") << 0 << false
-                                            << QStringLiteral("2");
-    QTest::newRow("cut line of this server, then its line") << QByteArray("{server-cut}\n{server}\n") << 0 << false
-                                                            << QStringLiteral("1");
-    QTest::newRow("garbage line, then the server line") << QByteArray("\x01\x02\xff garbage\n{server}\n") << 0 << false
-                                                        << QString();
+    const QString changed = QStringLiteral("has changed");
+    const QString damaged = QStringLiteral("The known-hosts file {file} has a line for {peer} that cannot be read (line %1)");
+    QTest::newRow("server line ends CR LF") << QByteArray(elsewhere + "\r\n{server}\r\n") << 0 << QString() << QString()
+                                            << QString();
+    QTest::newRow("NUL in an earlier line") << QByteArray(elsewhere + "\n" + nul + "\n{server}\n") << 0 << QString()
+                                            << QStringLiteral("2") << QString();
+    QTest::newRow("cut line of this server, then its line") << QByteArray("{server-cut}\n{server}\n") << 0 << QString()
+                                                            << QStringLiteral("1") << QString();
+    QTest::newRow("garbage line, then the server line") << QByteArray("\x01\x02\xff garbage\n{server}\n") << 0
+                                                        << QString() << QString() << QString();
     QTest::newRow("overlong line, then the server line") << QByteArray(QByteArray(10000, 'x') + "\n{server}\n") << 0
-                                                         << false << QStringLiteral("1");
-    QTest::newRow("only a damaged line") << QByteArray(elsewhere + "\n" + nul + "\n") << 1 << false << QStringLiteral("2");
-    QTest::newRow("CR LF lines of other servers only") << QByteArray("# kept\r\n" + elsewhere + "\r\n") << 1 << false
-                                                       << QString();
-    QTest::newRow("changed key behind a NUL line") << QByteArray(nul + "\n{other}\n") << 0 << true << QStringLiteral("1");
-    QTest::newRow("changed key ending CR LF") << QByteArray("{other}\r\n") << 0 << true << QString();
+                                                         << QString() << QStringLiteral("1") << QString();
+    QTest::newRow("only a damaged line") << QByteArray(elsewhere + "\n" + nul + "\n") << 1 << QString()
+                                         << QStringLiteral("2") << QString();
+    QTest::newRow("CR LF lines of other servers only") << QByteArray("# kept\r\n" + elsewhere + "\r\n") << 1 << QString()
+                                                       << QString() << QString();
+    QTest::newRow("changed key behind a NUL line") << QByteArray(nul + "\n{other}\n") << 0 << changed
+                                                   << QStringLiteral("1") << QString();
+    QTest::newRow("changed key ending CR LF") << QByteArray("{other}\r\n") << 0 << changed << QString() << QString();
+    QTest::newRow("only line of this server cut, another key") << QByteArray(elsewhere + "\n{other-cut}\n") << 0
+                                                               << damaged.arg(2) << QStringLiteral("2") << QString();
+    QTest::newRow("only line of this server holds a NUL, another key") << QByteArray("{other-nul}\n" + nul + "\n") << 0
+                                                                       << damaged.arg(1) << QStringLiteral("1, 2")
+                                                                       << QString();
+    QTest::newRow("dangling link") << QByteArray() << 1 << QString() << QString() << QStringLiteral("dangling");
+    QTest::newRow("link to a file with a damaged line") << QByteArray(elsewhere + "\n" + nul + "\n") << 1 << QString()
+                                                        << QStringLiteral("2") << QStringLiteral("to a file");
 }
 
 void TestSsh::damagedKnownHosts()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, questions);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     QFETCH(QString, unreadable);
+    QFETCH(QString, link);
     const QByteArray server = m_peer.knownHostsLine().toUtf8();
+    const QByteArray other = m_peer.otherKnownHostsLine().toUtf8();
     file.replace("{server-cut}", server.left(server.size() - 20))
         .replace("{server}", server)
-        .replace("{other}", m_peer.otherKnownHostsLine().toUtf8());
+        .replace("{other-cut}", other.left(other.size() - 20))
+        .replace("{other-nul}", other.left(other.size() / 2) + '\0' + other.mid(other.size() / 2))
+        .replace("{other}", other);
     QTemporaryDir dir;
+    QTemporaryDir shared;
     const QString known = dir.filePath(QStringLiteral("yarb_known_hosts"));
-    {
-        QFile f(known);
+    const QString target = link.isEmpty() ? known : shared.filePath(QStringLiteral("shared_known_hosts"));
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(target, known));
+    if (link != QLatin1String("dangling")) {
+        QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
     }
+    refusal.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(known))
+        .replace(QStringLiteral("{peer}"), m_peer.knownHostsLine().section(QLatin1Char(' '), 0, 0));
 
     int asked = 0;
     brix::net::HostKeyPolicy policy;
@@ -115,9 +147,9 @@ void TestSsh::damagedKnownHosts()
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("line\\(s\\) %1 cannot be read").arg(unreadable)));
         brix::net::SshConnection c;
         const bool ok = c.connect(m_peer.host(), m_peer.port(), 10000, policy);
-        if (refused) {
+        if (!refusal.isEmpty()) {
             QVERIFY2(!ok, qPrintable(QStringLiteral("connection %1 was accepted").arg(round)));
-            QVERIFY2(c.lastError().contains(QStringLiteral("has changed")), qPrintable(c.lastError()));
+            QVERIFY2(c.lastError().contains(refusal), qPrintable(c.lastError()));
         } else {
             QVERIFY2(ok, qPrintable(QStringLiteral("connection %1: %2").arg(round).arg(c.lastError())));
             QVERIFY2(c.authenticatePassword(m_peer.user(), m_peer.password()), qPrintable(c.lastError()));
@@ -125,7 +157,15 @@ void TestSsh::damagedKnownHosts()
     }
     QCOMPARE(asked, questions);
 
-    const QByteArray now = brixtest::fileBytes(known);
+    // A link stays a link, and what was written went where it leads.
+    if (!link.isEmpty()) {
+        QCOMPARE(QFileInfo(known).symLinkTarget(), target);
+        QCOMPARE(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(target).fileName()});
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("yarb_known_hosts")});
+    const QByteArray now = brixtest::fileBytes(target);
     if (questions == 0) {
         QCOMPARE(now, file);  // nothing to record: the file is not touched
         return;
