@@ -96,9 +96,23 @@ QString send(QWidget* parent, const Mail& mail)
                          .arg(mail.section, settings);
         case brix::net::SmtpError::Cause::Refused:
             return e.message()
-                   + QStringLiteral("\n\nWhat to check: the addresses in the recipient list, and the sender address "
-                                    "(SMTPSender in the [%1] section of %2), which the relay must accept.")
+                   + QStringLiteral("\n\nWhat to check: that SMTPHost and SMTPPort in the [%1] section of %2 name the "
+                                    "agency's mail relay, and that this computer is on the agency's network: the relay "
+                                    "takes mail only from inside it. When its answer says it is busy, send again later.")
                          .arg(mail.section, settings);
+        case brix::net::SmtpError::Cause::RefusedSender:
+            return e.message()
+                   + QStringLiteral("\n\nWhat to check: the sender address, SMTPSender in the [%1] section of %2, which "
+                                    "the relay must accept.")
+                         .arg(mail.section, settings);
+        case brix::net::SmtpError::Cause::RefusedRecipient:
+            return e.message()
+                   + QStringLiteral("\n\nWhat to check: that address in the recipient list, spelled as a full address; "
+                                    "addresses are separated by commas.");
+        case brix::net::SmtpError::Cause::RefusedMessage:
+            return e.message()
+                   + QStringLiteral("\n\nWhat to check: the relay's answer says why; whoever runs the agency's mail "
+                                    "relay can tell what it accepts.");
         case brix::net::SmtpError::Cause::Message:
             break;
         }

@@ -133,6 +133,12 @@ QList<SmtpPeer::Message> SmtpPeer::messages() const
         QFile r(d.filePath(n.section(u'.', 0, 0) + QStringLiteral(".rcpt")));
         if (r.open(QIODevice::ReadOnly))
             m.recipients = QString::fromUtf8(r.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QFile from(d.filePath(n.section(u'.', 0, 0) + QStringLiteral(".from")));
+        if (from.open(QIODevice::ReadOnly)) {
+            const QStringList lines = QString::fromUtf8(from.readAll()).split(u'\n');
+            m.fromName = lines.value(0);
+            m.fromAddress = lines.value(1);
+        }
         out << m;
     }
     return out;

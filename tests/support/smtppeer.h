@@ -2,6 +2,9 @@
 // A real SMTP server on 127.0.0.1 for the e-mail tests: python3-aiosmtpd with the handler in
 // peers/smtpsink.py, on a free port, keeping each message it accepts in a folder of its own. Nothing is
 // skipped: when python3 or aiosmtpd is missing, start() fails and error() says what to install.
+// It refuses, as a relay does, a sender or recipient whose local part begins with "refuse" (553 to MAIL
+// FROM, 550 to RCPT TO), a message whose Subject begins with "refuse" (554 after its data), and answers a
+// recipient whose local part begins with "busy" with 421, as a relay that stops taking mail.
 
 #include "support/localport.h"
 
@@ -31,6 +34,8 @@ public:
     struct Message {
         QByteArray raw;         // as the client sent it
         QStringList recipients; // envelope recipients
+        QString fromName;       // the From header as a mail reader reads it (Python's e-mail parser)
+        QString fromAddress;
     };
     // The messages accepted so far, in the order they arrived.
     QList<Message> messages() const;

@@ -37,8 +37,10 @@ struct MailMessage {
 // recipient it refused, the file that could not be read).
 class SmtpError : public std::runtime_error {
 public:
-    // What the user can look at: the relay that was not reached, or the mail the relay refused.
-    enum class Cause { Message, Unreachable, Refused };
+    // What the user can look at: the relay that was not reached, or what the relay answered but refused:
+    // this computer altogether (its greeting, or a 421 that closes the connection), the sender address, one
+    // recipient (message() names it), or the message itself.
+    enum class Cause { Message, Unreachable, Refused, RefusedSender, RefusedRecipient, RefusedMessage };
     explicit SmtpError(const QString& message, Cause cause = Cause::Message);
     const QString& message() const { return m_message; }
     Cause cause() const { return m_cause; }

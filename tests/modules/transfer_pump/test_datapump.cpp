@@ -39,6 +39,8 @@ private slots:
     void emptyList();
     void emailSent();
     void emailWithoutServer();
+    void emailRefused_data();
+    void emailRefused();
     void directUploadWithoutTransfer();
     void writerReport_data();
     void writerReport();
@@ -306,7 +308,8 @@ void TestDataPump::emailSent()
     QVERIFY(QRegularExpression(QStringLiteral("^qwbatch/qwresult - Generated \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"))
                 .match(brixtest::SmtpPeer::header(msgs.at(0).raw, "Subject"))
                 .hasMatch());
-    QVERIFY(brixtest::SmtpPeer::header(msgs.at(0).raw, "From").startsWith(QStringLiteral("BRIX 7 (Do Not Respond)")));
+    QCOMPARE(msgs.at(0).fromName, QStringLiteral("BRIX 7 (Do Not Respond)"));
+    QCOMPARE(msgs.at(0).fromAddress, QStringLiteral("noreply@brix.example"));
     QVERIFY(msgs.at(0).raw.contains("March batch"));
     const auto att = brixtest::SmtpPeer::attachments(msgs.at(0).raw);
     QCOMPARE(att.size(), 2);
@@ -337,6 +340,50 @@ void TestDataPump::emailWithoutServer()
                  && rec.messages.at(0).text.contains(QStringLiteral("[BRIX_DATAPUMP] section of")),
              qPrintable(rec.messages.at(0).text));
     QCOMPARE(status(id), 5);
+}
+
+// A relay that answers but refuses an address: the message names that address, gives the relay's words and
+// says what to check, and does not send the user to the network cables; nothing is marked sent.
+void TestDataPump::emailRefused_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("recipients");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("recipient") << "noreply@brix.example" << "batch@example.org, refuse-me@example.org"
+                               << QStringList{"refused the recipient refuse-me@example.org", "No such user here",
+                                              "What to check: that address in the recipient list"};
+    QTest::newRow("sender") << "refuse-sender@brix.example" << "batch@example.org"
+                            << QStringList{"refused the sender address refuse-sender@brix.example",
+                                           "Sender address rejected", "SMTPSender in the [BRIX_DATAPUMP] section of"};
+}
+
+void TestDataPump::emailRefused()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, recipients);
+    QFETCH(QStringList, said);
+    brixtest::SmtpPeer peer;
+    QVERIFY2(peer.start(), qPrintable(peer.error()));
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\nSMTPSender=%3\n")
+                            .arg(batchFolder())
+                            .arg(peer.port())
+                            .arg(sender));
+    const int id = addSample(1, 1);
+    brixtest::MessageRecorder rec;
+    runForm(listOf({id}), [&](QDialog* f) {
+        f->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(recipients);
+        f->findChild<QPushButton*>(QStringLiteral("svEmail"))->click();
+    });
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.messages.at(0).kind, brix::ui::MsgKind::Error);
+    const QString text = rec.messages.at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("QW BATCH NOT SENT VIA EMAIL!")), qPrintable(text));
+    for (const QString& s : said)
+        QVERIFY2(text.contains(s), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("cable")) && !text.contains(QStringLiteral("reaches the agency's network")),
+             qPrintable(text));
+    QCOMPARE(status(id), 5);
+    QCOMPARE(peer.messages().size(), 0);
 }
 
 void TestDataPump::directUploadWithoutTransfer()

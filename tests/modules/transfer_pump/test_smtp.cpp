@@ -9,7 +9,10 @@
 #include <QtTest>
 
 using brix::net::MailMessage;
+using brix::net::SmtpError;
 using brix::net::SmtpRelay;
+
+Q_DECLARE_METATYPE(SmtpError::Cause)
 
 class TestSmtp : public QObject {
     Q_OBJECT
@@ -19,6 +22,8 @@ private slots:
     void recipients_data();
     void recipients();
     void sendsAttachments();
+    void senderName_data();
+    void senderName();
     void failures_data();
     void failures();
 
@@ -81,7 +86,8 @@ void TestSmtp::sendsAttachments()
     QCOMPARE(msgs.size(), 1);
     QCOMPARE(msgs.at(0).recipients, m.recipients);
     QCOMPARE(brixtest::SmtpPeer::header(msgs.at(0).raw, "Subject"), m.subject);
-    QCOMPARE(brixtest::SmtpPeer::header(msgs.at(0).raw, "From"), QStringLiteral("BRIX 7 (Do Not Respond) <noreply@brix.example>"));
+    QCOMPARE(msgs.at(0).fromName, m.senderName);
+    QCOMPARE(msgs.at(0).fromAddress, m.senderAddress);
     QCOMPARE(brixtest::SmtpPeer::header(msgs.at(0).raw, "To"), QStringLiteral("batch@example.org, copy@example.org"));
     const auto att = brixtest::SmtpPeer::attachments(msgs.at(0).raw);
     QCOMPARE(att.size(), 2);
@@ -91,45 +97,102 @@ void TestSmtp::sendsAttachments()
     QCOMPARE(att.at(1).bytes, result);
 }
 
+// The display name as a mail reader shows it: a parenthesis in it is not a comment to drop, a quote or a
+// backslash does not end or escape anything, and letters outside ASCII arrive as they were.
+void TestSmtp::senderName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parenthesis") << "BRIX 7 (Do Not Respond)";
+    QTest::newRow("water levels") << "BRIX (Do Not Respond)";
+    QTest::newRow("quote and backslash") << "Lab \"North\" \\ batch (x)";
+    QTest::newRow("outside ASCII") << "Grundwasser Süd (Do Not Respond)";
+}
+
+void TestSmtp::senderName()
+{
+    QFETCH(QString, name);
+    MailMessage m;
+    m.senderName = name;
+    m.senderAddress = QStringLiteral("noreply@brix.example");
+    m.recipients = {QStringLiteral("batch@example.org")};
+    m.subject = QStringLiteral("x");
+    const int before = m_peer.messages().size();
+    brix::net::sendMail(SmtpRelay{QStringLiteral("127.0.0.1"), m_peer.port(), 20}, m);
+    const auto msgs = m_peer.messages();
+    QCOMPARE(msgs.size(), before + 1);
+    QCOMPARE(msgs.last().fromName, name);
+    QCOMPARE(msgs.last().fromAddress, m.senderAddress);
+}
+
+// Each failure says what failed; what the relay refused is told as such, with the address it refused and
+// its own words, and never as a relay that could not be reached.
 void TestSmtp::failures_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("deadPort");
+    QTest::addColumn<QString>("sender");
     QTest::addColumn<QStringList>("to");
+    QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("attachment");
-    QTest::addColumn<QString>("why");
+    QTest::addColumn<SmtpError::Cause>("cause");
+    QTest::addColumn<QStringList>("why");
+    const QString ip = QStringLiteral("127.0.0.1");
+    const QString from = QStringLiteral("noreply@brix.example");
     const QStringList good{QStringLiteral("batch@example.org")};
-    QTest::newRow("no server") << "127.0.0.1" << true << good << "" << "not sent through 127.0.0.1";
-    QTest::newRow("refused recipient") << "127.0.0.1" << false
-                                       << QStringList{"batch@example.org", "refuse-me@example.org"} << ""
-                                       << "550";
-    QTest::newRow("no recipient") << "127.0.0.1" << false << QStringList{} << "" << "No recipient";
-    QTest::newRow("header in an address") << "127.0.0.1" << false << QStringList{"a@x.example\r\nBcc: b@y.example"} << ""
-                                          << "is not an e-mail address";
-    QTest::newRow("missing attachment") << "127.0.0.1" << false << good << "nothere" << "cannot be read";
-    QTest::newRow("no relay") << "" << false << good << "" << "No mail relay";
+    QTest::newRow("no server") << ip << true << from << good << "x" << "" << SmtpError::Cause::Unreachable
+                               << QStringList{"not sent through 127.0.0.1"};
+    QTest::newRow("refused sender") << ip << false << "refuse-sender@brix.example" << good << "x" << ""
+                                    << SmtpError::Cause::RefusedSender
+                                    << QStringList{"refused the sender address refuse-sender@brix.example",
+                                                   "553 5.7.1", "Sender address rejected"};
+    QTest::newRow("refused recipient") << ip << false << from
+                                       << QStringList{"batch@example.org", "refuse-me@example.org", "copy@example.org"}
+                                       << "x" << "" << SmtpError::Cause::RefusedRecipient
+                                       << QStringList{"refused the recipient refuse-me@example.org", "550 5.1.1",
+                                                      "No such user here"};
+    // 421 ends the whole session, whichever command it answers: not the recipient's fault.
+    QTest::newRow("relay busy") << ip << false << from << QStringList{"batch@example.org", "busy@example.org"} << "x"
+                                << "" << SmtpError::Cause::Refused
+                                << QStringList{"did not take mail from this computer", "421 4.3.2"};
+    QTest::newRow("refused message") << ip << false << from << good << "refuse this" << ""
+                                     << SmtpError::Cause::RefusedMessage
+                                     << QStringList{"refused the message", "554 5.7.1 Message refused by content policy"};
+    QTest::newRow("no recipient") << ip << false << from << QStringList{} << "x" << "" << SmtpError::Cause::Message
+                                  << QStringList{"No recipient"};
+    QTest::newRow("header in an address") << ip << false << from << QStringList{"a@x.example\r\nBcc: b@y.example"}
+                                          << "x" << "" << SmtpError::Cause::Message
+                                          << QStringList{"is not an e-mail address"};
+    QTest::newRow("missing attachment") << ip << false << from << good << "x" << "nothere" << SmtpError::Cause::Message
+                                        << QStringList{"cannot be read"};
+    QTest::newRow("no relay") << "" << false << from << good << "x" << "" << SmtpError::Cause::Message
+                              << QStringList{"No mail relay"};
 }
 
 void TestSmtp::failures()
 {
     QFETCH(QString, host);
     QFETCH(bool, deadPort);
+    QFETCH(QString, sender);
     QFETCH(QStringList, to);
+    QFETCH(QString, subject);
     QFETCH(QString, attachment);
-    QFETCH(QString, why);
+    QFETCH(SmtpError::Cause, cause);
+    QFETCH(QStringList, why);
     const int before = m_peer.messages().size();
     MailMessage m;
-    m.senderAddress = QStringLiteral("noreply@brix.example");
+    m.senderAddress = sender;
     m.recipients = to;
-    m.subject = QStringLiteral("x");
+    m.subject = subject;
     if (!attachment.isEmpty())
         m.attachments = {m_dir.filePath(attachment)};
     const int port = deadPort ? brixtest::freeLocalPort() : m_peer.port();
     try {
         brix::net::sendMail(SmtpRelay{host, port, 8}, m);
         QFAIL("a failed send was taken as sent");
-    } catch (const brix::net::SmtpError& e) {
-        QVERIFY2(e.message().contains(why), qPrintable(e.message()));
+    } catch (const SmtpError& e) {
+        for (const QString& w : why)
+            QVERIFY2(e.message().contains(w), qPrintable(e.message()));
+        QCOMPARE(e.cause(), cause);
     }
     QCOMPARE(m_peer.messages().size(), before);
 }

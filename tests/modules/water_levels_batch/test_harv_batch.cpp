@@ -50,6 +50,7 @@ private slots:
     void hostileLevelsRefused();
     void emailSent();
     void emailWithoutServer();
+    void emailRefusedRecipient();
     void tabLeavesTheList();
 
 private:
@@ -597,6 +598,8 @@ void TestHarvBatch::emailSent()
                  .match(subject)
                  .hasMatch(),
              qPrintable(subject));
+    QCOMPARE(messages.first().fromName, QStringLiteral("BRIX (Do Not Respond)"));
+    QCOMPARE(messages.first().fromAddress, QStringLiteral("noreply@example.org"));
     QVERIFY(messages.first().raw.contains("Levels of March"));
     const auto files = brixtest::SmtpPeer::attachments(messages.first().raw);
     QCOMPARE(files.size(), 1);
@@ -622,6 +625,32 @@ void TestHarvBatch::emailWithoutServer()
     QCOMPARE(m_boxes.last().kind, brix::ui::MsgKind::Error);
     QCOMPARE(status(a), 5);
     QVERIFY(brixtest::fileBytes(batchFile()).startsWith("AB12 12345"));
+}
+
+// The relay refuses one recipient: the form's own message comes first, then the refused address and what
+// to check; not the network advice of a relay out of reach. The levels stay written, not sent.
+void TestHarvBatch::emailRefusedRecipient()
+{
+    brixtest::SmtpPeer peer;
+    QVERIFY2(peer.start(), qPrintable(peer.error()));
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n"
+                                       "SMTPSender=noreply@example.org\n")
+                            .arg(folder())
+                            .arg(peer.port()));
+    const int a = addLevel(m_site, 3, QStringLiteral("2011-03-09 07:05:00"));
+    runForm(listOf({a}), [&](QDialog* form) {
+        form->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("refuse-levels@example.org"));
+        click(form, "dxButton2");
+    });
+    const QString text = m_boxes.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("HARV Batch information NOT SENT VIA EMAIL!")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("refused the recipient refuse-levels@example.org"))
+                 && text.contains(QStringLiteral("What to check: that address in the recipient list")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("cable")), qPrintable(text));
+    QCOMPARE(m_boxes.last().kind, brix::ui::MsgKind::Error);
+    QCOMPARE(status(a), 5);
+    QCOMPARE(peer.messages().size(), 0);
 }
 
 QTEST_MAIN(TestHarvBatch)
