@@ -582,6 +582,12 @@ void TestUploadRuns::cutOff()
     // Where the report reached the server whole, A read it back and said so.
     if (!partWay && also.isEmpty() && (cut.startsWith(QLatin1String("report written")) || goesOn))
         QVERIFY2(saidByA.contains(QStringLiteral("Its load report has been read back now (5 samples marked")), qPrintable(saidByA));
+    // After the last archiving nothing of a batch is left in the upload folder (unless the archive takes
+    // nothing).
+    if (!seqNames) {
+        const QStringList left = QDir(m_peer.uploadFolder()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in the upload folder: ") + left.join(QStringLiteral(", "))));
+    }
     if (also == QLatin1String("the identity a link"))
         QCOMPARE(m_peer.fileAt(QStringLiteral(".profile")), QByteArray("# the account's own\n"));
     if (also == QLatin1String("a run name that leaves the home"))

@@ -916,11 +916,8 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         bool whole = false;
         if (!sftp.readHead(remote, head, 65536, whole))
             return -1;
-        const QString first = harrodel::first_report_key(head, whole);
-        if (first.isEmpty())
-            return -1;
         for (const harrodel::UploadRun& run : doubtRuns()) {
-            if (!run.prints.contains(first))
+            if (!harrodel::report_head_may_answer(head, whole, run))
                 continue;
             if (!fetch(remote))
                 return 0;

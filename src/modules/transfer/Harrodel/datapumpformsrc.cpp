@@ -489,8 +489,7 @@ bool Tdatapumpform::read_local_reports(const QString& folder)
             const QByteArray head = f.read(65536);
             const bool whole = f.atEnd();
             f.close();
-            const QString first = harrodel::first_report_key(head, whole);
-            if (first.isEmpty() || !run.prints.contains(first))
+            if (!harrodel::report_head_may_answer(head, whole, run))
                 continue;
             harrodel::ReportKeys keys;
             {

@@ -391,16 +391,16 @@ bool report_answers_run(const ReportKeys& report, const UploadRun& run)
     return true;
 }
 
-QString first_report_key(const QByteArray& head, bool whole)
+bool report_head_may_answer(const QByteArray& head, bool whole, const UploadRun& run)
 {
     // Only a transaction followed by the start of the next one is known whole in a head cut anywhere.
     const QList<QStringList> records = split_records(report_lines(head));
     for (qsizetype i = 0; i + (whole ? 0 : 1) < records.size(); ++i) {
         TPomVistRecClass rec;
-        if (rec.ScanPomVistRecord(records.at(i)))
-            return record_key(rec);
+        if (rec.ScanPomVistRecord(records.at(i)) && run.prints.contains(record_key(rec)))
+            return true;
     }
-    return QString();
+    return false;
 }
 
 void update_run_batch(const Connection& db, const UploadRun& run)

@@ -119,9 +119,9 @@ struct ReportKeys {
 };
 ReportKeys read_report_keys(const QByteArray& bytes);
 bool report_answers_run(const ReportKeys& report, const UploadRun& run);
-// The record key of the first transaction in the first bytes of a report, or empty: a cheap look before a
-// whole report is fetched.
-QString first_report_key(const QByteArray& head, bool whole);
+// Whether a whole transaction in the first bytes of a report (all of it when `whole`) is a record of `run`:
+// a cheap look before a whole report is fetched and checked.
+bool report_head_may_answer(const QByteArray& head, bool whole, const UploadRun& run);
 // The local samples (types 1, 2, 3, 5) that the record keys name.
 QSet<int> samples_of_keys(const brix::db::Connection& db, const QStringList& keys);
 
