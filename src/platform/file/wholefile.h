@@ -46,9 +46,8 @@ public:
     // Makes the file beside `finalPath`; a descriptor of it open for writing, which the caller closes (the
     // lock stays with this object), or -1 with errno set.
     int create(const QString& finalPath);
-    bool isEmpty() const { return m_path.isEmpty(); }
-    const QString& path() const { return m_path; }
-    // Renames the file over the final path and lets go of it: 0, or errno's value (the file then stays).
+    // Renames the file over the final path and lets go of it: 0, or errno's value (the file then stays, held,
+    // until remove() or the destructor).
     int putInPlace();
     // Removes the file and lets go of it.
     void remove();
