@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/passwordcipher.h"
+#include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/logging.h"
 #include "platform/process.h"
@@ -103,6 +104,21 @@ QString access_connection_string(const QString& db_path)
 QString yarb_dsn_path()
 {
     return (brix::programFolder() + QStringLiteral("YARB.dsn")).trimmed();
+}
+
+QString yarb_known_hosts_path()
+{
+    // The login box's section: the server's keys are kept with the rest of what reaches it.
+    return brix::IniFile(settings_file_name())
+        .readString(QStringLiteral("SolvaneDataPump"), QStringLiteral("YarbKnownHosts"),
+                    brix::programFolder() + QStringLiteral("yarb_known_hosts"));
+}
+
+void remove_settings_leftovers()
+{
+    // Written through their links, as every write of them is.
+    brix::file::removeLeftovers(settings_file_name(), brix::file::AtLink::WriteTarget);
+    brix::file::removeLeftovers(yarb_known_hosts_path(), brix::file::AtLink::WriteTarget);
 }
 
 brix::db::Connection open_db_at(const QString& path)

@@ -36,6 +36,15 @@ QString db_cipher_phrase();
 // The file DSN of the national server, beside the program.
 QString yarb_dsn_path();
 
+// The file of the national server's known keys: [SolvaneDataPump] YarbKnownHosts of the settings file, by
+// default "yarb_known_hosts" beside the program.
+QString yarb_known_hosts_path();
+
+// Removes what writes of the settings file and the known-hosts file left behind when their program was
+// killed part-way (their temporary files), once no live program can still be writing them. Called as a
+// program starts; never fails.
+void remove_settings_leftovers();
+
 // Deciphers the database password into `password`; returns 1.
 int access_db_password(QString& password);
 

@@ -1,7 +1,9 @@
 #pragma once
-// How each maintenance program starts: one application object, its main form centred on the screen,
-// and a failure before the event loop shown instead of a silent exit.
+// How each maintenance program starts: one application object, what killed writes of its settings left
+// removed, its main form centred on the screen, and a failure before the event loop shown instead of a
+// silent exit.
 
+#include "common/conndbsrc.h"
 #include "common/yarbserverform.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/windowkit.h"
@@ -18,6 +20,7 @@ int run_program(int argc, char** argv, const QString& name, bool keepsServerSett
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(name);
+    remove_settings_leftovers();
     try {
         MainForm form;
         std::unique_ptr<Tyarbserverform> serverForm;

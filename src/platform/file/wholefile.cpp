@@ -1,10 +1,17 @@
 #include "platform/file/wholefile.h"
 
+#include "platform/file/filelock.h"
+#include "platform/logging.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +34,172 @@ QString linkTarget(const QString& path)
     return fi.isSymLink() ? path : fi.filePath();
 }
 
+// What follows the stem of a temporary name: eight hex digits and ".tmp".
+constexpr int kSuffixBytes = 8 + 4;
+
+// The longest name `folder` takes, in bytes.
+long nameMax(const QString& folder)
+{
+    const long max = ::pathconf(nameOf(folder).constData(), _PC_NAME_MAX);
+    return max > 0 ? max : NAME_MAX;
+}
+
+// The temporary names of writes of `fileName` in `folder` begin with this: ".qwsample." for qwsample. A name
+// too long for that is cut (never inside a character) and told from others cut alike by a hash of it whole.
+QString temporaryStem(const QString& folder, const QString& fileName)
+{
+    const long max = nameMax(folder);
+    const QString plain = QLatin1Char('.') + fileName + QLatin1Char('.');
+    if (nameOf(plain).size() + kSuffixBytes <= max)
+        return plain;
+    const QString tail = QLatin1Char('~')
+                         + QString::fromLatin1(QCryptographicHash::hash(nameOf(fileName), QCryptographicHash::Sha256).toHex().left(8))
+                         + QLatin1Char('.');
+    QString part = fileName;
+    while (!part.isEmpty() && nameOf(QLatin1Char('.') + part + tail).size() + kSuffixBytes > max)
+        part.chop(part.size() >= 2 && part.back().isLowSurrogate() && part.at(part.size() - 2).isHighSurrogate() ? 2 : 1);
+    return QLatin1Char('.') + part + tail;
+}
+
+// True for the eight lower-case hex digits and ".tmp" a temporary name ends with.
+bool isTemporarySuffix(QStringView rest)
+{
+    if (rest.size() != kSuffixBytes || !rest.endsWith(QLatin1String(".tmp")))
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = rest.at(i);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+// The entry a write of `path` replaces.
+QString finalPathOf(const QString& path, AtLink atLink)
+{
+    return atLink == AtLink::WriteTarget ? linkTarget(path) : path;
+}
+
 }  // namespace
+
+TemporaryFile::~TemporaryFile()
+{
+    remove();
+}
+
+int TemporaryFile::create(const QString& finalPath)
+{
+    remove();
+    const QFileInfo entry(finalPath);
+    const QString folder = entry.absolutePath();
+    const QString stem = folder + QLatin1Char('/') + temporaryStem(folder, entry.fileName());
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined, not formatted: a "%1" in a folder's name must stay as it is.
+        const QString path =
+            stem + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
+        const int fd = ::open(nameOf(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            err = errno;
+            if (err != EEXIST)
+                break;
+            continue;
+        }
+        // Between the making and the lock, a clean-up may take the new file for a leftover: it then holds the
+        // lock, or has removed the file already. Either way the name is given up for another.
+        const Lock lock = tryLock(fd);
+        struct stat st {};
+        if (lock == Lock::Held || (lock == Lock::Taken && (::fstat(fd, &st) != 0 || st.st_nlink == 0))) {
+            ::close(fd);
+            continue;
+        }
+        // Lock::Unavailable: a volume that takes no locks, where the clean-up leaves every such file alone.
+        const int writer = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (writer < 0) {
+            err = errno;
+            ::unlink(nameOf(path).constData());
+            ::close(fd);
+            break;
+        }
+        m_path = path;
+        m_final = finalPath;
+        m_held = fd;
+        return writer;
+    }
+    errno = err;
+    return -1;
+}
+
+int TemporaryFile::putInPlace()
+{
+    if (m_path.isEmpty())
+        return ENOENT;
+    // rename() replaces the entry of that name, whatever it is: a link is replaced, never followed. The lock
+    // goes only after it, so that no clean-up finds the file unheld while it still has this name.
+    if (::rename(nameOf(m_path).constData(), nameOf(m_final).constData()) != 0)
+        return errno;
+    m_path.clear();
+    release();
+    return 0;
+}
+
+void TemporaryFile::remove()
+{
+    if (!m_path.isEmpty())
+        ::unlink(nameOf(m_path).constData());
+    m_path.clear();
+    release();
+}
+
+void TemporaryFile::release()
+{
+    if (m_held >= 0)
+        ::close(m_held);
+    m_held = -1;
+    m_final.clear();
+}
+
+QStringList removeLeftovers(const QString& folder, const QStringList& fileNames)
+{
+    QStringList stems;
+    for (const QString& name : fileNames)
+        stems << temporaryStem(folder, name);
+    const QDir dir(folder);
+    QStringList removed;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const bool ours = std::any_of(stems.cbegin(), stems.cend(), [&](const QString& stem) {
+            return name.startsWith(stem) && isTemporarySuffix(QStringView(name).mid(stem.size()));
+        });
+        if (!ours)
+            continue;
+        const QString path = dir.filePath(name);
+        // Not followed, not truncated, and never waiting for a reader (a pipe of that name).
+        const int fd = ::open(nameOf(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        // Removed only while this lock keeps any writer from it, and only when the name still is that file:
+        // a writer may have put it in place meanwhile, and another taken the name since.
+        const bool gone = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && tryLock(fd) == Lock::Taken
+                          && ::lstat(nameOf(path).constData(), &named) == 0 && named.st_dev == held.st_dev
+                          && named.st_ino == held.st_ino;
+        if (gone) {
+            if (::unlink(nameOf(path).constData()) == 0)
+                removed << path;
+            else
+                qCWarning(brix::log::platform) << "The leftover of a write that was cut off stays:" << path << std::strerror(errno);
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+QStringList removeLeftovers(const QString& path, AtLink atLink)
+{
+    const QFileInfo entry(finalPathOf(path, atLink));
+    return removeLeftovers(entry.absolutePath(), {entry.fileName()});
+}
 
 WholeFile::WholeFile(const QString& path, AtLink atLink)
     : m_path(path), m_atLink(atLink), m_file(std::make_unique<QFile>())
@@ -47,8 +219,7 @@ bool WholeFile::open(QString* error)
             *error = why;
         return false;
     };
-    m_final = m_atLink == AtLink::WriteTarget ? linkTarget(m_path) : m_path;
-    const QFileInfo entry(m_final);
+    m_final = finalPathOf(m_path, m_atLink);
     // A file that is replaced keeps its permissions; a new one gets the usual ones (the umask's). A file made
     // read-only is left alone, although the folder would let the rename replace it.
     struct stat old {};
@@ -56,27 +227,14 @@ bool WholeFile::open(QString* error)
     if (replacing && ::access(nameOf(m_final).constData(), W_OK) != 0)
         return fail(QStringLiteral("Existing file %1 is not writable").arg(m_final));
 
-    // A name of its own in the same folder, so that the rename stays on one volume. A process killed before it
-    // commits or cancels leaves this file behind: a dot, the file's name, eight hex digits, ".tmp".
-    int fd = -1;
-    int openError = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        // Joined, not formatted: a "%1" in a folder's name must stay as it is.
-        const QString hex = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        m_temp = entry.absolutePath() + QStringLiteral("/.") + entry.fileName() + QLatin1Char('.') + hex + QStringLiteral(".tmp");
-        fd = ::open(nameOf(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        openError = errno;
-        if (fd < 0 && openError != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        m_temp.clear();
-        return fail(errnoText(openError));
-    }
+    // A process killed before it commits or cancels leaves the temporary file behind; removeLeftovers() takes
+    // it away once its writer is gone.
+    const int fd = m_temp.create(m_final);
+    if (fd < 0)
+        return fail(errnoText(errno));
     auto dropTemp = [&](const QString& why) {
         ::close(fd);
-        ::unlink(nameOf(m_temp).constData());
-        m_temp.clear();
+        m_temp.remove();
         return fail(why);
     };
     if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
@@ -132,10 +290,8 @@ bool WholeFile::commit(QString* error)
     m_file->close();
     if (refused())
         return fail(m_file->errorString());
-    // rename() replaces the entry of that name, whatever it is: a link is replaced, never followed.
-    if (::rename(nameOf(m_temp).constData(), nameOf(m_final).constData()) != 0)
-        return fail(errnoText(errno));
-    m_temp.clear();
+    if (const int err = m_temp.putInPlace(); err != 0)
+        return fail(errnoText(err));
     return true;
 }
 
@@ -143,9 +299,7 @@ void WholeFile::cancel()
 {
     if (m_file->isOpen())
         m_file->close();
-    if (!m_temp.isEmpty())
-        ::unlink(nameOf(m_temp).constData());
-    m_temp.clear();
+    m_temp.remove();
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error, AtLink atLink)

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +30,45 @@ enum class AtLink {
     // on purpose and link in beside the program (the settings file, the known-hosts file).
     WriteTarget,
 };
+
+// The temporary file a whole-file write fills, made in the folder of the file it is to replace (the rename
+// must stay on one volume) under a name of the writers' own: a dot, the file's name, a dot, eight hex digits,
+// ".tmp" (".qwsample.0a1b2c3d.tmp"). Where that would be longer than the folder takes a name, only the start
+// of the file's name is kept, followed by "~" and eight hex digits of the whole name, so that any name the
+// folder takes can be written. The file is held by an open-file lock (filelock.h) from before its first byte
+// until it has been renamed or removed: removeLeftovers() of another process tells a live writer's file,
+// which it leaves alone, from a killed writer's by that lock.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile();  // removes the file unless it was put in place
+
+    // Makes the file beside `finalPath`; a descriptor of it open for writing, which the caller closes (the
+    // lock stays with this object), or -1 with errno set.
+    int create(const QString& finalPath);
+    // Renames the file over the final path and lets go of it: 0, or errno's value (the file then stays, held,
+    // until remove() or the destructor).
+    int putInPlace();
+    // Removes the file and lets go of it.
+    void remove();
+
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+private:
+    void release();
+    QString m_path;
+    QString m_final;
+    int m_held = -1;  // the open that holds the lock
+};
+
+// Removes the temporary files that writes of the files named `fileNames` in `folder` left behind when their
+// process was killed: files of exactly that pattern whose lock can be taken. A file a live writer holds, in
+// this process or any other, stays, and so does one on a volume that takes no locks. The leftovers removed.
+QStringList removeLeftovers(const QString& folder, const QStringList& fileNames);
+// The same for the one file at `path`, found where a write with `atLink` puts it (where the link leads, for
+// the settings file).
+QStringList removeLeftovers(const QString& path, AtLink atLink);
 
 class WholeFile {
 public:
@@ -64,7 +104,7 @@ private:
     QString m_path;
     AtLink m_atLink;
     QString m_final;  // the entry the new file replaces
-    QString m_temp;   // the new file's name until it is put in place
+    TemporaryFile m_temp;  // the new file until it is put in place
     std::unique_ptr<QFile> m_file;
 };
 

@@ -5,6 +5,7 @@
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 #include "platform/db/passwordcipher.h"
+#include "platform/file/filelock.h"
 #include "platform/logging.h"
 #include "platform/ui/messagebox.h"
 
@@ -83,19 +84,8 @@ QByteArray thisMachine()
     return id.isEmpty() ? QByteArrayLiteral("host:") + QSysInfo::machineHostName().toUtf8() : id;
 }
 
-enum class Lock { Taken, Held, Unavailable };
-
-// A whole-file lock owned by the open file, not by the process: it conflicts with any other open of the
-// file, in this process too, and ends when this descriptor is closed or its process ends.
-Lock tryLock(int fd)
-{
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-        return Lock::Taken;
-    return errno == EAGAIN || errno == EACCES ? Lock::Held : Lock::Unavailable;
-}
+using brix::file::Lock;
+using brix::file::tryLock;
 
 struct Fd {
     int fd = -1;

@@ -1,5 +1,6 @@
 #include "brix7mainformsrc.h"
 
+#include "common/conndbsrc.h"
 #include "platform/loader/entry.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/messagebox.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
                            "or reboot the computer"));
         return 0;
     }
+    remove_settings_leftovers();
     try {
         TBrix7MainForm form;
         form.show();

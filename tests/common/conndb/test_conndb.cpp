@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -97,6 +98,57 @@ private slots:
         QTEST(QFileInfo(settings_file_name()).fileName(), "ini");
         QCOMPARE(QFileInfo(settings_file_name()).path() + QLatin1Char('/'), p.folder());
         QCOMPARE(yarb_dsn_path(), p.folder() + QStringLiteral("YARB.dsn"));
+    }
+
+    // A program starting removes what killed writes of its settings file and of the known-hosts file left beside
+    // them (the settings file's beside where its link leads, the known-hosts file's wherever the settings keep
+    // it), and nothing else. Whether a writer is still at work is told by its lock: tests/platform/file.
+    void settingsLeftovers_data()
+    {
+        QTest::addColumn<bool>("linked");        // the settings file is a link to one kept elsewhere
+        QTest::addColumn<bool>("hostsElsewhere");  // the settings name a known-hosts file outside the program folder
+        QTest::newRow("beside the program") << false << false;
+        QTest::newRow("settings linked in, known hosts kept elsewhere") << true << true;
+    }
+    void settingsLeftovers()
+    {
+        QFETCH(bool, linked);
+        QFETCH(bool, hostsElsewhere);
+        brixtest::TempProgram program;
+        QTemporaryDir elsewhere;
+        const QString hosts = hostsElsewhere ? elsewhere.filePath(QStringLiteral("keys/servers")) : program.file(QStringLiteral("yarb_known_hosts"));
+        const QString ini = QStringLiteral("[SolvaneDataPump]\n") + (hostsElsewhere ? QStringLiteral("YarbKnownHosts=") + hosts + QLatin1Char('\n') : QString());
+        if (linked) {
+            QFile real(elsewhere.filePath(QStringLiteral("shared.ini")));
+            QVERIFY(real.open(QIODevice::WriteOnly));
+            real.write(ini.toLatin1());
+            real.close();
+            QVERIFY(QFile::link(real.fileName(), program.iniPath()));
+        } else {
+            program.writeIni(ini);
+        }
+        QCOMPARE(yarb_known_hosts_path(), hosts);
+        QVERIFY(QDir().mkpath(QFileInfo(hosts).path()));
+        const QString settingsFolder = linked ? elsewhere.path() + QLatin1Char('/') : program.folder();
+        const QString settingsName = linked ? QStringLiteral("shared.ini") : QStringLiteral("brix7.ini");
+        const QString hostsFolder = QFileInfo(hosts).path() + QLatin1Char('/');
+        const QStringList gone{settingsFolder + QLatin1Char('.') + settingsName + QStringLiteral(".0123abcd.tmp"),
+                               hostsFolder + QLatin1Char('.') + QFileInfo(hosts).fileName() + QStringLiteral(".89abcdef.tmp")};
+        const QStringList stay{settingsFolder + QLatin1Char('.') + settingsName + QStringLiteral(".bak"),
+                               settingsFolder + QStringLiteral(".other.ini.0123abcd.tmp"),
+                               hostsFolder + QLatin1Char('.') + QFileInfo(hosts).fileName() + QStringLiteral(".89abcdef.tmp.keep")};
+        for (const QString& path : gone + stay) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+        }
+
+        remove_settings_leftovers();
+
+        for (const QString& path : gone)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString& path : stay)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo(program.iniPath()).isSymLink() == linked);
     }
 
     // Known answers: the RC4 and SHA-1 vectors everyone publishes, and our own stored cipher text.

@@ -14,16 +14,21 @@
 #include "support/smtppeer.h"
 #include "support/tabwalk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTableView>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 class TestDataPump : public QObject {
     Q_OBJECT
@@ -210,30 +215,42 @@ void TestDataPump::batchFilesOnly()
     QVERIFY(QFileInfo(batchFolder() + QStringLiteral("/sub")).isDir());
 }
 
-// A run killed while writing leaves the writer's temporary files in the batch folder; the next run removes
-// them, and only them: names that merely look alike, a folder of such a name and the user's files stay.
+// A run killed while writing leaves the writers' temporary files in the batch folder; the next run removes them,
+// and only them: not those of a run still writing (another program folder's), nor names that merely look alike,
+// a folder of such a name or the user's files.
 void TestDataPump::writerLeftovers()
 {
     m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
     QVERIFY(QDir().mkpath(batchFolder()));
-    // As the killed run left them: opened and written by the writer, never put in place nor removed.
-    for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")}) {
-        auto killed = std::make_unique<jorvelle::BatchFile>(batchFolder(), name);
-        killed->append("half a batch\r\n");
-        killed->finish();
-        killed.release();
-    }
     const QDir dir(batchFolder());
-    const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left.size(), 2);
-    QVERIFY2(left.filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$"))).size() == 1, qPrintable(left.join(u' ')));
-    QVERIFY2(left.filter(QRegularExpression(QStringLiteral("^\\.qwresult\\..+\\.tmp$"))).size() == 1, qPrintable(left.join(u' ')));
+    // The batch writer in a run of its own, killed once both files are written and synced but not yet in place.
+    QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--batch-writer-child"), batchFolder()});
+    while (!killed.canReadLine() && killed.waitForReadyRead(60000)) {
+    }
+    QCOMPARE(killed.readLine(), QByteArray("ready\n"));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished(60000));
+    const QStringList killedLeft = dir.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(killedLeft.size(), 2);
+    QVERIFY2(killedLeft.filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$"))).size() == 1, qPrintable(killedLeft.join(u' ')));
+    QVERIFY2(killedLeft.filter(QRegularExpression(QStringLiteral("^\\.qwresult\\..+\\.tmp$"))).size() == 1, qPrintable(killedLeft.join(u' ')));
+    // What writes of the run's other files leave when killed (a report cut off mid-download, its copies).
+    const QStringList othersLeft{QStringLiteral(".pomvist.txt.0123abcd.tmp"),       QStringLiteral(".qwupload.run.0123abcd.tmp"),
+                                 QStringLiteral(".pomvist.earlier.txt.0123abcd.tmp"), QStringLiteral(".pomvist.earlier.run.0123abcd.tmp"),
+                                 QStringLiteral(".qwsample.earlier.0123abcd.tmp"),    QStringLiteral(".qwresult.earlier.0123abcd.tmp")};
+    // A run still writing its batch into the same folder.
+    auto live = std::make_unique<jorvelle::BatchFile>(batchFolder(), QStringLiteral("qwsample"));
+    live->append("half a batch\r\n");
+    const QStringList liveLeft = dir.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$")));
+    QCOMPARE(liveLeft.size(), 2);
 
     const QStringList kept{QStringLiteral("notes.txt"),         QStringLiteral("qwsample.0123abcd.tmp"),
                            QStringLiteral(".qwsample.0123abc.tmp"), QStringLiteral(".qwsample.0123ABCD.tmp"),
                            QStringLiteral(".qwresult.0123abcd.tmp.keep"), QStringLiteral(".qwsample.0123abcd.tmp~"),
-                           QStringLiteral(".pomvist.txt.0123abcd.tmp"), QStringLiteral(".qwsample.0123abcd.0123abcd.tmp")};
-    for (const QString& name : kept) {
+                           QStringLiteral(".pomvist.0123abcd.tmp"), QStringLiteral(".qwsample.0123abcd.0123abcd.tmp")};
+    for (const QString& name : kept + othersLeft) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("the user's own");
@@ -247,11 +264,18 @@ void TestDataPump::writerLeftovers()
 
     QStringList expected = kept;
     expected << QStringLiteral("qwresult") << QStringLiteral("qwsample");
+    for (const QString& name : liveLeft) {
+        if (!killedLeft.contains(name))
+            expected << name;
+    }
     expected.sort();
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     for (const QString& name : kept)
         QCOMPARE(brixtest::fileBytes(dir.filePath(name)), QByteArray("the user's own"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral(".qwresult.89abcdef.tmp"))).isDir());
+    // The run that was left alone ends as a run does that gets no further.
+    live.reset();
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name).size(), expected.size() - 1);
 }
 
 void TestDataPump::emptyList()
@@ -513,7 +537,32 @@ void TestDataPump::listParametersByPosition()
     Q_UNUSED(in);
 }
 
-QTEST_MAIN(TestDataPump)
+// The batch writer in a process of its own, for writerLeftovers to kill: both files written and synced, then it
+// waits.
+static int batchWriterChild(const QString& folder)
+{
+    std::vector<std::unique_ptr<jorvelle::BatchFile>> files;
+    for (const QString& name : {QStringLiteral("qwsample"), QStringLiteral("qwresult")}) {
+        files.push_back(std::make_unique<jorvelle::BatchFile>(folder, name));
+        files.back()->append("half a batch\r\n");
+        files.back()->finish();
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    return std::fgets(line, sizeof line, stdin) ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--batch-writer-child") && app.arguments().size() == 3)
+        return batchWriterChild(app.arguments().at(2));
+    TestDataPump test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 // With samples in the list, Tab goes from the list to the form's other controls and round to the list
 // again, both ways; the arrow keys move inside it.
 void TestDataPump::tabLeavesTheList()

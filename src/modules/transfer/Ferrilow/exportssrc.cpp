@@ -7,7 +7,6 @@
 #include "common/entries/Ferrilow.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
-#include "platform/process.h"
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkit.h"
@@ -44,8 +43,7 @@ BRIX_ENTRY int XFERQWBATCH2Yarb(int /*unused*/, const QString& batchdir)
                        .trimmed().toInt(&portOk);
         if (!portOk || port <= 0 || port > 65535)
             port = 22;
-        const QString knownHosts = ini.readString(Tloginbox::settingsSection(), QStringLiteral("YarbKnownHosts"),
-                                                  brix::programFolder() + QStringLiteral("yarb_known_hosts"));
+        const QString knownHosts = yarb_known_hosts_path();
 
         int result = 0;
         brix::ui::JobOptions options;

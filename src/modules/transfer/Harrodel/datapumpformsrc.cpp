@@ -10,6 +10,7 @@
 #include "common/entries/Ferrilow.h"
 #include "common/entries/Jorvelle.h"
 #include "common/statusInfoSrc.h"
+#include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
@@ -39,16 +40,14 @@ using brix::ui::MessageBox;
 namespace {
 
 const QString kSection = QStringLiteral("BRIX_DATAPUMP");
-// The files a run writes into the batch folder; emptying the folder removes these and the batch writer's
-// leftovers below, nothing else. (An earlier upload's report comes with a transfer that found one, or from
-// this folder's own report of a run that was cut off; the copies of an earlier batch, from an earlier release.)
+// The files a run writes into the batch folder; emptying the folder removes these and what writes of them
+// left when their run was killed, nothing else. (An earlier upload's report comes with a transfer that found
+// one, or from this folder's own report of a run that was cut off; the copies of an earlier batch, from an
+// earlier release.)
 const QStringList kBatchFiles{QStringLiteral("qwsample"),          QStringLiteral("qwresult"),
                               QStringLiteral("pomvist.txt"),       harrodel::kRunFile,
                               kEarlierLoadReport,                  harrodel::kEarlierRunFile,
                               QStringLiteral("qwsample.earlier"), QStringLiteral("qwresult.earlier")};
-// The batch writer writes each file under a temporary name of its own (a dot, the file's name, eight hex
-// digits, ".tmp") and renames it when whole; a run killed before then leaves that file behind.
-const QRegularExpression kWriterLeftover(QStringLiteral("^\\.(qwsample|qwresult)\\.[0-9a-f]{8}\\.tmp$"));
 
 enum Column { ColStatus, ColType, ColXfer, ColStart, ColSite, ColFieldId, ColStation, ColumnCount };
 
@@ -248,13 +247,10 @@ int Tdatapumpform::empty_folder(const QString& folder)
             throw std::runtime_error(
                 QStringLiteral("The file %1 of an earlier run cannot be removed.").arg(QDir::toNativeSeparators(path)).toStdString());
     }
-    // A leftover that stays does not stand in this run's way: the writer picks a name no file has.
-    const QStringList leftovers =
-        dir.entryList({QStringLiteral(".qwsample.*.tmp"), QStringLiteral(".qwresult.*.tmp")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : leftovers) {
-        if (kWriterLeftover.match(name).hasMatch() && !QFile::remove(dir.filePath(name)))
-            qCWarning(brix::log::modules) << "The batch writer's leftover" << dir.filePath(name) << "stays";
-    }
+    // Each of these files is written under a temporary name and renamed when whole; a run killed before then
+    // leaves that file behind, up to a whole report's size. Those of a run still writing (another program
+    // folder's) stay. A leftover that stays does not stand in this run's way: a writer picks a name no file has.
+    brix::file::removeLeftovers(folder, kBatchFiles);
     return -1;
 }
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -81,30 +80,18 @@ void sync_folder(const QString& folder)
 
 BatchFile::BatchFile(const QString& folder, const QString& name) : m_final(QDir(folder).filePath(name))
 {
-    // A name of its own in the same folder (the rename must not cross volumes). A run killed before its
-    // destructor leaves this file behind; the upload pump removes such leftovers, by this very pattern of
-    // name (a dot, the file's name, eight hex digits, ".tmp"), before it writes the next batch.
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_temp = QDir(folder).filePath(QStringLiteral(".%1.%2.tmp")
-                                           .arg(name)
-                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (m_fd < 0) {
-        const int error = errno;
-        m_temp.clear();
-        throw file_error(QStringLiteral("written"), m_final, error);
-    }
+    // Written as every whole file is (the same pattern of name, held while it is written), so that the upload
+    // pump's emptying of the batch folder takes away what a killed run left and nothing a live run writes.
+    m_fd = m_temp.create(m_final);
+    if (m_fd < 0)
+        throw file_error(QStringLiteral("written"), m_final, errno);
 }
 
 BatchFile::~BatchFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_installed && !m_temp.isEmpty())
-        ::unlink(QFile::encodeName(m_temp).constData());
+    // Not put in place: the temporary file goes with m_temp.
 }
 
 void BatchFile::fail(const char* what, int error) const
@@ -150,8 +137,8 @@ void BatchFile::finish()
 
 void BatchFile::install()
 {
-    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_final).constData()) != 0)
-        fail("put in place", errno);
+    if (const int err = m_temp.putInPlace(); err != 0)
+        fail("put in place", err);
     m_installed = true;
 }
 
@@ -163,7 +150,6 @@ void BatchFile::uninstall()
     if (::unlink(QFile::encodeName(m_final).constData()) != 0)
         qCWarning(brix::log::modules, "batch file %s left in place: %s", qPrintable(m_final), std::strerror(errno));
     m_installed = false;
-    m_temp.clear();
 }
 
 // ----- checks

@@ -3,6 +3,7 @@
 // checked first and marked written (5) or failed (4), followed by its subsample records flagged for upload.
 
 #include "platform/db/database.h"
+#include "platform/file/wholefile.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ private:
     [[noreturn]] void fail(const char* what, int error) const;
     void writeBuffer();
     QString m_final;
-    QString m_temp;
+    brix::file::TemporaryFile m_temp;
     int m_fd = -1;
     QByteArray m_buffer;
     bool m_installed = false;

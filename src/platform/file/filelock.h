@@ -1,0 +1,17 @@
+#pragma once
+// Telling a file that a live process is writing from one its writer left behind when it was killed.
+
+namespace brix::file {
+
+enum class Lock {
+    Taken,        // this descriptor holds the lock now
+    Held,         // another open of the file holds it: its writer is alive
+    Unavailable,  // the volume takes no such locks: whether a writer is alive cannot be told
+};
+
+// Takes a whole-file write lock owned by the open file, not by the process (fcntl F_OFD_SETLK), without
+// waiting: it conflicts with any other open of the file, in this process too, and ends when the last
+// descriptor of this open is closed or its process ends, however it ends. `fd` must be open for writing.
+Lock tryLock(int fd);
+
+}  // namespace brix::file
