@@ -463,7 +463,6 @@ void TestLoadReport::refused_data()
                              + loadedTransaction(2, QStringLiteral("2016/04/02 0800"), QStringLiteral("0402"));
     QByteArray withNul = whole;
     withNul.insert(whole.indexOf("Medium:"), '\0');
-    const qsizetype lastRecord = whole.lastIndexOf("   Record Number:");
 
     QTest::newRow("empty") << QByteArray() << 2 << "is empty";
     QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n\f\r\n") << 2 << "is empty";

@@ -144,6 +144,7 @@ public:
     }
 
     QStringList said;  // every message box of every run from this laptop, in order
+    QStringList lastSaid;  // the messages of its last run
     int refusals = 0;  // how many of them refused the run for another upload's lock
     QString password;  // the password typed in the login box
 
@@ -268,7 +269,8 @@ void TestUploadRuns::finish(QProcess& run, Laptop& laptop)
         run.waitForFinished(10000);
         QFAIL(qPrintable(QStringLiteral("a run did not end within two minutes; it said:\n") + saidBy(run).join(u'\n')));
     }
-    laptop.said << saidBy(run);
+    laptop.lastSaid = saidBy(run);
+    laptop.said << laptop.lastSaid;
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
              qPrintable(QStringLiteral("the run ended with %1 (%2)").arg(run.exitCode()).arg(run.errorString())));
 }
@@ -582,9 +584,9 @@ void TestUploadRuns::cutOff()
     // Where the report reached the server whole, A read it back and said so.
     if (!partWay && also.isEmpty() && (cut.startsWith(QLatin1String("report written")) || goesOn))
         QVERIFY2(saidByA.contains(QStringLiteral("Its load report has been read back now (5 samples marked")), qPrintable(saidByA));
-    // After the last archiving nothing of a batch is left in the upload folder (unless the archive takes
-    // nothing).
-    if (!seqNames) {
+    // After the archiving of a run that went through, nothing of a batch is left in the upload folder (unless
+    // the archive takes nothing).
+    if (!seqNames && a.lastSaid.contains(QStringLiteral("File successfully submitted to Fendle"))) {
         const QStringList left = QDir(m_peer.uploadFolder()).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in the upload folder: ") + left.join(QStringLiteral(", "))));
     }

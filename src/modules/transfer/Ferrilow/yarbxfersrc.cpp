@@ -961,8 +961,11 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         const int r = tryRuns(remote);
         if (r == 0)
             return 0;
-        if (r == 1)
+        if (r == 1) {
+            // Read back: it goes into ARCHIVE, where a copy of this database still finds it.
+            archiveIt(remote);
             continue;
+        }
         if (!there.isValid() || !!me.database.isEmpty())
             continue;
         if (there.database.compare(me.database, Qt::CaseInsensitive) != 0) {

@@ -219,7 +219,7 @@ int Tdatapumpform::empty_folder(const QString& folder)
     // An earlier report that still waits for samples saved again since is read again after this batch.
     QStringList keep;
     const QString waiting = harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile));
-    if (!waiting.isEmpty() && harrodel::find_run(open_local_db(), waiting).state == harrodel::RunInPart)
+    if (!waiting.isEmpty() && harrodel::find_run(open_local_db(), waiting).isOpen())
         keep << kEarlierLoadReport << harrodel::kEarlierRunFile;
     // A load report is removed only once its run is settled in this database: any other (another program
     // folder's run sharing this batch folder, a run this database does not know) is kept aside under a name
