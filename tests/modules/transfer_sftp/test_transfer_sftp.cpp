@@ -60,8 +60,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    // Sets the locks of both places (the home's and the upload folder's) `seconds` back.
-    void ageLocks(qint64 seconds) const;
     void uploadLoadAndDownload();
     void leftoverUpperCaseFolder();
     void twoWorkstationsOneAccount();
@@ -90,6 +88,8 @@ private:
     // The program's settings and known server key for the server as it runs now (its port changes when it
     // is started again).
     void useServer() const;
+    // Sets the locks of both places (the home's and the upload folder's) `seconds` back.
+    void ageLocks(qint64 seconds) const;
 
     brixtest::SshPeer m_peer;
     // Another program of this workstation, running as long as the test does.

@@ -52,10 +52,10 @@ struct XferContext {
 };
 
 // The lock a run holds in the upload folder from before it changes anything on the server until its end, so
-// that two workstations uploading to one account never clear each other's batch or load report. It is a
-// folder, since creating one over SFTP either succeeds or finds it there; the leading dot keeps it out of
-// "mv * ./ARCHIVE", and its name is no report's. A lock older than kStaleLockSeconds was left by a run that
-// broke off and is taken over.
+// that two workstations uploading to one account never clear each other's batch or load report, and two
+// loaders never work on one folder. It is a folder, since creating one over SFTP either succeeds or finds it
+// there; the leading dot keeps it out of "mv * ./ARCHIVE", and its name is no report's. A lock older than
+// kStaleLockSeconds by the server's clock was left by a run that broke off and is taken over.
 inline const QString kUploadLockName = QStringLiteral(".qwupload.lock");
 inline constexpr qint64 kStaleLockSeconds = 3600;
 
@@ -64,8 +64,9 @@ inline constexpr qint64 kStaleLockSeconds = 3600;
 // that process's start, the machine's boot, and an id of the run) and when the run began. A lock is taken
 // over at once only when its run is provably over on this very machine: the same boot (a boot id is never
 // shared, not even by laptops cloned from one image), and its process gone (or, in this very process, the
-// run ended). Any other lock, also one set by an earlier release that names no run, waits for the hour,
-// measured by the server's clock.
+// run ended), and its run did not start the loader or a report names every transaction it sent. Any other
+// lock, also one set by an earlier release that names no run, waits for the hour, measured by the server's
+// clock.
 inline const QString kLockHolderName = QStringLiteral("holder");
 struct LockHolder {
     QString workstation;
@@ -118,10 +119,8 @@ bool release_upload_lock(const XferContext& cx, const QString& server, const QSt
 // so that the loader starts beside qwsample and qwresult alone and "rm -r ./QWUPLOAD" cannot reach them on a
 // server whose file names ignore letter case. The release before kept them inside the upload folder: its
 // lock is taken and honoured there too, and an identity or held report found there is read once.
-// The identity a run keeps on the server beside its batch while it matters (from before the upload until
-// its report is safe in its batch folder): the database and the run it came from, the machine, and how many
-// records it sent. The leading dot keeps it out of "mv * ./ARCHIVE" and out of the clearing of the upload
-// folder, and no report is named like it.
+// The identity a run keeps in the home for the batch in the upload folder (from before the upload until the
+// next run settles it): the database and the run it came from, the machine, and how many records it sent.
 inline const QString kServerRunName = QStringLiteral(".qwupload.run");
 // A load report that answers another database's run is held here, as kHeldFolder/<run>/report beside that
 // run's identity kHeldFolder/<run>/run, where only its owner's next run takes it.
@@ -149,11 +148,15 @@ struct XferRun {
     QString run;       // the run of the batch in the folder
     bool isValid() const { return !run.isEmpty() && !database.isEmpty(); }
 };
-// Settles what earlier runs left on the server before this run changes anything there: a load report of an
-// earlier run of this database (in the upload folder, or held for it) is fetched into the batch folder as
-// kEarlierLoadReport and read back into the database, this batch leaving out what it loaded unchanged; a
-// report of another database's run is held for it; one no run claims goes into ARCHIVE. 1 when this run may
-// go on, 2 when nothing of this batch is left to send, 0 after telling the user why not.
+// Beside no batch, the folder's kSearchFile makes the transfer log in and only look for the reports of
+// earlier runs of this database (settle_earlier_runs), sending nothing; its result is then 2.
+// Settles what earlier runs left on the server before this run changes anything there: every report in the
+// upload folder, the reports held in the home and those in ARCHIVE that answer a run of this database still
+// in doubt (by their transactions) is fetched and read back, this batch leaving out what it loaded
+// unchanged; a report of this database's key whose run it no longer knows is read back by its records; a
+// report of another database's run is held for it. The runs of this database that went to this server and
+// account and are still in doubt afterwards are marked searched. 1 when this run may go on, 2 when nothing
+// of this batch is left to send, 0 after telling the user why not.
 int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user,
                         const QString& password, const QString& batchFolder, const XferRun& me, int connectTimeout,
                         int idleTimeout);
@@ -162,7 +165,7 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
 // report was fetched and nothing of this batch was left to send (nothing was uploaded or loaded).
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
-// `runIdentity`, when given, is written to kServerRunName before the batch goes up.
+// `runIdentity`, when given, is written to kServerRunName in the home before the batch goes up.
 int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                        const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
                        const QByteArray& runIdentity = QByteArray());

@@ -537,9 +537,8 @@ bool Tdatapumpform::read_local_reports(const QString& folder)
     return true;
 }
 
-bool Tdatapumpform::settle_earlier_runs(const QString& folder, bool direct)
+bool Tdatapumpform::settle_earlier_runs(const QString& folder)
 {
-    Q_UNUSED(direct);
     const brix::db::Connection db = open_local_db();
     QList<int> listed;
     bool listRead = false;
@@ -659,7 +658,7 @@ void Tdatapumpform::btyarbpumpClick()
 {
     const QString folder = folderText();
     const auto relist = qScopeGuard([this] { reopenList(); });
-    if (!settle_earlier_runs(folder, true))
+    if (!settle_earlier_runs(folder))
         return;
     QString heldWords;
     const QSet<int> held = hold_back_doubt(heldWords);
@@ -822,7 +821,7 @@ void Tdatapumpform::cxButton1Click()
 {
     const QString folder = folderText();
     const auto relist = qScopeGuard([this] { reopenList(); });
-    if (!settle_earlier_runs(folder, false))
+    if (!settle_earlier_runs(folder))
         return;
     QString heldWords;
     const QSet<int> held = hold_back_doubt(heldWords);
@@ -841,7 +840,7 @@ void Tdatapumpform::svEmailClick()
 {
     const QString folder = folderText();
     ui->outfilepath->setText(folder);
-    if (!settle_earlier_runs(folder, false)) {
+    if (!settle_earlier_runs(folder)) {
         reopenList();
         return;
     }

@@ -78,11 +78,11 @@ private:
     // not stored).
     bool read_load_report(const QString& folder, const QString& fileName, const harrodel::BatchSent& sent,
                           harrodel::LoadReportResult& result, harrodel::LoadReportError::Kind* failure = nullptr);
-    // Settles the direct uploads of this database that were cut off, as far as can be done without the
-    // server: a load report in the batch folder is read back before anything there is removed; a run that
-    // never reached the loader is settled as not loaded. `direct`: this run goes on to the server, which
-    // settles the rest. False after telling the user why nothing may be written now.
-    bool settle_earlier_runs(const QString& folder, bool direct);
+    // Settles what the runs of this database that were cut off left here, before anything in the batch
+    // folder is removed: a run whose record shows the loader command was never sent is settled as not
+    // loaded, and every report in the batch folder or in the folder a run used that answers a run still in
+    // doubt is read back (read_local_reports). False after telling the user why nothing may be written now.
+    bool settle_earlier_runs(const QString& folder);
     // After the batch is written: an earlier report that waits for samples saved again since is read again
     // against this batch (`current`), which leaves out what it loaded unchanged. False after telling why the
     // batch may not go.
