@@ -66,9 +66,10 @@ function(brix_add_test_run name executable)
 endfunction()
 
 # brix_test_waits(<test> ...): tests whose time is waiting on a peer (the SSH server's fixed pauses, its
-# stand-in loader), not work: they take no core and carry the label "waits".
+# stand-in loader), not work: they take no core but one of a few places for peers, and carry the label
+# "waits".
 function(brix_test_waits)
-  set_tests_properties(${ARGN} PROPERTIES LABELS waits RESOURCE_GROUPS "")
+  set_tests_properties(${ARGN} PROPERTIES LABELS waits RESOURCE_GROUPS "peers:1")
 endfunction()
 
 function(brix_test_properties name T_TIMEOUT T_FIXTURES)
@@ -78,7 +79,7 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   # A test given longer starts first (COST), so that a clean run without CTest's timings of an earlier one
   # does not end on it alone.
   # Every test takes a core ("cpu" in the resource spec scripts/test hands CTest); the tests that mostly wait
-  # on a peer give theirs back (brix_test_waits), so that they run beside the others.
+  # on a peer take a place for one instead (brix_test_waits), so that they run beside the others.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} RESOURCE_GROUPS "cpu:1"
     ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_FIXTURES)

@@ -175,6 +175,19 @@ SshPeer::~SshPeer()
 
 bool SshPeer::run(const QString& program, const QStringList& args, const QByteArray& input)
 {
+    // The account tools lock the system's password files: tests starting side by side wait for each other
+    // there, and a tool that found the files locked too long is tried again.
+    for (int attempt = 1;; ++attempt) {
+        if (runOnce(program, args, input))
+            return true;
+        if (attempt == 5 || !program.contains(QLatin1String("/usr/sbin/")))
+            return false;
+        QThread::msleep(static_cast<unsigned long>(500 * attempt));
+    }
+}
+
+bool SshPeer::runOnce(const QString& program, const QStringList& args, const QByteArray& input)
+{
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
@@ -185,9 +198,13 @@ bool SshPeer::run(const QString& program, const QStringList& args, const QByteAr
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("%1 %2 failed (exit %3): %4")
-                      .arg(program, args.join(QLatin1Char(' '))).arg(p.exitCode())
+    const bool finished = p.waitForFinished(60000);
+    if (!finished)
+        p.kill();
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = QStringLiteral("%1 %2 failed (%3): %4")
+                      .arg(program, args.join(QLatin1Char(' ')),
+                           finished ? QStringLiteral("exit %1").arg(p.exitCode()) : QStringLiteral("no end within a minute"))
                       .arg(QString::fromLocal8Bit(p.readAll()).trimmed());
         return false;
     }

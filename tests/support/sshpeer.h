@@ -87,6 +87,7 @@ public:
 
 private:
     bool run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray());
+    bool runOnce(const QString& program, const QStringList& args, const QByteArray& input);
     void removeAccount();
 
     QString m_error;

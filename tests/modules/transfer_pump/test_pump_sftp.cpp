@@ -106,7 +106,7 @@ void TestPumpSftp::directUpload()
             previewSeen = true;
             static_cast<QDialog*>(d)->reject();
         };
-        preview.deadlineMs = 30000;
+        preview.deadlineMs = 120000;
         brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())
@@ -173,7 +173,7 @@ void TestPumpSftp::upload(const QString& sql)
         preview.what = QStringLiteral("the load report's preview");
         preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
-        preview.deadlineMs = 30000;
+        preview.deadlineMs = 120000;
         preview.mustComeUp = false;
         brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
