@@ -98,7 +98,8 @@ public:
         m_block = text;
     }
     // A sub-heading that follows a block of its own stands apart from it; under its heading, or at the
-    // top of a page, it needs no room of its own.
+    // top of a page, it needs no room of its own. One that stands under no heading (the front page's field
+    // parameters) heads the block that follows: a page it goes on to starts with "<sub-heading> (continued)".
     void sub(const QString& text)
     {
         const int page = m_doc.pageCount();
@@ -110,6 +111,8 @@ public:
         m_doc.line(QPointF(0, m_doc.y + kLine + 0.3), QPointF(m_w, m_doc.y + kLine + 0.3), 0.15);
         m_doc.y += kLine + 1.2;
         m_body = true;
+        if (m_block.isEmpty())
+            m_block = text;
     }
     // Label/value pairs, two to a line; a long label or value wraps inside its column.
     void pairs(const QList<QPair<QString, QString>>& items, double labelMm = 45)
