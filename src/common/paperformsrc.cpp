@@ -116,6 +116,12 @@ void field(Document& doc, const QRectF& box, const QString& caption, const QStri
     // The value keeps clear of the next box's, so that the two never read as one. One too long for its
     // box (a code's description) is set smaller on two lines before it is cut.
     const QRectF area(box.x() + 1.5, box.y() + 0.5 + capH, box.width() - 5, box.height() - capH - 1);
+    // A number is neither cut nor broken, which would change the value read: smaller on its one line.
+    if (brix::report::isNumber(value)) {
+        const QString number = value.trimmed();
+        doc.text(area, number, brix::report::numberFont(number, font, area.width()), hAlign | Qt::AlignVCenter);
+        return;
+    }
     if (brix::report::textWidthMm(value, font) > area.width()) {
         Font small = font;
         small.pointSize = font.pointSize * 0.8;

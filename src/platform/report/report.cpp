@@ -176,7 +176,8 @@ double widestMm(const QStringList& texts, const Font& font)
     return w;
 }
 
-// A paragraph broken into lines at its blanks; a word wider than the line is broken between letters.
+// A paragraph broken into lines at its blanks; a word wider than the line is broken between letters,
+// unless it is a number, which stands whole.
 QStringList breakAtBlanks(const QString& paragraph, const Font& font, double widthMm)
 {
     const auto fits = [&](const QString& t) { return textWidthMm(t, font) <= widthMm; };
@@ -191,7 +192,7 @@ QStringList breakAtBlanks(const QString& paragraph, const Font& font, double wid
         if (!line.isEmpty())
             lines << line;
         line = word;
-        while (line.size() > 1 && !fits(line)) {
+        while (line.size() > 1 && !fits(line) && !isNumber(line)) {
             qsizetype n = line.size() - 1;
             while (n > 1 && !fits(line.left(n)))
                 --n;
@@ -226,10 +227,86 @@ FittedText fitText(const QString& text, const Font& font, double widthMm, double
     f = font;
     while (f.pointSize - 0.5 >= minPt - 1e-9 && widestMm(words, f) > widthMm)
         f.pointSize -= 0.5;
+    for (const QString& w : words)
+        if (isNumber(w))
+            f.pointSize = std::min(f.pointSize, numberFont(w, f, widthMm).pointSize);
     QStringList lines;
     for (const QString& p : paragraphs)
         lines << breakAtBlanks(p, f, widthMm);
     return fitted(f, lines);
+}
+
+bool isNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digit = false;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (!QStringView(u"+-.,:/<>%Ee").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+Font numberFont(const QString& number, const Font& font, double widthMm)
+{
+    Font f = font;
+    while (f.pointSize - 0.5 >= kNumberFloorPt - 1e-9 && textWidthMm(number, f) > widthMm)
+        f.pointSize -= 0.5;
+    return f;
+}
+
+CellText tableCell(const QString& text, const Font& font, double widthMm)
+{
+    CellText c;
+    c.font = font;
+    if (isNumber(text)) {
+        const QString number = text.trimmed();
+        c.font = numberFont(number, font, widthMm);
+        c.lines << WrappedLine{number, lineHeightMm(c.font)};
+    } else {
+        c.lines = wrappedLines(text, font, widthMm);
+    }
+    for (const WrappedLine& l : c.lines)
+        c.heightMm += l.heightMm;
+    return c;
+}
+
+QList<double> columnWidths(const QList<double>& parts, double totalMm, const QList<QStringList>& rows, const Font& font,
+                           double minPt, double padMm)
+{
+    double sum = 0;
+    for (double p : parts)
+        sum += p;
+    QList<double> widths, need;
+    for (double p : parts) {
+        widths << (sum > 0 ? p / sum * totalMm : 0);
+        need << 0;
+    }
+    Font small = font;
+    small.pointSize = std::min(font.pointSize, minPt);
+    for (const QStringList& row : rows)
+        for (qsizetype i = 0; i < row.size() && i < widths.size(); ++i)
+            if (isNumber(row[i]))
+                need[i] = std::max(need[i], textWidthMm(row[i].trimmed(), small) + padMm);
+    double wanted = 0, spare = 0;
+    QList<double> gives;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        wanted += std::max(0.0, need[i] - widths[i]);
+        gives << std::max(0.0, widths[i] - std::max(need[i], widths[i] / 2));
+        spare += gives[i];
+    }
+    if (wanted <= 0 || spare <= 0)
+        return widths;
+    const double moved = std::min(wanted, spare);
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (need[i] > widths[i])
+            widths[i] += (need[i] - widths[i]) * moved / wanted;
+        else
+            widths[i] -= gives[i] * moved / spare;
+    }
+    return widths;
 }
 
 Document::Document(QPageSize::PageSizeId size, QPageLayout::Orientation orientation, QMarginsF marginsMm)

@@ -79,13 +79,44 @@ QList<WrappedLine> wrappedLines(const QString& text, const Font& font, double wi
 // A short text (a value in a form's box) set whole in a box widthMm wide: on one line in the font's size
 // where it fits; else on one line in type down to shrinkToPt; else in the font's size broken into lines at
 // its blanks, smaller down to minPt where one word is wider than the box, and a word wider still broken
-// between letters. The text's own line breaks stand. Nothing is cut: a box that takes more lines grows.
+// between letters; a number among the words is never broken: the type goes smaller still until it fits
+// (numberFont). The text's own line breaks stand. Nothing is cut: a box that takes more lines grows.
 struct FittedText {
     Font font;
     QStringList lines;
     double heightMm = 0;  // of all the lines
 };
 FittedText fitText(const QString& text, const Font& font, double widthMm, double shrinkToPt, double minPt);
+
+// Numbers. A value, count or reading broken over lines is misread: a reader takes its first line for the
+// whole value. So a number breaks nowhere on any report: it is set on one line, in smaller type where its
+// room is narrow, and a table gives a number's column the room it needs (columnWidths). fitText follows the
+// same rule: a number among its words is made smaller, never broken between its letters.
+
+// A number as the system writes one: digits, with a sign, a decimal point or comma, an exponent, a remark
+// ("<", "E") or a percent sign, or the separators of a time, a date or a dilution ("09:05", "1:10"); no blank.
+bool isNumber(const QString& text);
+// The smallest type a number is set in where nothing else gives it room; a number wider still runs past its
+// box whole, rather than be broken.
+constexpr double kNumberFloorPt = 3;
+// The font in which `number` stands on one line widthMm wide: the font's own size where it fits, else smaller
+// by half points until it fits (not below kNumberFloorPt).
+Font numberFont(const QString& number, const Font& font, double widthMm);
+
+// A table cell's text in a column widthMm wide, each line to be set as measured: a number (isNumber) whole on
+// one line in numberFont; any other text in the font's size wrapped at its blanks, as wrappedLines does.
+struct CellText {
+    Font font;
+    QList<WrappedLine> lines;
+    double heightMm = 0;  // of all the lines
+};
+CellText tableCell(const QString& text, const Font& font, double widthMm);
+// The widths of a table's columns across totalMm, in proportion to `parts`, where every column is wide enough
+// for the widest number among its cells in `rows` in minPt (the font's size where that is smaller), plus
+// padMm: a column whose numbers need more takes the room from the others, each giving what it has beyond its
+// own numbers' need and beyond half its share. Where that is not enough the numbers are set smaller still.
+QList<double> columnWidths(const QList<double>& parts, double totalMm, const QList<QStringList>& rows, const Font& font,
+                           double minPt, double padMm);
 
 class Document {
 public:

@@ -123,6 +123,7 @@ private slots:
     void waterLevelBlockUnderItsOwnHeading();
     void titrationCellsFitTheirColumns();
     void rowTallerThanAPageGoesOn();
+    void fieldParametersContinueUnderTheirHeading();
 
 private:
     int addSample(int site, const QString& observations);
@@ -611,6 +612,66 @@ void TestSheetFlow::rowTallerThanAPageGoesOn()
     QVERIFY2(low.isEmpty(), qPrintable(low));
     const QString clash = firstOverlap(words);
     QVERIFY2(clash.isEmpty(), qPrintable(clash));
+}
+
+// Twelve field parameters with comments of 300 characters run on to a second page: that page goes on
+// under "FIELD PARAMETERS (continued)" and the table's header row, as the other blocks' tables do, and the
+// rows follow it.
+void TestSheetFlow::fieldParametersContinueUnderTheirHeading()
+{
+    db.exec(QStringLiteral("INSERT INTO qw_sample (site_id, sample_start_dt, medium_cd, qw_samp_ty_cd) VALUES "
+                           "(:s, '2026-05-04 08:30:00', 'WG', 2)"), {{QStringLiteral("s"), site}});
+    const int sample = int(db.lastInsertId());
+    const char* places[] = {"gwwtfldparm1", "gwphfldparm1", "gwscfldparm1", "gwdofldparm1", "gwturfldparm1",
+                            "gwbpfldparm1", "gwslsnffldparm1", "gwalkfldparm1", "gwbcarbfldparm1", "gwcarbfldparm1",
+                            "gwmbfldparm1", "gwmbfldparm2"};
+    for (int i = 1; i <= 12; ++i) {
+        QString comment = QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+        while (comment.size() + 6 <= 300)
+            comment += QStringLiteral(" slack");
+        db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va, "
+                               "result_cm) VALUES (:q, :p, '00400', '', :v, :c)"),
+                {{QStringLiteral("q"), sample}, {QStringLiteral("p"), QLatin1String(places[i - 1])},
+                 {QStringLiteral("v"), QStringLiteral("7.%1").arg(i)},
+                 {QStringLiteral("c"), comment}});
+    }
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, sample, doc));
+    // Each page's text items from the top down.
+    const auto texts = [&](int page) {
+        QList<brix::report::TextItem> items;
+        for (const brix::report::Item& it : doc.page(page).items)
+            if (const auto* t = std::get_if<brix::report::TextItem>(&it))
+                items << *t;
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.rect.top() < b.rect.top(); });
+        return items;
+    };
+    int rowsPage = -1;  // the page where the rows go on
+    for (int p = 1; p < doc.pageCount() && rowsPage < 0; ++p)
+        for (const auto& t : texts(p))
+            if (QRegularExpression(QStringLiteral("\\bp(0[2-9]|1[0-2])\\b")).match(t.text).hasMatch())
+                rowsPage = p;
+    QVERIFY2(rowsPage > 0, "the field parameters do not run on to a second page");
+    QStringList order;
+    for (const auto& t : texts(rowsPage))
+        if (t.rect.top() > 8)  // below the page's header line
+            order << t.text;
+    const qsizetype heading = order.indexOf(QStringLiteral("FIELD PARAMETERS (continued)"));
+    const qsizetype head = order.indexOf(QStringLiteral("Parameter"));
+    QVERIFY2(heading >= 0, qPrintable(order.mid(0, 8).join(QStringLiteral(" | "))));
+    QVERIFY2(heading < head, qPrintable(order.mid(0, 8).join(QStringLiteral(" | "))));
+    const auto firstRow = std::find_if(order.cbegin(), order.cend(), [](const QString& t) {
+        return t.contains(QRegularExpression(QStringLiteral("\\bp\\d\\d\\b")));
+    });
+    QVERIFY2(firstRow - order.cbegin() > head, qPrintable(order.mid(0, 8).join(QStringLiteral(" | "))));
+    // Printed, the heading and the rows stand clear of one another and of the footer.
+    const QList<Word> words = print(SheetKind::GroundWater, sample);
+    QVERIFY(!words.isEmpty());
+    const QString clash = firstOverlap(words);
+    QVERIFY2(clash.isEmpty(), qPrintable(clash));
+    const QString low = footerClash(words);
+    QVERIFY2(low.isEmpty(), qPrintable(low));
 }
 
 QTEST_MAIN(TestSheetFlow)

@@ -22,6 +22,9 @@ private slots:
     void flowBreaksPagesAndKeepsLines();
     void fitTextSetsAShortTextWhole_data();
     void fitTextSetsAShortTextWhole();
+    void whatIsANumber_data();
+    void whatIsANumber();
+    void numberColumnsTakeTheRoom();
     void pdfHoldsTextsGlyphsAndPageSize();
     void missingPrinterFailsAndNoCopiesPrintNothing();
     void previewFromTheKeyboard();
@@ -90,6 +93,15 @@ void TestReport::fitTextSetsAShortTextWhole_data()
     QTest::newRow("a word wider still is broken between letters")
         << wide + wide << width(QStringLiteral("WWWWW"), 6) << 6.0
         << QStringList{QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW")};
+    // A number is never broken: a reader would take its first line for the whole value.
+    const QString ph = QStringLiteral("7.23333333333333");
+    QTest::newRow("a number wider than the box in 6 pt: smaller still, whole") << ph << width(ph, 5) << 5.0
+                                                                              << QStringList{ph};
+    const QString count = QStringLiteral("12345678901234567890");
+    QTest::newRow("a count among words") << QStringLiteral("n = ") + count + QStringLiteral(" col.") << width(count, 4.5)
+                                         << 4.5 << QStringList{QStringLiteral("n ="), count, QStringLiteral("col.")};
+    QTest::newRow("a remark and an exponent") << QStringLiteral("<1.23456789012345E-05") << width(QStringLiteral("<1.23456789012345E-05"), 5.5)
+                                              << 5.5 << QStringList{QStringLiteral("<1.23456789012345E-05")};
     QTest::newRow("its own line breaks stand") << QStringLiteral("first\r\nsecond") << 50.0 << 10.0
                                                << QStringList{QStringLiteral("first"), QStringLiteral("second")};
 }
@@ -106,6 +118,59 @@ void TestReport::fitTextSetsAShortTextWhole()
     for (const QString& line : fitted.lines)
         QVERIFY2(textWidthMm(line, fitted.font) <= widthMm, qPrintable(line));
     QCOMPARE(fitted.heightMm, lines.size() * lineHeightMm(fitted.font));
+}
+
+void TestReport::whatIsANumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    for (const char* n : {"7.23333333333333", "12345678901234567890", "-0.5", "<0.5", "1.5E-03", "51234.5678E", "12.5%",
+                          "09:05", "05/04/2026", "1:10", " 10 "})
+        QTest::newRow(n) << QString::fromLatin1(n) << true;
+    for (const char* t : {"", "E", "M-1", "00010/THM01", "PHBUF7", "12.5 %", "7.2 pH", "LOT-2024"})
+        QTest::newRow(*t ? t : "empty") << QString::fromLatin1(t) << false;
+}
+
+void TestReport::whatIsANumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(isNumber(text), number);
+}
+
+// A table's number column widens as far as its widest number needs in the smallest type; the room comes from
+// the text columns, which keep at least half their share; the table keeps its width. A number that finds
+// no room even so stands whole in smaller type still.
+void TestReport::numberColumnsTakeTheRoom()
+{
+    const Font body{Face::Sans, 8};
+    const QString count = QStringLiteral("12345678901234567890");
+    const QList<double> parts{60, 14, 26};
+    const QList<QStringList> rows{{QStringLiteral("Plate count, a long description"), count, QStringLiteral("7.2")},
+                                  {QStringLiteral("Second"), QStringLiteral("12"), QStringLiteral("x")}};
+    const QList<double> even = columnWidths(parts, 100, {{QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("2")}},
+                                            body, 6, 1.2);
+    QCOMPARE(even.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(qAbs(even[i] - parts[i]) < 1e-9);
+    const QList<double> w = columnWidths(parts, 100, rows, body, 6, 1.2);
+    QCOMPARE(w.size(), 3);
+    QVERIFY(qAbs(w[0] + w[1] + w[2] - 100) < 1e-9);
+    const double need = textWidthMm(count, Font{Face::Sans, 6}) + 1.2;
+    QVERIFY2(qAbs(w[1] - need) < 1e-9, qPrintable(QString::number(w[1])));
+    QVERIFY(w[0] < 60 && w[0] >= 30 && w[2] < 26 && w[2] >= 13);
+    const CellText cell = tableCell(count, body, w[1] - 1.2);
+    QCOMPARE(cell.lines.size(), 1);
+    QCOMPARE(cell.lines.first().text, count);
+    QCOMPARE(cell.font.pointSize, 6.0);
+    // Every column a number column with no room to give: the numbers go smaller still, whole.
+    const QList<double> tight = columnWidths({1, 1}, 32, {{count, count}}, body, 6, 1.2);
+    QVERIFY(tight.size() == 2 && qAbs(tight[0] - 16) < 1e-9 && qAbs(tight[1] - 16) < 1e-9);
+    const CellText small = tableCell(count, body, tight[0] - 1.2);
+    QCOMPARE(small.lines.size(), 1);
+    QVERIFY(small.font.pointSize < 6 && textWidthMm(count, small.font) <= tight[0] - 1.2);
+    // Text wraps at its blanks, as before.
+    QVERIFY(tableCell(QStringLiteral("clear then cloudy after rain"), body, 15).lines.size() > 1);
 }
 
 void TestReport::pdfHoldsTextsGlyphsAndPageSize()

@@ -18,6 +18,7 @@ const Font kBold{Face::Sans, 8, true};
 const Font kHead{Face::Sans, 10, true};
 const Font kTitle{Face::Serif, 13, true};
 const Font kMono{Face::Mono, 7.5};
+constexpr double kCellMinPt = 6;  // a number in a table cell is set smaller down to this before its column widens
 constexpr double kLine = 4.2;   // body line height, mm
 constexpr double kSubGap = 2.5;  // room above a sub-heading that follows a block, mm
 constexpr double kTop = 11;     // below the page header
@@ -44,6 +45,22 @@ QString mdyOf(const QString& stored, const char* format)
 QString withUnit(const QString& value, const QString& unit)
 {
     return value.trimmed().isEmpty() ? QString() : joined({value, unit});
+}
+
+// A value beside its label, widthMm wide: a number whole on one line (in smaller type where it must be),
+// any other text wrapped at its blanks.
+double valueHeight(const QString& value, double widthMm)
+{
+    return brix::report::isNumber(value) ? brix::report::lineHeightMm(kBody)
+                                         : brix::report::textHeightMm(value, kBody, widthMm);
+}
+
+void setValue(Document& doc, const QRectF& rect, const QString& value)
+{
+    if (brix::report::isNumber(value))
+        doc.text(rect, value.trimmed(), brix::report::numberFont(value.trimmed(), kBody, rect.width()));
+    else
+        doc.text(rect, value, kBody, 0, true);
 }
 
 bool yes(const brix::db::RowSet& r, const char* col, int row = 0)
@@ -98,7 +115,8 @@ public:
         m_block = text;
     }
     // A sub-heading that follows a block of its own stands apart from it; under its heading, or at the
-    // top of a page, it needs no room of its own.
+    // top of a page, it needs no room of its own. One that stands under no heading (the front page's field
+    // parameters) heads the block that follows: a page it goes on to starts with "<sub-heading> (continued)".
     void sub(const QString& text)
     {
         const int page = m_doc.pageCount();
@@ -110,6 +128,8 @@ public:
         m_doc.line(QPointF(0, m_doc.y + kLine + 0.3), QPointF(m_w, m_doc.y + kLine + 0.3), 0.15);
         m_doc.y += kLine + 1.2;
         m_body = true;
+        if (m_block.isEmpty())
+            m_block = text;
     }
     // Label/value pairs, two to a line; a long label or value wraps inside its column.
     void pairs(const QList<QPair<QString, QString>>& items, double labelMm = 45)
@@ -120,12 +140,12 @@ public:
             double h = kLine;
             for (int k = 0; k < 2 && i + k < items.size(); ++k)
                 h = std::max({h, brix::report::textHeightMm(items[i + k].first, kBold, labelMm - 1) + 0.4,
-                              brix::report::textHeightMm(items[i + k].second, kBody, valueMm) + 0.4});
+                              valueHeight(items[i + k].second, valueMm) + 0.4});
             room(h);
             for (int k = 0; k < 2 && i + k < items.size(); ++k) {
                 const double x = k * col;
                 m_doc.text(QRectF(x, m_doc.y, labelMm - 1, h), items[i + k].first, kBold, 0, true);
-                m_doc.text(QRectF(x + labelMm, m_doc.y, valueMm, h), items[i + k].second, kBody, 0, true);
+                setValue(m_doc, QRectF(x + labelMm, m_doc.y, valueMm, h), items[i + k].second);
             }
             m_doc.y += h;
         }
@@ -168,67 +188,73 @@ public:
         m_body = true;
     }
     // A table: header cells, relative widths, rows of cells. Every row stands whole on one page; a table
-    // that goes on to a new page repeats its header row there.
-    void table(const QStringList& head, const QList<double>& widths, const QList<QStringList>& rows)
+    // that goes on to a new page repeats its header row there. A number stands whole on one line in its
+    // cell, in smaller type, in a column that takes the room from the others where it needs it.
+    void table(const QStringList& head, const QList<double>& parts, const QList<QStringList>& rows)
     {
-        double total = 0;
-        for (double w : widths)
-            total += w;
-        const auto height = [&](const QStringList& cells, const Font& f) {
+        const QList<double> widths = brix::report::columnWidths(parts, m_w, rows, kBody, kCellMinPt, 1.2);
+        const auto cells = [&](const QStringList& texts, const Font& f) {
+            QList<brix::report::CellText> out;
+            for (int i = 0; i < widths.size(); ++i)
+                out << brix::report::tableCell(i < texts.size() ? texts[i] : QString(), f, widths[i] - 1.2);
+            return out;
+        };
+        const auto height = [&](const QList<brix::report::CellText>& set) {
             double hh = kLine;
-            for (int i = 0; i < cells.size() && i < widths.size(); ++i)
-                hh = qMax(hh, brix::report::textHeightMm(cells[i], f, widths[i] / total * m_w - 1.2) + 0.6);
+            for (const brix::report::CellText& c : set)
+                hh = std::max(hh, c.heightMm + 0.6);
             return hh;
         };
-        const auto draw = [&](const QStringList& cells, const Font& f, bool shaded, double hh) {
+        const auto draw = [&](const QList<brix::report::CellText>& set, bool shaded, double hh) {
             if (shaded)
                 m_doc.box(QRectF(0, m_doc.y, m_w, hh), 0.1, true);
             double x = 0;
             for (int i = 0; i < widths.size(); ++i) {
-                const double cw = widths[i] / total * m_w;
-                m_doc.text(QRectF(x + 0.6, m_doc.y + 0.3, cw - 1.2, hh), i < cells.size() ? cells[i] : QString(), f,
-                           0, true);
-                x += cw;
+                double y = m_doc.y + 0.3;
+                for (const brix::report::WrappedLine& l : set[i].lines) {
+                    if (!l.text.isEmpty())
+                        m_doc.text(QRectF(x + 0.6, y, widths[i] - 1.2, l.heightMm), l.text, set[i].font);
+                    y += l.heightMm;
+                }
+                x += widths[i];
             }
             m_doc.line(QPointF(0, m_doc.y + hh), QPointF(m_w, m_doc.y + hh), 0.1);
             m_doc.y += hh;
         };
-        const double headH = height(head, kBold);
+        const QList<brix::report::CellText> headCells = cells(head, kBold);
+        const double headH = height(headCells);
         // A row taller than what a page holds under the header row goes on over the next pages.
         const double tallest = bodyMm() - 7.5 - headH;
-        const auto firstPart = [&](const QStringList& r) { return std::min(height(r, kBody), 3 * kLine); };
+        const auto firstPart = [&](double hh) { return std::min(hh, 3 * kLine); };
+        QList<QList<brix::report::CellText>> body;
+        for (const QStringList& r : rows)
+            body << cells(r, kBody);
         // The header row never stands alone at the foot of a page.
-        room(headH + (rows.isEmpty() ? 0 : firstPart(rows.first())));
-        draw(head, kBold, true, headH);
-        for (const QStringList& r : rows) {
-            const double hh = height(r, kBody);
+        room(headH + (body.isEmpty() ? 0 : firstPart(height(body.first()))));
+        draw(headCells, true, headH);
+        for (const QList<brix::report::CellText>& r : body) {
+            const double hh = height(r);
             const int page = m_doc.pageCount();
-            room(hh > tallest ? firstPart(r) : hh);
+            room(hh > tallest ? firstPart(hh) : hh);
             if (m_doc.pageCount() != page)
-                draw(head, kBold, true, headH);
+                draw(headCells, true, headH);
             if (hh > tallest)
-                drawLongRow(r, widths, total, [&] { draw(head, kBold, true, headH); });
+                drawLongRow(r, widths, [&] { draw(headCells, true, headH); });
             else
-                draw(r, kBody, false, hh);
+                draw(r, false, hh);
         }
         m_doc.y += 1.5;
         m_body = true;
     }
     // A table row too tall for a page, set line by line: each page takes as many of every cell's lines as
     // fit above the footer, the next page goes on with the rest under the table's header row (`head`).
-    void drawLongRow(const QStringList& cells, const QList<double>& widths, double total,
+    void drawLongRow(const QList<brix::report::CellText>& cells, const QList<double>& widths,
                      const std::function<void()>& head)
     {
-        QList<QList<brix::report::WrappedLine>> lines;
-        QList<qsizetype> next;
-        for (int i = 0; i < widths.size(); ++i) {
-            const double cw = widths[i] / total * m_w;
-            lines << brix::report::wrappedLines(i < cells.size() ? cells[i] : QString(), kBody, cw - 1.2);
-            next << 0;
-        }
+        QList<qsizetype> next(cells.size(), 0);
         const auto left = [&] {
-            for (int i = 0; i < lines.size(); ++i)
-                if (next[i] < lines[i].size())
+            for (int i = 0; i < cells.size(); ++i)
+                if (next[i] < cells[i].lines.size())
                     return true;
             return false;
         };
@@ -239,17 +265,17 @@ public:
             }
             const double top = m_doc.y + 0.3;
             double x = 0, used = 0;
-            for (int i = 0; i < lines.size(); ++i) {
-                const double cw = widths[i] / total * m_w;
+            for (int i = 0; i < cells.size(); ++i) {
+                const QList<brix::report::WrappedLine>& lines = cells[i].lines;
                 double y = top;
-                while (next[i] < lines[i].size() && y + lines[i][next[i]].heightMm <= bottom() - 0.3) {
-                    const brix::report::WrappedLine& l = lines[i][next[i]++];
+                while (next[i] < lines.size() && y + lines[next[i]].heightMm <= bottom() - 0.3) {
+                    const brix::report::WrappedLine& l = lines[next[i]++];
                     if (!l.text.isEmpty())
-                        m_doc.text(QRectF(x + 0.6, y, cw - 1.2, l.heightMm), l.text, kBody);
+                        m_doc.text(QRectF(x + 0.6, y, widths[i] - 1.2, l.heightMm), l.text, cells[i].font);
                     y += l.heightMm;
                 }
                 used = std::max(used, y - top);
-                x += cw;
+                x += widths[i];
             }
             m_doc.y = top + used + 0.3;
         }
@@ -787,13 +813,13 @@ void alkalinity(Sheet& s, const SheetData& d)
         const AlkField& f = fields[k][i];
         const double valueW = w - kAlkLabelMm;
         const double h = std::max({kLine, brix::report::textHeightMm(f.label, kBold, kAlkLabelMm - 1) + 0.4,
-                                   brix::report::textHeightMm(f.value, kBody, valueW) + 0.4});
+                                   valueHeight(f.value, valueW) + 0.4});
         if (!measure) {
             doc.text(QRectF(x, y, kAlkLabelMm - 1, h), f.label, kBold, 0, true);
             if (f.check >= 0)
                 doc.check(QPointF(x + kAlkLabelMm, y - 0.3), f.check == 1, 9);
             else
-                doc.text(QRectF(x + kAlkLabelMm, y, valueW, h), f.value, kBody, 0, true);
+                setValue(doc, QRectF(x + kAlkLabelMm, y, valueW, h), f.value);
         }
         return h;
     });
