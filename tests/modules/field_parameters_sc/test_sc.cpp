@@ -479,6 +479,7 @@ private slots:
             seen.keptAfterRefusal = f.changed();
             seen.readingKept = f.text("sc_fld_va1");
             seen.focusAfterRefusal = brixtest::focusAfterAlt(f.form, QKeySequence());
+            brixtest::keepShot(f.form, QStringLiteral("conductance-correction-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
             // Nothing of the refused save is stored.
             seen.details = fx.detail(sample).count();
             seen.standards = fx.standards(sample);

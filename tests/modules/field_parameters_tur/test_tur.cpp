@@ -548,6 +548,7 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), thenKeys);
             pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             focusAfterBox = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            brixtest::keepShot(f.d, QStringLiteral("turbidity-time-refused-") + time);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11:05"));
             pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             panel = f.changed() ? QStringLiteral("save") : QStringLiteral("close");
