@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -229,6 +230,40 @@ void cancelParameterPicker()
         if (auto* b = w->findChild<QPushButton*>(QStringLiteral("btCancel")))
             b->click();
     });
+}
+
+// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
+// short press of its own, which is over when this returns.
+void pressKeyOf(QPushButton* button)
+{
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+    QTest::keyClick(at, key[0].key(), key[0].keyboardModifiers());
+    if (clicked.isEmpty())
+        clicked.wait(brixtest::kModalDeadlineMs);
+}
+
+// Where `w` stands outside a scroll area around it: the scroll areas that do not show it whole.
+QStringList partsOutOfView(QWidget* w)
+{
+    QStringList out;
+    if (!w)
+        return {QStringLiteral("no field has the focus")};
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(a);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(w))
+            continue;
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (!area->viewport()->rect().contains(at))
+            out << QStringLiteral("%1 at y %2..%3 in %4, which shows y 0..%5")
+                       .arg(w->parentWidget()->objectName())
+                       .arg(at.top())
+                       .arg(at.bottom())
+                       .arg(area->objectName())
+                       .arg(area->viewport()->height());
+    }
+    return out;
 }
 
 const QString kOriginSingle = QStringLiteral("Single point");
@@ -1069,6 +1104,139 @@ private slots:
         });
         QCOMPARE(meterButton, meter);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+    }
+
+    // A subsample origin whose log row names no parameter and method leaves the result with the ones the
+    // form shows: reached with the arrow keys (walked over or stopped on) on a sample without the log's row,
+    // or by an ordinary choice on a ground-water pH whose purge log was saved without a meter. What Save
+    // stores is read back, and the form opened again shows the same parameter.
+    void subsampleOriginKeepsTheShownParameter_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("keys");  // after Alt and the key of "Final Value From": u (Up), d (Down)
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("result");  // parm_cd|meth_cd|fld_va as stored
+        QTest::addColumn<QString>("meter");   // fld_mtr_id is the program's meter; meter_ser_no as stored
+        QTest::addColumn<QString>("shown");   // the parameter line once opened again
+        QTest::newRow("wt: arrow keys over the cross-section median and back")
+            << "wt" << "uudd" << "spt" << "99010|ZM01|12.4" << "SER1" << "Zed thermistor(99010/ZM01)";
+        QTest::newRow("wt: arrow keys stop on the cross-section median")
+            << "wt" << "uu" << "xsmdn" << "99010|ZM01|" << "SER1" << "Zed thermistor(99010/ZM01)";
+        QTest::newRow("pH: well-purge median of a log saved without a meter")
+            << "ph" << "uu" << "wpmdn" << "00400|PH001|7.2" << "PH-77" << "Electrode, field meter(00400/PH001)";
+    }
+    void subsampleOriginKeepsTheShownParameter()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, keys);
+        QFETCH(QString, origin);
+        QFETCH(QString, result);
+        QFETCH(QString, meter);
+        QFETCH(QString, shown);
+        Program p;
+        const bool ph = family == QLatin1String("ph");
+        const int sample = p.addSample(ph ? kGroundWater : kSurfaceWater);
+        const QString loc = family + QLatin1Char('1');
+        const Params key{{QStringLiteral("id"), sample}, {QStringLiteral("loc"), loc}, {QStringLiteral("m"), p.meterId}};
+        if (ph) {
+            // Read from a flow-through chamber; the purge log has its median but no meter, so no pH code.
+            p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                     "VALUES (:id, :loc, '00400', 'PH001', '7.4')"),
+                      key);
+            p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm_ph (qw_sample_id, parm_form_loc, qw_samp_loc_cd, fld_mtr_id, "
+                                     "meter_ser_no, meter_nm, ph_fld_va1, ph_fld_va2) "
+                                     "VALUES (:id, :loc, 'chmb', :m, 'PH-77', 'Farnwick', '7.3', '7.5')"),
+                      key);
+            p.db.exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, ph_median_va, ph_avg_va) VALUES (:id, '7.2', '7.2')"),
+                      key);
+        } else {
+            p.storeWt(sample, loc, QStringLiteral("spt"), {"12.3", "12.5"}, QStringLiteral("12.4"));
+        }
+        const QString library = ph ? QStringLiteral("Ambrith.dll") : QStringLiteral("Cobblin.dll");
+        const char* entry = ph ? "do_qw_ph_parm" : "do_qw_wt_parm";
+        const QString form = ph ? QStringLiteral("Tqw_phform") : QStringLiteral("Tqw_wtform");
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QString reached, lineBeforeSave, panel;
+        openForm(library, entry, form, sample, sample, family, loc, [&](const Form& f) {
+            reached = brixtest::focusAfterAlt(f.dlg, QKeySequence::mnemonic(f.dlg->findChild<QLabel*>(QStringLiteral("Label2"))->text()));
+            for (const QChar k : keys)
+                QTest::keyClick(QApplication::focusWidget(), k == QLatin1Char('u') ? Qt::Key_Up : Qt::Key_Down);
+            lineBeforeSave = f.text(QStringLiteral("parm_info"));
+            pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            panel = f.panel();
+            f.click("btClose");
+        });
+        QCOMPARE(reached, QStringLiteral("qw_samp_loc_info"));
+        QCOMPARE(lineBeforeSave, shown);
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT parm_cd || '|' || meth_cd || '|' || fld_va FROM qw_sample_fldparm")), result);
+        QCOMPARE(p.value(QStringLiteral("SELECT qw_samp_loc_cd || '|' || (fld_mtr_id = :m) || '|' || meter_ser_no FROM "
+                                        "qw_sample_fldparm_%1")
+                             .arg(family),
+                         key),
+                 origin + QStringLiteral("|1|") + meter);
+        QString again;
+        openForm(library, entry, form, sample, sample, family, loc, [&](const Form& f) {
+            again = f.text(QStringLiteral("parm_info"));
+            f.click("btClose");
+        });
+        QCOMPARE(again, shown);
+    }
+
+    // A field reached by the key of its label is scrolled into view in every family's form, also one below
+    // the fold of a form taller than the screen (the result comment): what is typed there is seen, and stored.
+    void keyBringsTheFieldIntoView_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("origin");  // the detail table holding "Final Value From"; empty: none
+        QTest::newRow("dissolved oxygen") << "Ketterel.dll" << "do_qw_do_parm" << "Tqw_doform" << "qw_sample_fldparm_do";
+        QTest::newRow("turbidity") << "Gildarn.dll" << "do_qw_tur_parm" << "Tturcalform" << "qw_sample_fldparm_tur";
+        QTest::newRow("conductance") << "Holvane.dll" << "do_qw_sc_parm" << "Tqw_scform" << "qw_sample_fldparm_sc";
+        QTest::newRow("pH") << "Ambrith.dll" << "do_qw_ph_parm" << "Tqw_phform" << "qw_sample_fldparm_ph";
+        QTest::newRow("water temperature") << "Cobblin.dll" << "do_qw_wt_parm" << "Tqw_wtform" << "qw_sample_fldparm_wt";
+        QTest::newRow("barometric pressure") << "Nimbrel.dll" << "do_qw_bp_parm" << "Tqw_bpform" << "";
+        QTest::newRow("sulfide sniff") << "Saffel.dll" << "do_qw_slsnf_parm" << "Tqw_slsnfform" << "";
+        QTest::newRow("generic") << "Larraby.dll" << "do_qwgenericparm" << "TqwGenform" << "";
+    }
+    void keyBringsTheFieldIntoView()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, origin);
+        Program p;
+        const int sample = p.addSample(kSurfaceWater);
+        if (!origin.isEmpty())
+            p.db.exec(QStringLiteral("INSERT INTO %1 (qw_sample_id, parm_form_loc, qw_samp_loc_cd) VALUES (:id, 'loc1', 'spt')").arg(origin),
+                      {{QStringLiteral("id"), sample}});
+        p.db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                 "VALUES (:id, 'loc1', '99010', 'ZM01', '3.3')"),
+                  {{QStringLiteral("id"), sample}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        QString reached, panel;
+        QStringList outOfView;
+        const QByteArray entryName = entry.toLatin1();
+        openForm(library, entryName.constData(), form, sample, sample, QString(), QStringLiteral("loc1"), [&](const Form& f) {
+            // The form opens at its top; where it is taller than the screen, the comment lies below.
+            if (auto* area = f.dlg->findChild<QScrollArea*>(QStringLiteral("ScrollBox1")))
+                area->verticalScrollBar()->setValue(0);
+            const QString label = f.dlg->findChild<QLabel*>(QStringLiteral("Label68"))->text();
+            reached = brixtest::focusAfterAlt(f.dlg, QKeySequence::mnemonic(label));
+            outOfView = partsOutOfView(QApplication::focusWidget());
+            brixtest::keepShot(f.dlg, QStringLiteral("comment-key-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("seen as typed"));
+            pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            panel = f.panel();
+            f.click("btClose");
+        });
+        QCOMPARE(reached, QStringLiteral("result_cm"));
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(u'\n')));
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(p.value(QStringLiteral("SELECT result_cm FROM qw_sample_fldparm")), QStringLiteral("seen as typed"));
     }
 
     // The parameter button hides the form for the picker; cancelling the picker still counts as an edit.

@@ -9,6 +9,7 @@
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,19 +424,20 @@ private slots:
         QTest::addColumn<QString>("mendField");  // what the user then puts right
         QTest::addColumn<QString>("mendValue");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("focus");  // where OK on the refusal leaves the user
 
         const QString uncorrected = QStringLiteral("The correction is switched on, but no corrected value can be computed.\n");
         const QString noFactor = uncorrected + QStringLiteral("The correction factor is empty or not a number");
-        QTest::newRow("manual, no factor") << kManual << "550" << "" << noFactor << "cf_va" << "2" << "539.0";
+        QTest::newRow("manual, no factor") << kManual << "550" << "" << noFactor << "cf_va" << "2" << "539.0" << "cf_va";
         // A factor that is no number is refused as every number field refuses one, before the correction.
         QTest::newRow("manual, factor not a number") << kManual << "550" << "2,5"
                                                      << "Correction factor (%): \"2,5\" is not a number." << "cf_va"
-                                                     << "2" << "539.0";
+                                                     << "2" << "539.0" << "cf_va";
         QTest::newRow("calculated, final value above the standards")
             << kCalculated << "20000" << "" << uncorrected + "The standards give no correction factor at the final value 20000"
-            << "sc_fld_va1" << "550" << "547.0";
+            << "sc_fld_va1" << "550" << "547.0" << "corr_factor_fg";
         QTest::newRow("manual, no final value") << kManual << "" << "2" << uncorrected + "There is no final value to correct"
-                                                << "sc_fld_va1" << "550" << "539.0";
+                                                << "sc_fld_va1" << "550" << "539.0" << "sc_fld_va1";
     }
     void correctionWithoutValueRefused()
     {
@@ -446,6 +448,7 @@ private slots:
         QFETCH(QString, mendField);
         QFETCH(QString, mendValue);
         QFETCH(QString, stored);
+        QFETCH(QString, focus);
 
         Fixture fx;
         QVERIFY(fx.db.isOpen());
@@ -459,7 +462,7 @@ private slots:
         DialogDriver d;
         struct Seen {
             bool keptAfterRefusal = false, savedAfterMend = false;
-            QString readingKept, shownAfterRefusal;
+            QString readingKept, shownAfterRefusal, focusAfterRefusal;
             int status = 0;
             int details = -1;
             QStringList standards;
@@ -475,11 +478,17 @@ private slots:
             f.d.click(f.form, "btSaveReadings");
             seen.keptAfterRefusal = f.changed();
             seen.readingKept = f.text("sc_fld_va1");
+            seen.focusAfterRefusal = brixtest::focusAfterAlt(f.form, QKeySequence());
+            brixtest::keepShot(f.form, QStringLiteral("conductance-correction-refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
             // Nothing of the refused save is stored.
             seen.details = fx.detail(sample).count();
             seen.standards = fx.standards(sample);
             seen.status = fx.status(sample);
-            f.type(mendField.toLatin1().constData(), mendValue);
+            // Typed where OK left the user, when that is the field to put right.
+            if (focus == mendField)
+                QTest::keyClicks(QApplication::focusWidget(), mendValue);
+            else
+                f.type(mendField.toLatin1().constData(), mendValue);
             f.d.click(f.form, "btSaveReadings");
             seen.savedAfterMend = !f.changed();
         });
@@ -488,6 +497,7 @@ private slots:
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.texts().first().startsWith(cause), qPrintable(messages.texts().first()));
         QCOMPARE(seen.shownAfterRefusal, QString());
+        QCOMPARE(seen.focusAfterRefusal, focus);
         QVERIFY(seen.keptAfterRefusal);
         QCOMPARE(seen.readingKept, reading);
         QCOMPARE(seen.details, 0);
@@ -560,7 +570,7 @@ private slots:
 
         DialogDriver d;
         struct Seen {
-            QString shown;
+            QString shown, focus;
             bool unchanged = false, stillOpen = false;
         } seen;
         withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
@@ -568,6 +578,7 @@ private slots:
             seen.unchanged = !f.changed();
             f.d.click(f.form, "btClose");
             seen.stillOpen = f.form->isVisible();
+            seen.focus = brixtest::focusAfterAlt(f.form, QKeySequence());
             if (seen.stillOpen)
                 f.form->reject();  // unchanged: leaves without a question
         });
@@ -575,6 +586,8 @@ private slots:
         QCOMPARE(seen.shown, QString());
         QVERIFY(seen.unchanged);
         QVERIFY(seen.stillOpen);
+        // Where the correction is cleared: the standards it lacks may be several.
+        QCOMPARE(seen.focus, QStringLiteral("corr_factor_fg"));
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.texts().first().startsWith(QStringLiteral("The correction is switched on, but no corrected "
                                                                     "value can be computed.\nThe standards give no "

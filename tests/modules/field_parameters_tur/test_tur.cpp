@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -54,6 +55,18 @@ struct TurForm {
         c->setCurrentIndex(c->findText(name));
     }
 };
+
+// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
+// short press of its own, which is over when this returns.
+void pressKeyOf(QPushButton* button)
+{
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+    QTest::keyClick(at, key[0].key(), key[0].keyboardModifiers());
+    if (clicked.isEmpty())
+        clicked.wait(brixtest::kModalDeadlineMs);
+}
 
 // Opens the form through the edit entry (or the clone entry when clone_id differs) and plays the user
 // with `act`; a form `act` leaves open is closed, its changes let go.
@@ -485,6 +498,71 @@ private slots:
         QCOMPARE(db().scalar(storedSql, key).toString(), before);
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM qw_sample_fldparm_tur_rdngs WHERE qw_sample_id = :id"), key).toInt(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), key).toInt(), 3);
+    }
+
+    // A time refused on Save takes the user back to that time, its text selected: the correction typed
+    // next replaces it and is stored, also when the user had gone on to another field before saving
+    // (the location's description, a reading), which keeps what was typed there.
+    void refusedTimeTakesTheCorrection_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("time");       // the refused field
+        QTest::addColumn<QString>("then");       // the field typed into next, and what was typed there
+        QTest::addColumn<QString>("thenKeys");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("stored");     // time column | the other field's column, as stored
+        QTest::newRow("collect time, then the description")
+            << 151 << "tur_collect_time" << "qw_samp_loc_ds" << " east bank" << "\"Collect Time\""
+            << "1899-12-30 11:05:00|Readings at one point east bank";
+        QTest::newRow("measurement time, then reading 3")
+            << 152 << "tur_meas_time" << "tur_fld_va3" << "5.3" << "\"Meas. Time\"" << "1899-12-30 11:05:00|5.3";
+    }
+    void refusedTimeTakesTheCorrection()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, time);
+        QFETCH(QString, then);
+        QFETCH(QString, thenKeys);
+        QFETCH(QString, named);
+        QFETCH(QString, stored);
+        storeLocation(db(), id, QStringLiteral("turparm"));
+        // Alt and the key of the label that leads to `field`, pressed where the focus is.
+        const auto altTo = [](QDialog* d, QWidget* field) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->buddy() && (l->buddy() == field || field->isAncestorOf(l->buddy()) || l->buddy()->isAncestorOf(field))) {
+                    const QKeySequence key = QKeySequence::mnemonic(l->text());
+                    QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+                    return;
+                }
+            QFAIL("no label leads to the field");
+        };
+        QString focusAfterBox, panel;
+        withForm(id, id, QStringLiteral("turparm"), [&](const TurForm& f) {
+            f.chooseOrigin(QStringLiteral("Single point"));
+            QApplication::setActiveWindow(f.d);
+            altTo(f.d, f.line(time.toLatin1().constData()));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("105"));  // "10:5": no time yet
+            // The next field is clicked into, as a user does.
+            QTest::mouseClick(f.edit(then)->lineEdit(), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QTest::keyClicks(QApplication::focusWidget(), thenKeys);
+            pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            focusAfterBox = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            brixtest::keepShot(f.d, QStringLiteral("turbidity-time-refused-") + time);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11:05"));
+            pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            panel = f.changed() ? QStringLiteral("save") : QStringLiteral("close");
+            f.click("btClose");
+        });
+        QCOMPARE(messages->texts().size(), 1);
+        QVERIFY2(messages->texts().at(0).contains(named + QStringLiteral(" is not a time of day")), qPrintable(messages->texts().join('|')));
+        QCOMPARE(focusAfterBox, time);
+        QCOMPARE(panel, QStringLiteral("close"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT %1 || '|' || %2 FROM qw_sample_fldparm_tur WHERE qw_sample_id = :id")
+                                 .arg(time, then),
+                             {{QStringLiteral("id"), id}})
+                     .toString(),
+                 stored);
     }
 
     // Choosing the lot of a standard fills its text, serial and days and is an edit: Save shows.

@@ -175,17 +175,17 @@ QString Tturcalform::finalValue() const
 
 bool Tturcalform::checkform(QString& message)
 {
-    QStringList messages;
-    QString frameMessage;
-    const bool frameOk = FieldParmFrame::checkform(frameMessage);
-    if (!frameMessage.isEmpty())
-        messages << frameMessage;
+    FieldParmFrame::checkform(message);
+    // Refused as the frame's fields are: OK takes the user to the time with its text selected, so that
+    // the correction replaces it rather than joining the field that had the focus before Save.
     if (!timeIsValid(panel->tur_collect_time))
-        messages << QStringLiteral("\"Collect Time\" is not a time of day: type hh:nn (24 hours) or leave it empty.");
+        refusals().refuse(panel->tur_collect_time,
+                          QStringLiteral("\"Collect Time\" is not a time of day: type hh:nn (24 hours) or leave it empty."));
     if (!timeIsValid(panel->tur_meas_time))
-        messages << QStringLiteral("\"Meas. Time\" is not a time of day: type hh:nn (24 hours) or leave it empty.");
-    message = messages.join(QLatin1Char('\n'));
-    return frameOk && messages.isEmpty();
+        refusals().refuse(panel->tur_meas_time,
+                          QStringLiteral("\"Meas. Time\" is not a time of day: type hh:nn (24 hours) or leave it empty."));
+    message = refusals().lines().join(QLatin1Char('\n'));
+    return !refusals().refused();
 }
 
 void Tturcalform::detailColumns(brix::db::Params& columns)

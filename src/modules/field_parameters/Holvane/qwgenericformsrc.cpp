@@ -301,13 +301,29 @@ QString Tqw_scform::correctionRefusal() const
         .arg(correctionProblem());
 }
 
+QWidget* Tqw_scform::correctionField() const
+{
+    // Where what is missing is typed: the first reading for a final value, the factor of a manual
+    // correction; the standards a calculated one lacks may be several, and the correction's tick is where
+    // it is cleared.
+    double unused = 0;
+    const bool finalValue = !fld_va.trimmed().isEmpty() && brix::text::parseFloat(fld_va.trimmed(), &unused);
+    if (!finalValue && !ctl.readings.isEmpty() && ctl.readings.first()->isVisibleTo(this))
+        return ctl.readings.first();
+    if (finalValue && !correctionCalculated())
+        return panel->cf_va;
+    return panel->corr_factor_fg;
+}
+
 bool Tqw_scform::checkform(QString& message)
 {
     if (!FieldParmFrame::checkform(message))
         return false;
     // An empty corrected value would be stored as the result: the measured value would be lost.
-    message = correctionRefusal();
-    return message.isEmpty();
+    if (const QString refusal = correctionRefusal(); !refusal.isEmpty())
+        refusals().refuse(correctionField(), refusal);
+    message = refusals().lines().join(QLatin1Char('\n'));
+    return !refusals().refused();
 }
 
 void Tqw_scform::closeClick()
@@ -320,7 +336,7 @@ void Tqw_scform::closeClick()
             QStringLiteral("SELECT fld_va FROM qw_sample_fldparm WHERE qw_sample_id = :id AND parm_form_loc = :loc"),
             {{QStringLiteral("id"), use_qw_sample_id}, {QStringLiteral("loc"), parm_form_loc.trimmed()}});
         if (!stored.toString().trimmed().isEmpty()) {
-            MessageBox::information(this, refusal);
+            brix::ui::showRefusal(this, refusal, correctionField(), brix::ui::MsgKind::Information);
             return;
         }
     }

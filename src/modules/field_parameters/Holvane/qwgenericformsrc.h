@@ -60,6 +60,8 @@ private:
     QString correctionProblem() const;
     // The message that refuses to store an empty corrected value; empty when there is a value to store.
     QString correctionRefusal() const;
+    // Where the user corrects what correctionRefusal names.
+    QWidget* correctionField() const;
     void closeClick();
 
     std::unique_ptr<Ui::Tqw_scpanel> panel;

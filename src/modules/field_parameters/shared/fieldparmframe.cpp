@@ -131,6 +131,13 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     ctl.qw_samp_loc_info->setMinimumContentsLength(28);
     ui->ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->ScrollBox1->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields, the box follows the focus
+    // The box follows the focus however the field took it: the scroll area itself scrolls only for Tab,
+    // and a field reached by the key of its label (the result comment, below the fold of a tall form) or
+    // given the focus by the form would take what is typed out of sight.
+    m_followFocus = connect(qApp, &QApplication::focusChanged, this, [box = QPointer<QScrollArea>(ui->ScrollBox1)](QWidget*, QWidget* now) {
+        if (box && now && box->widget() && box->widget()->isAncestorOf(now))
+            box->ensureWidgetVisible(now);
+    });
     // Wide enough for a meter, a method name with its codes and a date without cutting them.
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     ctl.meter_info->lineEdit()->setMinimumWidth(24 * em);
@@ -196,7 +203,11 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     connect(ctl.bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
 }
 
-FieldParmFrame::~FieldParmFrame() = default;
+FieldParmFrame::~FieldParmFrame()
+{
+    // The fields go after this body, each handing the focus on as it goes.
+    disconnect(m_followFocus);
+}
 
 // ---- building blocks ------------------------------------------------------------------------------
 
@@ -736,11 +747,19 @@ void FieldParmFrame::readSubsample()
         {{QStringLiteral("id"), qw_sample_id}});
     // A sample without a subsample row has no codes, meter or statistics from it.
     auto value = [&](const char* name) { return row.isEmpty() ? QString() : row.text(0, QLatin1String(name)).trimmed(); };
-    parm_cd = value("parm");
-    meth_cd = value("meth");
-    fld_mtr_id = value("fld_mtr_id");
-    meter_ser_no = value("meter_ser_no");
-    meter_model_no = value("meter_model_no");
+    // What the log names replaces the result's parameter and meter; what it does not name (no row, or a
+    // log saved without a meter) leaves the ones the form shows, which are those stored: a result saved
+    // without its parameter code would go out with none, under a parameter line that still names one.
+    // The arrow keys walk the origins one by one, so merely passing a log's origin must lose nothing.
+    if (!value("parm").isEmpty() && !value("meth").isEmpty()) {
+        parm_cd = value("parm");
+        meth_cd = value("meth");
+    }
+    if (!value("fld_mtr_id").isEmpty() || !value("meter_ser_no").isEmpty()) {
+        fld_mtr_id = value("fld_mtr_id");
+        meter_ser_no = value("meter_ser_no");
+        meter_model_no = value("meter_model_no");
+    }
     median_va = value("median");
     avg_va = value("avg");
 
