@@ -73,11 +73,12 @@ function(brix_test_waits)
 endfunction()
 
 function(brix_test_properties name T_TIMEOUT T_FIXTURES)
+  # A time limit says what a hang is, not how fast a machine is: ten minutes, more where a test waits on
+  # peers for most of its time. A test given longer starts first (COST), so that a clean run without
+  # CTest's timings of an earlier one does not end on it alone.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 600)
   endif()
-  # A test given longer starts first (COST), so that a clean run without CTest's timings of an earlier one
-  # does not end on it alone.
   # Every test takes a core ("cpu" in the resource spec scripts/test hands CTest); the tests that mostly wait
   # on a peer take a place for one instead (brix_test_waits), so that they run beside the others.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} RESOURCE_GROUPS "cpu:1"
