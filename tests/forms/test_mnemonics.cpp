@@ -687,6 +687,9 @@ const std::pair<const char*, std::vector<const char*>> kButtonsWithoutKey[] = {
     // Outside its two "Near pH" labels, the alkalinity form with a titration page shows 21 keyed
     // controls whose captions hold 19 letters between them: both boxes of the page go without.
     {"modules/alkalinity_micro/Carrowby/alktitrationpage.ui", {"use_titration_fg", "alk_samp_fltr_fg"}},
+    // The media entry's three "N/A" boxes hold two letters and a sign between them, and Add (Accept) takes
+    // the A: the preparation date's box goes without (it is the next Tab stop after its date).
+    {"modules/alkalinity_micro/Wystrel/managembentryformsrc.ui", {"cbNAMediaPrepDate"}},
     // With its QA rows, the surface-water fields and Save shown, the coding form holds 35 keyed controls
     // on 34 letters and digits (no caption there holds a J or an X).
     {"modules/sample_entry/Ostrelle/qwsamplecodingformsrc.ui", {"qc_samp_col_fg"}},

@@ -53,6 +53,12 @@ void press(QDialog* dlg, const QStringList& keys)
             QTest::keyClick(dlg, Qt::Key_End);
             continue;
         }
+        // Enter where the focus is.
+        if (k == QLatin1String("Enter")) {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at && at->window() == dlg ? at : dlg, Qt::Key_Return);
+            continue;
+        }
         auto* b = dlg->findChild<QPushButton*>(k);
         QVERIFY2(b, qPrintable(k));
         b->click();
@@ -211,6 +217,10 @@ private slots:
                                                   << "2024-03-05 14:30:00";
         QTest::newRow("hour 24 refused") << start << QStringList{"type:24:00", "btnOK", "btnCancel"} << false
                                          << "2024-03-05 14:30:00";
+        // The refused text is selected once the box is answered: the time typed next replaces it, never
+        // joins it ("15:2" and "5" made "15:25").
+        QTest::newRow("refused time replaced by the next keys") << start << QStringList{"type:152", "Enter", "type:1620", "Enter"}
+                                                                << true << "2024-03-05 16:20:00";
         QTest::newRow("keys step from the last time shown") << start << QStringList{"type:152", "btnMinuteUp", "btnOK"}
                                                             << true << "2024-03-05 14:31:00";
     }
@@ -224,9 +234,13 @@ private slots:
         brix::Library lib(QStringLiteral("Vandrel"), QStringLiteral("Unable to Load Vandrel.dll"));
         auto pick = lib.entry<pickTime_t>("pickTime");
         QVERIFY(pick);
+        // Each refused OK says why, naming the text refused.
+        brixtest::MessageRecorder boxes;
         whenModal([&](QDialog* dlg) { press(dlg, keys); });
         double value = start;
         QCOMPARE(pick(40, 60, &value) != 0, confirmed);
+        for (const QString& box : boxes.texts())
+            QVERIFY2(box.endsWith(QLatin1String("\" is not a time of day. Type it as hh:nn (24 hours).")), qPrintable(box));
         if (result == QLatin1String("time only"))
             QCOMPARE(fromTDateTime(value).date(), QDate(1899, 12, 30));
         else

@@ -6,6 +6,7 @@
 #include "platform/text/tdatetime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/datetimetyping.h"
+#include "platform/ui/refusals.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -34,10 +35,7 @@ TPickTimeForm::TPickTimeForm(const QTime& start, QWidget* parent) : QDialog(pare
     connect(ui->btnMinuteUp, &QPushButton::clicked, this, [this] { step(60); });
     connect(ui->btnMinuteDown, &QPushButton::clicked, this, [this] { step(-60); });
     connect(ui->btnNow, &QPushButton::clicked, this, [this] { showTime(QTime::currentTime()); });
-    connect(ui->btnOK, &QPushButton::clicked, this, [this] {
-        if (ui->btnOK->isEnabled())
-            accept();
-    });
+    connect(ui->btnOK, &QPushButton::clicked, this, &TPickTimeForm::ok);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     showTime(start.isValid() ? start : QTime::currentTime());
     // Typing a time replaces the one shown, as in a field that Tab entered.
@@ -59,10 +57,24 @@ void TPickTimeForm::displayEdited()
     const bool ok = check_typed_time(ui->display->text(), &value);
     if (ok)
         m_time = toMinute(brix::text::fromTDateTime(value).time());
-    ui->btnOK->setEnabled(ok);
     QPalette p = ui->display->palette();
     p.setColor(QPalette::Base, ok ? palette().color(QPalette::Base) : QColor(brix::ui::winColor(brix::ui::colors::Red)));
     ui->display->setPalette(p);
+}
+
+void TPickTimeForm::ok()
+{
+    double value = 0;
+    if (check_typed_time(ui->display->text(), &value)) {
+        accept();
+        return;
+    }
+    // Said where it is typed, and the refused text selected afterwards: a digit typed next replaces it
+    // ("15:2" and "5" would make "15:25", a time never meant).
+    brix::ui::showRefusal(this,
+                          QStringLiteral("\"%1\" is not a time of day. Type it as hh:nn (24 hours).")
+                              .arg(ui->display->text().trimmed()),
+                          ui->display);
 }
 
 void TPickTimeForm::step(int seconds)

@@ -23,6 +23,8 @@ public:
     QTime time() const;
 
 private:
+    // Takes a time of day; any other text is refused where it is typed.
+    void ok();
     void step(int seconds);
     void showTime(const QTime& t);
     void displayEdited();

@@ -3,9 +3,12 @@
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QShowEvent>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace brix::ui {
@@ -43,9 +46,10 @@ QMessageBox::StandardButton autoAnswer(const MessageRecord& r)
     return QMessageBox::NoButton;
 }
 
-// A box sizes itself to its text only as it is shown; it is widened then for its title (a short text
-// under a long title would cut the title in the bar), and placed over the window the user works in,
-// also when its parent is hidden for a library call (left alone, it would open at the screen's corner).
+// A box sizes itself to its text only as it is shown, and again each time it lays itself out (as the
+// window manager first places it); it is widened for its title (a short text under a long title would
+// cut the title in the bar), and placed over the window the user works in, also when its parent is
+// hidden for a library call (left alone, it would open at the screen's corner).
 class PlacedBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -53,12 +57,25 @@ public:
 protected:
     void showEvent(QShowEvent* e) override
     {
+        if (!e->spontaneous())
+            keepRoomForTitle();
         QMessageBox::showEvent(e);
         if (e->spontaneous())
             return;
-        if (const int title = titleBarWidth(this); width() < title)
-            setFixedSize(title, height());
         placeOver(this, parentWidget());
+    }
+
+private:
+    // The box takes the width its layout asks for, whatever width it was given before: the room for the
+    // title is asked for by the row of buttons, which spans the box.
+    void keepRoomForTitle()
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        const int title = titleBarWidth(this);
+        if (!buttons || !layout() || title <= 0)
+            return;
+        const QMargins margins = layout()->contentsMargins();
+        buttons->setMinimumWidth(std::max(0, title - margins.left() - margins.right()));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/refusals.h"
 
 using brix::db::Params;
 using brix::ui::MessageBox;
@@ -270,10 +271,10 @@ bool TaddSelParmsForm::btSaveReadingsClick()
 
 bool TaddSelParmsForm::checkData()
 {
-    QStringList messages;
+    brix::ui::Refusals refusals;
     auto fail = [&](QWidget* box, const QString& message) {
         paintBox(box, true, message);
-        messages << message;
+        refusals.refuse(box, message);
     };
     const QString code = ui->parm_cd->text().trimmed();
     try {
@@ -296,9 +297,12 @@ bool TaddSelParmsForm::checkData()
         fail(ui->parm_cd, QStringLiteral("Parm Code must not be blank - pick a parm cd!"));
     if (ui->parm_fam_cd->text().trimmed().isEmpty())
         fail(ui->parm_fam_cd_desc, QStringLiteral("Missing Parameter family code- select a parameter family!"));
-    if (messages.isEmpty())
+    if (!refusals.refused())
         return true;
-    MessageBox::warning(this, messages.join(QLatin1Char('\n')));
+    MessageBox::warning(this, refusals.lines().join(QLatin1Char('\n')));
+    // After the box, which gives the focus back to where it was: the first box refused takes it with its
+    // text selected, so that a code typed next replaces the refused one instead of joining it.
+    refusals.goToFirst();
     return false;
 }
 

@@ -733,8 +733,73 @@ private slots:
         }
     }
 
-    // Every "N/A" box (supplies: "Date Not Available") has an Alt key of its own that ticks it, and no key
-    // of the entry form clashes with another it shows, as a new lot or while a stored lot is edited.
+    // A refused save takes the user to the first field refused with its text selected, wherever the focus
+    // was (an "N/A" box, the save button): the date typed next is the one stored. The save is pressed by
+    // its key or by Enter.
+    void refusedDateTakesTheNextKeys_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("Alt+A") << "Alt+A";
+        QTest::newRow("Enter") << "Enter";
+    }
+    void refusedDateTakesTheNextKeys()
+    {
+        QFETCH(QString, save);
+        Program p;
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QString focusAfterBox;
+        d.when(QStringLiteral("TManageAgarEntryform"), [&](QDialog* dlg) {
+            auto* type = d.find<QComboBox>(dlg, "mediatype");
+            if (!type)
+                return;
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            // A type without a preparation date: its "N/A" box comes up ticked.
+            type->setCurrentIndex(type->findText(QStringLiteral("Zed broth")));
+            const auto typeAt = [&](char key, const QString& text) {
+                brixtest::focusAfterAlt(dlg, key);
+                QTest::keyClicks(QApplication::focusWidget(), text);
+            };
+            typeAt('u', QStringLiteral("L-9"));
+            typeAt('r', QStringLiteral("01/05/2026"));
+            typeAt('o', QStringLiteral("01/06/2026"));
+            // On to the pour date's "N/A" box, as the user goes; the expiry date is left empty.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // A button's key presses it as a click shown for a moment: the test waits for the save.
+            int saves = 0;
+            connect(d.find<QPushButton>(dlg, "btsave"), &QPushButton::clicked, dlg, [&saves] { ++saves; });
+            const auto pressSave = [&] {
+                const int before = saves;
+                if (save == QLatin1String("Enter"))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                else
+                    brixtest::focusAfterAlt(dlg, QKeySequence(save));
+                QVERIFY(QTest::qWaitFor([&] { return saves > before; }, 2000));
+            };
+            pressSave();
+            focusAfterBox = brixtest::focusAfterAlt(dlg, QKeySequence());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("06/30/2026"));
+            pressSave();
+            d.click(dlg, "btClose");
+        });
+        int index = -9999;
+        QCOMPARE(call("edit_mb_bioagar", &index), -1);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{kCannotSave + QStringLiteral("\n ERROR:Media Exp. Date required.")});
+        QCOMPARE(focusAfterBox, QStringLiteral("media_exp_dt"));
+        const auto row = p.db.select(QStringLiteral("SELECT * FROM LU_BIOAGARINFO"));
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.text(0, "lot_num"), QStringLiteral("L-9"));
+        QCOMPARE(row.text(0, "media_exp_dt"), QStringLiteral("2026-06-30 00:00:00"));
+        QVERIFY(row.value(0, "media_prep_dt").isNull());
+        QCOMPARE(row.text(0, "media_pour_dt"), QStringLiteral("2026-01-06 00:00:00"));
+    }
+
+    // Alt+A adds a new lot and accepts a stored one. Every "N/A" box (supplies: "Date Not Available") but
+    // the preparation date's has an Alt key of its own that ticks it: the three captions hold two letters,
+    // and a user pressing Alt+A to add must not tick a box unseen instead; that box is the next Tab stop after
+    // its date. No key of the entry form clashes with another it shows, as a new lot or while a stored lot
+    // is edited.
     void entryFormKeys_data()
     {
         QTest::addColumn<bool>("media");
@@ -759,9 +824,23 @@ private slots:
                 d.type(form, "lot_num", QStringLiteral("2"));  // Save and Cancel come up beside the boxes
             brixtest::keepShotsOpenAndSmallest(form, QStringLiteral("mb-entry-keys-") + QString::fromLatin1(QTest::currentDataTag()));
             problems << brixtest::mnemonicClashes(form) << brixtest::labelKeyProblems(form);
+            if (auto* save = d.find<QPushButton>(form, "btsave"); save && QKeySequence::mnemonic(save->text()) != QKeySequence(QStringLiteral("Alt+A")))
+                problems << QStringLiteral("\"%1\" does not answer Alt+A").arg(save->text());
             for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
                 if (!box->isVisibleTo(form))
                     continue;
+                if (box->objectName() == QLatin1String("cbNAMediaPrepDate")) {
+                    auto* date = d.find<brix::ui::ButtonEdit>(form, "media_prep_dt");
+                    // Past the date's own picker button.
+                    if (date) {
+                        date->lineEdit()->setFocus(Qt::TabFocusReason);
+                        for (int i = 0; i < 3 && date->isAncestorOf(QApplication::focusWidget()); ++i)
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    }
+                    if (!date || !QKeySequence::mnemonic(box->text()).isEmpty() || QApplication::focusWidget() != box)
+                        problems << QStringLiteral("the preparation date's \"N/A\" box: no key, the next Tab stop after its date");
+                    continue;
+                }
                 const QKeySequence key = QKeySequence::mnemonic(box->text());
                 if (key.isEmpty()) {
                     problems << QStringLiteral("\"%1\" (%2) has no key").arg(box->text(), box->objectName());

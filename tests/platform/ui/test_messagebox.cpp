@@ -92,6 +92,8 @@ private slots:
 
     // The small boxes of a program that names itself (the launcher's "BRIX 7", which the title bar shows
     // after the box's own title) show their whole title: "Confirm \u2014 BRIX 7", never "Confi\u2026 RIX 7".
+    // Also once the box has laid itself out again, as it does when a window manager first places it (a
+    // width given to the box alone was taken back then).
     void titleWholeBesideTheProgramsName_data()
     {
         QTest::addColumn<int>("kind");
@@ -108,6 +110,7 @@ private slots:
         QStringList cut{QStringLiteral("no box")};
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QCoreApplication::sendEvent(box, new QEvent(QEvent::LayoutRequest));
                 cut = brixtest::titleProblems(box);
                 box->accept();
             }

@@ -350,6 +350,47 @@ private slots:
         QCOMPARE(d.box("parm_cd")->color().name(), kYellow);
     }
 
+    // A refused code is selected when the box is answered, once or twice in a row: the code typed next
+    // replaces it (never "00010" and "50280" run together) and is the one stored.
+    void refusedCodeTakesTheNextKeys_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::newRow("once") << QStringList{"00010"};
+        QTest::newRow("twice") << QStringList{"00010", "39086"};
+    }
+    void refusedCodeTakesTheNextKeys()
+    {
+        QFETCH(QStringList, refused);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const QString before = dictionaryRow(db, QStringLiteral("50280"));
+        QCOMPARE(before, QStringLiteral("(none)"));
+
+        Dialog d(TaddSelParmsForm::newParm);
+        const auto guard = closeAfterwards(&d.form);
+        QApplication::setActiveWindow(&d.form);
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.setFamily(QStringLiteral("wt"));
+        brixtest::MessageRecorder recorder;
+        QStringList focus;
+        d.box("parm_cd")->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+        for (const QString& code : refused) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            focus << (edit && edit->selectedText() == edit->text() ? d.box("parm_cd")->isAncestorOf(edit) ? "code selected" : edit->objectName()
+                                                                    : QStringLiteral("caret"));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50280"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(recorder.texts().size(), refused.size());
+        QCOMPARE(focus, QStringList(refused.size(), QStringLiteral("code selected")));
+        QVERIFY(!d.form.isModified());
+        QCOMPARE(d.box("parm_cd")->text(), QStringLiteral("50280"));
+        QCOMPARE(dictionaryRow(db, QStringLiteral("50280")).section(QLatin1Char('|'), 0, 0), QStringLiteral("wt"));
+    }
+
     // Through the grid's button: an edit of one box alone (description included) shows Save/Cancel and
     // is stored; the code cannot be changed in edit mode; the list stays on the row.
     void editOneBoxSaved_data()

@@ -10,6 +10,7 @@
 #include "platform/loader/entry.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/refusals.h"
 
 using brix::db::Connection;
 using brix::db::Params;
@@ -135,13 +136,13 @@ void TManageMbEntryform::loadform(const QString& index)
     if (row.isEmpty()) {
         m_formmode = addMode;
         setWindowTitle(QLatin1String(m_names.addCaption));
-        ui->btsave->setText(QStringLiteral("A&dd"));
+        ui->btsave->setText(QStringLiteral("&Add"));
         // A new lot is not stored until its first save, so only Save or Cancel leave it.
         m_datachanged = true;
     } else {
         m_formmode = editMode;
         setWindowTitle(QLatin1String(m_names.editCaption));
-        ui->btsave->setText(QStringLiteral("Accep&t"));
+        ui->btsave->setText(QStringLiteral("&Accept"));
         if (isMedia()) {
             const QString type = row.text(0, QStringLiteral("mediatype")).trimmed();
             int at = ui->mediatype->findText(type, Qt::MatchFixedString);
@@ -240,23 +241,22 @@ void TManageMbEntryform::supply_typeButtonClick()
     ui->supply_type->setText(now.isEmpty() ? codes : now + QLatin1Char(',') + codes);
 }
 
-QString TManageMbEntryform::checkform() const
+void TManageMbEntryform::checkform(brix::ui::Refusals& findings) const
 {
-    QStringList findings;
     QVariant unused;
-    auto date = [&](const MbDateEdit* field, const QCheckBox* notAvailable, const QString& required, const QString& label) {
+    auto date = [&](MbDateEdit* field, const QCheckBox* notAvailable, const QString& required, const QString& label) {
         if (notAvailable && notAvailable->isChecked())
             return;
         if (field->isBlank())
-            findings << required;
+            findings.refuse(field, required);
         else if (!field->storedValue(&unused))
-            findings << QStringLiteral(" ERROR:%1 is not a date (mm/dd/yyyy).").arg(label);
+            findings.refuse(field, QStringLiteral(" ERROR:%1 is not a date (mm/dd/yyyy).").arg(label));
     };
     if (isMedia()) {
         if (ui->mediatype->currentText().trimmed().isEmpty())
-            findings << QStringLiteral(" ERROR:Test Media Type required.");
+            findings.refuse(ui->mediatype, QStringLiteral(" ERROR:Test Media Type required."));
         if (ui->lot_num->text().trimmed().isEmpty())
-            findings << QStringLiteral(" ERROR:Lot Number required.");
+            findings.refuse(ui->lot_num, QStringLiteral(" ERROR:Lot Number required."));
         date(ui->received_dt, ui->cbNA_RecDate, QStringLiteral(" ERROR:Recieved Date required."), QStringLiteral("Received Date"));
         date(ui->media_exp_dt, nullptr, QStringLiteral(" ERROR:Media Exp. Date required."), QStringLiteral("Media Exp. Date"));
         date(ui->media_prep_dt, ui->cbNAMediaPrepDate, QStringLiteral(" ERROR:Media Prep Date required."),
@@ -264,16 +264,16 @@ QString TManageMbEntryform::checkform() const
         date(ui->media_pour_dt, ui->cbNAMediaPourDate, QStringLiteral(" ERROR:Media Pour Date required."),
              QStringLiteral("Media Pour Date"));
         if (!brix::text::isWholeNumberOrBlank(ui->pour_exp_days->text()))
-            findings << QStringLiteral(" ERROR:Pour Exp. Days must be a whole number of days: \"%1\" is not one.")
-                            .arg(ui->pour_exp_days->text().trimmed());
+            findings.refuse(ui->pour_exp_days,
+                            QStringLiteral(" ERROR:Pour Exp. Days must be a whole number of days: \"%1\" is not one.")
+                                .arg(ui->pour_exp_days->text().trimmed()));
     } else {
         if (ui->supply_type->text().trimmed().isEmpty())
-            findings << QStringLiteral(" ERROR:Test Media Type required.");
+            findings.refuse(ui->supply_type, QStringLiteral(" ERROR:Test Media Type required."));
         if (ui->lot_num->text().trimmed().isEmpty())
-            findings << QStringLiteral(" ERROR:Lot Number required.");
+            findings.refuse(ui->lot_num, QStringLiteral(" ERROR:Lot Number required."));
         date(ui->received_dt, ui->cbNA_RecDate, QStringLiteral(" ERROR:Recieved Date required."), QStringLiteral("Received Date"));
     }
-    return findings.join(QLatin1Char('\n'));
 }
 
 int TManageMbEntryform::writeRow()
@@ -343,9 +343,13 @@ int TManageMbEntryform::writeRow()
 
 void TManageMbEntryform::btsaveClick()
 {
-    const QString findings = checkform();
-    if (!findings.isEmpty()) {
-        MessageBox::information(this, kCannotSave + QLatin1Char('\n') + findings);
+    brix::ui::Refusals findings;
+    checkform(findings);
+    if (findings.refused()) {
+        MessageBox::information(this, kCannotSave + QLatin1Char('\n') + findings.lines().join(QLatin1Char('\n')));
+        // After the box, which gives the focus back to where it was (an "N/A" box, the Add button): the
+        // first field refused takes it with its text selected, so the correction typed next lands there.
+        findings.goToFirst();
         return;
     }
     const int key = writeRow();

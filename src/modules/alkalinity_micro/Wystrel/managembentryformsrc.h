@@ -7,6 +7,10 @@
 
 #include <QDialog>
 
+namespace brix::ui {
+class Refusals;
+}
+
 #include <memory>
 
 namespace Ui {
@@ -53,7 +57,8 @@ private:
     void changeHandler();
     void showDates();
     void setPanels();
-    QString checkform() const;
+    // Every finding that stops a save, each with the field to correct it in.
+    void checkform(brix::ui::Refusals& findings) const;
     // Writes the lot in one transaction; its key on success, 0 when it was not stored (reason shown).
     int writeRow();
 
