@@ -803,6 +803,7 @@ private slots:
             const QModelIndex at = grid->currentIndex();
             landed = QStringLiteral("%1,%2").arg(at.row()).arg(at.column());
             selected = selectedText(sheet);
+            brixtest::keepShot(sheet, shotOfRow("wl-refused-cell-"));
             typeWhereFocused(right + QStringLiteral("{Return}"));
             d.click(sheet, "btSaveReadings");
             if (d.shown(sheet, "editBtnPanel")) {
@@ -864,6 +865,7 @@ private slots:
             grid->setCurrentIndex(grid->model()->index(0, column));
             typeWhereFocused(keys);
             open = sheet->isVisible();
+            brixtest::keepShot(sheet, shotOfRow("wl-reading-deleted-"));
             rows = grid->model()->rowCount();
             const QWidget* f = QApplication::focusWidget();
             focus = f && (f == grid || grid->isAncestorOf(f)) ? QStringLiteral("grid") : brixtest::controlName(f);
@@ -940,6 +942,7 @@ private slots:
                     step(Qt::Key_Tab);
                 typeWhereFocused(QStringLiteral("DW-7"));
             }
+            brixtest::keepShot(sheet, shotOfRow("wl-focus-in-view-"));
             d.click(sheet, "btSaveReadings");
             d.click(sheet, "btClose");
         });

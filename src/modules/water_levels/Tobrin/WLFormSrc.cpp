@@ -22,6 +22,7 @@
 #include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/buttoncolumn.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
@@ -366,6 +367,8 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
     ui->WLGrid->setItemDelegate(new WLReadingDelegate(ui->WLGrid));
+    // Drawn as the button it is, as the lists' row buttons are.
+    ui->WLGrid->setItemDelegateForColumn(WLReadingsModel::Delete, new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), ui->WLGrid));
     ui->WLGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->WLGrid->setWordWrap(false);
     ui->WLGrid->horizontalHeader()->setMinimumSectionSize(fontMetrics().averageCharWidth() * 9);
