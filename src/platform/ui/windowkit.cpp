@@ -261,11 +261,71 @@ void keepAltKeysOutOfFields()
     qApp->installEventFilter(filter);
 }
 
+namespace {
+
+// Scrolls `area` so that the whole of `w` shows, with some room around it where the area has it; a
+// control taller or wider than the area shows its caret (Qt's own rule for a focus inside it).
+void scrollWholeIntoView(QScrollArea* area, QWidget* w)
+{
+    QWidget* body = area->widget();
+    const QRect at(w->mapTo(body, QPoint(0, 0)), w->size());
+    const QRect shown(-body->pos(), area->viewport()->size());
+    if (shown.contains(at))
+        return;
+    if (at.width() > shown.width() || at.height() > shown.height()) {
+        area->ensureWidgetVisible(w);
+        return;
+    }
+    const int mx = std::min(50, (shown.width() - at.width()) / 2);
+    const int my = std::min(50, (shown.height() - at.height()) / 2);
+    const QRect want = at.adjusted(-mx, -my, mx, my);
+    if (want.right() > shown.right())
+        area->horizontalScrollBar()->setValue(want.right() + 1 - shown.width());
+    else if (want.left() < shown.left())
+        area->horizontalScrollBar()->setValue(want.left());
+    if (want.bottom() > shown.bottom())
+        area->verticalScrollBar()->setValue(want.bottom() + 1 - shown.height());
+    else if (want.top() < shown.top())
+        area->verticalScrollBar()->setValue(want.top());
+}
+
+class FocusInViewFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->isWindow() || !w->isVisible())
+            return false;
+        // Inner scroll areas first, so that an outer one scrolls to where the field now stands.
+        for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(a); area && area->widget() && area->widget()->isAncestorOf(w))
+                scrollWholeIntoView(area, w);
+        return false;
+    }
+};
+
+}  // namespace
+
+void keepFocusInView()
+{
+    static QPointer<FocusInViewFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new FocusInViewFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void fitToScreen(QWidget* window)
 {
     if (!window)
         return;
     keepAltKeysOutOfFields();
+    keepFocusInView();
     for (QLabel* label : window->findChildren<QLabel*>())
         widenForKey(label);
     const QSize room = roomOn(screenFor(window));

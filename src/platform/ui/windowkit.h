@@ -27,6 +27,13 @@ void fitToScreen(QWidget* window);
 // Idempotent; fitToScreen and every edit window call it.
 void keepAltKeysOutOfFields();
 
+// From now on a control that takes the focus from the keyboard (Tab, Shift+Tab, Alt+letter, a refusal,
+// the window coming back to the front) is scrolled into view in every scroll area around it, whichever
+// way it came: Qt scrolls only for Tab from a control inside the same area, so Shift+Tab from a button
+// below the area, Tab round from the last button or a label's key put the focus in a field out of sight.
+// A click is left alone: what is clicked is in view. Idempotent; fitToScreen calls it.
+void keepFocusInView();
+
 // The width `window` needs for its title to stand whole in the window manager's title bar, which writes
 // it in bold beside the window's icon and its own buttons.
 int titleBarWidth(const QWidget* window);

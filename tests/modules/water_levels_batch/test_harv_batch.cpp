@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -52,6 +54,7 @@ private slots:
     void emailWithoutServer();
     void emailRefusedRecipient();
     void tabLeavesTheList();
+    void recipientsShownWhole();
 
 private:
     int addLevel(int site, int status, const QString& when, const QString& extra = QString());
@@ -682,6 +685,35 @@ void TestHarvBatch::tabLeavesTheList()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY2(afterCtrlTab.isEmpty() || afterCtrlTab == QLatin1String("0,0"), qPrintable("Ctrl+Tab moved the list to " + afterCtrlTab));
     QCOMPARE(rowAfterDown, 1);
+}
+
+// A list of three recipients typed into the recipients box stands in it whole, as the window has the room
+// for it, and is kept for the next time.
+void TestHarvBatch::recipientsShownWhole()
+{
+    const QString typed = QStringLiteral("levels.north@example.org, levels.south@example.org, wells@example.org");
+    int need = 0, have = 0;
+    QString focused;
+    runForm(listOf({addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"))}), [&](QDialog* form) {
+        auto* box = form->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"));
+        QVERIFY(box);
+        QApplication::setActiveWindow(form);
+        QTest::keyClick(form, Qt::Key_R, Qt::AltModifier);
+        focused = brixtest::controlName(QApplication::focusWidget());
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(at, typed);
+        brixtest::keepShot(form, QStringLiteral("wl-batch-recipients"));
+        // The text's width against the room the box gives it inside its frame and margins.
+        need = box->fontMetrics().horizontalAdvance(box->text());
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        have = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
+        click(form, "btClose");
+    });
+    QCOMPARE(focused, QStringLiteral("mailrecipientlist"));
+    QVERIFY2(need <= have, qPrintable(QStringLiteral("%1 px of text in a box with room for %2").arg(need).arg(have)));
+    QCOMPARE(brix::IniFile(m_program->iniPath()).readString(QStringLiteral("HARVBATCHOUT"), QStringLiteral("EmailList")), typed);
 }
 
 #include "test_harv_batch.moc"

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -185,6 +186,52 @@ QLineEdit* editOf(QWidget* w)
     if (auto* b = qobject_cast<ButtonEdit*>(w))
         return b->lineEdit();
     return qobject_cast<QLineEdit*>(w);
+}
+
+// Whether the whole of `w` stands in the visible part of every scroll area around it.
+bool inView(QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return false;
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            if (!area->viewport()->rect().contains(shown))
+                return false;
+        }
+    return true;
+}
+
+// Types `keys` where the focus is, key by key, as the keyboard does; a key name in braces ("{Return}")
+// is that key.
+void typeWhereFocused(const QString& keys)
+{
+    static const QMap<QString, Qt::Key> named{{"{Return}", Qt::Key_Return}, {"{Space}", Qt::Key_Space},
+                                              {"{Delete}", Qt::Key_Delete}, {"{Tab}", Qt::Key_Tab}};
+    static const QRegularExpression token(QStringLiteral("\\{[A-Za-z]+\\}|."));
+    for (auto it = token.globalMatch(keys); it.hasNext();) {
+        const QString k = it.next().captured();
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            return;
+        if (named.contains(k))
+            QTest::keyClick(at, named.value(k));
+        else
+            QTest::keyClick(at, k.at(0).toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+// The readings of the level as stored: time, hold, cut and "*" for the one in use, latest first.
+QStringList storedReadings(const Connection& db)
+{
+    QStringList rows;
+    const auto rs = db.select(QStringLiteral("SELECT substr(DTW_TIME, 12, 5) AS t, ifnull(DTW_HOLD, '') AS h, "
+                                             "ifnull(DTW_CUT, '') AS c, CASE WHEN Use <> 0 THEN '*' ELSE '' END AS u "
+                                             "FROM gw_level_levels ORDER BY DTW_TIME DESC"));
+    for (int r = 0; r < rs.count(); ++r)
+        rows << QStringList{rs.text(r, "t"), rs.text(r, "h"), rs.text(r, "c"), rs.text(r, "u")}.join(' ');
+    return rows;
 }
 
 }  // namespace
@@ -694,6 +741,218 @@ private slots:
             QCOMPARE(gridAfter, gridBefore);
         QCOMPARE(stored(), before);
         QCOMPARE(before, QStringLiteral("2024-05-06 09:00:00 5 2024-05-06 09:00:00"));
+    }
+
+    // A cell of the readings grid that is refused (a time as it is typed, a hold or cut on Save) leaves the
+    // user on that cell of that reading, open with its text selected, although Enter had gone on to the
+    // next reading: the correction typed next replaces the refused text in the reading it was typed for,
+    // and Save stores it there (with the level's own time, for the reading in use). The other reading
+    // keeps what it had.
+    void refusedReadingCellIsCorrectedInPlace_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("wrong");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("levelTime");
+        const QString inUse = QStringLiteral("10:15 10.5 2.25 *");
+        QTest::newRow("time, refused as typed")
+            << 1 << "152" << "0940" << "TIME of reading 1 (09:30): \"15:2\" is not a time of day."
+            << QStringList{inUse, "09:40 12 1 "} << "2024-05-06 10:15:00";
+        QTest::newRow("hold, refused on Save")
+            << 2 << "1o.5" << "11.5" << "HOLD of reading 1 (09:30): \"1o.5\""
+            << QStringList{inUse, "09:30 11.5 1 "} << "2024-05-06 10:15:00";
+        QTest::newRow("cut, refused on Save")
+            << 3 << "2,5" << "2.5" << "CUT of reading 1 (09:30): \"2,5\""
+            << QStringList{inUse, "09:30 12 2.5 "} << "2024-05-06 10:15:00";
+    }
+    void refusedReadingCellIsCorrectedInPlace()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, wrong);
+        QFETCH(QString, right);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, levelTime);
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 10:15:00"));
+        fx.db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                  "VALUES (:k, '2024-05-06 09:30:00', 0, '12', '1')"),
+                   {{"k", fx.key}});
+        QCOMPARE(storedReadings(fx.db), (QStringList{"10:15 10.5 2.25 *", "09:30 12 1 "}));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString landed, selected;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            if (!grid)
+                return;
+            QApplication::setActiveWindow(sheet);
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentIndex(grid->model()->index(0, column));
+            // Typed on the cell of reading 1 (09:30) and ended with Enter, which goes on to reading 2 (10:15,
+            // the one in use).
+            typeWhereFocused(wrong + QStringLiteral("{Return}"));
+            if (column == 1) {
+                if (!QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); }, 5000))
+                    d.problems << QStringLiteral("no refusal of the time typed in the cell");
+            } else {
+                d.click(sheet, "btSaveReadings");
+            }
+            const QModelIndex at = grid->currentIndex();
+            landed = QStringLiteral("%1,%2").arg(at.row()).arg(at.column());
+            selected = selectedText(sheet);
+            brixtest::keepShot(sheet, shotOfRow("wl-refused-cell-"));
+            typeWhereFocused(right + QStringLiteral("{Return}"));
+            d.click(sheet, "btSaveReadings");
+            if (d.shown(sheet, "editBtnPanel")) {
+                d.problems << QStringLiteral("not saved: ") + boxes.texts().join(QLatin1Char('|'));
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(sheet, "btcancel");
+                boxes.setAnswer(QMessageBox::Ok);
+            }
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.texts().value(0).contains(refusal), qPrintable(boxes.texts().join("|")));
+        QCOMPARE(landed, QStringLiteral("0,%1").arg(column));
+        // A refused time is not taken: its cell opens on the time the reading keeps; a hold or cut is kept
+        // as typed, red.
+        QCOMPARE(selected, column == 1 ? QStringLiteral("09:30") : wrong);
+        QCOMPARE(boxes.texts().value(1), QStringLiteral("Level saved to database!"));
+        QCOMPARE(storedReadings(fx.db), stored);
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT well_lvl_dt FROM gw_level")).toString(), levelTime);
+    }
+
+    // The delete button of a reading from the keyboard: Space, Enter or Delete on its cell deletes that
+    // reading (without asking, as the button does) and the sheet stays open; Delete on another cell of
+    // the row deletes nothing. Save stores the readings left.
+    void readingDeletedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("stored");
+        const int del = 7;
+        const QStringList left{"10:15 10.5 2.25 *"};
+        QTest::newRow("Space on the button") << del << "{Space}" << left;
+        QTest::newRow("Enter on the button") << del << "{Return}" << left;
+        QTest::newRow("Delete on the button") << del << "{Delete}" << left;
+        QTest::newRow("Delete on the hold keeps the reading") << 2 << "{Delete}" << QStringList{"10:15 10.5 2.25 *", "09:30 12 1 "};
+    }
+    void readingDeletedFromTheKeyboard()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, stored);
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 10:15:00"));
+        fx.db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                  "VALUES (:k, '2024-05-06 09:30:00', 0, '12', '1')"),
+                   {{"k", fx.key}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        bool open = false;
+        int rows = -1;
+        QString focus;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            if (!grid)
+                return;
+            QApplication::setActiveWindow(sheet);
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentIndex(grid->model()->index(0, column));
+            typeWhereFocused(keys);
+            open = sheet->isVisible();
+            brixtest::keepShot(sheet, shotOfRow("wl-reading-deleted-"));
+            rows = grid->model()->rowCount();
+            const QWidget* f = QApplication::focusWidget();
+            focus = f && (f == grid || grid->isAncestorOf(f)) ? QStringLiteral("grid") : brixtest::controlName(f);
+            if (!open)
+                return;
+            if (d.shown(sheet, "editBtnPanel"))
+                d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        call<EditWaterLevel_t>("EditWaterLevel", fx.key);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(open);
+        QCOMPARE(rows, int(stored.size()));
+        QCOMPARE(focus, QStringLiteral("grid"));
+        QVERIFY2(!boxes.texts().contains(QStringLiteral("Cancel Changes?")), qPrintable(boxes.texts().join("|")));
+        QCOMPARE(storedReadings(fx.db), stored);
+    }
+
+    // A field the keyboard puts the focus in is scrolled into view on the sheet, which scrolls on the
+    // laptop's screen: Shift+Tab from Save into the remarks below the fold, and Tab from the last button
+    // round over the top edge into the first fields. What is typed there is seen, and stored.
+    void focusedFieldIsScrolledIntoView_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Shift+Tab from Save into the remarks") << true;
+        QTest::newRow("Tab from the last button to the top") << false;
+    }
+    void focusedFieldIsScrolledIntoView()
+    {
+        QFETCH(bool, backwards);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unseen, walked;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* area = sheet->findChild<QScrollArea*>();
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!area || !remarks) {
+                d.problems << QStringLiteral("the sheet does not scroll on the laptop's screen");
+                return;
+            }
+            QApplication::setActiveWindow(sheet);
+            const auto step = [&](Qt::Key key) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QApplication::processEvents();
+                QWidget* f = QApplication::focusWidget();
+                // A field with buttons is named as a whole; its edit has no name of its own.
+                const QString name = brixtest::controlName(f && f->objectName().isEmpty() ? f->parentWidget() : f);
+                walked << name;
+                if (!inView(f))
+                    unseen << name;
+            };
+            if (backwards) {
+                // A change at the top brings up Save; the remarks stand below the fold.
+                d.keys(sheet, "FieldId", QStringLiteral("DW-7"));
+                area->verticalScrollBar()->setValue(0);
+                QApplication::processEvents();
+                if (inView(remarks))
+                    d.problems << QStringLiteral("the remarks are in view from the start");
+                sheet->findChild<QPushButton*>(QStringLiteral("btSaveReadings"))->setFocus(Qt::TabFocusReason);
+                step(Qt::Key_Backtab);
+                typeWhereFocused(QStringLiteral(" cap loose"));
+            } else {
+                // Typed into the remarks at the foot, then on to the last button and round.
+                remarks->setFocus(Qt::TabFocusReason);
+                area->ensureWidgetVisible(remarks);
+                typeWhereFocused(QStringLiteral(" cap loose"));
+                sheet->findChild<QPushButton*>(QStringLiteral("btcancel"))->setFocus(Qt::TabFocusReason);
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                QApplication::processEvents();
+                // Round to the station number (its edit, then its button) and on to the field ID.
+                for (int i = 0; i < 6 && walked.value(walked.size() - 1) != QLatin1String("FieldId"); ++i)
+                    step(Qt::Key_Tab);
+                typeWhereFocused(QStringLiteral("DW-7"));
+            }
+            brixtest::keepShot(sheet, shotOfRow("wl-focus-in-view-"));
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unseen.isEmpty(), qPrintable("out of view: " + unseen.join(", ") + " (walked " + walked.join(", ") + ")"));
+        QCOMPARE(walked.value(walked.size() - 1), backwards ? QStringLiteral("C267") : QStringLiteral("FieldId"));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Level saved to database!")});
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT C267 || '|' || FieldID FROM gw_level")).toString(),
+                 QStringLiteral(" cap loose|DW-7"));
     }
 
     // An edit: "Cancel Changes?" answered No keeps the edit; the save marks the level sent on (5) as

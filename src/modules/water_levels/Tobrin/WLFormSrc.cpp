@@ -22,11 +22,13 @@
 #include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 #include "platform/text/tdatetime.h"
+#include "platform/ui/buttoncolumn.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 
+#include <QAbstractItemView>
 #include <QCursor>
 #include <QDateTime>
 #include <QStyledItemDelegate>
@@ -151,7 +153,7 @@ QVariant WLReadingsModel::data(const QModelIndex& index, int role) const
         && !TWLForm::readingNumberOk(index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT))
         return red();
     if (role == Qt::ToolTipRole && index.column() == Delete)
-        return QStringLiteral("Delete this reading");
+        return QStringLiteral("Delete this reading (Space, Enter or Delete on this cell)");
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     switch (index.column()) {
@@ -333,10 +335,16 @@ public:
                     : QString();
             if (!model->setData(index, text, Qt::EditRole) && !problem.isEmpty()) {
                 // The reading keeps its time; say so rather than drop the typed text unseen. Shown once the
-                // editor has closed, not from inside the grid's commit.
-                QPointer<QWidget> view(qobject_cast<QWidget*>(parent()));
-                QTimer::singleShot(0, view, [view, problem] {
-                    brix::ui::MessageBox::warning(view, problem + QStringLiteral("\n\nThe reading keeps its time."));
+                // editor has closed, not from inside the grid's commit; OK brings the user back to this
+                // reading's time, open and selected, whatever cell Enter went on to, so that the correction
+                // typed next replaces the refused text here and never lands in another reading.
+                QPointer<QAbstractItemView> view(qobject_cast<QAbstractItemView*>(parent()));
+                const int row = index.row(), column = index.column();
+                QTimer::singleShot(0, view, [view, problem, row, column] {
+                    if (!view || !view->model())
+                        return;
+                    brix::ui::showRefusal(view->window(), problem + QStringLiteral("\n\nThe reading keeps its time."), view,
+                                          view->model()->index(row, column), brix::ui::MsgKind::Warning);
                 });
             }
         } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
@@ -359,6 +367,8 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
     ui->WLGrid->setItemDelegate(new WLReadingDelegate(ui->WLGrid));
+    // Drawn as the button it is, as the lists' row buttons are.
+    ui->WLGrid->setItemDelegateForColumn(WLReadingsModel::Delete, new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), ui->WLGrid));
     ui->WLGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->WLGrid->setWordWrap(false);
     ui->WLGrid->horizontalHeader()->setMinimumSectionSize(fontMetrics().averageCharWidth() * 9);
@@ -420,6 +430,7 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     ui->SiteName->installEventFilter(this);
     ui->C235->lineEdit()->installEventFilter(this);
     ui->C267->installEventFilter(this);
+    ui->WLGrid->installEventFilter(this);
     // Shown values, not entries: set apart and left out of Tab.
     for (QLineEdit* e : {ui->SiteName, ui->C709, ui->C241, ui->C237, ui->C242})
         e->setFocusPolicy(Qt::ClickFocus);
@@ -913,8 +924,13 @@ void TWLForm::readingTicked(int wl_index)
 
 void TWLForm::deleteReading(int wl_index)
 {
+    const int row = m_dm.dxt1.indexOf(wl_index);
     m_dm.dxt1.remove(wl_index);
     m_readings->reset();
+    // The grid stays on the reading that took the deleted one's place (the one before, for the last), as
+    // a list does after a delete: the keys go on in the grid.
+    if (const int left = m_dm.dxt1.count(); row >= 0 && left > 0)
+        ui->WLGrid->setCurrentIndex(m_readings->index(std::min(row, left - 1), WLReadingsModel::Delete));
     setModified();
     refreshform();
 }
@@ -931,6 +947,17 @@ bool TWLForm::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (o == ui->WLGrid && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // The delete button of a reading from the keyboard, as a list's row buttons answer: Space, Enter
+            // or Delete on its cell presses it (Enter there is the button's, not the sheet's Save or CLOSE).
+            const QModelIndex at = ui->WLGrid->currentIndex();
+            const bool press = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
+                               || k->key() == Qt::Key_Delete;
+            if (press && at.isValid() && at.column() == WLReadingsModel::Delete && at.row() < m_dm.dxt1.count()) {
+                deleteReading(m_dm.dxt1.at(at.row()).wl_index);
+                return true;
+            }
+        }
         if (o == ui->C267 && k->text().contains(QLatin1Char('*'))) {
             // "*" separates the items of the batch cards.
             MessageBox::information(this, QStringLiteral("The * key is not allowed in comments!"));
