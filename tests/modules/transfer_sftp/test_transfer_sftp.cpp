@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <utime.h>
 
 #include <arpa/inet.h>
@@ -341,7 +343,9 @@ void TestTransferSftp::cutRunLockTakenOverByItsWorkstation()
     QVERIFY(m_peer.existsAt(kLock));
     const QString holder = QString::fromUtf8(m_peer.fileAt(kHolder));
     QVERIFY2(holder.contains(QStringLiteral("workstation=") + QSysInfo::machineHostName()), qPrintable(holder));
-    const QDateTime set = QFileInfo(m_peer.home() + QLatin1Char('/') + kLock).lastModified();
+    // The run holds its lock in both places; it lapses with the later of the two.
+    const QDateTime set = std::max(QFileInfo(m_peer.home() + QLatin1Char('/') + kLock).lastModified(),
+                                   QFileInfo(m_peer.home() + QStringLiteral("/.qwupload.lock")).lastModified());
     const QString lapses = set.addSecs(3600).toString(QStringLiteral("MM/dd/yyyy HH:mm"));
     QCOMPARE(boxes.texts().size(), 1);
     const QString cut = boxes.texts().first();
