@@ -827,31 +827,15 @@ bool SftpClient::writeFile(const QString& remotePath, const QByteArray& bytes)
 
 bool SftpClient::readFile(const QString& remotePath, QByteArray& bytes, qint64 maxBytes)
 {
-    bytes.clear();
-    if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
-    FileGuard f;
-    f.file = sftp_open(m_session->sftp, local8(remotePath).constData(), O_RDONLY, 0);
-    if (!f.file) {
-        m_error = sftpError(QStringLiteral("opening"), remotePath);
+    bool whole = false;
+    if (!readHead(remotePath, bytes, maxBytes, whole))
+        return false;
+    if (!whole) {
+        m_error = QStringLiteral("SFTP: %1 is larger than %2 bytes.").arg(remotePath).arg(maxBytes);
+        bytes.clear();
         return false;
     }
-    char buf[4096];
-    while (true) {
-        const ssize_t n = sftp_read(f.file, buf, sizeof buf);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            m_error = sftpError(QStringLiteral("reading"), remotePath);
-            bytes.clear();
-            return false;
-        }
-        if (bytes.size() + n > maxBytes) {
-            m_error = QStringLiteral("SFTP: %1 is larger than %2 bytes.").arg(remotePath).arg(maxBytes);
-            bytes.clear();
-            return false;
-        }
-        bytes.append(buf, n);
-    }
+    return true;
 }
 
 bool SftpClient::readHead(const QString& remotePath, QByteArray& bytes, qint64 maxBytes, bool& whole)
