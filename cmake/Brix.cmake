@@ -79,7 +79,7 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  # Every test takes a core ("cpu" in the resource spec scripts/test hands CTest); the tests that mostly wait
+  # Every test takes a core ("cpu" in the resources file scripts/test hands CTest); the tests that mostly wait
   # on a peer take a place for one instead (brix_test_waits), so that they run beside the others.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} RESOURCE_GROUPS "cpu:1"
     ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

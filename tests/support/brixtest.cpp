@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <QSignalSpy>
+#include <QPushButton>
 
 namespace brixtest {
 
@@ -312,6 +314,18 @@ void rowButtonKeyRows(const QString& field, const QString& edit, const QString& 
     QTest::newRow("Delete") << field << int(Qt::Key_Delete) << 0 << false;
     QTest::newRow("Enter on Delete") << del << int(Qt::Key_Return) << 0 << false;
     QTest::newRow("Space on Delete") << del << int(Qt::Key_Space) << 0 << false;
+}
+
+// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
+// short press of its own, which is over when this returns.
+void pressKeyOf(QPushButton* button)
+{
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+    QTest::keyClick(at, key[0].key(), key[0].keyboardModifiers());
+    if (clicked.isEmpty())
+        clicked.wait(kModalDeadlineMs);
 }
 
 }  // namespace brixtest

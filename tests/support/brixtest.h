@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+class QPushButton;
+
 #include <functional>
 #include <source_location>
 
@@ -82,6 +84,10 @@ void waitForModal(ModalWait wait, std::source_location where = std::source_locat
 
 // Cancels a modal widget as Escape would (reject() for a dialog, close() for any other window).
 void cancelModal(QWidget* w);
+
+// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
+// short press of its own, which is over when this returns.
+void pressKeyOf(QPushButton* button);
 
 // Answers the next modal file dialog with `choice` (empty: cancels it).
 void answerFileDialog(const QString& choice, std::source_location where = std::source_location::current());

@@ -232,18 +232,6 @@ void cancelParameterPicker()
     });
 }
 
-// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
-// short press of its own, which is over when this returns.
-void pressKeyOf(QPushButton* button)
-{
-    QSignalSpy clicked(button, &QAbstractButton::clicked);
-    const QKeySequence key = QKeySequence::mnemonic(button->text());
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
-    QTest::keyClick(at, key[0].key(), key[0].keyboardModifiers());
-    if (clicked.isEmpty())
-        clicked.wait(brixtest::kModalDeadlineMs);
-}
-
 // Where `w` stands outside a scroll area around it: the scroll areas that do not show it whole.
 QStringList partsOutOfView(QWidget* w)
 {
@@ -1162,7 +1150,7 @@ private slots:
             for (const QChar k : keys)
                 QTest::keyClick(QApplication::focusWidget(), k == QLatin1Char('u') ? Qt::Key_Up : Qt::Key_Down);
             lineBeforeSave = f.text(QStringLiteral("parm_info"));
-            pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            brixtest::pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             panel = f.panel();
             f.click("btClose");
         });
@@ -1228,7 +1216,7 @@ private slots:
             outOfView = partsOutOfView(QApplication::focusWidget());
             brixtest::keepShot(f.dlg, QStringLiteral("comment-key-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("seen as typed"));
-            pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            brixtest::pressKeyOf(f.dlg->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             panel = f.panel();
             f.click("btClose");
         });

@@ -56,18 +56,6 @@ struct TurForm {
     }
 };
 
-// Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a
-// short press of its own, which is over when this returns.
-void pressKeyOf(QPushButton* button)
-{
-    QSignalSpy clicked(button, &QAbstractButton::clicked);
-    const QKeySequence key = QKeySequence::mnemonic(button->text());
-    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
-    QTest::keyClick(at, key[0].key(), key[0].keyboardModifiers());
-    if (clicked.isEmpty())
-        clicked.wait(brixtest::kModalDeadlineMs);
-}
-
 // Opens the form through the edit entry (or the clone entry when clone_id differs) and plays the user
 // with `act`; a form `act` leaves open is closed, its changes let go.
 bool withForm(int id, int clone_id, const QString& loc, const std::function<void(const TurForm&)>& act)
@@ -546,11 +534,11 @@ private slots:
             QTest::mouseClick(f.edit(then)->lineEdit(), Qt::LeftButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
             QTest::keyClicks(QApplication::focusWidget(), thenKeys);
-            pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            brixtest::pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             focusAfterBox = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             brixtest::keepShot(f.d, QStringLiteral("turbidity-time-refused-") + time);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11:05"));
-            pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
+            brixtest::pressKeyOf(f.d->findChild<QPushButton*>(QStringLiteral("btSaveReadings")));
             panel = f.changed() ? QStringLiteral("save") : QStringLiteral("close");
             f.click("btClose");
         });

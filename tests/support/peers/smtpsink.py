@@ -56,7 +56,7 @@ class Sink:
         with open(base + ".rcpt", "w") as f:
             f.write("\n".join(envelope.rcpt_tos) + "\n")
         with open(base + ".from", "w", encoding="utf-8") as f:
-            f.write("%s\n%s\n" % (sender.display_name, sender.addr_spec) if sender else "\n\n")
+            f.write("%s\n%s\n" % (sender.display_name, sender.username + "@" + sender.domain) if sender else "\n\n")
         os.rename(base + ".tmp", base + ".eml")  # a reader never sees half a message
         return "250 Message accepted"
 

@@ -20,7 +20,7 @@ struct code_row {
     const char* bcarb_parm;
     const char* carb_nm;
     const char* carb_parm;
-    const char* spec_meth[2][2];  // [titrator][speciation]: simple, advanced
+    const char* speciation_meth[2][2];  // [titrator][speciation]: simple, advanced
 };
 
 // In the Gran rows of an unfiltered sample the two species carry no names.
@@ -76,10 +76,10 @@ bool alk_parameter_codes(const QString& titration_type, bool filtered, alk_titra
         codes.alk_meth_cd = QLatin1String(r.alk_meth[t]);
         codes.bcarb_nm = QLatin1String(r.bcarb_nm);
         codes.bcarb_parm_cd = QLatin1String(r.bcarb_parm);
-        codes.bcarb_meth_cd = QLatin1String(r.spec_meth[t][s]);
+        codes.bcarb_meth_cd = QLatin1String(r.speciation_meth[t][s]);
         codes.carb_nm = QLatin1String(r.carb_nm);
         codes.carb_parm_cd = QLatin1String(r.carb_parm);
-        codes.carb_meth_cd = QLatin1String(r.spec_meth[t][s]);
+        codes.carb_meth_cd = QLatin1String(r.speciation_meth[t][s]);
         return true;
     }
     return false;

@@ -131,13 +131,8 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     ctl.qw_samp_loc_info->setMinimumContentsLength(28);
     ui->ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->ScrollBox1->setFocusPolicy(Qt::NoFocus);  // Tab goes to the fields, the box follows the focus
-    // The box follows the focus however the field took it: the scroll area itself scrolls only for Tab,
-    // and a field reached by the key of its label (the result comment, below the fold of a tall form) or
-    // given the focus by the form would take what is typed out of sight.
-    m_followFocus = connect(qApp, &QApplication::focusChanged, this, [box = QPointer<QScrollArea>(ui->ScrollBox1)](QWidget*, QWidget* now) {
-        if (box && now && box->widget() && box->widget()->isAncestorOf(now))
-            box->ensureWidgetVisible(now);
-    });
+    // The box follows the focus however the field took it (a label's key, the form): the window kit's rule.
+    brix::ui::keepFocusInView();
     // Wide enough for a meter, a method name with its codes and a date without cutting them.
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     ctl.meter_info->lineEdit()->setMinimumWidth(24 * em);
@@ -203,11 +198,7 @@ FieldParmFrame::FieldParmFrame(const FieldParmFamily& family, QWidget* parent)
     connect(ctl.bt_ca_cml, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { bt_ca_cmlClick(); }); });
 }
 
-FieldParmFrame::~FieldParmFrame()
-{
-    // The fields go after this body, each handing the focus on as it goes.
-    disconnect(m_followFocus);
-}
+FieldParmFrame::~FieldParmFrame() = default;
 
 // ---- building blocks ------------------------------------------------------------------------------
 

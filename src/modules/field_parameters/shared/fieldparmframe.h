@@ -366,7 +366,6 @@ private:
     // window's changed state is this and datachanged together.
     bool m_edited = false;
     bool m_inLoadform = false;
-    QMetaObject::Connection m_followFocus;  // the scroll box follows the focus
 };
 
 // Opens `form` for one entry call: family argument, loadform, shown modally over the active window.
