@@ -37,12 +37,14 @@ endfunction()
 # default, where the width tests of the wide windows could not run). scripts/test sets the same.
 set(BRIX_TEST_PLATFORM "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen.json")
 
-# brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...] [TIMEOUT seconds])
-#   One QtTest executable per area, run offscreen under CTest, built in BRIX_TEST_BIN_DIR. The whole suite
-#   takes about a minute on 2 cores, so a test still running after two minutes hangs: TIMEOUT only for a
-#   test that needs longer, with the reason beside it.
+# brix_add_test(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [DEPENDS modules...] [TIMEOUT seconds] [PARTS n])
+#   One QtTest executable per area, run offscreen under CTest, built in BRIX_TEST_BIN_DIR. TIMEOUT only for
+#   a test that waits on peers for most of its time, with the reason beside it (brix_test_properties).
+#   PARTS: a long program runs as n entries side by side, <name>_1 to <name>_n, each taking every n-th of
+#   its test functions (BRIX_TEST_MAIN, tests/support/testmain.h), so that no entry comes near its limit
+#   on a busy machine.
 function(brix_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;FIXTURES;DEPENDS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;PARTS" "SOURCES;LIBS;FIXTURES;DEPENDS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # A test is one source (and perhaps one of the code it tests): nothing to batch in a unity build.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRIX_TEST_BIN_DIR} UNITY_BUILD OFF)
@@ -52,8 +54,21 @@ function(brix_add_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
-  brix_test_properties(${name} "${T_TIMEOUT}" "${T_FIXTURES}")
+  if(T_PARTS)
+    list(GET T_SOURCES 0 main_source)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${main_source} text)
+    if(NOT text MATCHES "BRIX_TEST_MAIN\\(")
+      message(FATAL_ERROR "${name}: PARTS needs BRIX_TEST_MAIN in ${main_source}; with QTEST_MAIN every part runs it all")
+    endif()
+    foreach(part RANGE 1 ${T_PARTS})
+      add_test(NAME ${name}_${part} COMMAND ${name} ${T_ARGS})
+      brix_test_properties(${name}_${part} "${T_TIMEOUT}" "${T_FIXTURES}")
+      set_property(TEST ${name}_${part} APPEND PROPERTY ENVIRONMENT "BRIX_TEST_PART=${part}/${T_PARTS}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+    brix_test_properties(${name} "${T_TIMEOUT}" "${T_FIXTURES}")
+  endif()
 endfunction()
 
 # brix_add_test_run(<name> <test executable> ARGS <functions or function:row ...> [TIMEOUT s]): one more CTest

@@ -5,6 +5,7 @@
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
 #include "support/tabwalk.h"
+#include "support/testmain.h"
 #include "platform/ui/gridkit.h"
 
 #include <QDialog>
@@ -87,6 +88,33 @@ class TestSupport : public QObject {
     Q_OBJECT
 
 private slots:
+    // A program run in parts: every row QtTest lists runs in exactly one part, whatever the number of
+    // parts, and a part past the last row runs none (where QTest::qExec without names would run them all).
+    void testRowsInParts()
+    {
+        const QString dataTags = QStringLiteral(
+            "TestX first\n"
+            "TestX second plate 0,2 09:3\n"
+            "TestX second tray count\n"
+            "TestX third\n"
+            "TestX global local __global__ g1\n"
+            "TestX global local __global__ g2\n");
+        const QStringList all{"first", "second:plate 0,2 09:3", "second:tray count", "third", "global"};
+        QCOMPARE(brixtest::testRows(dataTags), all);
+        QCOMPARE(brixtest::partRows(all, 1, 1), all);
+        for (int parts = 2; parts <= 7; ++parts) {
+            QStringList seen;
+            for (int part = 1; part <= parts; ++part)
+                seen += brixtest::partRows(all, part, parts);
+            std::sort(seen.begin(), seen.end());
+            QStringList want = all;
+            std::sort(want.begin(), want.end());
+            QCOMPARE(seen, want);
+        }
+        QCOMPARE(brixtest::partRows(all, 2, 3), (QStringList{"second:plate 0,2 09:3", "global"}));
+        QVERIFY(brixtest::partRows(all, 6, 7).isEmpty());
+    }
+
     void dialogDriverIsBounded_data()
     {
         QTest::addColumn<QStringList>("functions");

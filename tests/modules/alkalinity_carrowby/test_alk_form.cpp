@@ -12,6 +12,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/mnemonics.h"
 #include "support/readingorder.h"
 #include "support/tabwalk.h"
@@ -1186,5 +1187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlkForm)
+BRIX_TEST_MAIN(TestAlkForm)
 #include "test_alk_form.moc"

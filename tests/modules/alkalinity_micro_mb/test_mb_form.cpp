@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/dialogdriver.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
@@ -1447,5 +1448,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMbForm)
+BRIX_TEST_MAIN(TestMbForm)
 #include "test_mb_form.moc"
