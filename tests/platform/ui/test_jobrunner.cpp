@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,16 +37,25 @@ class TestJobRunner : public QObject {
 private slots:
     void guiKeepsRunningAndStepIsShown()
     {
-        int ticks = 0;
+        // The user's loop ticks while the work waits for it: a loop that ran only at the end would leave
+        // the work waiting out its half minute.
+        std::atomic<bool> working{false};
+        std::atomic<int> ticksWhileWorking{0};
         QTimer tick;
-        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (working)
+                ++ticksWhileWorking;
+        });
         tick.start(10);
 
         QString seenStep;
+        std::atomic<bool> stepSeen{false};
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
-            if (QDialog* w = jobWindow())
+            if (QDialog* w = jobWindow()) {
                 seenStep = w->findChild<QLabel*>(QStringLiteral("jobStep"))->text();
+                stepSeen = seenStep == QLatin1String("Reading lots");
+            }
         });
         look.start(20);
 
@@ -53,13 +63,17 @@ private slots:
         const JobResult r = runJob(nullptr, {QStringLiteral("Working"), QStringLiteral("Starting")}, [&](JobContext& ctx) {
             onWorker = QThread::currentThread() != qApp->thread();
             ctx.setStep(QStringLiteral("Reading lots"));
-            QThread::msleep(600);
+            working = true;
+            QElapsedTimer waited;
+            waited.start();
+            while ((ticksWhileWorking < 20 || !stepSeen) && waited.elapsed() < 30000)
+                QThread::msleep(5);
+            working = false;
         });
         QVERIFY(r.ok);
         QVERIFY(onWorker);
         QCOMPARE(seenStep, QStringLiteral("Reading lots"));
-        // 600 ms of work at one tick each 10 ms: the loop ran all along, not once at the end.
-        QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+        QVERIFY2(ticksWhileWorking >= 20, qPrintable(QString::number(ticksWhileWorking)));
         QVERIFY(!jobWindow());
     }
 

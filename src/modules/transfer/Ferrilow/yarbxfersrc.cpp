@@ -682,7 +682,7 @@ int take_upload_lock(const XferContext& cx, const QString& server, const QString
 }
 
 bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, LockHolder& me, QString& error)
+                         int connectTimeout, int idleTimeout, LockHolder& me, QDateTime& lapses, QString& error)
 {
     SshConnection conn;
     SftpClient sftp(conn);
@@ -695,6 +695,11 @@ bool mark_loader_started(const XferContext& cx, const QString& server, const QSt
             error = sftp.lastError();
             return false;
         }
+        // The holder renamed into the lock's folder makes the folder newer, and other workstations count
+        // the hour from then: the time the lock lapses that the user is told moves with it.
+        SftpEntry now;
+        if (sftp.stat(lock, now) && now.modified.isValid() && now.modified.addSecs(kStaleLockSeconds) > lapses)
+            lapses = now.modified.addSecs(kStaleLockSeconds);
     }
     return true;
 }
@@ -1369,7 +1374,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         }
         {
             QString error;
-            if (!mark_loader_started(locked, server, user, password, connectTimeout, idleTimeout, me, error)) {
+            if (!mark_loader_started(locked, server, user, password, connectTimeout, idleTimeout, me, lapses, error)) {
                 locked.show(withWhatToCheck(QStringLiteral("The upload lock on %1 could not be updated, so the batch was "
                                                            "not loaded.\n\n%2").arg(server, error),
                                             Failure::Network, locked, server, user));

@@ -107,9 +107,10 @@ QString holder_words(const LockHolder& holder);
 int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                      int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses);
 // Notes in the lock, before the loader command is sent, that this run may have started the loader: from
-// then on the lock is not taken over at once, not even on the same boot with the program gone.
+// then on the lock is not taken over at once, not even on the same boot with the program gone. `lapses`
+// moves to when the lock, made newer by the note, lapses.
 bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, LockHolder& me, QString& error);
+                         int connectTimeout, int idleTimeout, LockHolder& me, QDateTime& lapses, QString& error);
 // Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
 // when the server could not be reached for it.
 bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
