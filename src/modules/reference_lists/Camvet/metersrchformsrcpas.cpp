@@ -16,7 +16,6 @@
 
 #include <QHeaderView>
 #include <QScreen>
-#include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
@@ -83,21 +82,6 @@ QString sensorLine(const brix::db::RowSet& rows, int r)
     return line;
 }
 
-// A meter's name and a sensor line are what the user chooses by: some forty characters of them count as
-// usual.
-constexpr int kChosenByCharacters = 40;
-
-// How much wider `view` must be for its stretching column `column` to show its usual texts whole, beside
-// the other columns at their present widths.
-int missingWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
-{
-    int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    for (int c = 0; c < header->count(); ++c)
-        if (!header->isSectionHidden(c))
-            need += c == column ? brix::ui::usualColumnWidth(view, c, nullptr, kChosenByCharacters) : header->sectionSize(c);
-    return need - view->width();
-}
-
 }  // namespace
 
 TMeterSrchform::TMeterSrchform(QWidget* parent)
@@ -118,6 +102,15 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
                                  {{QStringLiteral("meter_ser_no"), QStringLiteral("Meter  ID/ SN")},
                                   {QStringLiteral("meter_nm"), QStringLiteral("Name")},
                                   {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
+        // A meter is told by its serial number and its name: the serial numbers show whole (up to a
+        // third of the screen), the name takes the rest of the width.
+        int longest = 0;
+        brix::ui::usualColumnWidth(ui->fieldmeterGrid, colSerNo, &longest);
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        const int third = (screen ? screen->availableGeometry().width() : 1366) / 3;
+        QHeaderView* header = ui->fieldmeterGrid->horizontalHeader();
+        if (header->sectionSize(colSerNo) < longest)
+            header->resizeSection(colSerNo, std::min(longest, std::max(header->sectionSize(colSerNo), third)));
     });
     connect(ui->fieldmeterGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TMeterSrchform::currentMeterChanged);
@@ -202,24 +195,18 @@ void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchfor
 void TMeterSrchform::placeOver(QWidget* parent)
 {
     reflists::placeWindow(this, parent);
-    // The shared placing reads some thirty characters of a column; a meter's name and a sensor line
-    // are what the user chooses by, so they get the room of a usual one. A hidden window lays its
-    // children out at its present size only when asked.
+    // The shared placing reads some thirty characters of a column; a meter's name and its sensor lines
+    // are what the user chooses by, so they show whole as far as the screen has room. A hidden window
+    // lays its children out at its present size only when asked.
     layout()->invalidate();
     layout()->activate();
-    const int extra = widthMissing();
-    if (extra <= 0)
-        return;
-    const QScreen* room = parent ? parent->screen() : screen();
-    const int widest = room ? room->availableGeometry().width() * 9 / 10 : 1200;
-    resize(std::min(width() + extra, std::max(width(), widest)), height());
-    brix::ui::placeOver(this, parent);
+    reflists::widenForWholeTexts(this, widthMissing(), parent);
 }
 
 int TMeterSrchform::widthMissing() const
 {
-    return std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
-                    missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
+    return std::max(reflists::widthMissingForWholeColumn(ui->fieldmeterGrid, colName),
+                    reflists::widthMissingForWholeColumn(ui->sensorGrid, 1));
 }
 
 void TMeterSrchform::viewSelChange(int index)
@@ -239,9 +226,9 @@ void TMeterSrchform::refreshlist(int meter_id)
 {
     brix::ui::reloadAtKey(ui->fieldmeterGrid, colMeterId, meter_id, [this] { m_qmeter->reload(); });
     currentMeterChanged();
-    // A meter added to a list that opened empty shows its name whole, as the list would have opened.
+    // A meter added or renamed shows its name whole, as the list would have opened with it.
     if (isVisible())
-        brix::ui::widenWithinScreen(this, widthMissing());
+        reflists::widenForWholeTexts(this, widthMissing(), parentWidget());
 }
 
 int TMeterSrchform::currentMeterId() const
@@ -269,6 +256,11 @@ void TMeterSrchform::loadSensors()
         item->setToolTip(1, item->text(1));
     }
     ui->sensorGrid->resizeColumnToContents(0);
+    // Another meter's sensor lines show whole too.
+    if (isVisible()) {
+        ui->sensorGrid->updateGeometry();
+        reflists::widenForWholeTexts(this, widthMissing(), parentWidget());
+    }
 }
 
 // Nothing to choose, edit or delete in an empty list.
@@ -290,7 +282,7 @@ void TMeterSrchform::openEditor(int meter_id)
         else
             editor.addMeter();
         // Placed over the list before the list steps aside.
-        reflists::placeWindow(&editor, this);
+        editor.placeOver(this);
         const brix::ui::HideWhileModal hide(this);
         brix::ui::runModal(editor);
         shown = editor.meter_id();
