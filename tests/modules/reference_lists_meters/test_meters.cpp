@@ -845,6 +845,37 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
+    // A probe is chosen by its name, its parameter and its method, as a meter by its name: where the
+    // screen has room the picker shows them whole, and the probe's editor its name.
+    void longProbeNamesShowWhole()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = :t, parm_ds = :t WHERE parm_cd = '91095'"),
+                  {{QStringLiteral("t"), QStringLiteral("Specific conductance, water, unfiltered, field, uS/cm at 25 degC")}});
+        const int meter = addMeter(p.db, "SONDE-1", "Sonde");
+        const int probe = addProbe(p.db, "Fieldmaster Multiparameter Sonde Long Name 2000", "91095");
+        addProbe(p.db, "PH-PROBE-1", "91400");
+        addProbe(p.db, "ALK-1", "00400", "TT065");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            unfit << brixtest::windowFitProblems(list) + brixtest::pickerWidthProblems(list) + brixtest::cutTextProblems(list);
+            brixtest::keepShot(list, QStringLiteral("probes-long"));
+            d.when(QStringLiteral("TEditProbeForm"), [&](QDialog* editor) {
+                unfit << brixtest::windowFitProblems(editor) + brixtest::cutTextProblems(editor);
+                brixtest::keepShot(editor, QStringLiteral("probe-editor-long"));
+                d.click(editor, "btClose");
+            });
+            d.click(list, "btEdit");
+            d.click(list, "cxButton3");
+        });
+        int id = probe;
+        QCOMPARE(getProbe(meter, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // A probe measures a parameter of the parameter list: a code the list lacks is marked at once,
     // refused on save with the reason, and kept in the box for correcting; a known code is saved.
     void probeParameterMustBeKnown()

@@ -102,15 +102,6 @@ TMeterSrchform::TMeterSrchform(QWidget* parent)
                                  {{QStringLiteral("meter_ser_no"), QStringLiteral("Meter  ID/ SN")},
                                   {QStringLiteral("meter_nm"), QStringLiteral("Name")},
                                   {QStringLiteral("favorite"), QStringLiteral("Favorite")}});
-        // A meter is told by its serial number and its name: the serial numbers show whole (up to a
-        // third of the screen), the name takes the rest of the width.
-        int longest = 0;
-        brix::ui::usualColumnWidth(ui->fieldmeterGrid, colSerNo, &longest);
-        const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-        const int third = (screen ? screen->availableGeometry().width() : 1366) / 3;
-        QHeaderView* header = ui->fieldmeterGrid->horizontalHeader();
-        if (header->sectionSize(colSerNo) < longest)
-            header->resizeSection(colSerNo, std::min(longest, std::max(header->sectionSize(colSerNo), third)));
     });
     connect(ui->fieldmeterGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TMeterSrchform::currentMeterChanged);
@@ -203,10 +194,11 @@ void TMeterSrchform::placeOver(QWidget* parent)
     reflists::widenForWholeTexts(this, widthMissing(), parent);
 }
 
-int TMeterSrchform::widthMissing() const
+int TMeterSrchform::widthMissing()
 {
-    return std::max(reflists::widthMissingForWholeColumn(ui->fieldmeterGrid, colName),
-                    reflists::widthMissingForWholeColumn(ui->sensorGrid, 1));
+    // A meter is told by its serial number and its name: the serial numbers show whole, the name takes
+    // the rest of the width.
+    return std::max(reflists::showColumnsWhole(ui->fieldmeterGrid), reflists::widthMissingForWholeColumn(ui->sensorGrid, 1));
 }
 
 void TMeterSrchform::viewSelChange(int index)

@@ -57,7 +57,7 @@ private:
     // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
     void refreshlist(int meter_id);
     // How much wider the window must be for every meter's name and the current meter's sensor lines.
-    int widthMissing() const;
+    int widthMissing();
     void loadSensors();
     void updateButtons();
     int currentMeterId() const;

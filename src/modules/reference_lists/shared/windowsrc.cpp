@@ -66,6 +66,35 @@ int widthMissingForWholeColumn(const QAbstractItemView* view, int column)
     return need - view->width();
 }
 
+int showColumnsWhole(QAbstractItemView* view)
+{
+    QHeaderView* header = view ? brix::ui::columnHeader(view) : nullptr;
+    if (!header || !view->model())
+        return 0;
+    const QScreen* screen = view->window()->parentWidget() ? view->window()->parentWidget()->screen() : view->screen();
+    const int third = (screen ? screen->availableGeometry().width() : 1366) / 3;
+    int last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            last = c;
+    int stretching = -1;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        if (header->sectionResizeMode(c) == QHeaderView::Stretch || (c == last && header->stretchLastSection())) {
+            stretching = c;
+            continue;
+        }
+        if (header->sectionResizeMode(c) != QHeaderView::Interactive)
+            continue;
+        int longest = 0;
+        brix::ui::usualColumnWidth(view, c, &longest);
+        if (header->sectionSize(c) < longest)
+            header->resizeSection(c, std::min(longest, std::max(header->sectionSize(c), third)));
+    }
+    return stretching < 0 ? 0 : widthMissingForWholeColumn(view, stretching);
+}
+
 int widthMissingForWholeText(const QLineEdit* edit)
 {
     if (!edit)

@@ -19,6 +19,10 @@ void placeWindow(QDialog* window, QWidget* parent);
 // How much wider `view` must be for every text of `column`, the column that takes the spare width, to
 // show whole beside the other columns at their present widths; 0 or less when it has the room.
 int widthMissingForWholeColumn(const QAbstractItemView* view, int column);
+// Sizes each text column of `view` that does not take the spare width to its longest text, at most a
+// third of the screen (never narrower than it is), and returns how much wider `view` must be for the
+// longest text of the column that takes the spare width; 0 or less when it has the room.
+int showColumnsWhole(QAbstractItemView* view);
 // How much wider `edit` must be for its whole text to show (a text that does not fit shows its end only,
 // the cursor standing after it); 0 or less when it has the room.
 int widthMissingForWholeText(const QLineEdit* edit);
