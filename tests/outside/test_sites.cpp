@@ -10,6 +10,7 @@
 #include "support/mnemonics.h"
 #include "support/dialogdriver.h"
 #include "support/tabwalk.h"
+#include "support/windowfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -395,6 +396,68 @@ private slots:
             if (field == QLatin1String("alt_datum_cd"))
                 QCOMPARE(db.scalar("SELECT alt_datum_cd FROM gw_lvl_default WHERE site_id = :id", {{"id", site}}).toString(), stored);
         }
+    }
+
+    // The water-level defaults are told apart by their whole descriptions ("... REFERENCED TO LAND SURFACE
+    // DATUM (LSD)" against "... (MP)"): the editor opens wide enough for the longest of each list, as
+    // loaded from the site or picked in a new one, and still fits the laptop's screen.
+    void codedDefaultsShowWhole_data()
+    {
+        QTest::addColumn<bool>("loaded");  // the site's stored defaults; else each list's longest picked
+        QTest::newRow("edit a site") << true;
+        QTest::newRow("add a site, longest of each list picked") << false;
+    }
+    void codedDefaultsShowWhole()
+    {
+        QFETCH(bool, loaded);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        Connection db = program.db();
+        const int site = addSite(db, "ZZZZ", "0100", "Bear Creek");
+        db.exec(QStringLiteral("UPDATE sitefile SET alt_datum_cd = 'National Geodetic Vertical Datum of 1929' WHERE site_id = :id"),
+                {{"id", site}});
+        db.exec(QStringLiteral("INSERT INTO gw_lvl_default (site_id, C243, C238, C239, C244, C276, alt_datum_cd) VALUES (:id, "
+                               "'WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)', 'Obstruction (no level recorded)', "
+                               "'Uncalibrated electric-cable measurement', "
+                               "'Reported by a person other than owner, driller or agency', 'Nearest tenth of a foot', "
+                               "'National Geodetic Vertical Datum of 1929')"),
+                {{"id", site}});
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList unfit, shown;
+        const auto check = [&](QDialog* edit) {
+            if (!loaded)
+                for (QComboBox* list : edit->findChildren<QComboBox*>()) {
+                    int longest = -1;
+                    for (int i = 0; i < list->count(); ++i)
+                        if (longest < 0 || list->fontMetrics().horizontalAdvance(list->itemText(i))
+                                               > list->fontMetrics().horizontalAdvance(list->itemText(longest)))
+                            longest = i;
+                    list->setCurrentIndex(longest);
+                }
+            for (const char* f : {"C243", "C244", "alt_datum_cd"})
+                if (auto* list = d.find<QComboBox>(edit, f))
+                    shown << list->currentText();
+            unfit = brixtest::windowFitProblems(edit) + brixtest::cutTextProblems(edit);
+            brixtest::keepShot(edit, QStringLiteral("site-defaults-whole-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+            QTest::keyClick(edit, Qt::Key_Escape);
+        };
+        d.when(QStringLiteral("Tsitesearchform"), [&](QDialog* search) {
+            d.when(QStringLiteral("Tsiteeditform"), check);
+            d.click(search, loaded ? "btEdit" : "btAdd");
+            d.click(search, "btCancel");
+        });
+        int siteId = site;
+        QString s1, s2;
+        searchSites(s1, s2, &siteId);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+        if (loaded)
+            QCOMPARE(shown, QStringList({"WATER LEVEL REFERENCED TO LAND SURFACE DATUM (LSD)",
+                                         "Reported by a person other than owner, driller or agency",
+                                         "National Geodetic Vertical Datum of 1929"}));
+        else
+            QCOMPARE(shown.size(), 3);
     }
 
     // A quick-list default takes no more keys than the note sheet's field holds (30 characters): what the

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -178,8 +180,9 @@ inline QStringList pickerWidthProblems(QWidget* window)
 
 // The width of a column's usual content as a user reads it: its caption, and the texts of its rows up
 // to 40 average characters, or up to the second-longest text where that is longer; the single longest
-// text does not count (it may elide, with its whole text as tooltip).
-inline int usualTextWidth(QAbstractItemView* view, QHeaderView* header, int column)
+// text does not count (it may elide, with its whole text as tooltip). With `wholeTexts`, every text
+// counts, the longest too.
+inline int usualTextWidth(QAbstractItemView* view, QHeaderView* header, int column, bool wholeTexts = false)
 {
     const QAbstractItemModel* model = view->model();
     const QFontMetrics fm = view->fontMetrics();
@@ -197,14 +200,16 @@ inline int usualTextWidth(QAbstractItemView* view, QHeaderView* header, int colu
     if (widths.size() > 1)
         usual = std::max(usual, widths.at(widths.size() - 2));
     if (!widths.isEmpty())
-        usual = std::min(usual, widths.last());
+        usual = wholeTexts ? widths.last() : std::min(usual, widths.last());
     const int caption = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + 24;
     return std::max(usual, caption);
 }
 
 // A window with lists opens no wider than its lists' columns need at their usual content (one long text
 // elides rather than widening it), its other controls need, or its title needs; `slack` pixels allowed.
-inline QStringList listWidthProblems(QWidget* window, int slack = 40)
+// With `wholeTexts` (a list whose texts show whole where the screen has room), no wider than its
+// columns' longest texts need.
+inline QStringList listWidthProblems(QWidget* window, int slack = 40, bool wholeTexts = false)
 {
     QStringList found;
     if (!window)
@@ -225,7 +230,7 @@ inline QStringList listWidthProblems(QWidget* window, int slack = 40)
             need += table->verticalHeader()->width();
         for (int c = 0; c < header->count(); ++c)
             if (!header->isSectionHidden(c))
-                need += usualTextWidth(view, header, c);
+                need += usualTextWidth(view, header, c, wholeTexts);
         allowed = std::max(allowed, need + window->width() - view->width());
         lists << QStringLiteral("%1 needs %2").arg(view->objectName()).arg(need);
     }
@@ -306,6 +311,70 @@ inline QStringList cutWhileRoomProblems(QWidget* window)
             }
         }
     }
+    return found;
+}
+
+// Whether `window` could still widen on its screen (a window without a frame yet, offscreen, is given
+// the window manager's borders).
+inline bool roomToWiden(QWidget* window)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    return screen && std::max(window->frameGeometry().width(), window->width() + 2 * 4) < screen->availableGeometry().width() - 2;
+}
+
+// How many pixels of the text of `edit` (a combo's edit too) are out of sight: what the edit lays the text
+// out in when it paints (its contents less its margins, a cursor's width beside the text) against the
+// text's width. 0 when the whole text shows.
+inline int hiddenTextWidth(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+    const QFontMetrics fm = edit->fontMetrics();
+    const int need = fm.horizontalAdvance(edit->text()) + 1 + std::max(0, -fm.minLeftBearing())
+                     + std::max(0, -fm.minRightBearing()) + 2 * 2;
+    return std::max(0, need - room.width());
+}
+
+// The texts of the window that do not show whole although the window could still widen on its screen:
+// any cell of its lists (the longest too, outside the view's sight or narrower than its column needs) and
+// the text of any visible line edit or combo. For windows whose texts are what the user chooses or checks
+// by, where a cut end or start reads as another value.
+inline QStringList cutTextProblems(QWidget* window)
+{
+    QStringList found;
+    if (!window)
+        return {QStringLiteral("no window")};
+    QApplication::processEvents();
+    if (!roomToWiden(window))
+        return found;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* header = brix::ui::columnHeader(view);
+        if (!header || !view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const int left = header->sectionPosition(c);
+            const int seen = std::min(header->sectionSize(c), view->viewport()->width() - left);
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                const QModelIndex index = model->index(r, c, view->rootIndex());
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (!text.isEmpty() && seen < view->sizeHintForIndex(index).width())
+                    found << QStringLiteral("%1 column %2 shows %3 px, \"%4\" needs %5 (window %6 px)")
+                                 .arg(view->objectName()).arg(c).arg(seen).arg(text)
+                                 .arg(view->sizeHintForIndex(index).width()).arg(window->width());
+            }
+        }
+    }
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit->isVisible() && !edit->text().isEmpty() && hiddenTextWidth(edit) > 0)
+            found << QStringLiteral("%1 hides %2 px of \"%3\" (window %4 px)")
+                         .arg(edit->parentWidget() && qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget()->objectName() : edit->objectName())
+                         .arg(hiddenTextWidth(edit)).arg(edit->text()).arg(window->width());
     return found;
 }
 

@@ -13,6 +13,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 using brix::db::Params;
 using brix::ui::MessageBox;
@@ -97,24 +102,43 @@ void Tsiteeditform::loadCodeLists()
         "SELECT HARVPARAMCODE, Label FROM FLU_HARV_PARAMCODES_DETAIL ORDER BY HARVPARAMCODE COLLATE BINARY, "
         "HARVCODE COLLATE BINARY"));
     const int usual = fontMetrics().averageCharWidth() * 40;
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    // Beside the captions, within the screen.
+    const int widest = (screen ? screen->availableGeometry().width() : 1366) * 2 / 3;
     for (const CodedField& c : std::as_const(m_coded)) {
-        int widest = 0;
+        int longest = 0;
         for (int r = 0; r < rows.count(); ++r)
             if (rows.text(r, QStringLiteral("HARVPARAMCODE")) == c.item) {
                 const QString label = rows.text(r, QStringLiteral("Label"));
                 c.field->addItem(label);
-                widest = std::max(widest, fontMetrics().horizontalAdvance(label));
+                longest = std::max(longest, c.field->fontMetrics().horizontalAdvance(label));
             }
         c.field->setCurrentIndex(-1);
-        // A long description never widens the window: the field keeps a usual width and its list opens
-        // as wide as the longest description.
+        // The descriptions differ at their ends ("... DATUM (LSD)", "... POINT (MP)"): the field is as wide
+        // as its longest description needs to show whole, as far as the screen has room, so that what is
+        // picked or loaded reads whole. Typing never widens it.
         c.field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c.field->setMinimumContentsLength(30);
-        c.field->setMinimumWidth(usual);
-        c.field->view()->setMinimumWidth(widest + 40);
+        c.field->setMinimumWidth(std::min(std::max(usual, wholeTextWidth(c.field, longest)), widest));
+        c.field->view()->setMinimumWidth(longest + 40);
         // Typed, a description is completed from the list whatever its case.
         c.field->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     }
+}
+
+int Tsiteeditform::wholeTextWidth(const QComboBox* field, int textWidth)
+{
+    // The combo writes its text in an edit without a frame on its edit field, which keeps two pixels of
+    // margin on each side and a cursor's width beside the text.
+    QStyleOptionComboBox option;
+    option.initFrom(field);
+    option.editable = true;
+    option.frame = field->hasFrame();
+    option.rect = QRect(0, 0, 1000, field->sizeHint().height());
+    const QRect edit = field->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, field);
+    const QFontMetrics fm = field->fontMetrics();
+    return option.rect.width() - edit.width() + textWidth + 1 + std::max(0, -fm.minLeftBearing())
+           + std::max(0, -fm.minRightBearing()) + 2 * 2;
 }
 
 bool Tsiteeditform::takeListSpelling()

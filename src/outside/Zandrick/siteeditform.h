@@ -45,6 +45,8 @@ private:
     // The water-level sheet finds a coded item by its description exactly as the code list spells it:
     // each coded default is picked from its list, or typed and then stored in the list's spelling.
     void loadCodeLists();
+    // The width `field` needs for a text `textWidth` pixels wide to show whole in its edit.
+    static int wholeTextWidth(const QComboBox* field, int textWidth);
     bool takeListSpelling();
 
     // A coded default: the sitefile or gw_lvl_default column, its field and its item of the code list.

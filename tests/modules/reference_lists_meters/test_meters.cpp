@@ -126,6 +126,14 @@ void fit(const Connection& db, int meter, int probe)
             {{QStringLiteral("m"), meter}, {QStringLiteral("p"), probe}});
 }
 
+// A meter list opens within the screen, its title, captions and buttons whole, as wide as its meters'
+// names and the current meter's sensor lines need to show whole, and no wider.
+QStringList meterListProblems(QWidget* list)
+{
+    return brixtest::windowFitProblems(list) + brixtest::pickerWidthProblems(list)
+           + brixtest::listWidthProblems(list, 40, true) + brixtest::cutTextProblems(list);
+}
+
 int count(const Connection& db, const QString& sql, const Params& p = {})
 {
     return db.scalar(sql, p).toInt();
@@ -332,7 +340,8 @@ private slots:
     }
 
     // Each picker opens wide enough for its title, its column captions and its usual rows, with no column
-    // behind a scroll bar, and no wider: the long name of one meter elides.
+    // behind a scroll bar, and no wider; the meter list as wide as its longest name needs, which shows
+    // whole.
     void pickersOpenAtTheirWidth_data()
     {
         QTest::addColumn<QString>("picker");
@@ -360,7 +369,7 @@ private slots:
         Driver d;
         QStringList unfit;
         d.when(meters ? QStringLiteral("TMeterSrchform") : QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
-            unfit = brixtest::openingSizeProblems(list);
+            unfit = meters ? meterListProblems(list) : brixtest::openingSizeProblems(list);
             brixtest::keepShotsOpenAndSmallest(list, QStringLiteral("wide-") + QString::fromLatin1(QTest::currentDataTag()));
             d.click(list, meters ? "btcancel" : "cxButton3");
         });
@@ -370,8 +379,8 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
-    // Each meter list opens at its usual width: its title whole (a family's caption is long), no wider
-    // than its columns need, a meter's serial number and name whole; the focus on the list, or on
+    // Each meter list opens at its width: its title whole (a family's caption is long), no wider than its
+    // columns need, a meter's serial number, name and sensor lines whole; the focus on the list, or on
     // "Add New Meter" when there is nothing to choose.
     void meterListsOpenWhole_data()
     {
@@ -413,7 +422,7 @@ private slots:
         QString focus, title;
         d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
             title = list->windowTitle();
-            unfit = brixtest::openingSizeProblems(list);
+            unfit = meterListProblems(list);
             focus = list->focusWidget() ? list->focusWidget()->objectName() : QString();
             if (auto* view = d.find<QTableView>(list, "fieldmeterGrid"); view && view->model()->rowCount() > 0) {
                 const QHeaderView* header = view->horizontalHeader();
@@ -435,8 +444,73 @@ private slots:
         QCOMPARE(focus, withMeter ? QStringLiteral("fieldmeterGrid") : QStringLiteral("btNEW"));
     }
 
+    // A meter is chosen by its name and its sensors: where the screen has room, the list shows every
+    // meter's name and the current meter's sensor lines whole, a name of forty-odd characters as well
+    // as the short ones, and so does the meter's editor, its entries and its sensor lines.
+    void longNamesShowWhole_data()
+    {
+        QTest::addColumn<QString>("family");  // "upkeep": the launcher's list of every family
+        QTest::addColumn<bool>("longSensors");  // the parameters named in full; else by their short names
+        QTest::newRow("upkeep list") << "upkeep" << true;
+        QTest::newRow("all families") << "" << true;
+        QTest::newRow("conductance meters") << "zsc" << true;
+        QTest::newRow("upkeep list, short sensor lines") << "upkeep" << false;
+        QTest::newRow("conductance meters, short sensor lines") << "zsc" << false;
+    }
+    void longNamesShowWhole()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, longSensors);
+        Program p;
+        if (longSensors) {
+            p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = :t, parm_ds = :t WHERE parm_cd = '91095'"),
+                      {{QStringLiteral("t"), QStringLiteral("Specific conductance, water, unfiltered, field, microsiemens per centimeter at 25 degrees Celsius")}});
+            p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = :t, parm_ds = :t WHERE parm_cd = '91400'"),
+                      {{QStringLiteral("t"), QStringLiteral("pH, water, unfiltered, field, standard units, combination electrode")}});
+        }
+        const int sonde = addMeter(p.db, "FM-2000-SONDE-0001", "Fieldmaster Multiparameter Sonde Long Name 2000");
+        p.db.exec(QStringLiteral("UPDATE lu_meter SET meter_mfg_nm = 'Fieldmaster Instruments of the Lower Wendle Valley', "
+                                 "meter_model_no = 'Multiparameter Sonde 2000, optical series' WHERE meter_id = :m"),
+                  {{QStringLiteral("m"), sonde}});
+        const int sc = addMeter(p.db, "SC-9", "Conductivity");
+        const int ph = addMeter(p.db, "PH-2", "pH meter");
+        fit(p.db, sonde, addProbe(p.db, "SC-PROBE-17", "91095"));
+        fit(p.db, sonde, addProbe(p.db, "PH-PROBE-1", "91400"));
+        fit(p.db, sc, addProbe(p.db, "SC-PROBE-18", "91095"));
+        fit(p.db, ph, addProbe(p.db, "PH-PROBE-2", "91400"));
+        const bool upkeep = family == QLatin1String("upkeep");
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            unfit << meterListProblems(list);
+            brixtest::keepShot(list, QStringLiteral("meters-long-") + tag);
+            // Every meter in turn: its sensor lines whole too.
+            if (auto* view = d.find<QTableView>(list, "fieldmeterGrid"))
+                for (int r = view->model()->rowCount() - 1; r >= 0; --r) {
+                    view->setCurrentIndex(view->model()->index(r, kMeterSerNo));
+                    unfit << brixtest::cutTextProblems(list);
+                }
+            brixtest::keepShot(list, QStringLiteral("meters-long-") + tag + QStringLiteral("-first-row-again"));
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
+                unfit << brixtest::windowFitProblems(editor) + brixtest::cutTextProblems(editor);
+                brixtest::keepShot(editor, QStringLiteral("meter-editor-long-") + tag);
+                QTest::keyClick(editor, Qt::Key_Escape);
+            });
+            d.pick(list, "fieldmeterGrid", kMeterSerNo, QStringLiteral("FM-2000-SONDE-0001"));
+            d.click(list, "bteditMeter");
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        int id = 0;
+        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), upkeep ? -1 : 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
+    }
+
     // A list or editor that opened empty shows what is added to it as it would have opened with it: the
-    // upkeep list a new meter's serial number and name whole, the editor its sensor lines but the longest.
+    // upkeep list a new meter's serial number and name whole, the editor every sensor line whole.
     void listsFitWhatIsAdded_data()
     {
         QTest::addColumn<bool>("probes");  // probes to fit (their families then have tabs in the list)
@@ -471,17 +545,9 @@ private slots:
                     d.click(editor, "btNEWsensor");
                 }
                 QApplication::processEvents();
-                if (auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid")) {
-                    QStringList lines;
-                    for (int i = 0; i < sensors->topLevelItemCount(); ++i)
-                        lines << sensors->topLevelItem(i)->text(0);
-                    std::sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
-                        return sensors->fontMetrics().horizontalAdvance(a) < sensors->fontMetrics().horizontalAdvance(b);
-                    });
-                    unfit += brixtest::cutCellProblems(sensors, lines.mid(lines.size() - 1));
-                    if (lines.size() != 3)
-                        unfit << QStringLiteral("%1 sensor lines").arg(lines.size());
-                }
+                if (auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid"); sensors && sensors->topLevelItemCount() != 3)
+                    unfit << QStringLiteral("%1 sensor lines").arg(sensors->topLevelItemCount());
+                unfit += brixtest::cutTextProblems(editor);
                 unfit += brixtest::windowFitProblems(editor);
                 brixtest::keepShotsOpenAndSmallest(editor, QStringLiteral("meter-editor-sensors-added"));
                 d.click(editor, "btClose");
@@ -528,8 +594,8 @@ private slots:
     }
 
     // The meter editor opens with its edits wide enough for a meter's usual texts, its sensor buttons
-    // at their natural size side by side rather than stretched from edge to edge, and its sensor lines
-    // whole but for the longest, which elides.
+    // at their natural size side by side rather than stretched from edge to edge, and every sensor line
+    // whole.
     void meterEditorOpensWhole_data()
     {
         QTest::addColumn<bool>("newMeter");
@@ -560,14 +626,7 @@ private slots:
                 for (const char* name : {"btNEWsensor", "btdeletesensor"})
                     if (auto* b = d.find<QPushButton>(editor, name); b && b->width() > b->sizeHint().width() + 20)
                         unfit << QStringLiteral("%1 stretched to %2 px, its text needs %3").arg(QLatin1String(name)).arg(b->width()).arg(b->sizeHint().width());
-                if (auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid")) {
-                    QList<int> widths;
-                    for (int i = 0; i < sensors->topLevelItemCount(); ++i)
-                        widths << sensors->fontMetrics().horizontalAdvance(sensors->topLevelItem(i)->text(0)) + 8;
-                    std::sort(widths.begin(), widths.end());
-                    if (widths.size() > 1 && sensors->viewport()->width() < widths.at(widths.size() - 2))
-                        unfit << QStringLiteral("sensor lines are cut at %1 px, they need %2").arg(sensors->viewport()->width()).arg(widths.at(widths.size() - 2));
-                }
+                unfit += brixtest::cutTextProblems(editor);
                 brixtest::keepShotsOpenAndSmallest(editor, newMeter ? QStringLiteral("meter-editor-new") : QStringLiteral("meter-editor"));
                 QTest::keyClick(editor, Qt::Key_Escape);
             });
@@ -784,6 +843,37 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(method, QStringLiteral("Incremental equivalence, digital titrator, unfiltered"));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
+
+    // A probe is chosen by its name, its parameter and its method, as a meter by its name: where the
+    // screen has room the picker shows them whole, and the probe's editor its name.
+    void longProbeNamesShowWhole()
+    {
+        Program p;
+        p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = :t, parm_ds = :t WHERE parm_cd = '91095'"),
+                  {{QStringLiteral("t"), QStringLiteral("Specific conductance, water, unfiltered, field, uS/cm at 25 degC")}});
+        const int meter = addMeter(p.db, "SONDE-1", "Sonde");
+        const int probe = addProbe(p.db, "Fieldmaster Multiparameter Sonde Long Name 2000", "91095");
+        addProbe(p.db, "PH-PROBE-1", "91400");
+        addProbe(p.db, "ALK-1", "00400", "TT065");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QStringList unfit;
+        d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* list) {
+            unfit << brixtest::windowFitProblems(list) + brixtest::pickerWidthProblems(list) + brixtest::cutTextProblems(list);
+            brixtest::keepShot(list, QStringLiteral("probes-long"));
+            d.when(QStringLiteral("TEditProbeForm"), [&](QDialog* editor) {
+                unfit << brixtest::windowFitProblems(editor) + brixtest::cutTextProblems(editor);
+                brixtest::keepShot(editor, QStringLiteral("probe-editor-long"));
+                d.click(editor, "btClose");
+            });
+            d.click(list, "btEdit");
+            d.click(list, "cxButton3");
+        });
+        int id = probe;
+        QCOMPARE(getProbe(meter, &id), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
     // A probe measures a parameter of the parameter list: a code the list lacks is marked at once,

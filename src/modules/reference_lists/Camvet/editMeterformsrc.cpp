@@ -9,6 +9,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/refusals.h"
+#include "windowsrc.h"
+
+#include <algorithm>
 
 using brix::db::Params;
 using brix::ui::MessageBox;
@@ -117,6 +120,26 @@ void TEditMeterProbeForm::loadSensors()
     if (!ui->sensorGrid->currentItem() && ui->sensorGrid->topLevelItemCount() > 0)
         ui->sensorGrid->setCurrentItem(ui->sensorGrid->topLevelItem(0));
     setbuttons();
+    // A sensor fitted while the editor is open shows its line whole, as the editor would have opened
+    // with it; what is typed never widens the window.
+    if (isVisible())
+        reflists::widenForWholeTexts(this, reflists::widthMissingForWholeColumn(ui->sensorGrid, 0), parentWidget());
+}
+
+void TEditMeterProbeForm::placeOver(QWidget* parent)
+{
+    reflists::placeWindow(this, parent);
+    layout()->invalidate();
+    layout()->activate();
+    reflists::widenForWholeTexts(this, widthMissing(), parent);
+}
+
+int TEditMeterProbeForm::widthMissing() const
+{
+    int missing = reflists::widthMissingForWholeColumn(ui->sensorGrid, 0);
+    for (const QLineEdit* e : {ui->meter_ser_no, ui->meter_nm, ui->meter_mfg_nm, ui->meter_model_no})
+        missing = std::max(missing, reflists::widthMissingForWholeText(e));
+    return missing;
 }
 
 void TEditMeterProbeForm::setbuttons()

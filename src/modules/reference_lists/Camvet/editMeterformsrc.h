@@ -24,6 +24,9 @@ public:
 
     void addMeter();
     void editMeter(int meter_id);
+    // Places the loaded editor centred over `parent`'s window, wide enough for the meter's texts and its
+    // sensor lines whole, as far as the screen has room.
+    void placeOver(QWidget* parent);
 
     int meter_id() const { return m_meter_id; }
     int probe_id() const { return m_probe_id; }
@@ -50,6 +53,8 @@ private:
     void btdeletesensorClick();
     void fieldChanged();
     void loadSensors();
+    // How much wider the window must be for the meter's texts and sensor lines to show whole.
+    int widthMissing() const;
 
     std::unique_ptr<Ui::TEditMeterProbeForm> ui;
     brix::db::Connection m_db;

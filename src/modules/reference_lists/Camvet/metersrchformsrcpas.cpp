@@ -16,7 +16,6 @@
 
 #include <QHeaderView>
 #include <QScreen>
-#include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
@@ -81,21 +80,6 @@ QString sensorLine(const brix::db::RowSet& rows, int r)
     if (!codes.isEmpty())
         line += (line.isEmpty() ? QString() : QStringLiteral(" | ")) + codes;
     return line;
-}
-
-// A meter's name and a sensor line are what the user chooses by: some forty characters of them count as
-// usual.
-constexpr int kChosenByCharacters = 40;
-
-// How much wider `view` must be for its stretching column `column` to show its usual texts whole, beside
-// the other columns at their present widths.
-int missingWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
-{
-    int need = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    for (int c = 0; c < header->count(); ++c)
-        if (!header->isSectionHidden(c))
-            need += c == column ? brix::ui::usualColumnWidth(view, c, nullptr, kChosenByCharacters) : header->sectionSize(c);
-    return need - view->width();
 }
 
 }  // namespace
@@ -202,24 +186,19 @@ void TMeterSrchform::loadform(int meter_id, const QString& family, tmetersrchfor
 void TMeterSrchform::placeOver(QWidget* parent)
 {
     reflists::placeWindow(this, parent);
-    // The shared placing reads some thirty characters of a column; a meter's name and a sensor line
-    // are what the user chooses by, so they get the room of a usual one. A hidden window lays its
-    // children out at its present size only when asked.
+    // The shared placing reads some thirty characters of a column; a meter's name and its sensor lines
+    // are what the user chooses by, so they show whole as far as the screen has room. A hidden window
+    // lays its children out at its present size only when asked.
     layout()->invalidate();
     layout()->activate();
-    const int extra = widthMissing();
-    if (extra <= 0)
-        return;
-    const QScreen* room = parent ? parent->screen() : screen();
-    const int widest = room ? room->availableGeometry().width() * 9 / 10 : 1200;
-    resize(std::min(width() + extra, std::max(width(), widest)), height());
-    brix::ui::placeOver(this, parent);
+    reflists::widenForWholeTexts(this, widthMissing(), parent);
 }
 
-int TMeterSrchform::widthMissing() const
+int TMeterSrchform::widthMissing()
 {
-    return std::max(missingWidth(ui->fieldmeterGrid, ui->fieldmeterGrid->horizontalHeader(), colName),
-                    missingWidth(ui->sensorGrid, ui->sensorGrid->header(), 1));
+    // A meter is told by its serial number and its name: the serial numbers show whole, the name takes
+    // the rest of the width.
+    return std::max(reflists::showColumnsWhole(ui->fieldmeterGrid), reflists::widthMissingForWholeColumn(ui->sensorGrid, 1));
 }
 
 void TMeterSrchform::viewSelChange(int index)
@@ -239,9 +218,9 @@ void TMeterSrchform::refreshlist(int meter_id)
 {
     brix::ui::reloadAtKey(ui->fieldmeterGrid, colMeterId, meter_id, [this] { m_qmeter->reload(); });
     currentMeterChanged();
-    // A meter added to a list that opened empty shows its name whole, as the list would have opened.
+    // A meter added or renamed shows its name whole, as the list would have opened with it.
     if (isVisible())
-        brix::ui::widenWithinScreen(this, widthMissing());
+        reflists::widenForWholeTexts(this, widthMissing(), parentWidget());
 }
 
 int TMeterSrchform::currentMeterId() const
@@ -269,6 +248,11 @@ void TMeterSrchform::loadSensors()
         item->setToolTip(1, item->text(1));
     }
     ui->sensorGrid->resizeColumnToContents(0);
+    // Another meter's sensor lines show whole too.
+    if (isVisible()) {
+        ui->sensorGrid->updateGeometry();
+        reflists::widenForWholeTexts(this, widthMissing(), parentWidget());
+    }
 }
 
 // Nothing to choose, edit or delete in an empty list.
@@ -290,7 +274,7 @@ void TMeterSrchform::openEditor(int meter_id)
         else
             editor.addMeter();
         // Placed over the list before the list steps aside.
-        reflists::placeWindow(&editor, this);
+        editor.placeOver(this);
         const brix::ui::HideWhileModal hide(this);
         brix::ui::runModal(editor);
         shown = editor.meter_id();

@@ -31,7 +31,7 @@ public:
     void loadform(int meter_id, const QString& family, tmetersrchformmode mode);
 
     // Places the prepared list centred over `parent`'s window, wide enough for its meters' names and
-    // sensor lines as a user reads them (the longest alone elides).
+    // sensor lines whole, as far as the screen has room.
     void placeOver(QWidget* parent);
 
     // The meter to position on; after SELECT METER, the chosen one.
@@ -56,8 +56,8 @@ private slots:
 private:
     // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
     void refreshlist(int meter_id);
-    // How much wider the window must be for a meter's name and a sensor line of usual length.
-    int widthMissing() const;
+    // How much wider the window must be for every meter's name and the current meter's sensor lines.
+    int widthMissing();
     void loadSensors();
     void updateButtons();
     int currentMeterId() const;

@@ -109,10 +109,23 @@ void Tselectprobeform::select_meter_probe_mode(int meter_id, int probe_id)
         ui->btNEW->setFocus();
 }
 
+void Tselectprobeform::placeOver(QWidget* parent)
+{
+    reflists::placeWindow(this, parent);
+    // A probe is chosen by its name, its parameter and its method: they show whole where the screen
+    // has room. A hidden window lays its children out at its present size only when asked.
+    layout()->invalidate();
+    layout()->activate();
+    reflists::widenForWholeTexts(this, reflists::showColumnsWhole(ui->probeGrid), parent);
+}
+
 void Tselectprobeform::reload(int probe_id)
 {
     brix::ui::reloadAtKey(ui->probeGrid, colProbeId, probe_id, [this] { m_qprobe->reload(); });
     currentProbeChanged();
+    // A probe added or edited shows whole, as the list would have opened with it.
+    if (isVisible())
+        reflists::widenForWholeTexts(this, reflists::showColumnsWhole(ui->probeGrid), parentWidget());
 }
 
 int Tselectprobeform::probe_id() const
@@ -182,8 +195,10 @@ void Tselectprobeform::openEditor(int probe)
             editor.editProbe(probe);
         else
             editor.addProbe();
-        // Placed over the list before the list steps aside.
+        // Placed over the list before the list steps aside, wide enough for the probe's name.
         reflists::placeWindow(&editor, this);
+        editor.layout()->activate();
+        reflists::widenForWholeTexts(&editor, editor.widthMissing(), this);
         const brix::ui::HideWhileModal hide(this);
         // Closed with CLOSE: the list shows the probe just added or edited. Either way the list is read
         // again, so a probe saved before the editor was left another way is not missing from it.

@@ -27,6 +27,10 @@ public:
     // Opens the list for fitting a probe to `meter_id`, positioned on `probe_id`.
     void select_meter_probe_mode(int meter_id, int probe_id);
 
+    // Places the prepared list centred over `parent`'s window, wide enough for its probes' names,
+    // parameters and methods whole, as far as the screen has room.
+    void placeOver(QWidget* parent);
+
     // The probe of the current row (0 when the list is empty).
     int probe_id() const;
 

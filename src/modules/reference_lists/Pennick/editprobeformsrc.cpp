@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
+#include "windowsrc.h"
 #include "platform/ui/refusals.h"
 
 #include <QLabel>
@@ -267,6 +268,11 @@ void TEditProbeForm::cancelEdit()
         loadform();
         setbuttons();
     }
+}
+
+int TEditProbeForm::widthMissing() const
+{
+    return reflists::widthMissingForWholeText(ui->probe_nm);
 }
 
 #include "moc_editprobeformsrc.cpp"

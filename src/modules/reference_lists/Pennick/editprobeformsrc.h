@@ -27,6 +27,8 @@ public:
     void editProbe(int probe_id);
 
     int probe_id() const { return m_probe_id; }
+    // How much wider the window must be for the probe's name and codes to show whole.
+    int widthMissing() const;
     TProbeEditmode ProbeEditmode() const { return m_mode; }
     // Not stored: entries typed, or a new probe not saved yet.
     bool datachanged() const { return isModified() || m_mode == AddnewProbe; }

@@ -18,7 +18,7 @@ BRIX_ENTRY int get_meter_probe(int meter_id, int* probe_id)
         QWidget* parent = QApplication::activeWindow();
         Tselectprobeform form(parent);
         form.select_meter_probe_mode(meter_id, probe_id ? *probe_id : 0);
-        reflists::placeWindow(&form, parent);
+        form.placeOver(parent);
         if (brix::ui::runModal(form) != QDialog::Accepted || form.probe_id() == 0)
             return 0;
         if (probe_id)
