@@ -13,6 +13,7 @@
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 using brix::ui::MessageBox;
@@ -267,11 +269,12 @@ void Tmainform::btImportClick()
     constexpr int kPauseMs = 800;
 
     // The splash is the only progress window: it comes up over the form, which takes no input from now
-    // until it is shown again, and goes away while the form stays hidden behind it.
+    // until it is shown again. The form is hidden while the steps run, so the splash goes while it is
+    // the only window: that must not end the program.
     setEnabled(false);
     show_splash(kImportSplashDesign);
     pause(kPauseMs);
-    hide();
+    std::optional<brix::ui::HideWhileModal> hidden(this);
 
     // The work runs on a thread of its own with a handle of its own to the current database; the
     // splash is updated, and the pauses made, on the GUI thread, which keeps the splash painted.
@@ -306,7 +309,7 @@ void Tmainform::btImportClick()
     formUpdate();
 
     hide_splash();
-    show();
+    hidden.reset();  // the form is shown again
     setEnabled(true);
 
     if (!result.error.isEmpty()) {

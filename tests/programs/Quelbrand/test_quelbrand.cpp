@@ -276,6 +276,18 @@ QStringList otherWindows(const QWidget* form)
     return out;
 }
 
+// Counts the times the application's last window closed while that would end the program.
+struct ProgramEnds : QObject {
+    int count = 0;
+    ProgramEnds()
+    {
+        connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
+            if (QGuiApplication::quitOnLastWindowClosed())
+                ++count;
+        });
+    }
+};
+
 // The splash's picture at `fraction` of the import.
 QImage splashPicture(double fraction)
 {
@@ -918,11 +930,14 @@ private slots:
         form.form.pause = [](int) {};
         // Run from the application's own loop, as the program runs it: the splash goes while the form
         // is still hidden, which must not end the program.
+        ProgramEnds ends;
         QTimer::singleShot(0, &form.form, [&] {
             QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
-            QCoreApplication::exit(42);
+            // Posted after anything the import posted.
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(42); }, Qt::QueuedConnection);
         });
         QCOMPARE(QApplication::exec(), 42);
+        QCOMPARE(ends.count, 0);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Error);
         QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("LU_Meters")));
