@@ -652,6 +652,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(during));
     }
 
+    // The copy is named to SQLite in its URI form: characters that mean something there are taken as
+    // part of the name.
+    void backupToTakesAnyFileName()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {6.5});
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("a #1? 100% b\u00e4ck-up"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/brix7_db.accdb?nolock=0#x");
+        brix::db::backupTo(program.db(), copy, password());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("brix7_db.accdb?nolock=0#x")});
+        brix::db::closeAllConnections();
+        QCOMPARE(rowsOf(Connection::openFile(copy, password())), QList<double>{6.5});
+    }
+
     // The window offers the user's home folder at first: a place that is there and may be written to,
     // where the root of the disk is not; the mounted volumes stay on the list. Tab crosses it.
     void opensOnTheHomeFolder()
