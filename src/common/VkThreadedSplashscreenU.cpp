@@ -19,6 +19,8 @@ public:
     {
         setObjectName(QStringLiteral("TVkSplashWindow"));
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // The program hides its main form while the splash is up: the splash going must not end it.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
         setCursor(Qt::WaitCursor);

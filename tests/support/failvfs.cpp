@@ -4,6 +4,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 
 #include <mutex>
 
@@ -24,6 +28,7 @@ struct DiskState {
     int failed = 0;
     int changes = 0;
     QByteArray log;
+    QByteArray lockless;  // files below this folder are on a volume that refuses locks
 };
 
 DiskState& state()
@@ -39,6 +44,7 @@ struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
     char letter;  // of the change log
+    bool noLocks;  // on the volume that refuses locks
 };
 
 constexpr int shimHeader()
@@ -168,8 +174,12 @@ int xFileSize(sqlite3_file* f, sqlite3_int64* size)
 {
     return inner(f)->pMethods->xFileSize(inner(f), size);
 }
+// Where the volume refuses locks, fcntl answers ENOLCK, which SQLite's own layer turns into
+// SQLITE_BUSY for a lock and SQLITE_IOERR_CHECKRESERVEDLOCK for a look at one.
 int xLock(sqlite3_file* f, int level)
 {
+    if (reinterpret_cast<ShimFile*>(f)->noLocks && level > SQLITE_LOCK_NONE)
+        return SQLITE_BUSY;
     return inner(f)->pMethods->xLock(inner(f), level);
 }
 int xUnlock(sqlite3_file* f, int level)
@@ -178,6 +188,8 @@ int xUnlock(sqlite3_file* f, int level)
 }
 int xCheckReservedLock(sqlite3_file* f, int* out)
 {
+    if (reinterpret_cast<ShimFile*>(f)->noLocks)
+        return SQLITE_IOERR_CHECKRESERVEDLOCK;
     return inner(f)->pMethods->xCheckReservedLock(inner(f), out);
 }
 int xFileControl(sqlite3_file* f, int op, void* arg)
@@ -243,6 +255,11 @@ int vOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     shim->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + shimHeader());
     shim->real->pMethods = nullptr;
     shim->letter = fileLetter(flags);
+    {
+        DiskState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        shim->noLocks = !s.lockless.isEmpty() && name && QByteArray(name).startsWith(s.lockless);
+    }
     const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
     if (shim->real->pMethods)
         shim->base.pMethods = &g_methods;
@@ -358,6 +375,7 @@ FailingDisk::FailingDisk()
     s.failed = 0;
     s.changes = 0;
     s.log.clear();
+    s.lockless.clear();
 }
 
 FailingDisk::~FailingDisk()
@@ -390,6 +408,13 @@ void FailingDisk::killAtChangeAfter(int changes)
     std::lock_guard<std::mutex> lock(s.mutex);
     s.mode = Mode::Kill;
     s.callsLeft = changes;
+}
+
+void FailingDisk::refuseLocksBelow(const QString& folder)
+{
+    DiskState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.lockless = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) + '/';
 }
 
 void FailingDisk::heal()

@@ -8,6 +8,7 @@
 // FailingDisk at a time per process.
 
 #include <QByteArray>
+#include <QString>
 
 namespace brixtest {
 
@@ -26,6 +27,10 @@ public:
     // once, as under kill -9: no destructor, no rollback, nothing flushed. A change is a write, a
     // truncation or a deletion of a file (deleting the rollback journal is the commit).
     void killAtChangeAfter(int changes);
+    // Files opened from now on below `folder` are on a volume that refuses file locks, as a network
+    // share does whose lock service is down: every lock SQLite asks for is refused as its own file layer
+    // refuses it there. The other modes go on as set; heal() leaves this one.
+    void refuseLocksBelow(const QString& folder);
     // Writes succeed again.
     void heal();
 

@@ -266,12 +266,33 @@ QByteArray rawKey(const QString& path, const QByteArray& password)
     return text;
 }
 
-sqlite3* openKeyed(const QString& path, const QString& password, bool create)
+// `path` as an SQLite file name that takes no locks: "file:" and the path, percent-encoded byte by byte
+// (SQLite reads "?", "#" and "%" in a path as the start of a parameter, a fragment or an escape).
+QByteArray locklessName(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    QByteArray name = "file:";
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '/' || u == '.'
+            || u == '-' || u == '_')
+            name += c;
+        else
+            name += '%' + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return name + "?nolock=1";
+}
+
+// `lockless`: for a file no other program may open yet (a backup being written), on a volume that may
+// refuse file locks (a network share whose lock service is down): SQLite takes no locks on it, which
+// would otherwise fail there as if another program held the file.
+sqlite3* openKeyed(const QString& path, const QString& password, bool create, bool lockless = false)
 {
     usePageCipher();
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | (lockless ? SQLITE_OPEN_URI : 0);
+    const QByteArray name = lockless ? locklessName(path) : QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? lastError(db) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
@@ -771,7 +792,7 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
 
     sqlite3* dest = nullptr;
     try {
-        dest = openKeyed(path, password, false);
+        dest = openKeyed(path, password, false, true);
     } catch (...) {
         discard();
         throw;
@@ -802,7 +823,7 @@ void backupTo(const Connection& source, const QString& path, const QString& pass
     if (rc == SQLITE_OK) {
         // The copy must open with the key it is meant to open with.
         try {
-            sqlite3_close_v2(openKeyed(path, password, false));
+            sqlite3_close_v2(openKeyed(path, password, false, true));
         } catch (const DbError& e) {
             rc = e.code() ? e.code() : SQLITE_ERROR;
             msg = e.message();

@@ -138,6 +138,8 @@ private:
 // Copies the database behind `source` into a new file at `path`, keyed with `password` and the same
 // cipher settings, through SQLite's online backup: the copy holds every committed row. Refuses when
 // anything exists at the path or while `source` is inside a transaction; a copy that fails is removed.
+// The copy is written without file locks (it is new, and no other program opens it before it is whole),
+// so a volume that refuses locks takes it too.
 void backupTo(const Connection& source, const QString& path, const QString& password);
 
 // How long a statement, and opening a database, waits while another program writes the file before

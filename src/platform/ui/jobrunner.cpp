@@ -192,7 +192,7 @@ JobResult runJob(QWidget* parent, const JobOptions& options, const std::function
     // The caller's own modal dialog (a job started from one) is no question of the job's.
     const QPointer<QWidget> callerModal = QApplication::activeModalWidget();
     QObject::connect(&showTimer, &QTimer::timeout, &window, [&] {
-        if (finished)
+        if (finished || !options.progressWindow)
             return;
         // A question the job asked early is still up: the window must not come up over it.
         if (QWidget* box = QApplication::activeModalWidget(); box && box != &window && box != callerModal) {

@@ -56,6 +56,9 @@ struct JobOptions {
     QString title;            // window title: what the work is ("Importing the previous version")
     QString firstStep;        // shown until the job names a step
     bool cancellable = false; // offer Cancel; the job must call checkCancel() where stopping is safe
+    // False where the caller shows the progress itself (a splash it updates through onGui()): no window
+    // of the runner's comes up, and the caller keeps its own windows from taking input meanwhile.
+    bool progressWindow = true;
 };
 
 struct JobResult {
@@ -64,7 +67,8 @@ struct JobResult {
     QString error;          // the message of the exception that ended it
 };
 
-// Runs `work` on a worker thread and shows the progress window (modal, over `parent`) until it ends.
+// Runs `work` on a worker thread and shows the progress window (modal, over `parent`; none where the
+// options say so) until it ends.
 // Exceptions are caught and returned; nothing is thrown to the caller. Must be called on the GUI thread.
 JobResult runJob(QWidget* parent, const JobOptions& options, const std::function<void(JobContext&)>& work);
 

@@ -13,14 +13,18 @@
 #include "platform/ui/jobrunner.h"
 #include "platform/ui/lamp.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
+#include <optional>
 #include <utility>
 
 using brix::ui::MessageBox;
@@ -114,6 +118,12 @@ Tmainform::Tmainform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     });
     connect(ui->btImport, &QPushButton::clicked, this, &Tmainform::btImportClick);
     connect(ui->btClose, &QPushButton::clicked, this, &Tmainform::btCloseClick);
+
+    pause = [](int ms) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    };
 
     FormCreate();
     brix::ui::centreOver(this, parent);
@@ -256,54 +266,57 @@ void Tmainform::btImportClick()
 {
     const QString folder = ui->BRIX6DBpath->text().trimmed();
     QMap<QString, int> skipped;
-    int stoppedBefore = 0;
-    // The work runs on a thread of its own with a handle of its own to the current database; the form
-    // stays up behind the progress window and is only touched again once the work has ended.
-    const brix::ui::JobResult result = brix::ui::runJob(
-        this, {kImportSplashDesign.caption, kImportSplashDesign.label, true}, [&](brix::ui::JobContext& job) {
-            job.setProgress(0, TBrix6Import::kSteps);
-            ParadoxTables old(folder);
-            TBrix6Import import(old);
-            import.beforeStep = [&](int step) {
-                // Each step is stored whole or not at all, so between two steps is where it may stop.
-                if (job.cancelRequested()) {
-                    stoppedBefore = step;
-                    job.checkCancel();
-                }
-                job.setStep(stepText(step));
-                job.setProgress(step, TBrix6Import::kSteps);
-            };
-            try {
-                import.run();
-            } catch (...) {
-                skipped = import.skipped();
-                throw;
-            }
+    constexpr int kPauseMs = 800;
+
+    // The splash is the only progress window: it comes up over the form, which takes no input from now
+    // until it is shown again. The form is hidden while the steps run, so the splash goes while it is
+    // the only window: that must not end the program.
+    setEnabled(false);
+    show_splash(kImportSplashDesign);
+    pause(kPauseMs);
+    std::optional<brix::ui::HideWhileModal> hidden(this);
+
+    // The work runs on a thread of its own with a handle of its own to the current database; the
+    // splash is updated, and the pauses made, on the GUI thread, which keeps the splash painted.
+    brix::ui::JobOptions options;
+    options.title = kImportSplashDesign.caption;
+    options.progressWindow = false;
+    const brix::ui::JobResult result = brix::ui::runJob(this, options, [&](brix::ui::JobContext& job) {
+        ParadoxTables old(folder);
+        TBrix6Import import(old);
+        import.beforeStep = [&](int step) {
+            job.onGui([&] {
+                if (step == 2 || step == 3)  // after the work of steps 1 and 2
+                    pause(kPauseMs);
+                update_splash(stepText(step), double(step) / TBrix6Import::kSteps);
+                if (step >= 4)  // before the work of steps 4 to 10
+                    pause(kPauseMs);
+            });
+        };
+        try {
+            import.run();
+        } catch (...) {
             skipped = import.skipped();
-            job.setStep(stepText(TBrix6Import::kSteps));
-            job.setProgress(TBrix6Import::kSteps, TBrix6Import::kSteps);
-        });
-    // The last step: the lights show the databases as the import left them.
+            throw;
+        }
+        skipped = import.skipped();
+    });
+    if (result.ok)
+        update_splash(stepText(TBrix6Import::kSteps), 1.0);
+    // The last step, run after a failure too: the lights show the databases as the import left them.
     connectionCheck();
     ui->dbPanel->reconnect();
     formUpdate();
+
+    hide_splash();
+    hidden.reset();  // the form is shown again
+    setEnabled(true);
 
     if (!result.error.isEmpty()) {
         MessageBox::error(this, result.error);
         return;
     }
-    const QString leftOut = skippedText(skipped);
-    if (result.cancelled) {
-        const QString text = QStringLiteral("The import was stopped before step %1 of %2. The steps before it are stored.")
-                           .arg(stoppedBefore)
-                           .arg(TBrix6Import::kSteps);
-        if (!leftOut.isEmpty())
-            MessageBox::warning(this, text + QStringLiteral("\n\n") + leftOut);
-        else
-            MessageBox::information(this, text);
-        return;
-    }
-    if (!leftOut.isEmpty())
+    if (const QString leftOut = skippedText(skipped); !leftOut.isEmpty())
         MessageBox::warning(this, leftOut);
     MessageBox::information(this, QStringLiteral("BRIX 6 configuration transfered!"));
     close();

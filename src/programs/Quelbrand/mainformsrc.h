@@ -8,6 +8,7 @@
 
 class QLabel;
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -27,6 +28,10 @@ public:
     // Wide enough for both paths as they are, so that neither opens cut off (a window opens at most
     // two thirds of the screen wide).
     QSize sizeHint() const override;
+
+    // The import's pauses (milliseconds), on the GUI thread while the splash stays painted; replaceable
+    // for tests.
+    std::function<void(int ms)> pause;
 
 public slots:
     void FormCreate();

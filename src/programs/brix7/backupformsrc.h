@@ -29,8 +29,8 @@ public:
     QString target() const;
     // Selects `folder`, adding it to the list when it is not there yet.
     void setTarget(const QString& folder);
-    // The backup folder below the target ("/BRIX_BACKUPS/<time stamp>") once it has been made; empty
-    // again when the backup failed and the folder was removed.
+    // The backup folder below the target ("/BRIX_BACKUPS/<time stamp>") once it has been made (it stays
+    // when the backup then fails: the folder is left there, empty).
     QString BACKUPDIR() const { return m_backupDir; }
     // The database file of the last successful backup (empty otherwise).
     QString lastBackupFile() const { return m_lastBackupFile; }

@@ -7,6 +7,8 @@
 #include "paradoxfixture.h"
 #include "paradoxtablesrc.h"
 
+#include "common/SplashScreenU.h"
+#include "common/VkThreadedSplashscreenU.h"
 #include "common/zellasrsrc.h"
 #include "platform/db/database.h"
 #include "platform/ui/buttonedit.h"
@@ -264,18 +266,34 @@ struct Saved {
     }
 };
 
-// The progress window of a job under way, or null.
-QDialog* jobWindow()
+// The object names of the visible top-level windows other than `form`.
+QStringList otherWindows(const QWidget* form)
 {
+    QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(brix::ui::kJobWindowName) && w->isVisible())
-            return qobject_cast<QDialog*>(w);
-    return nullptr;
+        if (w != form && w->isVisible())
+            out << w->objectName();
+    return out;
 }
 
-QString jobStep(QDialog* w)
+// Counts the times the application's last window closed while that would end the program.
+struct ProgramEnds : QObject {
+    int count = 0;
+    ProgramEnds()
+    {
+        connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
+            if (QGuiApplication::quitOnLastWindowClosed())
+                ++count;
+        });
+    }
+};
+
+// The splash's picture at `fraction` of the import.
+QImage splashPicture(double fraction)
 {
-    return w->findChild<QLabel*>(QStringLiteral("jobStep"))->text();
+    TSplashForm form(kImportSplashDesign);
+    form.setFraction(fraction);
+    return form.picture().toImage();
 }
 
 }  // namespace
@@ -909,11 +927,23 @@ private slots:
 
         brixtest::MessageRecorder boxes;
         Form form;
-        QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+        form.form.pause = [](int) {};
+        // Run from the application's own loop, as the program runs it: the splash goes while the form
+        // is still hidden, which must not end the program.
+        ProgramEnds ends;
+        QTimer::singleShot(0, &form.form, [&] {
+            QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
+            // Posted after anything the import posted.
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(42); }, Qt::QueuedConnection);
+        });
+        QCOMPARE(QApplication::exec(), 42);
+        QCOMPARE(ends.count, 0);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.at(0).kind, brix::ui::MsgKind::Error);
         QVERIFY(boxes.messages.at(0).text.contains(QStringLiteral("LU_Meters")));
         QVERIFY(form.form.isVisible());
+        QVERIFY(form.form.isEnabled());
+        QVERIFY(!current_splash());
         // The steps before stay; the ones after did not run.
         Connection db = saved.program.db();
         QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 2);
@@ -922,7 +952,7 @@ private slots:
 
     // ----- the import as the user runs it
 
-    // The import runs beside the GUI thread: the window keeps repainting and names the step.
+    // The import runs beside the GUI thread: the splash keeps repainting and names the step.
     void importKeepsTheWindowResponsive()
     {
         Saved saved;
@@ -931,17 +961,15 @@ private slots:
 
         brixtest::MessageRecorder boxes;
         Form form;
+        form.form.pause = [](int) {};
         QVERIFY(form.button("btImport")->isEnabled());
         int ticks = 0;
-        QString title;
         QSet<QString> steps;
         QTimer tick;
         connect(&tick, &QTimer::timeout, this, [&] {
             ++ticks;
-            if (QDialog* w = jobWindow()) {
-                title = w->windowTitle();
-                steps.insert(jobStep(w));
-            }
+            if (TVkThreadedSplashscreen* splash = current_splash())
+                steps.insert(splash->statusMessage());
         });
         QElapsedTimer clock;
         tick.start(10);
@@ -952,48 +980,54 @@ private slots:
 
         // One tick each 10 ms: the loop ran all along, not once at the end.
         QVERIFY2(ticks >= 20 && ticks > ms / 40, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(ms)));
-        QCOMPARE(title, QStringLiteral("UPDATE BRIX7"));
         QVERIFY2(steps.contains(QStringLiteral("Step 7 of 11")), qPrintable(QStringList(steps.values()).join(QLatin1Char('|'))));
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("BRIX 6 configuration transfered!")});
         QCOMPARE(count(saved.program.db(), "SELECT count(*) FROM sitefile"), 2003);
         QCOMPARE(count(saved.program.db(), "SELECT count(*) FROM LU_LotNumber"), 3002);
     }
 
-    // Cancel stops between two steps: the step under way is stored whole, nothing of the next.
-    void cancelStopsBetweenSteps()
+    // The splash is the import's only progress window, and nothing offers to stop the import. It comes
+    // up over the form; after a pause the form hides. Each step is named on the splash with its share of
+    // the bar, with a pause after the work of steps 1 and 2 and before the work of steps 4 to 10. Then
+    // the splash goes and the form comes back.
+    void splashShowsTheSteps()
     {
         Saved saved;
-        const Brix6Folder large = largeFolder(0, 6000);
-        QVERIFY(saved.make(&large));
+        const Brix6Folder f = fullFolder();
+        QVERIFY(saved.make(&f));
 
         brixtest::MessageRecorder boxes;
         Form form;
-        QString cancelledAt;
-        QTimer look;
-        connect(&look, &QTimer::timeout, this, [&] {
-            QDialog* w = jobWindow();
-            if (!w || !cancelledAt.isEmpty() || jobStep(w) != QLatin1String("Step 7 of 11"))
-                return;
-            cancelledAt = jobStep(w);
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("jobCancel")), Qt::LeftButton);
-        });
-        look.start(5);
+        struct Seen {
+            int ms;
+            bool formShown;
+            QString status;
+            QImage picture;
+            QStringList windows;
+        };
+        QList<Seen> seen;
+        form.form.pause = [&](int ms) {
+            QTest::qWait(300);  // long enough for any other progress window to come up
+            TVkThreadedSplashscreen* splash = current_splash();
+            seen << Seen{ms, form.form.isVisible(), splash ? splash->statusMessage() : QStringLiteral("(no splash)"),
+                         splash ? splash->Image().toImage() : QImage(), otherWindows(&form.form)};
+        };
         QTest::mouseClick(form.button("btImport"), Qt::LeftButton);
-        look.stop();
-        QCOMPARE(cancelledAt, QStringLiteral("Step 7 of 11"));
 
-        Connection db = saved.program.db();
-        QVERIFY(!db.inTransaction());
-        QCOMPARE(count(db, "SELECT count(*) FROM sitefile"), 3);
-        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLProposal"), 2);
-        QCOMPARE(count(db, "SELECT count(*) FROM LU_LotNumber"), 6002);
-        QCOMPARE(count(db, "SELECT count(*) FROM LU_ZELLASR_TEMPLATEID"), 0);
-        QCOMPARE(count(db, "SELECT count(*) FROM lu_meter"), 0);
-        QCOMPARE(count(db, "SELECT favorite FROM medium_cd WHERE medium_cd = 'WG'"), 0);
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The import was stopped before step 8 of 11. The steps before it are stored.")});
-        // The form stays, ready to run the import again.
-        QVERIFY(form.form.isVisible());
-        QVERIFY(form.button("btImport")->isEnabled());
+        const QList<int> steps{0, 1, 2, 4, 5, 6, 7, 8, 9, 10};  // the step named on the splash at each pause
+        QCOMPARE(seen.size(), steps.size());
+        for (int i = 0; i < steps.size(); ++i) {
+            const int n = steps.at(i);
+            const Seen& at = seen.at(i);
+            QCOMPARE(at.ms, 800);
+            QCOMPARE(at.formShown, n == 0);
+            QCOMPARE(at.status, n == 0 ? QString() : QStringLiteral("Step %1 of 11").arg(n));
+            QVERIFY2(at.picture == splashPicture(n / 11.0), qPrintable(QStringLiteral("pause %1").arg(i)));
+            QCOMPARE(at.windows, QStringList{QStringLiteral("TVkSplashWindow")});
+        }
+        QVERIFY(!current_splash());
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("BRIX 6 configuration transfered!")});
+        QVERIFY(!form.form.isVisible());
     }
 
     // ----- the form's keyboard and its protection of an edit

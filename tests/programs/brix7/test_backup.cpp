@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScreen>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <csignal>
@@ -71,15 +72,22 @@ QString backupFile(const QString& target, const QString& stamp)
     return target + QStringLiteral("/BRIX_BACKUPS/") + stamp + QStringLiteral("/brix7_db.accdb");
 }
 
-// Names, sizes and bytes of everything in `folder` (sizes alone for big files), to see that it was left
-// as it was.
-QStringList contentsOf(const QString& folder)
+// Every entry below `root` but the folder `leaveOut` and what it holds: relative path, size and bytes
+// (sizes alone for big files), in order.
+QStringList treeOf(const QString& root, const QString& leaveOut = QString())
 {
     QStringList out;
-    const QDir dir(folder);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
-        out << fi.fileName() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ')
-                   + (fi.size() < 4096 ? QString::fromLatin1(brixtest::fileBytes(fi.filePath()).toHex()) : QString());
+    const QDir dir(root);
+    for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo fi(it.next());
+        const QString relative = dir.relativeFilePath(fi.filePath());
+        if (!leaveOut.isEmpty() && (relative == leaveOut || relative.startsWith(leaveOut + QLatin1Char('/'))))
+            continue;
+        out << relative + QLatin1Char(' ') + (fi.isDir() ? QStringLiteral("folder") : QString::number(fi.size())) + QLatin1Char(' ')
+                   + (fi.isFile() && fi.size() < 4096 ? QString::fromLatin1(brixtest::fileBytes(fi.filePath()).toHex()) : QString());
+    }
+    out.sort();
     return out;
 }
 
@@ -156,10 +164,6 @@ enum class Writer {
     Live,         // a real backup in another process, stopped mid-copy while the next backup runs
     Killed,       // a real backup in another process, killed mid-copy
 };
-
-// A writer's marker as the writer on another machine leaves it.
-const QByteArray kOtherMachine = "brix7 backup writer\nmachine=0f1e2d3c4b5a69788796a5b4c3d2e1f0\nhost=lab-pc-2\n"
-                                 "pid=4242\nstarted=2024-07-04T12:00:00Z\n";
 
 }  // namespace
 
@@ -299,13 +303,16 @@ private slots:
                              + QStringLiteral("/BRIX_BACKUPS/07042024143005 free space  = %1 bytes").arg(size - 1)
                              + kCrLf + kCrLf + QStringLiteral("BACKUP NOT MADE!")});
         QCOMPARE(messages.messages.first().kind, MsgKind::Error);
-        QVERIFY(!QFileInfo::exists(folder));  // no empty folder that looks like a backup
-        QVERIFY(form.BACKUPDIR().isEmpty());
+        // Looked at once the folder was made: it stays, empty.
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(form.BACKUPDIR(), QStringLiteral("/BRIX_BACKUPS/07042024143005"));
+        QVERIFY(form.lastBackupFile().isEmpty());
     }
 
-    // The disk fills up half-way through the copy: the user is told, and neither a partial file nor the
-    // time-stamped folder is left behind.
-    void failedCopyLeavesNothing()
+    // The disk fills up half-way through the copy: the user is told, and the partial copy goes; its
+    // time-stamped folder stays, empty.
+    void failedCopyLeavesItsFolderEmpty()
     {
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
@@ -327,13 +334,16 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Backup failed - database not backed up ") + kCrLf
                                  + backupFile(target.path(), QStringLiteral("07042024143005"))),
                  qPrintable(text));
-        QCOMPARE(QDir(target.filePath(QStringLiteral("BRIX_BACKUPS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        const QString backups = target.filePath(QStringLiteral("BRIX_BACKUPS"));
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("07042024143005")});
+        QCOMPARE(QDir(backups + QStringLiteral("/07042024143005")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
     }
 
-    // The volume fills up (another backup to it, say) between the space check and the backup's first
-    // write, its marker: the user is told why, and no folder is left that looks like a backup.
-    void fullVolumeLeavesNoFolder()
+    // The volume fills up (another backup to it, say) between the space check and the copy: the user is
+    // told, and nothing of the copy is left; the time-stamped folder stays, empty.
+    void fullVolumeLeavesItsFolderEmpty()
     {
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
@@ -350,13 +360,41 @@ private slots:
         form.setTarget(volume.path());
         form.bb_allClick();
 
-        const QString folder = backups + QStringLiteral("/07042024143005");
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Backup failed - database not backed up ") + kCrLf
-                                               + backupFile(volume.path(), QStringLiteral("07042024143005")) + kCrLf
-                                               + QStringLiteral("The backup folder %1 cannot be written: No space left on device").arg(folder)});
-        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        QVERIFY(form.BACKUPDIR().isEmpty());
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Backup failed - database not backed up ") + kCrLf
+                                 + backupFile(volume.path(), QStringLiteral("07042024143005")) + kCrLf),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("full")), qPrintable(text));
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("07042024143005")});
+        QCOMPARE(QDir(backups + QStringLiteral("/07042024143005")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
         QVERIFY(form.lastBackupFile().isEmpty());
+    }
+
+    // A backup volume that refuses file locks (a network share whose lock service is down) takes the
+    // backup all the same: the copy is new, and no other program opens it before it is whole.
+    void lockRefusingVolumeTakesTheBackup()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {4.75});
+        QTemporaryDir share;
+        brixtest::MessageRecorder messages;
+        {
+            brixtest::FailingDisk disk;
+            disk.refuseLocksBelow(share.path());
+            TBackupForm form;
+            form.now = [] { return kJuly4; };
+            form.setTarget(share.path());
+            form.bb_allClick();
+        }
+        const QString copy = backupFile(share.path(), QStringLiteral("07042024143005"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Backup sucessfully created at : ") + kCrLf + copy});
+        QCOMPARE(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("brix7_db.accdb")});
+        QCOMPARE(rowsOf(Connection::openFile(copy, password())), QList<double>{4.75});
     }
 
     // A backup killed part-way through a big copy: nothing carries the database's name, so nothing can
@@ -411,62 +449,52 @@ private slots:
         for (const QString& f : left)
             QVERIFY2(QFileInfo(f).fileName() != QLatin1String("brix7_db.accdb"), qPrintable(f));
 
-        // The next backup to the same place removes that leftover and its folder, and nothing else: not an
-        // earlier backup, not a folder that holds more than the leftover, not a ".part" of another name.
-        const QString killedFolder = QFileInfo(left.first()).absolutePath();
+        // The next backup to the same place leaves that leftover as it is, and everything else there.
         auto put = [&](const QString& relative) {
             const QString path = backups + QLatin1Char('/') + relative;
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             return f.open(QIODevice::WriteOnly) && f.write("kept") == 4;
         };
-        const QStringList others{QStringLiteral("01012020000000/brix7_db.accdb"),
-                                 QStringLiteral("02022020000000/brix7_db.accdb.part"), QStringLiteral("02022020000000/notes.txt"),
-                                 QStringLiteral("03032020000000/other_db.accdb.part"), QStringLiteral("brix7_db.accdb.part"),
-                                 QStringLiteral("copy of 04042020000000/brix7_db.accdb.part")};
-        for (const QString& o : others)
+        for (const QString& o : {QStringLiteral("01012020000000/brix7_db.accdb"), QStringLiteral("02022020000000/brix7_db.accdb.part"),
+                                 QStringLiteral("brix7_db.accdb.part")})
             QVERIFY(put(o));
+        const QStringList before = treeOf(backups);
         brixtest::MessageRecorder messages;
         TBackupForm form;
         form.now = [] { return kJuly4; };
         form.setTarget(target.path());
         form.bb_allClick();
         QCOMPARE(form.lastBackupFile(), backupFile(target.path(), QStringLiteral("07042024143005")));
-        QVERIFY2(!QFileInfo::exists(killedFolder), qPrintable(left.join(u' ')));
-        for (const QString& o : others)
-            QCOMPARE(brixtest::fileBytes(backups + QLatin1Char('/') + o), QByteArray("kept"));
+        QCOMPARE(treeOf(backups, QStringLiteral("07042024143005")), before);
     }
 
     // Each row is a row of the state table in docs/BACKUP.md, under the same name: a time-stamped folder
-    // left in that state, then the next backup to the same place. It removes the folder only when its
-    // writer is gone, and is made whole itself in every case; a writer that was alive ends whole too.
+    // left in that state, then the next backup to the same place. It leaves the folder as it is, however
+    // old and whoever wrote it, and is made whole itself; a writer that was alive ends whole too.
     void nextBackupAfter_data()
     {
         QTest::addColumn<int>("writer");      // Writer
         QTest::addColumn<QStringList>("files");  // put into the folder (Writer::None)
         QTest::addColumn<QByteArray>("marker");  // what ".writing" holds, when it is among them
         QTest::addColumn<bool>("old");        // the folder last changed 13 hours ago
-        QTest::addColumn<bool>("stays");
 
         const QString part = QStringLiteral("brix7_db.accdb.part");
         const QString journal = QStringLiteral("brix7_db.accdb.part-journal");
-        const QString mark = QStringLiteral(".writing");
         const QString whole = QStringLiteral("brix7_db.accdb");
-        auto row = [](const char* name, Writer w, const QStringList& files, const QByteArray& marker, bool old, bool stays) {
-            QTest::newRow(name) << int(w) << files << marker << old << stays;
+        // What an earlier build's backup on this machine left when it was killed mid-copy.
+        const QByteArray earlierMarker = "brix7 backup writer\nmachine=" + QSysInfo::machineUniqueId() + "\nhost="
+                                         + QSysInfo::machineHostName().toUtf8() + "\npid=4242\nstarted=2024-07-04T12:00:00Z\n";
+        auto row = [](const char* name, Writer w, const QStringList& files, const QByteArray& marker, bool old) {
+            QTest::newRow(name) << int(w) << files << marker << old;
         };
-        row("folder made", Writer::None, {}, {}, true, true);
-        row("marker made, not yet filled", Writer::None, {mark}, {}, false, true);
-        row("marker made, not yet filled, 12 hours old", Writer::None, {mark}, {}, true, false);
-        row("copy being written", Writer::Live, {}, {}, false, true);
-        row("writer killed mid-copy", Writer::Killed, {}, {}, false, false);
-        row("copy being written on another machine", Writer::None, {mark, part, journal}, kOtherMachine, false, true);
-        row("writer killed on another machine, 12 hours ago", Writer::None, {mark, part, journal}, kOtherMachine, true, false);
-        row("copy whole, renamed into place", Writer::None, {mark, whole}, kOtherMachine, true, true);
-        row("backup made", Writer::None, {whole}, {}, true, true);
-        row("copy of an earlier build", Writer::None, {part, journal}, {}, false, true);
-        row("copy of an earlier build, 12 hours old", Writer::None, {part, journal}, {}, true, false);
-        row("foreign file beside a copy", Writer::None, {mark, part, QStringLiteral("notes.txt")}, kOtherMachine, true, true);
+        row("folder made", Writer::None, {}, {}, false);
+        row("copy being written", Writer::Live, {}, {}, false);
+        row("writer killed mid-copy", Writer::Killed, {}, {}, false);
+        row("writer killed mid-copy, 12 hours ago", Writer::Killed, {}, {}, true);
+        row("backup made", Writer::None, {whole}, {}, true);
+        row("leftover of an earlier build", Writer::None, {QStringLiteral(".writing"), part, journal}, earlierMarker, true);
+        row("foreign file beside a copy", Writer::None, {part, QStringLiteral("notes.txt")}, {}, true);
     }
     void nextBackupAfter()
     {
@@ -474,7 +502,6 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QByteArray, marker);
         QFETCH(bool, old);
-        QFETCH(bool, stays);
 
         // The other writer backs up from a program folder of its own, as a second installation does.
         brixtest::TempProgram other;
@@ -521,15 +548,15 @@ private slots:
                 QVERIFY(changedAgo(dir.filePath(f), 13 * 3600));
             QVERIFY(changedAgo(folder, 13 * 3600));
         }
-        const QStringList before = contentsOf(folder);
+        const QStringList before = treeOf(folder);
 
         brixtest::MessageRecorder messages;
         TBackupForm form;
         form.now = [] { return kJuly4; };
         form.setTarget(target.path());
         form.bb_allClick();
-        const QStringList after = contentsOf(folder);
-        const bool folderStays = QFileInfo::exists(folder);
+        const QStringList after = treeOf(folder);
+        const bool folderStays = QFileInfo(folder).isDir();
         if (writer == int(Writer::Live))
             ::kill(pid_t(child.processId()), SIGCONT);
 
@@ -540,9 +567,8 @@ private slots:
         brix::db::closeAllConnections();
         QCOMPARE(rowsOf(Connection::openFile(copy, password())), QList<double>{3.5});
 
-        QCOMPARE(folderStays, stays);
-        if (stays)
-            QCOMPARE(after, before);
+        QVERIFY(folderStays);
+        QCOMPARE(after, before);
 
         if (writer == int(Writer::Live)) {
             // The backup that was held mid-copy goes on and ends whole.
@@ -624,6 +650,23 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, brix::db::backupTo(db, during, password()));
         }
         QVERIFY(!QFileInfo::exists(during));
+    }
+
+    // The copy is named to SQLite in its URI form: characters that mean something there are taken as
+    // part of the name.
+    void backupToTakesAnyFileName()
+    {
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        writeRows(program.db(), {6.5});
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("a #1? 100% b\u00e4ck-up"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/brix7_db.accdb?nolock=0#x");
+        brix::db::backupTo(program.db(), copy, password());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("brix7_db.accdb?nolock=0#x")});
+        brix::db::closeAllConnections();
+        QCOMPARE(rowsOf(Connection::openFile(copy, password())), QList<double>{6.5});
     }
 
     // The window offers the user's home folder at first: a place that is there and may be written to,
