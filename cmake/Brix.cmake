@@ -42,9 +42,9 @@ set(BRIX_TEST_PLATFORM "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support
 #   a test that waits on peers for most of its time, with the reason beside it (brix_test_properties).
 #   PARTS: a long program runs as n entries side by side, <name>_1 to <name>_n, each taking every n-th of
 #   its test functions (BRIX_TEST_MAIN, tests/support/testmain.h), so that no entry comes near its limit
-#   on a busy machine.
+#   on a busy machine. WAITS: the test's time is waiting on a peer (brix_test_waits), for every entry.
 function(brix_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;PARTS" "SOURCES;LIBS;FIXTURES;DEPENDS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "WAITS" "TIMEOUT;PARTS" "SOURCES;LIBS;FIXTURES;DEPENDS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # A test is one source (and perhaps one of the code it tests): nothing to batch in a unity build.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRIX_TEST_BIN_DIR} UNITY_BUILD OFF)
@@ -57,17 +57,23 @@ function(brix_add_test name)
   if(T_PARTS)
     list(GET T_SOURCES 0 main_source)
     file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${main_source} text)
-    if(NOT text MATCHES "BRIX_TEST_MAIN\\(")
-      message(FATAL_ERROR "${name}: PARTS needs BRIX_TEST_MAIN in ${main_source}; with QTEST_MAIN every part runs it all")
+    if(NOT text MATCHES "BRIX_TEST_MAIN\\(|brixtest::execPart\\(")
+      message(FATAL_ERROR "${name}: PARTS needs BRIX_TEST_MAIN (or brixtest::execPart) in ${main_source}; with QTEST_MAIN every part runs it all")
     endif()
     foreach(part RANGE 1 ${T_PARTS})
       add_test(NAME ${name}_${part} COMMAND ${name} ${T_ARGS})
       brix_test_properties(${name}_${part} "${T_TIMEOUT}" "${T_FIXTURES}")
       set_property(TEST ${name}_${part} APPEND PROPERTY ENVIRONMENT "BRIX_TEST_PART=${part}/${T_PARTS}")
+      if(T_WAITS)
+        brix_test_waits(${name}_${part})
+      endif()
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
     brix_test_properties(${name} "${T_TIMEOUT}" "${T_FIXTURES}")
+    if(T_WAITS)
+      brix_test_waits(${name})
+    endif()
   endif()
 endfunction()
 
@@ -94,8 +100,9 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  # Every test takes a core ("cpu" in the resources file scripts/test hands CTest); the tests that mostly wait
-  # on a peer take a place for one instead (brix_test_waits), so that they run beside the others.
+  # Every test takes a place on a core ("cpu" in the resources file scripts/test hands CTest, two a core); the
+  # tests that mostly wait on a peer take a place for one instead (brix_test_waits), so that they run beside
+  # the others.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} RESOURCE_GROUPS "cpu:1"
     ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_FIXTURES)

@@ -7,6 +7,7 @@
 #include "common/entries/Harrodel.h"
 #include "platform/loader/library.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/smtppeer.h"
 #include "support/sshpeer.h"
 
@@ -411,5 +412,5 @@ void TestPumpSftp::refusedLogin()
              5);
 }
 
-QTEST_MAIN(TestPumpSftp)
+BRIX_TEST_MAIN(TestPumpSftp)
 #include "test_pump_sftp.moc"

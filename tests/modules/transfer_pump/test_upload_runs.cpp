@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/ui/messagebox.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/sshpeer.h"
 
 #include <QApplication>
@@ -690,6 +691,6 @@ int main(int argc, char** argv)
         return runChild(app.arguments());
     TestUploadRuns test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return brixtest::execPart(&test, argc, argv);
 }
 #include "test_upload_runs.moc"

@@ -8,6 +8,7 @@
 #include "platform/loader/library.h"
 #include "platform/process.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/localport.h"
 #include "support/smallvolume.h"
 #include "support/sshpeer.h"
@@ -752,6 +753,6 @@ int main(int argc, char** argv)
         return transferChild(app.arguments());
     TestTransferSftp test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return brixtest::execPart(&test, argc, argv);
 }
 #include "test_transfer_sftp.moc"
