@@ -86,7 +86,7 @@ inline QString keyOwner(const QObject* owner, const QKeySequence& key)
 // press and a button is no longer pressed by its key. Every control that takes a key counts as it is
 // shown now: labels, buttons, boxes, tabs, menus, actions, whichever way their text was set. Also the
 // labels `window` shows with a key that reaches no field: without a field (the '&' shows as it is), or
-// with one hidden or disabled (the key is taken and leads nowhere).
+// with one hidden or disabled while the label is not (the key is taken and leads nowhere).
 inline QStringList mnemonicClashes(QWidget* window)
 {
     QWidget* top = window->window();
@@ -138,7 +138,8 @@ inline QStringList mnemonicClashes(QWidget* window)
         if (it.value().size() > 1)
             problems << QStringLiteral("%1: %2").arg(it.key(), it.value().join(QStringLiteral(" and ")));
     for (const QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(top) || QKeySequence::mnemonic(l->text()).isEmpty())
+        // A label disabled with its field takes no key.
+        if (!l->isVisibleTo(top) || !l->isEnabled() || QKeySequence::mnemonic(l->text()).isEmpty())
             continue;
         const QWidget* buddy = l->buddy();
         const QString what = QStringLiteral("\"%1\" (%2)").arg(l->text(), l->objectName());

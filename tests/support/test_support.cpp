@@ -221,6 +221,7 @@ private slots:
             << "hidden" << QStringList{QStringLiteral("\"&Hidden\" (lbHidden) leads to hiddenEdit, which is hidden")};
         QTest::newRow("a label leading to a disabled field")
             << "disabled" << QStringList{QStringLiteral("\"&Locked\" (lbLocked) leads to lockedEdit, which is disabled")};
+        QTest::newRow("a label disabled with its field") << "greyed" << QStringList{};
         QTest::newRow("a label without a field")
             << "loose" << QStringList{QStringLiteral("\"&Loose\" (lbLoose) has a key but no field")};
     }
@@ -281,6 +282,10 @@ private slots:
             labelled("lbHidden", "&Hidden", "hiddenEdit")->hide();
         } else if (trap == QLatin1String("disabled")) {
             labelled("lbLocked", "&Locked", "lockedEdit")->setEnabled(false);
+        } else if (trap == QLatin1String("greyed")) {
+            QLineEdit* locked = labelled("lbLocked", "&Locked", "lockedEdit");
+            locked->setEnabled(false);
+            window.findChild<QLabel*>(QStringLiteral("lbLocked"))->setEnabled(false);
         } else if (trap == QLatin1String("loose")) {
             auto* loose = new QLabel(QStringLiteral("&Loose"), &window);
             loose->setObjectName(QStringLiteral("lbLoose"));
