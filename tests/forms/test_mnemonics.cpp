@@ -354,17 +354,19 @@ QStringList menuTitlesAddedInCode(const QString& uiPath)
     return titles;
 }
 
-// Captions a form gives its own labels and buttons in code, as a whole literal
-// (ui->name->setText(QStringLiteral("..."))): a control may answer these letters instead of its .ui text.
+// Captions a form gives its own labels and buttons in code, as literals (ui->name->setText(QStringLiteral("...")),
+// also through another name for its ui or a choice of two literals): a control may answer these letters
+// instead of its .ui text.
 QHash<QString, QStringList> textsSetInCode(const QString& uiPath)
 {
-    static const QRegularExpression setText(
-        QStringLiteral(R"re(ui\s*->\s*(\w+)\s*->\s*setText\(\s*QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)\s*\))re"));
+    static const QRegularExpression setText(QStringLiteral(R"re((\w+)\s*->\s*(?:setText|setTitle)\(([^;]*)\)\s*;)re"));
+    static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
     QHash<QString, QStringList> texts;
     for (const QString& src : sourcesOf(uiPath))
         for (auto m = setText.globalMatch(src); m.hasNext();) {
             const auto hit = m.next();
-            texts[hit.captured(1)].append(hit.captured(2));
+            for (auto l = literal.globalMatch(hit.captured(2)); l.hasNext();)
+                texts[hit.captured(1)].append(l.next().captured(1));
         }
     return texts;
 }
@@ -827,12 +829,18 @@ private slots:
 <action name="aLoad"><property name="text"><string>&amp;Load</string></property></action>
 <action name="aList"><property name="text"><string>&amp;List</string></property></action>
 </ui>)"));
+        // A caption the form gives in code through another name for its ui, one of two.
+        QVERIFY(writeSource(dir, QStringLiteral("probe.cpp"), R"(#include "ui_probe.h"
+void Probe::setUp(bool adding) { ui_.btQA->setText(adding ? QStringLiteral("&Add") : QStringLiteral("Q&&A")); }
+)"));
         QString error;
         const QStringList got = clashesOf(dir.path() + QStringLiteral("/src/"), QStringLiteral("probe.ui"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(got, QStringList({
                           QStringLiteral("probe.ui: Alt+R: \"&Readings\" (t1) and \"&Run\" (btRun)"),
                           QStringLiteral("probe.ui: Alt+L: \"&Load values\" (cbLoad) and \"C&LOSE\" (btClose)"),
+                          QStringLiteral("probe.ui: Alt+A: \"&Alpha\" (lbA) and \"&Add\" (btQA)"),
+                          QStringLiteral("probe.ui: Alt+A: \"&Alpha two\" (lbA2) and \"&Add\" (btQA)"),
                           QStringLiteral("probe.ui: menu mFile, Alt+L: \"&Load\" (aLoad) and \"&List\" (aList)"),
                       }));
     }

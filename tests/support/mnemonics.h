@@ -5,10 +5,15 @@
 #include "support/brixtest.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMap>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTest>
 
@@ -16,33 +21,136 @@
 
 namespace brixtest {
 
-// The Alt+letter clashes among the controls `window` shows (buttons, labels leading to a field, group
-// boxes, tabs), read from the texts they carry now: those set in code as much as the form's own.
+namespace detail {
+
+// Holds back every shortcut event while it lives, noting the control that would have had it: a key
+// pressed to read who answers it clicks nothing and moves no focus.
+class ShortcutCatcher : public QObject {
+public:
+    struct Hit {
+        QPointer<QObject> owner;
+        int id = 0;
+        bool ambiguous = false;
+    };
+    QList<Hit> hits;
+
+    ShortcutCatcher() { qApp->installEventFilter(this); }
+    ~ShortcutCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        const auto* se = static_cast<const QShortcutEvent*>(e);
+        hits.append({watched, se->shortcutId(), se->isAmbiguous()});
+        return true;
+    }
+};
+
+// The control that answered `key`, as "text" (name): for a tab bar or a menu bar the tabs or entries
+// on that key.
+inline QString keyOwner(const QObject* owner, const QKeySequence& key)
+{
+    if (!owner)
+        return QStringLiteral("<gone>");
+    const auto named = [owner](const QString& text) { return QStringLiteral("\"%1\" (%2)").arg(text, owner->objectName()); };
+    if (const auto* l = qobject_cast<const QLabel*>(owner))
+        return named(l->text());
+    if (const auto* b = qobject_cast<const QAbstractButton*>(owner))
+        return named(b->text());
+    if (const auto* g = qobject_cast<const QGroupBox*>(owner))
+        return named(g->title());
+    if (const auto* a = qobject_cast<const QAction*>(owner))
+        return named(a->text());
+    QStringList texts;
+    if (const auto* t = qobject_cast<const QTabBar*>(owner))
+        for (int i = 0; i < t->count(); ++i)
+            if (QKeySequence::mnemonic(t->tabText(i)) == key)
+                texts << t->tabText(i);
+    if (const auto* m = qobject_cast<const QMenuBar*>(owner))
+        for (const QAction* a : m->actions())
+            if (QKeySequence::mnemonic(a->text()) == key)
+                texts << a->text();
+    if (!texts.isEmpty())
+        return named(texts.join(QStringLiteral(" / ")));
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(owner->metaObject()->className()), owner->objectName());
+}
+
+}  // namespace detail
+
+// The Alt+letter and Alt+digit keys `window` answers twice, read from Qt's own dispatch as a user meets
+// it: each key is pressed on the shown window with the shortcut events held back (nothing is clicked,
+// the focus stays), and pressed again while Qt says another control shares it, until the controls come
+// round. Where two controls answer one key Qt hands it to them in turn, so neither is reached by one
+// press and a button is no longer pressed by its key. Every control that takes a key counts as it is
+// shown now: labels, buttons, boxes, tabs, menus, actions, whichever way their text was set. Also the
+// labels `window` shows with a key that reaches no field: without a field (the '&' shows as it is), or
+// with one hidden or disabled while the label is not (the key is taken and leads nowhere).
 inline QStringList mnemonicClashes(QWidget* window)
 {
-    QHash<QKeySequence, QStringList> owners;
-    const auto note = [&](const QWidget* w, const QString& text) {
-        const QKeySequence key = QKeySequence::mnemonic(text);
-        if (!key.isEmpty() && w->isVisibleTo(window))
-            owners[key].append(QStringLiteral("\"%1\" (%2)").arg(text, w->objectName()));
+    QWidget* top = window->window();
+    if (!top->isVisible())
+        return {QStringLiteral("%1 is not shown: its keys cannot be walked").arg(top->objectName())};
+    // The captions first, so that a control shown but disabled for now counts with the key it will
+    // answer once enabled.
+    QMap<QString, QStringList> owners;
+    const auto note = [&](const QKeySequence& key, const QString& owner) {
+        if (!key.isEmpty() && !owners[key.toString()].contains(owner))
+            owners[key.toString()].append(owner);
+    };
+    const auto noteText = [&](const QWidget* w, const QString& text) {
+        if (w->isVisibleTo(top))
+            note(QKeySequence::mnemonic(text), QStringLiteral("\"%1\" (%2)").arg(text, w->objectName()));
     };
     for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        note(b, b->text());
+        noteText(b, b->text());
     for (const QLabel* l : window->findChildren<QLabel*>())
         if (l->buddy())
-            note(l, l->text());
+            noteText(l, l->text());
     for (const QGroupBox* g : window->findChildren<QGroupBox*>())
-        note(g, g->title());
+        noteText(g, g->title());
     for (const QTabBar* t : window->findChildren<QTabBar*>())
         for (int i = 0; i < t->count(); ++i)
             if (t->isTabVisible(i))
-                note(t, t->tabText(i));
-    QStringList clashes;
+                noteText(t, t->tabText(i));
+    QApplication::setActiveWindow(top);
+    {
+        detail::ShortcutCatcher catcher;
+        for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+            const QKeySequence key(QStringLiteral("Alt+") + c);
+            QList<int> ids;
+            for (int press = 0; press < 40; ++press) {
+                catcher.hits.clear();
+                QTest::keyClick(top, key[0].key(), key[0].keyboardModifiers());
+                if (catcher.hits.isEmpty() || ids.contains(catcher.hits.constFirst().id))
+                    break;
+                const detail::ShortcutCatcher::Hit hit = catcher.hits.constFirst();
+                ids << hit.id;
+                note(key, detail::keyOwner(hit.owner, key));
+                if (!hit.ambiguous)
+                    break;
+            }
+        }
+    }
+    QStringList problems;
     for (auto it = owners.cbegin(); it != owners.cend(); ++it)
         if (it.value().size() > 1)
-            clashes.append(QStringLiteral("%1: %2").arg(it.key().toString(), it.value().join(QStringLiteral(" and "))));
-    clashes.sort();
-    return clashes;
+            problems << QStringLiteral("%1: %2").arg(it.key(), it.value().join(QStringLiteral(" and ")));
+    for (const QLabel* l : window->findChildren<QLabel*>()) {
+        // A label disabled with its field takes no key.
+        if (!l->isVisibleTo(top) || !l->isEnabled() || QKeySequence::mnemonic(l->text()).isEmpty())
+            continue;
+        const QWidget* buddy = l->buddy();
+        const QString what = QStringLiteral("\"%1\" (%2)").arg(l->text(), l->objectName());
+        if (!buddy)
+            problems << what + QStringLiteral(" has a key but no field");
+        else if (!buddy->isVisibleTo(top))
+            problems << what + QStringLiteral(" leads to %1, which is hidden").arg(buddy->objectName());
+        else if (!buddy->isEnabled())
+            problems << what + QStringLiteral(" leads to %1, which is disabled").arg(buddy->objectName());
+    }
+    return problems;
 }
 
 // The buttons and boxes `window` shows whose caption has no key, named "text" (name): the captions a form

@@ -4,16 +4,23 @@
 
 #include "support/brixtest.h"
 #include "support/dialogdriver.h"
+#include "support/mnemonics.h"
 #include "support/tabwalk.h"
 #include "support/testmain.h"
 #include "platform/ui/gridkit.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QProcess>
@@ -215,6 +222,111 @@ private slots:
         }
         else
             QVERIFY2(found.join(u'\n').contains(finding), qPrintable(found.join(u'\n')));
+    }
+
+    // The key walk finds every way a window gives one Alt key to two controls, or a label's key to no
+    // field: labels on one letter, a label and a button, a box and a tab, a menu and a button, a key
+    // given in code after the window was shown; and passes a window whose keys are each one control's
+    // (a hidden control takes no key, a label leading to a field reached through its edit is sound).
+    void keyWalkFindsClashes_data()
+    {
+        QTest::addColumn<QString>("trap");
+        QTest::addColumn<QStringList>("findings");
+        QTest::newRow("none") << QString() << QStringList{};
+        QTest::newRow("three labels on one letter")
+            << "copies"
+            << QStringList{QStringLiteral("Alt+I: \"Cop&ies\" (lbCopies1) and \"Cop&ies\" (lbCopies2) and \"Cop&ies\" (lbCopies3)")};
+        QTest::newRow("a label and a button")
+            << "start" << QStringList{QStringLiteral("Alt+T: \"&Titration Table...\" (btTable) and \"Star&t\" (lbStart)")};
+        QTest::newRow("a group box, a check box and a tab")
+            << "boxes"
+            << QStringList{QStringLiteral("Alt+A: \"&All\" (cbAll) and \"&Acid\" (gbAcid) and \"&Ages\" (tabs)")};
+        QTest::newRow("a menu and a button")
+            << "menu" << QStringList{QStringLiteral("Alt+F: \"&Find\" (btFind) and \"&File\" (bar)")};
+        QTest::newRow("a key given after showing")
+            << "later" << QStringList{QStringLiteral("Alt+G: \"&Go\" (btLater) and \"&Good\" (lbGood)")};
+        QTest::newRow("a label leading to a hidden field")
+            << "hidden" << QStringList{QStringLiteral("\"&Hidden\" (lbHidden) leads to hiddenEdit, which is hidden")};
+        QTest::newRow("a label leading to a disabled field")
+            << "disabled" << QStringList{QStringLiteral("\"&Locked\" (lbLocked) leads to lockedEdit, which is disabled")};
+        QTest::newRow("a label disabled with its field") << "greyed" << QStringList{};
+        QTest::newRow("a label without a field")
+            << "loose" << QStringList{QStringLiteral("\"&Loose\" (lbLoose) has a key but no field")};
+    }
+    void keyWalkFindsClashes()
+    {
+        QFETCH(QString, trap);
+        QFETCH(QStringList, findings);
+        QDialog window;
+        window.setObjectName(QStringLiteral("Probe"));
+        auto* layout = new QVBoxLayout(&window);
+        auto* form = new QFormLayout;
+        layout->addLayout(form);
+        const auto labelled = [&](const char* name, const char* text, const char* field) {
+            auto* edit = new QLineEdit(&window);
+            edit->setObjectName(QLatin1String(field));
+            auto* label = new QLabel(QString::fromUtf8(text), &window);
+            label->setObjectName(QLatin1String(name));
+            label->setBuddy(edit);
+            form->addRow(label, edit);
+            return edit;
+        };
+        const auto button = [&](const char* name, const char* text) {
+            auto* b = new QPushButton(QString::fromUtf8(text), &window);
+            b->setObjectName(QLatin1String(name));
+            layout->addWidget(b);
+            return b;
+        };
+        labelled("lbGood", "&Good", "good");
+        // A field with picker buttons is reached through its edit; a hidden button takes no key.
+        button("btHiddenGo", "&Go")->hide();
+        QPushButton* later = button("btLater", "Later");
+        if (trap == QLatin1String("copies")) {
+            for (const char* n : {"1", "2", "3"})
+                labelled(qPrintable(QStringLiteral("lbCopies") + QLatin1String(n)), "Cop&ies", qPrintable(QStringLiteral("copies") + QLatin1String(n)));
+        } else if (trap == QLatin1String("start")) {
+            labelled("lbStart", "Star&t", "start_ph_va");
+            button("btTable", "&Titration Table...");
+        } else if (trap == QLatin1String("boxes")) {
+            auto* box = new QGroupBox(QStringLiteral("&Acid"), &window);
+            box->setObjectName(QStringLiteral("gbAcid"));
+            auto* inBox = new QVBoxLayout(box);
+            auto* all = new QCheckBox(QStringLiteral("&All"), box);
+            all->setObjectName(QStringLiteral("cbAll"));
+            inBox->addWidget(all);
+            layout->addWidget(box);
+            auto* tabs = new QTabWidget(&window);
+            tabs->tabBar()->setObjectName(QStringLiteral("tabs"));
+            tabs->addTab(new QWidget, QStringLiteral("&Ages"));
+            tabs->addTab(new QWidget, QStringLiteral("&Names"));
+            layout->addWidget(tabs);
+        } else if (trap == QLatin1String("menu")) {
+            auto* bar = new QMenuBar(&window);
+            bar->setObjectName(QStringLiteral("bar"));
+            bar->addMenu(QStringLiteral("&File"));
+            layout->setMenuBar(bar);
+            button("btFind", "&Find");
+        } else if (trap == QLatin1String("hidden")) {
+            labelled("lbHidden", "&Hidden", "hiddenEdit")->hide();
+        } else if (trap == QLatin1String("disabled")) {
+            labelled("lbLocked", "&Locked", "lockedEdit")->setEnabled(false);
+        } else if (trap == QLatin1String("greyed")) {
+            QLineEdit* locked = labelled("lbLocked", "&Locked", "lockedEdit");
+            locked->setEnabled(false);
+            window.findChild<QLabel*>(QStringLiteral("lbLocked"))->setEnabled(false);
+        } else if (trap == QLatin1String("loose")) {
+            auto* loose = new QLabel(QStringLiteral("&Loose"), &window);
+            loose->setObjectName(QStringLiteral("lbLoose"));
+            layout->addWidget(loose);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (trap == QLatin1String("later"))
+            later->setText(QStringLiteral("&Go"));
+        QWidget* focusBefore = QApplication::focusWidget();
+        QCOMPARE(brixtest::mnemonicClashes(&window), findings);
+        // The walk pressed every key and moved nothing.
+        QCOMPARE(QApplication::focusWidget(), focusBefore);
     }
 };
 

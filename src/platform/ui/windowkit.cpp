@@ -263,6 +263,39 @@ void keepAltKeysOutOfFields()
 
 namespace {
 
+// Greys a label with the field its key leads to, and gives it back its key when the field is enabled
+// again: Qt keeps the key of a label beside a disabled field, which then leads nowhere and takes a turn
+// from any control sharing its letter.
+class LabelWithFieldFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::EnabledChange || !watched->isWidgetType() || qobject_cast<QLabel*>(watched))
+            return false;
+        auto* field = static_cast<QWidget*>(watched);
+        for (QLabel* label : field->window()->findChildren<QLabel*>())
+            if (label->buddy() == field)
+                label->setEnabled(field->isEnabled());
+        return false;
+    }
+};
+
+}  // namespace
+
+void keepLabelsWithTheirFields()
+{
+    static QPointer<LabelWithFieldFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new LabelWithFieldFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+namespace {
+
 // Scrolls `area` so that the whole of `w` shows, with some room around it where the area has it; a
 // control taller or wider than the area shows its caret (Qt's own rule for a focus inside it).
 void scrollWholeIntoView(QScrollArea* area, QWidget* w)
@@ -326,8 +359,12 @@ void fitToScreen(QWidget* window)
         return;
     keepAltKeysOutOfFields();
     keepFocusInView();
-    for (QLabel* label : window->findChildren<QLabel*>())
+    keepLabelsWithTheirFields();
+    for (QLabel* label : window->findChildren<QLabel*>()) {
         widenForKey(label);
+        if (label->buddy() && !label->buddy()->isEnabled())
+            label->setEnabled(false);
+    }
     const QSize room = roomOn(screenFor(window));
     auto* top = qobject_cast<QBoxLayout*>(window->layout());
     if (window->layout())

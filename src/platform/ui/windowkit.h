@@ -27,6 +27,10 @@ void fitToScreen(QWidget* window);
 // Idempotent; fitToScreen and every edit window call it.
 void keepAltKeysOutOfFields();
 
+// From now on a label is disabled and enabled with the field it leads to (its buddy), so that its key is
+// taken only while the field can have the focus. Idempotent; fitToScreen and every edit window call it.
+void keepLabelsWithTheirFields();
+
 // From now on a control that takes the focus from the keyboard (Tab, Shift+Tab, Alt+letter, a refusal,
 // the window coming back to the front) is scrolled into view in every scroll area around it, whichever
 // way it came: Qt scrolls only for Tab from a control inside the same area, so Shift+Tab from a button

@@ -487,6 +487,45 @@ private slots:
         QTRY_COMPARE(saved.count(), 1);  // a button's key clicks it after a moment
     }
 
+    // A label greys with the field its key leads to, from the start and whenever the field (or a panel
+    // around it) is disabled, and gives the key back with the field: while the field is locked, the
+    // button sharing its letter is pressed by one press of the key.
+    void labelGoesWithItsField()
+    {
+        QDialog w;
+        auto* layout = new QFormLayout(&w);
+        auto* panel = new QWidget(&w);
+        auto* inPanel = new QVBoxLayout(panel);
+        auto* depth = new brix::ui::ButtonEdit(panel);
+        inPanel->addWidget(depth);
+        auto* lbDepth = new QLabel(QStringLiteral("&Depth"), &w);
+        lbDepth->setBuddy(depth);
+        layout->addRow(lbDepth, panel);
+        auto* method = new QLineEdit(&w);
+        method->setEnabled(false);
+        auto* lbMethod = new QLabel(QStringLiteral("&Method"), &w);
+        lbMethod->setBuddy(method);
+        layout->addRow(lbMethod, method);
+        auto* done = new QPushButton(QStringLiteral("&DONE"), &w);
+        layout->addRow(done);
+        brix::ui::fitToScreen(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!lbMethod->isEnabled());
+        QVERIFY(lbDepth->isEnabled());
+        panel->setEnabled(false);
+        QVERIFY(!lbDepth->isEnabled());
+        QSignalSpy pressed(done, &QPushButton::clicked);
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(pressed.count(), 1);
+        panel->setEnabled(true);
+        method->setEnabled(true);
+        QVERIFY(lbDepth->isEnabled());
+        QVERIFY(lbMethod->isEnabled());
+        QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), method);
+    }
+
     void tallFormScrollsWithoutAHiddenStop()
     {
         QDialog form;
