@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "parameter_utils.h"
-
 namespace paperform {
 
 using brix::report::Document;
@@ -15,6 +13,13 @@ const Font kValue{Face::Sans, 10};
 const Font kStrong{Face::Sans, 10, true};
 
 namespace {
+
+// " (<text>)", or nothing for a blank `text`: the formula line names a height only where there is one.
+QString bracketed(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QString() : QStringLiteral(" (") + t + QLatin1Char(')');
+}
 
 const Font kTitle{Face::Sans, 14, true};
 const Font kBand{Face::Sans, 7.5, true};

@@ -17,14 +17,14 @@ bool get_parm_meth_info(const QString& parm_fam_cd, const QString& parm_cd, cons
         {{QStringLiteral("parm"), parm_cd.trimmed()}, {QStringLiteral("meth"), meth_cd.trimmed()}});
     if (!rows.isEmpty()) {
         auto t = [&](const char* column) { return rows.text(0, QLatin1String(column)).trimmed(); };
-        info = QStringLiteral("(%1/%2) %3-%4").arg(t("parm_cd"), t("meth_cd"), t("parm_nm"), t("meth_nm"))
-               + bracketed(t("parm_unt_tx"), QStringLiteral("  "));
+        info = QStringLiteral("(%1/%2) %3-%4  (%5)")
+                   .arg(t("parm_cd"), t("meth_cd"), t("parm_nm"), t("meth_nm"), t("parm_unt_tx"));
         return true;
     }
     const QVariant shortDesc = db.scalar(
         QStringLiteral("SELECT parm_fam_cd_desc_short FROM FAM_CD WHERE parm_fam_cd = :fam"),
         {{QStringLiteral("fam"), parm_fam_cd.trimmed()}});
-    info = shortDesc.toString().trimmed();
+    info = shortDesc.toString().trimmed() + QStringLiteral("()");
     return false;
 }
 

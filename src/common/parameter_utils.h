@@ -4,16 +4,9 @@
 
 #include <QString>
 
-// `text` in brackets after `gap` ("pH" + bracketed(code) gives "pH (00400)"), or nothing when `text` is
-// blank: a heading never shows an empty "()".
-inline QString bracketed(const QString& text, const QString& gap = QStringLiteral(" "))
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QString() : gap + QLatin1Char('(') + t + QLatin1Char(')');
-}
-
 // "(<parm_cd>/<meth_cd>) <parameter name>-<method name>  (<unit>)" of the pair (valid or not): true; the
-// unit's brackets only with a unit. Without the pair: false, and `info` is the family's short description.
+// brackets stand also around an empty unit. Without the pair: false, and `info` is the family's short
+// description + "()" ("()" alone for a family that is not known).
 bool get_parm_meth_info(const QString& parm_fam_cd, const QString& parm_cd, const QString& meth_cd, QString& info);
 
 // A valid pair (parm_meth_vld_fg "Y"): true, `description` "<parameter name><method name>(<parm_cd>/<meth_cd>)"

@@ -327,13 +327,13 @@ private slots:
         QVERIFY(get_parm_meth_info("tstfam", "T0010", "TM02", info));  // a pair, valid or not; no method row
         QCOMPARE(info, QStringLiteral("(T0010/TM02) Temperature, water-  (deg C)"));
         QVERIFY(!get_parm_meth_info(" tstfam ", "T0010", "TM09", info));
-        QCOMPARE(info, QStringLiteral("TST"));
+        QCOMPARE(info, QStringLiteral("TST()"));
         QVERIFY(!get_parm_meth_info("nofam", "T0010", "TM09", info));
-        QCOMPARE(info, QString());
+        QCOMPARE(info, QStringLiteral("()"));
         db.exec("INSERT INTO parm (parm_cd, parm_nm, parm_unt_tx) VALUES ('T0020', 'Count', '  ')");
         db.exec("INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('T0020', 'TM01', 'Y')");
-        QVERIFY(get_parm_meth_info("tstfam", "T0020", "TM01", info));  // no unit: no empty brackets
-        QCOMPARE(info, QStringLiteral("(T0020/TM01) Count-Thermistor"));
+        QVERIFY(get_parm_meth_info("tstfam", "T0020", "TM01", info));  // no unit: its brackets stand empty
+        QCOMPARE(info, QStringLiteral("(T0020/TM01) Count-Thermistor  ()"));
 
         QString desc = "kept", unit = "kept";
         QVERIFY(!get_valid_parm_meth("tstfam", "T0010", "TM02", desc, unit));  // flag not "Y"

@@ -13,6 +13,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -25,6 +26,8 @@ private slots:
     void groundWaterSample();
     void labelsResetForTheNextSample();
     void surfaceWaterSample();
+    void headingsKeepTheirBrackets_data();
+    void headingsKeepTheirBrackets();
     void severityWords_data();
     void severityWords();
     void listDatesCutToTheMinute();
@@ -315,7 +318,6 @@ void TestSheetData::groundWaterSample()
 
     QVERIFY(d.subsample);
     QCOMPARE(h.XsectPHLabel, QStringLiteral("pH  (00400)  Method (PROBE)"));
-    QCOMPARE(h.XsectWTLabel, QStringLiteral("T\u00B0C"));  // a family without codes prints no "()"
     QCOMPARE(d.meter_info, QStringLiteral("M-9"));  // no model: no "/"
     QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("08:30\t10.2\t\t\t\t7.1\t\t\t\t\t\t4711")});
 
@@ -352,12 +354,59 @@ void TestSheetData::surfaceWaterSample()
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_ds")), QStringLiteral("Foam(99972):"));
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm2_va")), QString());
     QCOMPARE(d.labels.value(QStringLiteral("fxdparm3_ds")), QString());
-    QCOMPARE(d.labels.value(QStringLiteral("samplecondparm1")), QStringLiteral("Sample Location"));
     QCOMPARE(h.othr_1_label, QStringLiteral("ft From R Bank (72103)"));
     QCOMPARE(h.othr_2_label, QStringLiteral("DEPTH  (00064)"));
     QCOMPARE(d.meter_info, QStringLiteral("S-1/X2"));
     QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("1\t12.5\t08:30\t\t\t7.9\t\t\t\t\t\t")});
     QVERIFY(!d.lots);
+}
+
+// The headings of the purge and cross-section tables and the sample-location label keep their brackets
+// where the sample has no code for them ("gw" and "sw" are the samples above; "sw without codes" has a
+// cross section whose depth and parameter codes are all empty).
+void TestSheetData::headingsKeepTheirBrackets_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("pH with its codes") << "gw" << "XsectPHLabel" << "pH  (00400)  Method (PROBE)";
+    QTest::newRow("temperature without codes") << "gw" << "XsectWTLabel" << "T\u00B0C  ()  Method ()";
+    QTest::newRow("turbidity without codes") << "sw" << "XsectTurLabel" << "TUR  ()  Method ()";
+    QTest::newRow("depth with its code") << "sw" << "othr_2_label" << "DEPTH  (00064)";
+    QTest::newRow("sample depth with its code") << "sw" << "othr_3_label" << "SAMPLE DEPTH  (00003)";
+    QTest::newRow("depth without a code") << "sw without codes" << "othr_2_label" << "DEPTH  ()";
+    QTest::newRow("sample depth without a code") << "sw without codes" << "othr_3_label" << "SAMPLE DEPTH  ()";
+    QTest::newRow("sample location without a row") << "sw" << "samplecondparm1" << "Sample Location  ()";
+}
+
+void TestSheetData::headingsKeepTheirBrackets()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, heading);
+    QFETCH(QString, expected);
+    int id = sample == QLatin1String("gw") ? gwSample : swSample;
+    const bool bare = sample == QLatin1String("sw without codes");
+    if (bare) {
+        id = addSample(QStringLiteral("WS"), 0);
+        exec(QStringLiteral("INSERT INTO qw_subsample (qw_sample_id, othr_1_parm_cd, othr_2_parm_cd, othr_3_parm_cd) "
+                            "VALUES (:q, '', '', NULL)"), id);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        if (bare) {
+            exec(QStringLiteral("DELETE FROM qw_subsample WHERE qw_sample_id = :q"), id);
+            exec(QStringLiteral("DELETE FROM qw_sample WHERE qw_sample_id = :q"), id);
+        }
+    });
+    SheetHeadings h;
+    SheetData d;
+    QVERIFY(gatherSheet(db, sample == QLatin1String("gw") ? SheetKind::GroundWater : SheetKind::SurfaceWater, id, h, d));
+    const QMap<QString, QString> headings{{QStringLiteral("XsectPHLabel"), h.XsectPHLabel},
+                                          {QStringLiteral("XsectWTLabel"), h.XsectWTLabel},
+                                          {QStringLiteral("XsectTurLabel"), h.XsectTurLabel},
+                                          {QStringLiteral("othr_2_label"), h.othr_2_label},
+                                          {QStringLiteral("othr_3_label"), h.othr_3_label},
+                                          {QStringLiteral("samplecondparm1"), d.labels.value(QStringLiteral("samplecondparm1"))}};
+    QCOMPARE(headings.value(heading, QStringLiteral("no heading ") + heading), expected);
 }
 
 void TestSheetData::severityWords_data()

@@ -984,6 +984,7 @@ private slots:
             });
             d.click(list, "btNEW");
             listAfterEdit = d.rows(list, "fieldmeterGrid", kMeterSerNo);
+            d.pick(list, "fieldmeterGrid", kMeterSerNo, QStringLiteral("MTR-1"));
             sensorsInList = d.treeRows(list, "sensorGrid");
             d.click(list, choose ? "btSelectMeter" : "btcancel");
         });
@@ -1006,7 +1007,7 @@ private slots:
         QVERIFY(fittedOffersRemove);
         QCOMPARE(sensorsAfterFits, 2);
         QVERIFY(unchangedAfterSensors);
-        QCOMPARE(listAfterEdit, QStringList({"OLD-1", "*MTR-1"}));
+        QCOMPARE(listAfterEdit, QStringList({"*OLD-1", "MTR-1"}));
         QCOMPARE(sensorsInList, 1);
         QCOMPARE(meter.text(0, "meter_nm"), QStringLiteral("Field pH"));
         QCOMPARE(meter.text(0, "meter_model_no"), QStringLiteral("M 60"));
@@ -1015,6 +1016,76 @@ private slots:
                  QStringLiteral("new cable"));
         QCOMPARE(count(db, "SELECT count(*) FROM lu_meterprobe WHERE meter_id = :m", {{"m", added}}), 1);
         QCOMPARE(count(db, "SELECT probe_id FROM lu_meterprobe WHERE meter_id = :m", {{"m", added}}), probe);
+    }
+
+    // The row that is current once a list is read again after one of its buttons: the meter list stands
+    // on the meter it was opened on (its first row when it opened on none), whichever meter was added,
+    // edited or deleted; the probe picker stands on the probe its editor added or edited.
+    void listPositionAfterAnAction_data()
+    {
+        QTest::addColumn<QString>("list");    // meters (opened on OLD-1), all meters (opened on none), probes
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("meter list, Add New Meter") << "meters" << "add" << QStringList{"A-1", "*OLD-1", "NEW-9"};
+        QTest::newRow("meter list, another meter edited") << "meters" << "edit A-1" << QStringList{"A-1", "*OLD-1"};
+        QTest::newRow("meter list, another meter kept (No)") << "meters" << "delete A-1, No" << QStringList{"A-1", "*OLD-1"};
+        QTest::newRow("meter list, another meter deleted") << "meters" << "delete A-1" << QStringList{"*OLD-1"};
+        QTest::newRow("meter list opened on none, Add New Meter")
+            << "all meters" << "add" << QStringList{"*A-1", "OLD-1", "NEW-9"};
+        QTest::newRow("probe picker, Add Sensor") << "probes" << "add" << QStringList{"P-A", "P-B", "*P-NEW"};
+        QTest::newRow("probe picker, Edit Sensor") << "probes" << "edit P-B" << QStringList{"P-A", "*P-B2"};
+    }
+    void listPositionAfterAnAction()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, action);
+        QFETCH(QStringList, after);
+        Program p;
+        addMeter(p.db, "A-1", "First meter");
+        const int old = addMeter(p.db, "OLD-1", "Old meter");
+        const int probeA = addProbe(p.db, "P-A", "91400");
+        addProbe(p.db, "P-B", "91095");
+        const bool probes = list == QLatin1String("probes");
+        brixtest::MessageRecorder boxes(action.endsWith(QLatin1String("No")) ? QMessageBox::No : QMessageBox::Yes);
+        Driver d;
+        QStringList seen;
+        d.when(probes ? "Tselectprobeform" : "TMeterSrchform", [&](QDialog* dlg) {
+            const char* grid = probes ? "probeGrid" : "fieldmeterGrid";
+            const int column = probes ? kProbeName : kMeterSerNo;
+            d.when(probes ? "TEditProbeForm" : "TEditMeterProbeForm", [&](QDialog* editor) {
+                const char* name = probes ? "probe_nm" : "meter_ser_no";
+                if (action == QLatin1String("add")) {
+                    d.type(editor, name, probes ? QStringLiteral("P-NEW") : QStringLiteral("NEW-9"));
+                    if (probes)
+                        d.keys(editor, "parm_cd", QStringLiteral("91400"));
+                } else if (probes) {
+                    d.type(editor, name, QStringLiteral("P-B2"));
+                } else {
+                    d.type(editor, "meter_nm", QStringLiteral("Renamed"));
+                }
+                d.click(editor, "btSaveReadings");
+                d.click(editor, "btClose");
+            });
+            if (action.startsWith(QLatin1String("edit")) || action.startsWith(QLatin1String("delete")))
+                d.pick(dlg, grid, column, action.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(',')));
+            if (action == QLatin1String("add"))
+                d.click(dlg, "btNEW");
+            else if (action.startsWith(QLatin1String("edit")))
+                d.click(dlg, probes ? "btEdit" : "bteditMeter");
+            else
+                d.click(dlg, "btDeleteMeter");
+            seen = d.rows(dlg, grid, column);
+            d.click(dlg, probes ? "cxButton3" : (list == QLatin1String("all meters") ? "btClose" : "btcancel"));
+        });
+        int id = probes ? probeA : old;
+        if (probes)
+            getProbe(old, &id);
+        else if (list == QLatin1String("all meters"))
+            showMeters();
+        else
+            selectMeter(QString(), &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(seen, after);
     }
 
     // A meter holds one probe per parameter code: a second probe of a code it has is refused with the

@@ -479,7 +479,7 @@ private slots:
         QCOMPARE(calls(), visible ? QStringList{"HARVBATCHOUT|" + levels + "|hidden=1"} : QStringList());
     }
 
-    void newSampleBecomesCurrent_data()
+    void newOpensTheHeaderOfItsKind_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("call");
@@ -487,40 +487,87 @@ private slots:
         QTest::newRow("ground water") << "btGWQW" << "GWQWFORM|-10|NEW|hidden=1";
         QTest::newRow("lake") << "btLake" << "EskelinFORM|-10|NEW|hidden=1";
     }
-    void newSampleBecomesCurrent()
+    void newOpensTheHeaderOfItsKind()
     {
         QFETCH(QString, button);
         QFETCH(QString, call);
         brixtest::MessageRecorder messages;
         brixtest::DialogDriver d;
-        QString after;
+        QStringList listedAfter;
         bool visibleAfter = false;
         withControlCentre(d, [&](QDialog* dlg) {
             d.when(QStringLiteral("TMeasTypeForm"), [&](QDialog* kind) { d.click(kind, button.toLatin1().constData()); });
             d.click(dlg, "btNew");
-            after = current(dlg);
+            listedAfter = listed(dlg);
             visibleAfter = dlg->isVisible();
         });
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(calls(), QStringList{call});
-        QCOMPARE(after, QStringLiteral("NEW"));
+        QVERIFY2(listedAfter.contains(QStringLiteral("NEW")), qPrintable(listedAfter.join(',')));
         QVERIFY(visibleAfter);
     }
 
-    void newCancelledKeepsTheCurrentSample()
+    // The row that is current once an action has read the list again: the first (newest) row after
+    // NEW, whether a kind was chosen or not, since the header does not hand the new sample's id back;
+    // the edited sample after a surface-water or lake EDIT, and after a ground-water EDIT whose header
+    // reported nothing; the first row after the reload that a ground-water EDIT, a DELETE (whatever the
+    // answer) and a lab request ask for once their handler has ended. Each starts on S3 or the sample
+    // it edits, never on the first row.
+    void currentRowAfterAnAction_data()
     {
-        brixtest::MessageRecorder messages;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("sample");  // the row current before the action
+        QTest::addColumn<QString>("result");  // what the header returns; empty: its usual answer
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("NEW") << "NEW" << "S3" << "" << "S9" << QStringList{"SWQWFORM|-10|NEW|hidden=1"};
+        QTest::newRow("NEW, kind chooser cancelled") << "NEW cancelled" << "S3" << "" << "S9" << QStringList();
+        QTest::newRow("EDIT surface water") << "EDIT" << "S3" << "" << "S3" << QStringList{"SWQWFORM|3|EDIT|hidden=1"};
+        QTest::newRow("EDIT lake") << "EDIT" << "S5" << "" << "S5" << QStringList{"EskelinFORM|5|EDIT|hidden=1"};
+        QTest::newRow("EDIT ground water") << "EDIT" << "S2" << "" << "S9" << QStringList{"GWQWFORM|2|EDIT|hidden=1"};
+        QTest::newRow("EDIT ground water, header returns 0")
+            << "EDIT" << "S2" << "0" << "S2" << QStringList{"GWQWFORM|2|EDIT|hidden=1"};
+        QTest::newRow("DELETE answered Yes") << "DELETE Yes" << "S3" << "" << "S9" << QStringList();
+        QTest::newRow("DELETE answered No") << "DELETE No" << "S3" << "" << "S9" << QStringList();
+        QTest::newRow("lab request edited") << "lab request" << "S3" << "" << "S9" << QStringList{"EditASR"};
+    }
+    void currentRowAfterAnAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, sample);
+        QFETCH(QString, result);
+        QFETCH(QString, current);
+        QFETCH(QStringList, calls);
+        if (!result.isEmpty())
+            qputenv("STANDIN_RESULT", result.toLatin1());
+        if (action == QLatin1String("lab request"))
+            addRequest(m_db, 3, QStringLiteral("complete"));
+        brixtest::MessageRecorder messages(action == QLatin1String("DELETE No") ? QMessageBox::No : QMessageBox::Yes);
         brixtest::DialogDriver d;
-        QString after;
+        QString before, after;
         withControlCentre(d, [&](QDialog* dlg) {
-            pick(dlg, "S3");
-            d.when(QStringLiteral("TMeasTypeForm"), [&](QDialog* kind) { d.click(kind, "btCancel"); });
-            d.click(dlg, "btNew");
-            after = current(dlg);
+            pick(dlg, sample);
+            before = ::current(dlg);
+            if (action.startsWith(QLatin1String("NEW"))) {
+                const char* button = action == QLatin1String("NEW") ? "btSWQW" : "btCancel";
+                d.when(QStringLiteral("TMeasTypeForm"), [&d, button](QDialog* kind) { d.click(kind, button); });
+                d.click(dlg, "btNew");
+            } else if (action == QLatin1String("EDIT")) {
+                d.click(dlg, "btEdit");
+            } else if (action.startsWith(QLatin1String("DELETE"))) {
+                d.click(dlg, "btDelete");
+            } else {
+                d.click(dlg, "btEditASR");
+            }
+            QTest::qWait(50);  // a reload the action posted runs first
+            after = ::current(dlg);
         });
-        QCOMPARE(calls(), QStringList());
-        QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(after, QStringLiteral("S3"));
+        QCOMPARE(before, sample);
+        QStringList made = this->calls();
+        for (QString& c : made)
+            c = c.startsWith(QLatin1String("EditASR")) ? QStringLiteral("EditASR") : c;
+        QCOMPARE(made, calls);
+        QCOMPARE(after, current);
     }
 
     // A header library that cannot be loaded is said so, over the list, which is back.
@@ -560,46 +607,38 @@ private slots:
         QFETCH(QString, call);
         brixtest::MessageRecorder messages;
         brixtest::DialogDriver d;
-        QString after;
         withControlCentre(d, [&](QDialog* dlg) {
             pick(dlg, sample);
             d.click(dlg, "btEdit");
             QTest::qWait(50);  // a reload the edit posted runs first
-            after = current(dlg);
         });
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(calls(), QStringList{call});
-        QCOMPARE(after, sample);
     }
 
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("after");
-        QTest::addColumn<QString>("current");
-        QTest::newRow("No") << false << QStringList{"S9", "S5", "S4", "S3", "S2", "S1", "S6", "S10"} << "S3";
-        QTest::newRow("Yes") << true << QStringList{"S9", "S5", "S4", "S2", "S1", "S6", "S10"} << "S2";
+        QTest::newRow("No") << false << QStringList{"S9", "S5", "S4", "S3", "S2", "S1", "S6", "S10"};
+        QTest::newRow("Yes") << true << QStringList{"S9", "S5", "S4", "S2", "S1", "S6", "S10"};
     }
     void deleteAsksFirst()
     {
         QFETCH(bool, yes);
         QFETCH(QStringList, after);
-        QFETCH(QString, current);
         brixtest::MessageRecorder messages(yes ? QMessageBox::Yes : QMessageBox::No);
         brixtest::DialogDriver d;
         QStringList listedAfter;
-        QString currentAfter;
         withControlCentre(d, [&](QDialog* dlg) {
             pick(dlg, "S3");
             d.click(dlg, "btDelete");
             QTest::qWait(50);  // the reload is posted
             listedAfter = listed(dlg);
-            currentAfter = ::current(dlg);
         });
         QCOMPARE(messages.texts(), QStringList{"Permanently delete this record from BRIX?  "});
         QCOMPARE(messages.messages.at(0).kind, brix::ui::MsgKind::Confirmation);
         QCOMPARE(listedAfter, after);
-        QCOMPARE(currentAfter, current);
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM qw_sample WHERE qw_sample_id = 3")).toInt(), yes ? 0 : 1);
     }
 
@@ -609,17 +648,14 @@ private slots:
         const int asr = int(m_db.lastInsertId());
         brixtest::MessageRecorder messages;
         brixtest::DialogDriver d;
-        QString after;
         withControlCentre(d, [&](QDialog* dlg) {
             pick(dlg, "S3");
             QTableView* asrs = grid(dlg, "GVASR1");
             QCOMPARE(asrs->model()->rowCount(), 1);
             d.click(dlg, "btEditASR");
             QTest::qWait(50);
-            after = current(dlg);
         });
         QCOMPARE(calls(), QStringList{QStringLiteral("EditASR|%1|hidden=1").arg(asr)});
-        QCOMPARE(after, QStringLiteral("S3"));
     }
 
     // The single-sample prints: the field sheet of the sample's kind, and the lab requests only after

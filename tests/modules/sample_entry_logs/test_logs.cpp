@@ -472,7 +472,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(meterShown, QStringLiteral("SN-9  (Quellmark:QM-40)"));
         QCOMPARE(phCaption, QStringLiteral("pH (00400) Method (PROBE)"));
-        QCOMPARE(wtCaption, QStringLiteral("T\u00b0C"));  // emptied codes leave no "()" behind
+        QCOMPARE(wtCaption, QStringLiteral("T\u00b0C () Method ()"));  // emptied codes keep their brackets
         QCOMPARE(boxes.texts(), QStringList({"Clear Meter Info ?", "Clear Meter Info ?"}));
         QVERIFY(changedAfterNo);
         QCOMPARE(headerAfterNo, QStringList({"SN-9", "00400", ""}));

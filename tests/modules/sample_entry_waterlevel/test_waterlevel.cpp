@@ -4,8 +4,10 @@
 
 #include "modules/sample_entry_header/sampledriver.h"
 
+#include "common/entries/Dulvaine.h"
 #include "common/entries/Ellisand.h"
 #include "common/entries/Varnholt.h"
+#include "common/parameter_utils.h"
 #include "common/qw_parm_interface_src.h"
 #include "common/qwtypes.h"
 #include "modules/sample_entry/Ellisand/qwWellPurgeClassSrc.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QtTest>
 
 using brix::db::Connection;
@@ -68,6 +71,25 @@ int callWaterLevel(int id, clonemodetype mode)
     const brix::Library lib(QStringLiteral("Ellisand.dll"), QStringLiteral("Unable to Load Ellisand DLL"));
     const auto fn = lib.entry<do_gwqwwl_t>("do_gwqwwl");
     return fn ? fn(id, mode) : 1234;
+}
+
+int callLog(const char* entry, int id)
+{
+    const brix::Library lib(QStringLiteral("Dulvaine.dll"), QStringLiteral("Unable to Load Dulvaine DLL"));
+    const auto fn = lib.entry<do_gwwellpurge_t>(entry);
+    return fn ? fn(id, cedit) : 1234;
+}
+
+// The caption of the log grid's column whose caption starts with `start`.
+QString columnCaption(QDialog* log, const QString& start)
+{
+    const auto* view = log->findChild<QTableView*>(QStringLiteral("subsamplegrid"));
+    for (int c = 0; view && c < view->model()->columnCount(); ++c) {
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (caption.startsWith(start))
+            return caption;
+    }
+    return QStringLiteral("no column \"%1\"").arg(start);
 }
 
 RowSet byKey(const Connection& db, int id, const QString& key)
@@ -222,8 +244,86 @@ private slots:
         QVERIFY(!c.LoadHARVClass(123456));
         QCOMPARE(c.WLIndex, QString());
         QCOMPARE(c.C28, QString());
-        QCOMPARE(c.wlInfo, QStringLiteral("Water level"));
+        QCOMPARE(c.wlInfo, QStringLiteral("Water level ()"));
         QCOMPARE(c.gw_casing_mat, QStringLiteral("PVC"));
+    }
+
+    // Texts made of a name and a code or unit in brackets keep their brackets when that code or unit is
+    // empty or not found: the description of a pair, the family's short description without a pair, the
+    // level and sample-depth labels of the calculator and the form, and the column captions of the two
+    // logs this form leads to.
+    void textsKeepTheirBrackets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pair with its unit")
+            << "info 72019 STEEL" << "(72019/STEEL) Depth to water level, feet below land surface-Steel tape  (ft)";
+        QTest::newRow("pair without a unit") << "info Z0001 STEEL" << "(Z0001/STEEL) Count-Steel tape  ()";
+        QTest::newRow("no pair, family sc") << "info 00095 NOPE sc" << "SC()";
+        QTest::newRow("no pair, family not known") << "info 00095 NOPE nofam" << "()";
+        QTest::newRow("calculator cleared") << "calculator cleared" << "Water level ()";
+        QTest::newRow("calculator, level under no pair") << "calculator loaded" << " Water Level ()";
+        QTest::newRow("form, level under no pair") << "lb_tobrin" << "Water Level ()";
+        QTest::newRow("form, no sample depth") << "lb_wlparm2" << "Sample Depth ()";
+        QTest::newRow("form, sample depth under no pair") << "lb_wlparm2 stored" << "Sample Depth ()";
+        QTest::newRow("well-purge log, pH without codes") << "do_gwwellpurge pH" << "pH () Method ()";
+        QTest::newRow("well-purge log, temperature without codes") << "do_gwwellpurge T\u00b0C" << "T\u00b0C () Method ()";
+        QTest::newRow("well-purge log, turbidity without codes")
+            << "do_gwwellpurge Turbidity" << "Turbidity () Method ()";
+        QTest::newRow("cross-section log, no starting bank") << "do_swxsect ft From" << "ft From Bank ()";
+    }
+    void textsKeepTheirBrackets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        Level noParameter;
+        noParameter.parm.clear();
+        const Fixture f(db, 1, true, noParameter);
+        db.exec(QStringLiteral("INSERT INTO parm (parm_cd, parm_nm, parm_unt_tx) VALUES ('Z0001', 'Count', '')"));
+        db.exec(QStringLiteral("INSERT INTO parm_meth (parm_cd, meth_cd, parm_meth_vld_fg) VALUES ('Z0001', 'STEEL', 'Y')"));
+        const QStringList words = text.split(QLatin1Char(' '));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        if (words[0] == QLatin1String("info")) {
+            get_parm_meth_info(words.value(3, QStringLiteral("tobrin")), words[1], words[2], shown);
+        } else if (words[0] == QLatin1String("calculator")) {
+            TWellPurgeClass c;
+            if (words[1] == QLatin1String("loaded"))
+                QVERIFY(c.LoadHARVClass(kLevel));
+            else
+                c.clear();
+            shown = c.wlInfo;
+        } else if (words[0].startsWith(QLatin1String("lb_"))) {
+            if (words.size() > 1)
+                db.exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) "
+                                       "VALUES (:id, 'wlparm2', '00003', 'NOPE', '20')"),
+                        {{QStringLiteral("id"), f.sample}});
+            d.when(QStringLiteral("TTobrinForm"), [&](QDialog* dlg) {
+                if (auto* l = d.find<QLabel>(dlg, words[0].toLatin1().constData()))
+                    shown = l->text().remove(QLatin1Char('&'));  // as read, without its key
+                brixtest::keepShot(dlg, QStringLiteral("gw-water-levels-") + words.join(QLatin1Char('-')));
+                d.click(dlg, "btClose");
+            });
+            callWaterLevel(f.sample, cedit);
+        } else {
+            const bool crossSection = words[0] == QLatin1String("do_swxsect");
+            d.when(crossSection ? QStringLiteral("TswxsectForm") : QStringLiteral("TTobrinPurgeForm"), [&](QDialog* log) {
+                if (crossSection)
+                    if (auto* bank = d.find<QComboBox>(log, "cbBank"))
+                        bank->setCurrentIndex(-1);  // neither bank
+                shown = columnCaption(log, words.mid(1).join(QLatin1Char(' ')));
+                brixtest::keepShot(log, words[0]);
+                log->done(QDialog::Rejected);
+            });
+            callLog(words[0].toLatin1().constData(), f.sample);
+        }
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, expected);
     }
 
     // The stored sample opens clean with its level's well data and results; choosing x10 moves the

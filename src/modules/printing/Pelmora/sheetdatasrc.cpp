@@ -3,7 +3,6 @@
 #include "PackedTitrationSrc.h"
 #include "common/bugtablerecsrc.h"
 #include "common/looklistfunctionsrc.h"
-#include "common/parameter_utils.h"
 #include "platform/text/tdatetime.h"
 
 #include <algorithm>
@@ -272,10 +271,9 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
             return;
         d.subsample = true;
         const auto head = [&](const char* name, const char* p, const char* m) {
-            // No empty brackets where the sample has no parameter or method for the family.
-            const QString meth = t(s, m).trimmed();
-            return QString::fromUtf8(name) + bracketed(t(s, p), QStringLiteral("  "))
-                   + (meth.isEmpty() ? QString() : QStringLiteral("  Method") + bracketed(meth));
+            // The brackets print also where the sample has no parameter or method for the family.
+            return QString::fromUtf8(name) + QStringLiteral("  (") + t(s, p) + QStringLiteral(")  Method (") + t(s, m)
+                   + QStringLiteral(")");
         };
         h.XsectPHLabel = head("pH", "ph_parm_cd", "ph_meth_cd");
         h.XsectWTLabel = head("T\u00B0C", "wt_parm_cd", "wt_meth_cd");
@@ -294,8 +292,8 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
                 h.othr_1_label = QStringLiteral("ft From L Bank (00009)");
             else if (o1 == QLatin1String("72103"))
                 h.othr_1_label = QStringLiteral("ft From R Bank (72103)");
-            h.othr_2_label = QStringLiteral("DEPTH") + bracketed(t(s, "othr_2_parm_cd"), QStringLiteral("  "));
-            h.othr_3_label = QStringLiteral("SAMPLE DEPTH") + bracketed(t(s, "othr_3_parm_cd"), QStringLiteral("  "));
+            h.othr_2_label = QStringLiteral("DEPTH  (") + t(s, "othr_2_parm_cd") + QStringLiteral(")");
+            h.othr_3_label = QStringLiteral("SAMPLE DEPTH  (") + t(s, "othr_3_parm_cd") + QStringLiteral(")");
         }
     });
     if (!d.subsample)
@@ -486,7 +484,7 @@ void gatherCalibrations(const Connection& db, int id, SheetData& d)
 
 void gatherSurfaceLabels(const Connection& db, int id, SheetData& d)
 {
-    d.labels[QStringLiteral("samplecondparm1")] = QStringLiteral("Sample Location");
+    d.labels[QStringLiteral("samplecondparm1")] = QStringLiteral("Sample Location  ()");
     d.labels[QStringLiteral("samplecondparm1_va")] = QString();
     guarded([&] {
         const RowSet r = sel(db, QStringLiteral(

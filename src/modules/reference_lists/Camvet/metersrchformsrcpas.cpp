@@ -266,7 +266,6 @@ void TMeterSrchform::updateButtons()
 
 void TMeterSrchform::openEditor(int meter_id)
 {
-    int shown = meter_id;
     {
         TEditMeterProbeForm editor(this);
         if (meter_id)
@@ -277,9 +276,10 @@ void TMeterSrchform::openEditor(int meter_id)
         editor.placeOver(this);
         const brix::ui::HideWhileModal hide(this);
         brix::ui::runModal(editor);
-        shown = editor.meter_id();
     }
-    refreshlist(shown ? shown : m_meter_id);
+    // Back on the meter the list opened on (its first row when that one is not listed), not on the
+    // meter just added or edited.
+    refreshlist(m_meter_id);
 }
 
 void TMeterSrchform::btNEWClick()

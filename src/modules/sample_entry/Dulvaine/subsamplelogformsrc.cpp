@@ -8,7 +8,6 @@
 #include "common/entries/Camvet.h"
 #include "common/entries/Prendal.h"
 #include "common/loadnumpadutilssrc.h"
-#include "common/parameter_utils.h"
 #include "common/looklistfunctionsrc.h"
 #include "common/qwcommonutilitiessrc.h"
 #include "modules/sample_entry/shared/entrykit.h"
@@ -515,11 +514,10 @@ void TSubsampleLogForm::setform()
             f->setButtonVisible(0, !byDefault);
     }
 
-    // A family without a parameter or method shows no empty brackets in its heading.
+    // The brackets stand also while a family has no parameter or method yet: "pH () Method ()".
     const auto heading = [&](const QString& name, const char* family) {
-        const QString meth = code(QLatin1String(family) + QStringLiteral("_meth_cd")).trimmed();
-        return name + bracketed(code(QLatin1String(family) + QStringLiteral("_parm_cd")))
-               + (meth.isEmpty() ? QString() : QStringLiteral(" Method") + bracketed(meth));
+        return name + QStringLiteral(" (") + code(QLatin1String(family) + QStringLiteral("_parm_cd")) + QStringLiteral(") ")
+               + QStringLiteral("Method (") + code(QLatin1String(family) + QStringLiteral("_meth_cd")) + QStringLiteral(")");
     };
     dxt1->setCaption(QStringLiteral("ph_va"), heading(QStringLiteral("pH"), "ph"));
     dxt1->setCaption(QStringLiteral("wt_va"), heading(QStringLiteral("T\u00b0C"), "wt"));
@@ -536,7 +534,7 @@ void TSubsampleLogForm::setform()
             dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From L Bank (00009)"));
         } else {
             setCode(QStringLiteral("othr_1_parm_cd"), QString());
-            dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From Bank"));
+            dxt1->setCaption(QStringLiteral("othr_1_va"), QStringLiteral("ft From Bank ()"));
         }
         dxt1->setCaption(QStringLiteral("othr_2_va"),
                          QStringLiteral("TOTAL DEPTH (") + code(QStringLiteral("othr_2_parm_cd")) + QStringLiteral(") "));

@@ -247,9 +247,9 @@ void TTobrinForm::loadSampleDepth()
         QString info;
         brix::ui::setCaptionWithKey(ui->lb_wlparm2, get_parm_meth_info(QStringLiteral("smdpt"), parm, meth, info)
                                                         ? info
-                                                        : QStringLiteral("Sample Depth"));
+                                                        : QStringLiteral("Sample Depth ()"));
     } else {
-        brix::ui::setCaptionWithKey(ui->lb_wlparm2, QStringLiteral("Sample Depth"));
+        brix::ui::setCaptionWithKey(ui->lb_wlparm2, QStringLiteral("Sample Depth ()"));
         ui->parm_wlparm2->setText(QString());
         ui->meth_wlparm2->setText(QString());
         ui->va_wlparm2->setText(QString());

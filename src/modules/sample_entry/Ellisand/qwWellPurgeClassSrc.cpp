@@ -73,7 +73,7 @@ void TWellPurgeClass::clear()
                        &PumpPeriodMethod, &PumpPeriodValue, &PumpPeriodRU, &PumpPeriodInfo, &C16, &C28, &C79,
                        &C83, &C235, &C238, &C239, &C243, &C245, &C323, &C709})
         f->clear();
-    wlInfo = QStringLiteral("Water level");
+    wlInfo = QStringLiteral("Water level ()");
 }
 
 bool TWellPurgeClass::LoadHARVClass(const QString& index)
@@ -111,7 +111,7 @@ bool TWellPurgeClass::load(int index)
 
     QString info;
     wlInfo = get_parm_meth_info(QStringLiteral("tobrin"), WLParam, WLMethod, info) ? info
-                                                                                  : QStringLiteral(" Water Level");
+                                                                                  : QStringLiteral(" Water Level ()");
 
     C16 = cut(col("C16"), 10);
     C323 = cut(col("C323"), 10);

@@ -253,14 +253,11 @@ void Tmainform::reloadAt(int key, const std::function<void()>& reload)
     }
 }
 
-void Tmainform::postRefresh(int key)
+void Tmainform::postRefresh()
 {
     // Once the handler that asked for it has ended, as the grid's own events may still be running.
     QMetaObject::invokeMethod(
-        this,
-        [this, key] {
-            brix::guardHandler([this, key] { reloadAt(key, [this] { m_dm->refreshtables(); }); });
-        },
+        this, [this] { brix::guardHandler([this] { reloadAt(0, [this] { m_dm->refreshtables(); }); }); },
         Qt::QueuedConnection);
 }
 
@@ -337,19 +334,14 @@ bool Tmainform::hiddenCall(const std::function<void()>& call, const std::functio
 
 void Tmainform::btNewClick()
 {
-    const qint64 lastBefore = m_dm->db().scalar(QStringLiteral("SELECT max(qw_sample_id) FROM qw_sample")).toLongLong();
     hiddenCall([this] {
         QString kind;
         if (choose_new_sample_kind(this, kind))
             callHeader(kind, -10, QStringLiteral("NEW"));
     });
-    // The header does not hand the new sample's id back: the newest sample made meanwhile is it.
-    const qint64 made = m_dm->db()
-                            .scalar(QStringLiteral("SELECT max(qw_sample_id) FROM qw_sample WHERE qw_sample_id > :before"),
-                                    {{QStringLiteral("before"), lastBefore}})
-                            .toLongLong();
-    const int key = made > 0 ? int(made) : currentSampleId();
-    applyFilterAt(key);
+    // The header does not hand the new sample's id back, so the list, read again, stands on its first row
+    // (the newest start), also when no kind was chosen.
+    applyFilterAt(0);
 }
 
 void Tmainform::btEditClick()
@@ -359,12 +351,17 @@ void Tmainform::btEditClick()
         return;
     const QString kind = m_dm->list()->value(row, fTypeDs).toString().trimmed();
     const int id = m_dm->list()->sampleId(row);
-    hiddenCall([&] { callHeader(kind, id, QStringLiteral("EDIT")); },
+    bool saved = false;
+    hiddenCall([&] { saved = callHeader(kind, id, QStringLiteral("EDIT")); },
                [this](std::exception_ptr e) {
                    MessageBox::information(this, QStringLiteral("error selecting SWQW  measurments\n")
                                                      + brix::exceptionText(e));
                });
     reloadAt(id, [this] { m_dm->refreshtables(); });
+    // A ground-water header that reports a change has the list read once more after this handler,
+    // and that reading stands on the first row.
+    if (saved && kind == QLatin1String("GWQW"))
+        postRefresh();
 }
 
 void Tmainform::btDeleteClick()
@@ -373,20 +370,10 @@ void Tmainform::btDeleteClick()
     if (row < 0)
         return;
     const int id = m_dm->list()->sampleId(row);
-    int key = id;
-    if (MessageBox::question(this, QStringLiteral("Permanently delete this record from BRIX?  "))) {
-        // The row below takes the deleted one's place (the one above for the last row).
-        const int neighbour = row + 1 < m_dm->list()->rowCount() ? row + 1 : row - 1;
-        key = neighbour >= 0 ? m_dm->list()->sampleId(neighbour) : 0;
-        try {
-            delete_qw_sample(id);
-        } catch (...) {
-            key = id;
-            postRefresh(key);
-            throw;
-        }
-    }
-    postRefresh(key);
+    // Whatever the answer, and also when the delete fails, the list is read again on its first row.
+    const auto reload = qScopeGuard([this] { postRefresh(); });
+    if (MessageBox::question(this, QStringLiteral("Permanently delete this record from BRIX?  ")))
+        delete_qw_sample(id);
 }
 
 void Tmainform::btDataPumpClick()
@@ -464,7 +451,6 @@ void Tmainform::btEditASRClick()
     if (row < 0)
         return;
     const int asrIndex = m_dm->asrs()->rows().value(row, QStringLiteral("ASRIndex")).toInt();
-    const int key = currentSampleId();
     hiddenCall([&] {
         Library lib(QStringLiteral("Quandel.dll"), QStringLiteral("Unable to Load Quandel DLL"));
         if (auto fn = lib.entry<EditASR_t>("EditASR"))
@@ -472,7 +458,7 @@ void Tmainform::btEditASRClick()
         else
             MessageBox::confirm(nullptr, QStringLiteral("@EditASR is nill! "));
     });
-    postRefresh(key);
+    postRefresh();
 }
 
 #include "moc_mainformsrc.cpp"

@@ -54,8 +54,9 @@ private:
     // Reads the list again (through `reload`) and makes the sample `key` current once it is listed;
     // 0 keeps the first row.
     void reloadAt(int key, const std::function<void()>& reload);
-    // Reads the list again under the last filter, once the running handler has ended.
-    void postRefresh(int key);
+    // Reads the list again under the last filter, once the running handler has ended; the list then
+    // stands on its first row.
+    void postRefresh();
     void placeCurrent();
     void currentChanged();
     void showListState();
