@@ -353,6 +353,7 @@ void TestHarvBatch::escapeAndCloseAnswerNo()
             auto* box = static_cast<QMessageBox*>(w);
             texts << box->text();
             offered << box->standardButtons();
+            brixtest::keepShot(box, QStringLiteral("harv-batch-box-%1").arg(i + 1));
             if (i + 1 < user.size())
                 awaitBox(i + 1);
             user.at(i)(box);
