@@ -310,6 +310,83 @@ private slots:
         QCOMPARE(names(db, zones), freshZones);
     }
 
+    // A media lot follows its type to the short name only where the type row itself was renamed, whatever
+    // the case the lot was typed in. The list here: the default "Modified mTEC agar" (renamed), an earlier
+    // "Defined-substrate reagent" beside the user's own "DST reagent" (the short name taken: the row stays),
+    // and "PRE-POURED PLATES" (not the default spelling: the row stays). A database that ran step 013 as
+    // it was first shipped (tests/fixtures/schema_013_earlier.sql) had the lots of the default spellings
+    // moved even where the row stayed, and the other cases left: a later step renames the lots the rename
+    // missed, and names in the log the moved ones, which nothing tells from lots filed there before.
+    void mediaLotsFollowTheirTypeRow_data()
+    {
+        QTest::addColumn<bool>("earlierStep");
+        QTest::addColumn<QStringList>("lots");
+        QTest::addColumn<QString>("note");  // after the comment in the log line of the step that repairs
+        const QStringList kept{"101=Mod. mTEC agar", "102=Mod. mTEC agar", "103=DST reagent"};
+        QTest::newRow("upgraded from schema 12")
+            << false
+            << kept + QStringList{"104=Defined-substrate reagent", "105=defined-substrate REAGENT", "106=Pre-poured plates",
+                                  "107=pre-poured plates"}
+            << QString();
+        QTest::newRow("step 013 ran as first shipped")
+            << true
+            << kept + QStringList{"104=DST reagent", "105=defined-substrate REAGENT", "106=Prepoured plate", "107=pre-poured plates"}
+            << QStringLiteral(" Media lots under \"Prepoured plate\" that step 013 may have moved there from \"Pre-poured plates\", "
+                              "left as they are: AgarTypeIndex 106. Media lots under \"DST reagent\" that step 013 may have "
+                              "moved there from \"Defined-substrate reagent\", left as they are: AgarTypeIndex 103, 104.");
+    }
+    void mediaLotsFollowTheirTypeRow()
+    {
+        QFETCH(bool, earlierStep);
+        QFETCH(QStringList, lots);
+        QFETCH(QString, note);
+        brixtest::TempProgram program;
+        QList<SchemaStep> upToTwelve;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= 12)
+                upToTwelve << s;
+        QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTwelve).ok);
+        program.db().execScript(QStringLiteral(
+            "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Modified mTEC agar' WHERE mediaType = 'Mod. mTEC agar';"
+            "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Defined-substrate reagent' WHERE mediaType = 'DST reagent';"
+            "INSERT INTO FLU_AGARMEDIATYPE (mediaType, ShowPrepDate, ShowPourDate) VALUES ('DST reagent', -1, -1);"
+            "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'PRE-POURED PLATES' WHERE mediaType = 'Prepoured plate';"
+            "INSERT INTO LU_BIOAGARINFO (AgarTypeIndex, mediatype, lot_num) VALUES"
+            " (101, 'modified MTEC agar', 'M-1'), (102, 'Modified mTEC agar ', 'M-2'), (103, 'DST reagent', 'D-1'),"
+            " (104, 'Defined-substrate reagent', 'D-2'), (105, 'defined-substrate REAGENT', 'D-3'),"
+            " (106, 'Pre-poured plates', 'P-1'), (107, 'pre-poured plates', 'P-2');"));
+        if (earlierStep) {
+            SchemaStep earlier;
+            earlier.number = 13;
+            earlier.name = QStringLiteral("013_reference_widths.sql");
+            earlier.file = QStringLiteral(BRIX_FIXTURES "/schema_013_earlier.sql");
+            const UpgradeResult r = upgrade_database(program.dbPath(), password(), false, upToTwelve + QList<SchemaStep>{earlier});
+            QVERIFY2(r.ok && r.toVersion == 13, qPrintable(r.message));
+        }
+        brix::db::closeAllConnections();
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        QStringList got;
+        const auto rs = db.select(QStringLiteral("SELECT AgarTypeIndex || '=' || mediatype FROM LU_BIOAGARINFO ORDER BY AgarTypeIndex"));
+        for (int i = 0; i < rs.count(); ++i)
+            got << rs.value(i, 0).toString();
+        QCOMPARE(got, lots);
+        // The log line of the step that repairs carries the note.
+        SchemaStep repair;
+        for (const SchemaStep& s : schema_steps())
+            if (s.name == QLatin1String("015_media_lot_types.sql"))
+                repair = s;
+        QVERIFY(!repair.file.isEmpty());
+        QFile f(repair.file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString comment = QString::fromUtf8(f.readLine()).trimmed().mid(2).trimmed();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Comments FROM updates_log WHERE version = :v"),
+                           {{QStringLiteral("v"), schema_version_text(repair.number)}})
+                     .toString(),
+                 comment + note);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")).toInt(), 0);
+    }
+
     // A database made new and one brought up from schema 5 with rows in it end with the same tables,
     // columns and indexes.
     void freshAndUpgradedSchemasAgree()

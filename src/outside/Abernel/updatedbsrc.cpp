@@ -45,6 +45,22 @@ SchemaStep withText(const SchemaStep& step)
     return s;
 }
 
+// The step's comment, followed by what the step itself left to be read in its line of the log: the rows
+// of the temporary table upgrade_note, which is dropped, so that it neither stays with the connection nor
+// reaches the next step. A step that leaves none has its comment alone.
+QString withNotes(const Connection& db, const QString& comment)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'upgrade_note'")).toInt()
+        == 0)
+        return comment;
+    QStringList lines{comment};
+    const brix::db::RowSet notes = db.select(QStringLiteral("SELECT note FROM temp.upgrade_note ORDER BY rowid"));
+    for (int i = 0; i < notes.count(); ++i)
+        lines << notes.text(i, QStringLiteral("note"));
+    db.execScript(QStringLiteral("DROP TABLE temp.upgrade_note;"));
+    return lines.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QList<SchemaStep> schema_steps()
@@ -126,7 +142,7 @@ UpgradeResult upgrade_database(const QString& path, const QString& password, boo
                     {{QStringLiteral("version"), schema_version_text(s.number)},
                      {QStringLiteral("short"), QStringLiteral("7.2")},
                      {QStringLiteral("vdate"), QDateTime::currentDateTime()},
-                     {QStringLiteral("comments"), s.comment}});
+                     {QStringLiteral("comments"), withNotes(db, s.comment)}});
             db.execScript(QStringLiteral("PRAGMA user_version = %1;").arg(s.number));
             t.commit();
             r.toVersion = s.number;

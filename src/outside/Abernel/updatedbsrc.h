@@ -1,6 +1,8 @@
 #pragma once
 // The database upgrade: schema/NNN_topic.sql applied in order, one transaction per file, each recorded
-// in updates_log. PRAGMA user_version holds the number of the last file applied.
+// in updates_log. PRAGMA user_version holds the number of the last file applied. A step that has more to
+// say than its first comment line (rows it left alone for someone to look at) puts it in the rows of a
+// temporary table upgrade_note (note TEXT), which its line of updates_log then carries after the comment.
 
 #include <QList>
 #include <QString>

@@ -436,25 +436,22 @@ private slots:
         QVERIFY(lotRows(db, f.sample).isEmpty());
     }
 
-    // The filtered volume takes a number with "." or nothing. Anything else is marked red as it is
-    // typed, and Save names the field and the value and stores nothing: the stored volume is what the
-    // form shows when opened again.
-    void volumeNumbers_data()
+    // The filtered volume is a text, printed only: whatever is typed is saved trimmed, unmarked and without
+    // a box, and is what the form shows when opened again.
+    void volumeAsTyped_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");  // "<refused>": the stored 40 stays
-        const QString refused = QStringLiteral("<refused>");
-        QTest::newRow("comma") << QStringLiteral("3,5") << refused;
-        QTest::newRow("letter") << QStringLiteral("12x") << refused;
-        QTest::newRow("over-long") << QString(400, QLatin1Char('9')) << refused;
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("with its unit") << QStringLiteral("250 mL") << QStringLiteral("250 mL");
+        QTest::newRow("comma") << QStringLiteral("3,5") << QStringLiteral("3,5");
+        QTest::newRow("long") << QString(400, QLatin1Char('9')) << QString(400, QLatin1Char('9'));
         QTest::newRow("blank") << QStringLiteral(" ") << QString();
-        QTest::newRow("number") << QStringLiteral("250.5") << QStringLiteral("250.5");
+        QTest::newRow("number") << QStringLiteral("250.5 ") << QStringLiteral("250.5");
     }
-    void volumeNumbers()
+    void volumeAsTyped()
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        const bool refused = stored == QLatin1String("<refused>");
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
         const Connection db = program.db();
@@ -462,8 +459,8 @@ private slots:
         db.exec(QStringLiteral("INSERT INTO qw_sample_lots (qw_sample_id, VolPC) VALUES (:id, '40')"), {{"id", fx.sample}});
         brixtest::MessageRecorder boxes;
         Driver d;
-        bool marked = false, changedAfterSave = false;
-        QString kept, reopened;
+        bool marked = true, changedAfterSave = true;
+        QString reopened;
         d.when(QStringLiteral("TlotNumForm"), [&](QDialog* dlg) {
             auto* tabs = d.find<QTabWidget>(dlg, "PageControl1");
             auto* f = d.find<ButtonEdit>(dlg, "volPC");
@@ -477,11 +474,7 @@ private slots:
             brixtest::keepShot(dlg, QStringLiteral("lot-numbers-volume-") + QTest::currentDataTag());
             marked = f->color() == QColor(brix::ui::winColor(brix::ui::colors::Red));
             d.click(dlg, "btSaveReadings");
-            kept = f->text();
             changedAfterSave = d.shown(dlg, "editBtnPanel");
-            boxes.setAnswer(QMessageBox::Yes);
-            if (changedAfterSave)
-                d.click(dlg, "btCancel");
             d.click(dlg, "btClose");
         });
         QCOMPARE(callLots(fx.sample), 0);
@@ -491,24 +484,11 @@ private slots:
         });
         QCOMPARE(callLots(fx.sample), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(marked, refused);
-        QCOMPARE(changedAfterSave, refused);
-        QCOMPARE(refused ? kept : kept.trimmed(), refused ? typed : stored);
-        if (refused) {
-            QCOMPARE(boxes.texts().size(), 2);
-            QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Volume of Filtered water for PC/PIC (mL)")) &&
-                         boxes.texts().value(0).contains(typed),
-                     qPrintable(boxes.texts().join("|")));
-            QCOMPARE(lotsColumn(db, fx.sample, QStringLiteral("VolPC")), QStringLiteral("40"));
-            QCOMPARE(reopened, QStringLiteral("40"));
-            QCOMPARE(db.scalar(QStringLiteral("SELECT ProcessStatus FROM qw_sample WHERE qw_sample_id = :id"), {{"id", fx.sample}})
-                         .toInt(),
-                     5);
-        } else {
-            QCOMPARE(boxes.texts(), QStringList());
-            QCOMPARE(lotsColumn(db, fx.sample, QStringLiteral("VolPC")), stored);
-            QCOMPARE(reopened, stored);
-        }
+        QVERIFY(!marked);
+        QVERIFY(!changedAfterSave);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(lotsColumn(db, fx.sample, QStringLiteral("VolPC")), stored);
+        QCOMPARE(reopened, stored);
     }
 
     // From the surface-water header: "Lot Numbers" opens the lots of the stored sample, and a lot saved

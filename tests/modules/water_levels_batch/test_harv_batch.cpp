@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using brix::ui::MessageBox;
@@ -38,6 +39,7 @@ private slots:
     void appendAfterCutShortBatch_data();
     void appendAfterCutShortBatch();
     void questionsTakeTurns();
+    void escapeAndCloseAnswerNo();
     void enterKeepsTheFile();
     void closesFromTheKeyboard_data();
     void closesFromTheKeyboard();
@@ -296,6 +298,8 @@ void TestHarvBatch::appendAfterCutShortBatch()
                                  "HARV Batch information written to file " + batchFile() + "!"}));
 }
 
+// Each question offers Yes and No alone; No to both asks the first again, and the batch goes on only
+// after one Yes.
 void TestHarvBatch::questionsTakeTurns()
 {
     const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));
@@ -313,19 +317,61 @@ void TestHarvBatch::questionsTakeTurns()
     const QString overwrite = "Overwrite " + batchFile() + " instead?";
     QCOMPARE(texts, (QStringList{ask, overwrite, ask, overwrite,
                                  "HARV Batch information written to file " + batchFile() + "!"}));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(m_boxes.at(i).kind, brix::ui::MsgKind::Confirmation);
+        QCOMPARE(m_boxes.at(i).buttons, QMessageBox::Yes | QMessageBox::No);
+    }
     QVERIFY(brixtest::fileBytes(batchFile()).startsWith("AB12 12345"));
     QCOMPARE(status(a), 5);
+}
 
-    // Cancel stops: the file and the status stay as they are.
-    m_program->db().exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2"));
-    const QByteArray before = brixtest::fileBytes(batchFile());
-    answer({QMessageBox::No, QMessageBox::Cancel});
+// On the real boxes, Escape and the window's close request answer No: the questions go on taking turns
+// (Escape on the first, a close request on the second) until Yes appends.
+void TestHarvBatch::escapeAndCloseAnswerNo()
+{
+    const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));
+    {
+        QFile f(batchFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("OLD CONTENT");
+    }
+    MessageBox::setAnswerer({});
+    // What each box in turn gets from the user, and what it showed.
+    const QList<std::function<void(QMessageBox*)>> user{
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) { box->close(); },
+        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+        [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); },
+    };
+    QStringList texts;
+    QList<QMessageBox::StandardButtons> offered;
+    std::function<void(int)> awaitBox = [&](int i) {
+        brixtest::ModalWait wait;
+        wait.what = QStringLiteral("message box %1").arg(i + 1);
+        wait.matches = [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; };
+        wait.act = [&, i](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            texts << box->text();
+            offered << box->standardButtons();
+            brixtest::keepShot(box, QStringLiteral("harv-batch-box-%1").arg(i + 1));
+            if (i + 1 < user.size())
+                awaitBox(i + 1);
+            user.at(i)(box);
+        };
+        wait.cancelLeftOpen = true;
+        brixtest::waitForModal(std::move(wait));
+    };
     runForm(listOf({a}), [&](QDialog* form) {
+        awaitBox(0);
         click(form, "dxButton1");
-        QVERIFY(form->isVisible());
     });
-    QCOMPARE(brixtest::fileBytes(batchFile()), before);
-    QCOMPARE(status(a), 2);
+    const QString ask = "The file " + batchFile() + " already exists! append to the existing file?";
+    const QString overwrite = "Overwrite " + batchFile() + " instead?";
+    QCOMPARE(texts, (QStringList{ask, overwrite, ask, "HARV Batch information written to file " + batchFile() + "!"}));
+    QCOMPARE(offered.mid(0, 3), (QList<QMessageBox::StandardButtons>(3, QMessageBox::Yes | QMessageBox::No)));
+    const QByteArray now = brixtest::fileBytes(batchFile());
+    QVERIFY2(now.startsWith("OLD CONTENT\r\nAB12 12345"), now.constData());
+    QCOMPARE(status(a), 5);
 }
 
 // Enter on the question about an existing file appends: the old cards stay, nothing is overwritten.
@@ -339,8 +385,8 @@ void TestHarvBatch::enterKeepsTheFile()
     }
     MessageBox::setAnswerer([this](const MessageRecord& r) {
         m_boxes << r;
-        if (m_boxes.size() > 3)  // the questions would take turns for ever
-            return QMessageBox::Cancel;
+        if (m_boxes.size() > 3)  // the questions would take turns for ever: overwrite, which fails below
+            return QMessageBox::Yes;
         return r.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : r.defaultButton;
     });
     runForm(listOf({a}), [&](QDialog* form) { click(form, "dxButton1"); });

@@ -13,13 +13,11 @@
 #include "platform/db/database.h"
 #include "platform/loader/entry.h"
 #include "platform/loader/library.h"
-#include "platform/text/numtext.h"
 #include "platform/text/tdatetime.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
-#include "platform/ui/refusals.h"
 #include "platform/ui/windowkit.h"
 
 #include <QCloseEvent>
@@ -116,10 +114,9 @@ TlotNumForm::TlotNumForm(QWidget* parent) : EditWindow(parent), ui(std::make_uni
     ui->volPC->lineEdit()->installEventFilter(this);
     connect(ui->volPC, &ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([&] { sampleentry::numberPad(ui->volPC); }); });
-    connect(ui->volPC, &ButtonEdit::textChanged, this, [this] {
-        markVolume();
-        fieldChanged();
-    });
+    // The filtered volume is a text, stored and printed as typed ("250 mL" included); only the pad
+    // deals in numbers.
+    connect(ui->volPC, &ButtonEdit::textChanged, this, [this] { fieldChanged(); });
 
     const auto guarded = [this](void (TlotNumForm::*handler)()) {
         return [this, handler] { brix::guardHandler([&] { (this->*handler)(); }); };
@@ -379,27 +376,6 @@ void TlotNumForm::lotButtonClick(const LotField& lot)
     show_lot_panels();
 }
 
-void TlotNumForm::markVolume()
-{
-    // The filtered volume is a number with "." or nothing; anything else is marked as it is typed, a
-    // stored value included.
-    const QColor red = winColor(colors::Red);
-    if (!brix::text::isNumberOrBlank(ui->volPC->text()))
-        ui->volPC->setColor(red);
-    else if (ui->volPC->color() == red)
-        ui->volPC->setColor(winColor(colors::White));
-}
-
-bool TlotNumForm::checkVolume()
-{
-    if (brix::text::isNumberOrBlank(ui->volPC->text()))
-        return true;
-    brix::ui::showRefusal(this,
-                          brix::text::notANumberMessage(QStringLiteral("Volume of Filtered water for PC/PIC (mL)"), ui->volPC->text()),
-                          ui->volPC, brix::ui::MsgKind::Warning);
-    return false;
-}
-
 void TlotNumForm::fieldChanged()
 {
     if (isLoading())
@@ -467,8 +443,6 @@ void TlotNumForm::btSaveReadingsClick()
 bool TlotNumForm::save_lot_form(clonemodetype mode)
 {
     (void)mode;
-    if (!checkVolume())
-        return false;
     // Imported values never confirmed are dropped.
     const QColor orange = winColor(colors::Orange);
     for (ButtonEdit* f : buttonEdits())

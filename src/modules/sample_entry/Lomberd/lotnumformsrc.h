@@ -66,9 +66,6 @@ private:
     void btSaveReadingsClick();
     void CLONE1Click();
     void lotButtonClick(const LotField& lot);
-    void markVolume();
-    // False, with the field named, while the filtered volume holds no number; nothing is stored then.
-    bool checkVolume();
     void fieldChanged();
     void fieldExit(brix::ui::ButtonEdit* field);
     void fieldDelete(const LotField& lot);

@@ -159,24 +159,21 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     const QString path = batchFilePath();
     bool append = false;
     if (QFileInfo::exists(path)) {
-        // The two questions take turns until one is answered Yes; Cancel stops with nothing written. Enter
-        // appends, which keeps the cards already in the file; only the second question can lose them.
+        // The two questions take turns until one is answered Yes; No, Escape and the box's close button
+        // all answer No, so the only ways on are appending and overwriting. Enter appends, which keeps
+        // the cards already in the file; only the second question can lose them.
         for (;;) {
-            const auto a = MessageBox::show(this, MsgKind::Confirmation,
-                                            QStringLiteral("The file ") + path + QStringLiteral(" already exists! append to the existing file?"),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::Yes);
-            if (a == QMessageBox::Yes) {
+            if (MessageBox::show(this, MsgKind::Confirmation,
+                                 QStringLiteral("The file ") + path + QStringLiteral(" already exists! append to the existing file?"),
+                                 QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::Yes)
+                == QMessageBox::Yes) {
                 append = true;
                 break;
             }
-            if (a != QMessageBox::No)
-                return std::nullopt;
-            const auto b = MessageBox::show(this, MsgKind::Confirmation, QStringLiteral("Overwrite ") + path + QStringLiteral(" instead?"),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QString(), QMessageBox::No);
-            if (b == QMessageBox::Yes)
+            if (MessageBox::show(this, MsgKind::Confirmation, QStringLiteral("Overwrite ") + path + QStringLiteral(" instead?"),
+                                 QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+                == QMessageBox::Yes)
                 break;
-            if (b != QMessageBox::No)
-                return std::nullopt;
         }
     }
     std::optional<QByteArray> before;
