@@ -26,6 +26,7 @@
 #include "common/qw_parm_interface_src.h"
 #include "common/qwtypes.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/failvfs.h"
 
 #include "platform/process.h"
@@ -894,6 +895,6 @@ int main(int argc, char** argv)
     }
     TestFullDisk tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return brixtest::execPart(&tc, argc, argv);
 }
 #include "test_full_disk.moc"

@@ -11,6 +11,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/colors.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/dialogdriver.h"
 #include "support/failvfs.h"
 #include "support/mnemonics.h"
@@ -1257,5 +1258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFieldParmFrame)
+BRIX_TEST_MAIN(TestFieldParmFrame)
 #include "test_frame.moc"

@@ -9,6 +9,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "support/brixtest.h"
+#include "support/testmain.h"
 #include "support/mnemonics.h"
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
@@ -1302,5 +1303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLots)
+BRIX_TEST_MAIN(TestLots)
 #include "test_lots.moc"
