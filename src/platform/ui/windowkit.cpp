@@ -541,7 +541,8 @@ QWidget* topmostShown(const QWidget* window)
 
 void openAboveTopmost(QWidget* window)
 {
-    if (!window || !window->isWindow() || window->isVisible())
+    // A splash keeps the stacking its caller gave it.
+    if (!window || !window->isWindow() || window->isVisible() || window->windowType() == Qt::SplashScreen)
         return;
     const bool above = topmostShown(window) != nullptr;
     if (above && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
