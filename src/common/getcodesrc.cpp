@@ -24,6 +24,8 @@ Tgetcodesform::Tgetcodesform(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tgetcodesform>()), m_qlst(new CheckColumnModel(colSelFg, colQlstId, this))
 {
     ui->setupUi(this);
+    // A quick list opens in the middle of the screen, whichever form asked for it.
+    brix::ui::opensCentredOnScreen(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_qlst->setMessageParent(this);
     brix::ui::attachCheckColumn(ui->cxGrid1, m_qlst);

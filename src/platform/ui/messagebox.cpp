@@ -109,6 +109,8 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, MsgKind kind, cons
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // A box under a window that stays on top could be neither read nor answered.
+    openAboveTopmost(&box);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -542,13 +542,77 @@ void keepFittingRows(QAbstractItemView* view)
         new RowFitter(view);
 }
 
+namespace {
+
+const char* const kCentredOnScreen = "brixCentredOnScreen";
+// Set where the kit gave a window the stay-on-top flag because it opened over one that stays on top.
+const char* const kAboveTopmost = "brixAboveTopmost";
+
+}  // namespace
+
+void opensCentredOnScreen(QWidget* window)
+{
+    if (window)
+        window->setProperty(kCentredOnScreen, true);
+}
+
+void keepOnTop(QWidget* window)
+{
+    if (window)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QWidget* topmostShown(const QWidget* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        // A splash, a tooltip or a menu is no window another one opens over.
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::SplashScreen || type == Qt::ToolTip || type == Qt::Popup)
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void openAboveTopmost(QWidget* window)
+{
+    // A splash keeps the stacking its caller gave it.
+    if (!window || !window->isWindow() || window->isVisible() || window->windowType() == Qt::SplashScreen)
+        return;
+    const bool above = topmostShown(window) != nullptr;
+    if (above && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window->setProperty(kAboveTopmost, true);
+    } else if (!above && window->property(kAboveTopmost).toBool()) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window->setProperty(kAboveTopmost, QVariant());
+    }
+}
+
 void placeOver(QWidget* window, QWidget* parent)
 {
     if (!window)
         return;
+    openAboveTopmost(window);
     QWidget* anchor = workingWindow(parent ? parent : window->parentWidget());
     if (anchor == window)
         anchor = nullptr;
+    if (window->property(kCentredOnScreen).toBool()) {
+        // In the middle of the screen the user works on, not over the window that called it.
+        QScreen* screen = screenFor(window);
+        QRect r = window->frameGeometry();
+        if (r.isEmpty())
+            r = QRect(QPoint(0, 0), window->sizeHint());
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            r.moveCenter(area.center());
+            r = keptInside(r, area);
+        }
+        window->move(r.topLeft());
+        return;
+    }
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     QRect r = window->frameGeometry();
     if (r.isEmpty())
@@ -586,6 +650,7 @@ void placeAt(QWidget* window, const QPoint& topLeft)
 {
     if (!window)
         return;
+    openAboveTopmost(window);
     fitToScreen(window);
     QScreen* screen = QGuiApplication::screenAt(topLeft);
     if (!screen) {

@@ -63,8 +63,26 @@ void keepFittingRows(QAbstractItemView* view);
 
 // Places `window` centred over the working window of `parent` (of its own parent when none is given),
 // or over the screen's work area when there is none, and keeps it inside that screen. Call before
-// showing: it sizes the window to its contents and fits it to the screen first.
+// showing: it sizes the window to its contents and fits it to the screen first. A window that opens in
+// the middle of the screen (opensCentredOnScreen) is centred in the work area of the screen the user
+// works on instead, whatever window called it.
 void centreOver(QWidget* window, QWidget* parent = nullptr);
+
+// `window` opens in the middle of the screen, not over the window that called it: centreOver, placeOver
+// and the windows that place themselves through them centre it in the work area of the screen of the
+// window the user works in (the primary screen when there is none). Call in the window's constructor.
+void opensCentredOnScreen(QWidget* window);
+
+// `window` stays above every other window. While it shows, every window opened is kept above it too
+// (openAboveTopmost): a box or dialog under it could not be reached. Call in the window's constructor.
+void keepOnTop(QWidget* window);
+// The shown window that stays above the others (other than `window`), or null when none shows.
+QWidget* topmostShown(const QWidget* window = nullptr);
+// Gives `window`, not yet shown, the flag that keeps it above other windows while a window that stays on
+// top shows (and takes it away again when the kit gave it for an earlier opening and none shows now).
+// placeOver, centreOver, placeAt and the message boxes call it; a dialog shown without them calls it
+// before showing.
+void openAboveTopmost(QWidget* window);
 
 // As centreOver, at the window's present size: for a window that sizes itself while it is shown.
 void placeOver(QWidget* window, QWidget* parent = nullptr);

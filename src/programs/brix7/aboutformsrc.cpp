@@ -6,6 +6,7 @@
 #include "common/conndbsrc.h"
 #include "platform/db/database.h"
 #include "platform/logging.h"
+#include "platform/ui/windowkit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +30,8 @@ Tdm1::Update Tdm1::newest(const brix::db::Connection& db)
 Taboutform::Taboutform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Taboutform>())
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the launcher.
+    brix::ui::opensCentredOnScreen(this);
     ui->Label5->setText(webPage());
     ui->Label5->setCursor(Qt::PointingHandCursor);
     ui->Label5->installEventFilter(this);

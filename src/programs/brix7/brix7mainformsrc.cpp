@@ -119,10 +119,11 @@ TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::m
         QMetaObject::invokeMethod(this, &TBrix7MainForm::finishStartup, Qt::QueuedConnection);
 
     ui->setupUi(this);
-    // Single border, minimise and help, no close box. Not kept above other windows: the maintenance
-    // programs run beside the launcher and would open under it, their clicks landing on its buttons.
+    // Single border, minimise and help, no close box; kept above the other windows, and so is every box
+    // and chooser it opens (the window kit keeps them above it).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowContextHelpButtonHint);
+    brix::ui::keepOnTop(this);
     // White on silver when disabled. A palette, not a style sheet: one style sheet sets up Qt's whole
     // style-sheet machinery at start-up, a third of a megabyte for one colour pair.
     QPalette lotColours = ui->btLotNumbers->palette();

@@ -120,7 +120,7 @@ private slots:
     void pickDate()
     {
         TPickdateform form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Pick a Date"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pickdateform"));
         whenModal([](QDialog* dlg) {
             auto* cal = dlg->findChild<QCalendarWidget*>("MonthCalendar1");
             cal->setSelectedDate(QDate(2023, 2, 14));

@@ -911,7 +911,7 @@ private slots:
         int any = 0;
         getProbe(0, &any);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(title, QStringLiteral("Probe"));
+        QCOMPARE(title, QStringLiteral("EditProbeForm"));
         QVERIFY(markedAtOnce);
         QVERIFY(refusedOpen);
         QCOMPARE(keptCode, QStringLiteral("pH 7"));

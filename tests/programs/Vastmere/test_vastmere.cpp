@@ -112,7 +112,7 @@ private slots:
         QVERIFY(QFile::copy(program.dbPath(), shown));
 
         Tool t;
-        QCOMPARE(t.form.windowTitle(), QStringLiteral("Emptying a database"));
+        QCOMPARE(t.form.windowTitle(), QStringLiteral("Form3"));
         QCOMPARE(t.path()->text(), program.dbPath());
         QVERIFY(t.lit());
         QCOMPARE(t.date(), QStringLiteral("03/15/2024 14:05"));

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -545,26 +546,25 @@ private slots:
         QCOMPARE(QSet<QString>(buttonKeys.begin(), buttonKeys.end()).size(), buttonKeys.size());
     }
 
-    // The maintenance programs are started beside the launcher, not by it; a launcher kept above every
-    // window would cover them and take the clicks meant for them.
-    void launcherDoesNotCoverOtherPrograms()
+    // The launcher stays above the other windows.
+    void launcherStaysOnTop()
     {
         brixtest::TempProgram program;
         Launcher l;
-        QVERIFY(!l.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!l.form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(l.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(l.form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
-    // The about box opens over the launcher, and has a button: Enter closes it.
+    // The about box opens in the middle of the screen, and has a button: Enter closes it.
     void aboutBoxHasAButton()
     {
         brixtest::TempProgram program;
         Launcher l;
-        const QPoint launcherCentre = l.form.frameGeometry().center();
-        QPoint aboutCentre;
+        QPoint aboutCentre, screenCentre;
         bool closed = false;
         brixtest::onModal(QStringLiteral("Taboutform"), [&](QWidget* w) {
             aboutCentre = w->frameGeometry().center();
+            screenCentre = w->screen()->availableGeometry().center();
             auto* box = w->findChild<QDialogButtonBox*>();
             QVERIFY(box && !box->buttons().isEmpty());
             QTest::keyClick(w, Qt::Key_Return);
@@ -572,7 +572,7 @@ private slots:
         });
         l.form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
         QVERIFY(closed);
-        QVERIFY2((aboutCentre - launcherCentre).manhattanLength() <= 4, "the about box is not centred over the launcher");
+        QVERIFY2((aboutCentre - screenCentre).manhattanLength() <= 4, "the about box is not centred on the screen");
         QVERIFY(l.form.isVisible());
     }
 

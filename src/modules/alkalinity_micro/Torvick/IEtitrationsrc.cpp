@@ -2,6 +2,8 @@
 
 #include "ui_IEtitrationsrc.h"
 
+#include "platform/ui/windowkit.h"
+
 #include <QTableView>
 
 using titration::TitrationModel;
@@ -11,6 +13,8 @@ TIETitrationform::TIETitrationform(QWidget* parent)
       ui(std::make_unique<Ui::TIETitrationform>())
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the alkalinity form.
+    brix::ui::opensCentredOnScreen(this);
     setObjectName(QStringLiteral("TIETitrationform"));
     Frame frame;
     frame.withDifferences = true;

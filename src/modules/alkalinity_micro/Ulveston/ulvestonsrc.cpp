@@ -7,6 +7,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 #include <QChart>
@@ -30,6 +31,8 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
       ui(std::make_unique<Ui::Tgrantitrationform>())
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the alkalinity form.
+    brix::ui::opensCentredOnScreen(this);
     setObjectName(QStringLiteral("Tgrantitrationform"));
     ui->SampleVol->addButton(QStringLiteral("\u2026"), QIcon(), QStringLiteral("Number pad"));
 

@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/modalrun.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 
@@ -80,6 +81,8 @@ Tselectlotsform::Tselectlotsform(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tselectlotsform>()), qlotnum(new CheckColumnModel(colFavorite, colIndex, this))
 {
     ui->setupUi(this);
+    // In the middle of the screen, whichever form asked for a lot.
+    brix::ui::opensCentredOnScreen(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->viewSel->setExpanding(false);
 

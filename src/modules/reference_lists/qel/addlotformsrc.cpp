@@ -67,6 +67,8 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
     : EditWindow(parent), ui(std::make_unique<Ui::Taddlotform>()), m_family(family)
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the lot list.
+    brix::ui::opensCentredOnScreen(this);
     m_panels.setPanels(ui->editBtnPanel, ui->btSave, ui->CloseBtnPanel, ui->btClose);
     setObjectName(QLatin1String(family.formClass));
     setWindowTitle(QLatin1String(family.caption));

@@ -133,6 +133,8 @@ Tmainform::Tmainform(Tdmmain* dm, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tmainform>()), m_dm(dm)
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the launcher that called it.
+    brix::ui::opensCentredOnScreen(this);
     setObjectName(QStringLiteral("Tmainform"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     buildMenu();

@@ -114,6 +114,9 @@ Tprintform::Tprintform(Tdmmain* dm, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Kept above the other windows while the forms go out, in the middle of the screen.
+    brix::ui::keepOnTop(this);
+    brix::ui::opensCentredOnScreen(this);
 
     auto* list = new PrintListModel(this);
     list->setSourceModel(dm->list());
@@ -215,6 +218,7 @@ void Tprintform::browsePdf()
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    brix::ui::openAboveTopmost(&dlg);
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         ui->pdfPath->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
 }

@@ -5,12 +5,15 @@
 #include "common/conndbsrc.h"
 #include "platform/ini/inifile.h"
 #include "platform/logging.h"
+#include "platform/ui/windowkit.h"
 
 #include <exception>
 
 Tloginbox::Tloginbox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tloginbox>())
 {
     ui->setupUi(this);
+    // In the middle of the screen, not over the upload form.
+    brix::ui::opensCentredOnScreen(this);
     // The speed stays a setting, but the box does not offer it: hide the whole row.
     ui->fields->setRowVisible(ui->speed_select, false);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
