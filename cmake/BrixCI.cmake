@@ -29,8 +29,10 @@ set(BRIX_PCH_TEST_HEADERS
   <QLineEdit> <QMainWindow> <QMessageBox> <QPushButton> <QScreen> <QStandardItemModel> <QTableView> <QWidget>)
 # QtTest's headers test these two, which Qt's CMake sets to each test's own folders; one header for every
 # test needs them alike. They only serve QFINDTESTDATA, which no test uses. A test's own code is compiled
-# with less optimisation: it ships nowhere, and -O2 spends seconds on every test's long functions.
-set(BRIX_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -O1)
+# without optimisation: it ships nowhere, and the optimiser spends seconds on every test's long functions
+# (-O0 takes two fifths less time over the tests than -O1 on two cores, half the CI build's time being
+# the tests), while the code it tests keeps its optimisation.
+set(BRIX_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -O0)
 
 if(BRIX_CI_BUILD)
   file(WRITE ${CMAKE_BINARY_DIR}/brixpch/holder.cpp "int main() { return 0; }\n")
