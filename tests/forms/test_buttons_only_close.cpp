@@ -271,6 +271,7 @@ private slots:
             QApplication::processEvents();
             stillOpen = dlg->isVisible();
             said = boxes.texts();
+            brixtest::keepShot(dlg, QStringLiteral("buttons-only-") + QString::fromLatin1(QTest::currentDataTag()));
             if (dlg->isVisible())
                 dlg->done(QDialog::Rejected);
         });
