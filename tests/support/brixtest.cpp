@@ -190,9 +190,13 @@ void waitForModal(ModalWait wait, std::source_location where)
 
 void cancelModal(QWidget* w)
 {
-    if (auto* dlg = qobject_cast<QDialog*>(w))
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->reject();
-    else
+        // A window that closes only through its own buttons refuses Escape: it is ended all the same, so
+        // that nothing hangs.
+        if (dlg->isVisible())
+            dlg->done(QDialog::Rejected);
+    } else
         w->close();
 }
 

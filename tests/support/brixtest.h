@@ -82,7 +82,8 @@ struct ModalWait {
 };
 void waitForModal(ModalWait wait, std::source_location where = std::source_location::current());
 
-// Cancels a modal widget as Escape would (reject() for a dialog, close() for any other window).
+// Cancels a modal widget as Escape would (reject() for a dialog, ended all the same where it refuses Escape; close()
+// for any other window).
 void cancelModal(QWidget* w);
 
 // Alt and the key of `button`, pressed where the focus is in its window; the button answers its key with a

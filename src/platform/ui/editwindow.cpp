@@ -22,6 +22,12 @@ void EditWindow::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
+void EditWindow::setClosesOnlyThroughButtons(const QString& refusal)
+{
+    m_buttonsOnly = true;
+    m_refusal = refusal;
+}
+
 void EditWindow::setCloseButton(QAbstractButton* button)
 {
     connect(button, &QAbstractButton::clicked, this, &EditWindow::closeClicked);
@@ -100,6 +106,11 @@ void EditWindow::reject()
 {
     if (m_closing) {
         QDialog::reject();
+        return;
+    }
+    if (m_buttonsOnly) {
+        if (!m_refusal.isEmpty())
+            MessageBox::information(this, m_refusal);
         return;
     }
     if (m_escapeCancels && m_modified)

@@ -4,7 +4,8 @@
 // only after "Cancel Changes?" is answered Yes (Enter answers No). A form says what "changed" means
 // (setModified, with what it writes itself while loading held out by Loading), how it stores its entries,
 // and, where Cancel does more than close, what Cancel does (cancelEdit) and what giving up an edit undoes
-// (discardChanges).
+// (discardChanges). A window that closes only through its buttons refuses Escape and the close box
+// altogether (setClosesOnlyThroughButtons).
 
 #include <QDialog>
 
@@ -61,6 +62,11 @@ public:
     void setEscapeCancels(bool on) { m_escapeCancels = on; }
     // What Escape and the close box give the caller with nothing pending (CLOSE gives Accepted).
     void setLeaveResult(int result) { m_leaveResult = result; }
+    // For a window that closes only through its buttons: Escape and a close request of the window system
+    // (the close box, Alt+F4) are refused, pending entries or not, showing `refusal` when it is not empty.
+    // The buttons end the window through closeWindow() (or done()). An Escape that an open grid cell takes
+    // stays the cell's: it takes back that cell's edit and the window does not see it.
+    void setClosesOnlyThroughButtons(const QString& refusal = {});
 
 signals:
     void modifiedChanged(bool modified);
@@ -82,7 +88,7 @@ protected:
 
     // Escape, and the close box through closeEvent: with entries pending, "Cancel Changes?"; Yes gives
     // them up and closes rejected (or Cancel's work, see setEscapeCancels); with nothing pending the
-    // window closes with the leave result.
+    // window closes with the leave result. A window that closes only through its buttons stays.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -94,6 +100,8 @@ private:
 
     bool m_modified = false;
     bool m_escapeCancels = false;
+    bool m_buttonsOnly = false;
+    QString m_refusal;
     int m_leaveResult = QDialog::Accepted;
     bool m_closing = false;
     bool m_asking = false;

@@ -973,9 +973,9 @@ private slots:
                  qPrintable(mb.text(0, "processtable")));
     }
 
-    // Closing stores the final value shown only when it differs from the stored one, and only then marks
-    // the sample updated. Escape and the close box leave as CLOSE does while only CLOSE shows; on a
-    // changed form they ask "Cancel Changes?" (No keeps the edit), and entries given up store nothing.
+    // Escape and the close box never close the form, changed or not: each says how it closes and keeps
+    // the form with its entries. Closing stores the final value shown only when it differs from the
+    // stored one, and only then marks the sample updated.
     void closingRules_data()
     {
         QTest::addColumn<bool>("escape");  // else the close box
@@ -986,11 +986,12 @@ private slots:
     {
         QFETCH(bool, escape);
         Fixture fx;
-        brixtest::MessageRecorder messages(QMessageBox::No);
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
         const int same = fx.addSample(3);
         fx.addPlate(same, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
         const int differs = fx.addSample(3);
         fx.addPlate(differs, QStringLiteral("99"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        const QString refusal = QStringLiteral("You must Hit \"close\" button to close this form");
         DialogDriver d;
         auto leave = [escape](QDialog* form) {
             if (escape)
@@ -998,46 +999,37 @@ private slots:
             else
                 form->close();
         };
-        bool closedUnchanged = false;
+        bool keptUnchanged = false;
         withForm(d, [&] { return callEdit(same); }, [&](const Form& f) {
             leave(f.form);
-            closedUnchanged = !f.form->isVisible();
+            keptUnchanged = f.form->isVisible();
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QVERIFY(closedUnchanged);
-        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(keptUnchanged);
+        QCOMPARE(messages.texts(), QStringList{refusal});
         QCOMPARE(fx.row(same), QStringLiteral("38||"));
         QCOMPARE(fx.status(same), 3);
 
-        // Changed, with Save and Cancel on screen: No keeps the edit, Yes gives it up and closes.
+        // Changed, with Save and Cancel on screen: the edit stays as typed. Cancel then puts back what is
+        // stored, and CLOSE stores the final value shown where it differs.
+        messages.messages.clear();
         struct Seen {
-            bool openAfterNo = false, changedAfterNo = false, closedAfterYes = false;
-            QString keptAfterNo;
+            bool open = false, changed = false;
+            QString kept;
         } seen;
         withForm(d, [&] { return callEdit(differs); }, [&](const Form& f) {
             f.put("t1GridDBTableView1", 1, 2, QStringLiteral("50"));
             leave(f.form);
-            seen.openAfterNo = f.form->isVisible();
-            seen.changedAfterNo = f.changed();
-            seen.keptAfterNo = f.cell("t1GridDBTableView1", 1, 2);
-            messages.setAnswer(QMessageBox::Yes);
-            leave(f.form);
-            seen.closedAfterYes = !f.form->isVisible();
+            seen.open = f.form->isVisible();
+            seen.changed = f.changed();
+            seen.kept = f.cell("t1GridDBTableView1", 1, 2);
+            f.d.click(f.form, "btCancel");
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
-        QVERIFY(seen.openAfterNo);
-        QVERIFY(seen.changedAfterNo);
-        QCOMPARE(seen.keptAfterNo, QStringLiteral("50"));
-        QVERIFY(seen.closedAfterYes);
-        QCOMPARE(fx.row(differs), QStringLiteral("99||"));
-        QCOMPARE(fx.status(differs), 3);
-
-        // CLOSE on the unchanged form stores the final value shown where it differs.
-        messages.messages.clear();
-        withForm(d, [&] { return callEdit(differs); }, [](const Form&) {});
-        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(messages.texts(), (QStringList{refusal, QStringLiteral("Cancel Changes?")}));
+        QVERIFY(seen.open);
+        QVERIFY(seen.changed);
+        QCOMPARE(seen.kept, QStringLiteral("50"));
         QCOMPARE(fx.row(differs), QStringLiteral("38||"));
         QCOMPARE(fx.status(differs), 2);
     }

@@ -581,8 +581,8 @@ void TestTitrationWindows::escapeAndCloseRequestKeepTheWindow()
     // A first pH is changed and taken, then a titrant half typed. Escape in the cell takes back the
     // half-typed titrant and closes the cell, asking nothing. A second Escape, on the grid and then on
     // the control Tab leads to, closes neither window; a close request (close(), or the window system's
-    // close as a close box or Alt+F4 sends it) is refused with a word on how the table closes. The window
-    // stays with its table, and CLOSE afterwards hands back the changed table.
+    // close as a close box or Alt+F4 sends it) is refused without a word. The window stays with its
+    // table, and CLOSE afterwards hands back the changed table.
     QFETCH(QString, window);
     QFETCH(QString, way);
     const bool ie = window == QLatin1String("TIETitrationform");
@@ -647,14 +647,9 @@ void TestTitrationWindows::escapeAndCloseRequestKeepTheWindow()
         QCOMPARE(afterCellEscape.value(0), ie ? QStringLiteral("8.5/0///") : QStringLiteral("8.5/0"));
         QVERIFY(openOnGrid);
         QCOMPARE(leftTo, ie ? QStringLiteral("btClose \"C&LOSE\"") : QStringLiteral("TrackBar1"));
-        QCOMPARE(answers.texts(), QStringList());
         QCOMPARE(rowsAfter, afterCellEscape);
-    } else {
-        QCOMPARE(answers.texts(),
-                 QStringList{ie ? QStringLiteral("This table closes with CLOSE, or with CANCEL AND CLOSE in the CLOSE menu.")
-                                : QStringLiteral("This table closes with CLOSE.")});
-        QCOMPARE(answers.messages.value(0).kind, brix::ui::MsgKind::Information);
     }
+    QCOMPARE(answers.texts(), QStringList());
     // What Escape took back never reaches the table; after a refused close request CLOSE takes the
     // half-typed titrant, as it takes every reading as it shows.
     const QString kept = escape ? QStringLiteral("0") : QStringLiteral("9");

@@ -1340,7 +1340,7 @@ private slots:
                         problems << QStringLiteral("\"%1\" in %2 px, it needs %3").arg(edit->text()).arg(edit->width()).arg(need);
                 }
                 brixtest::keepShotsOpenAndSmallest(names, QStringLiteral("template-name"));
-                names->reject();
+                d.click(names, "BitBtn1");
             });
             selectInTree(manager, name);
             d.click(manager, "btEditTemplateName");

@@ -721,8 +721,9 @@ private slots:
         QCOMPARE(lotCount(p.db), 0);
     }
 
-    // Escape and the title bar keep a form with unsaved entries when "Cancel Changes?" is answered No; a
-    // date with a time is stored as the day; a second save edits the same row; CLOSE returns the new lot.
+    // Escape and the title bar change nothing, with entries unsaved or all stored: no question, the form
+    // stays; a date with a time is stored as the day; a second save edits the same row; CLOSE returns the
+    // new lot.
     void entryFormCloseAndSaveRules()
     {
         Program p;
@@ -744,16 +745,19 @@ private slots:
             QVERIFY(!f.editing());
             rowsAfterFirstSave = lotCount(p.db);
             f.edit("lotnum_desc")->setText(QStringLiteral("second save"));
-            QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again: kept on No
+            QTest::keyClick(w, Qt::Key_Escape);  // unsaved changes again
             refusedAgain = w->isVisible();
             f.click("btSave");
-            QTest::keyClick(w, Qt::Key_Escape);  // nothing left to save: Escape closes as CLOSE does
+            QTest::keyClick(w, Qt::Key_Escape);  // nothing left to save: still only CLOSE closes
+            w->close();
+            refusedAgain = refusedAgain && w->isVisible();
+            f.click("btClose");
         });
         int index = 0;
         QCOMPARE(callAddLot(QStringLiteral("qel_acid"), &index), -1);
         QVERIFY(refusedWhileChanged);
         QVERIFY(refusedAgain);
-        QCOMPARE(messages.texts(), (QStringList{"Cancel Changes?", "Cancel Changes?", "Cancel Changes?"}));
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(rowsAfterFirstSave, 1);
         QCOMPARE(lotCount(p.db), 1);
         QCOMPARE(lotValue(p.db, index, "lotnum_exp_dt").toString(), QStringLiteral("2024-03-15 00:00:00"));
@@ -817,7 +821,7 @@ private slots:
             keptOpen = w->isVisible() && f.editing();
             markedAfterSave = red(value);
             shownAfterSave = value->text();
-            QTest::keyClick(w, Qt::Key_Escape);  // "Cancel Changes?" Yes when the save was refused
+            QTest::keyClick(w, Qt::Key_Escape);  // changes nothing, refused save or not
             if (w->isVisible())
                 static_cast<QDialog*>(w)->done(QDialog::Rejected);
         });
@@ -827,70 +831,58 @@ private slots:
         QCOMPARE(markedAfterSave, refused);
         QCOMPARE(keptOpen, refused);
         QCOMPARE(shownAfterSave, typed);
-        QCOMPARE(messages.texts(), refused ? (QStringList{refusal, "Cancel Changes?"}) : QStringList{});
+        QCOMPARE(messages.texts(), refused ? QStringList{refusal} : QStringList{});
         QCOMPARE(lotValue(p.db, id, "lotnum_std_va").toString(), stored);
     }
 
-    // Escape leaves an unchanged form at once; after an edit it asks "Cancel Changes?" (No the default):
-    // No keeps the edit, Yes leaves without storing it.
-    void escapeAsksOnlyAfterAnEdit_data()
+    // Escape and the title bar change nothing, whether something was typed or not, on a stored lot and on
+    // a new one: no question, the form stays with what was typed, nothing is stored.
+    void escapeAndTitleBarChangeNothing_data()
     {
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<int>("questions");
-        QTest::addColumn<int>("result");
         // A stored lot keeps the family form's caption, "ADD ...", as the earlier Windows release showed it.
-        const QString edit = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
-        const QString add = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
-        QTest::newRow("editing, nothing changed") << true << "" << int(QMessageBox::Yes) << edit << 0 << -1;
-        QTest::newRow("editing, changed, No keeps the edit") << true << "x" << int(QMessageBox::No) << edit << 2 << -1;
-        QTest::newRow("editing, changed, Yes") << true << "x" << int(QMessageBox::Yes) << edit << 1 << -1;
-        QTest::newRow("adding, nothing typed") << false << "" << int(QMessageBox::Yes) << add << 0 << 0;
-        QTest::newRow("adding, typed, Yes") << false << "x" << int(QMessageBox::Yes) << add << 1 << 0;
+        const QString caption = QStringLiteral("ADD CONDUCTANCE STANDARD  LOT NUMBER");
+        QTest::newRow("editing, nothing changed") << true << "" << caption;
+        QTest::newRow("editing, changed") << true << "x" << caption;
+        QTest::newRow("adding, nothing typed") << false << "" << caption;
+        QTest::newRow("adding, typed") << false << "x" << caption;
     }
-    void escapeAsksOnlyAfterAnEdit()
+    void escapeAndTitleBarChangeNothing()
     {
         QFETCH(bool, editing);
         QFETCH(QString, typed);
-        QFETCH(int, answer);
         QFETCH(QString, title);
-        QFETCH(int, questions);
-        QFETCH(int, result);
         Program p;
         p.db.exec(QStringLiteral("INSERT INTO LU_LotNumber (lotnum_fam_cd, lotnum_ty_nm, lotnum_desc, lotnum_std_va, favorite) "
                                  "VALUES ('SC_STD', 'Zed standard', 'a lot', '500', -1)"));
         const int id = int(p.db.lastInsertId());
-        brixtest::MessageRecorder messages{QMessageBox::StandardButton(answer)};
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
         QString seenTitle, keptText;
-        bool closedByEscape = false;
+        bool openAfterEscape = false, openAfterTitleBar = false;
         brixtest::onModal(QStringLiteral("TaddSC_STDform"), [&](QWidget* w) {
             const LotForm f{w};
             seenTitle = w->windowTitle();
             QTest::keyClicks(f.edit("lotnum_desc"), typed);
             QTest::keyClick(w, Qt::Key_Escape);
-            closedByEscape = !w->isVisible();
+            openAfterEscape = w->isVisible();
+            w->close();
+            openAfterTitleBar = w->isVisible();
             keptText = f.edit("lotnum_desc")->text();
-            messages.setAnswer(QMessageBox::Yes);
-            if (!closedByEscape)
-                QTest::keyClick(w, Qt::Key_Escape);
-            closedByEscape = closedByEscape && messages.messages.size() == questions;
             if (w->isVisible())  // a form that will not go fails the test instead of hanging it
                 static_cast<QDialog*>(w)->done(QDialog::Rejected);
         });
         int index = 0;
-        QCOMPARE(editing ? callEditLot(QStringLiteral("qel_sc_std"), id) : callAddLot(QStringLiteral("qel_sc_std"), &index),
-                 result);
+        if (editing)
+            callEditLot(QStringLiteral("qel_sc_std"), id);
+        else
+            callAddLot(QStringLiteral("qel_sc_std"), &index);
         QCOMPARE(seenTitle, title);
-        QCOMPARE(messages.messages.size(), questions);
-        for (const auto& m : messages.messages) {
-            QCOMPARE(m.text, QStringLiteral("Cancel Changes?"));
-            QCOMPARE(m.defaultButton, QMessageBox::No);
-        }
-        QCOMPARE(closedByEscape, answer == int(QMessageBox::Yes));
-        if (!closedByEscape)
-            QCOMPARE(keptText, QStringLiteral("a lot") + typed);
+        QVERIFY(openAfterEscape);
+        QVERIFY(openAfterTitleBar);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(keptText, (editing ? QStringLiteral("a lot") : QString()) + typed);
         QCOMPARE(lotCount(p.db), 1);
         QCOMPARE(lotValue(p.db, id, "lotnum_desc").toString(), QStringLiteral("a lot"));
     }
@@ -927,7 +919,7 @@ private slots:
             f.click("btSave");
             keptOpen = w->isVisible() && f.editing();
             messages.setAnswer(QMessageBox::No);
-            w->close();  // no save: the title bar asks, and No keeps the form
+            w->close();  // no save: the title bar changes nothing
             keptOpen = keptOpen && w->isVisible();
             messages.setAnswer(QMessageBox::Yes);
             f.click("btcancel");  // "Cancel Changes?" answered Yes
@@ -936,9 +928,9 @@ private slots:
         QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);
         QCOMPARE(index, 8);
         QVERIFY(keptOpen);
-        QCOMPARE(messages.messages.size(), 3);
+        QCOMPARE(messages.messages.size(), 2);
         QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
-        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?", "Cancel Changes?"}));
+        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?"}));
         QCOMPARE(lotCount(p.db), 0);
     }
 

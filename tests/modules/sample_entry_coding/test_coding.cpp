@@ -619,9 +619,9 @@ private slots:
         QCOMPARE(codedRows(db, id, "50280"), 0);
     }
 
-    // Giving up a changed coding by Cancel, Escape or the close box and answering Yes stores nothing and
-    // does not bring back the medium search that opened the form of a sample without one; Escape and the
-    // close box close the form, Cancel keeps it open on the stored coding.
+    // Giving up a changed coding by Cancel and answering Yes stores nothing, does not bring back the
+    // medium search that opened the form of a sample without one, and keeps the form open on the stored
+    // coding. Escape and the close box change nothing: no question, the form stays, nothing is stored.
     void cancelYesCloses_data()
     {
         QTest::addColumn<bool>("groundWater");
@@ -673,9 +673,9 @@ private slots:
         });
         QCOMPARE(callCoding(groundWater, id, cedit), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cancel Changes?")});
+        QCOMPARE(boxes.texts(), way == QLatin1String("Cancel") ? QStringList{QStringLiteral("Cancel Changes?")} : QStringList());
         QCOMPARE(searchesAfterYes, 0);
-        QCOMPARE(closed, way != QLatin1String("Cancel"));
+        QVERIFY(!closed);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(child)).toInt(), 0);
         QCOMPARE(sampleRow(db, id).text(0, "medium_cd"), medium);
     }

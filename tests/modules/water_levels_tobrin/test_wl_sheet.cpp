@@ -992,27 +992,23 @@ private slots:
         QVERIFY(!shown);
     }
 
-    // Escape and the close box: with nothing typed the sheet closes as CLOSE does; with an edit they are
-    // Cancel: a new level asks "Cancel Level?" and closes on Yes, an edit asks "Cancel Changes?" and on
-    // Yes puts the stored level back and stays open; No keeps the edit either way.
+    // Escape and the close box change nothing, on a new sheet and on a stored level, typed into or not:
+    // nothing is asked, the sheet stays with what it shows, nothing is stored. It is left afterwards as
+    // the sheet allows: a new level by Cancel ("Cancel Level?"), a stored one by CLOSE (after Cancel put
+    // back an edit).
     void waysOut_data()
     {
         QTest::addColumn<bool>("isNew");
         QTest::addColumn<bool>("closeBox");
         QTest::addColumn<bool>("typed");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<QString>("question");
-        QTest::addColumn<bool>("open");
         QTest::addColumn<QString>("fieldId");
         QTest::addColumn<int>("result");
         for (const bool closeBox : {false, true}) {
             const char* way = closeBox ? "close box" : "Escape";
-            QTest::addRow("edit, %s, nothing typed", way) << false << closeBox << false << false << "" << false << "DW-1" << -1;
-            QTest::addRow("edit, %s, No", way) << false << closeBox << true << false << "Cancel Changes?" << true << "DW-2" << -1;
-            QTest::addRow("edit, %s, Yes", way) << false << closeBox << true << true << "Cancel Changes?" << true << "DW-1" << -1;
-            QTest::addRow("new, %s, nothing typed", way) << true << closeBox << false << false << "" << false << "" << -1;
-            QTest::addRow("new, %s, No", way) << true << closeBox << true << false << "Cancel Level?" << true << "DW-2" << 0;
-            QTest::addRow("new, %s, Yes", way) << true << closeBox << true << true << "Cancel Level?" << false << "DW-2" << 0;
+            QTest::addRow("edit, %s, nothing typed", way) << false << closeBox << false << "DW-1" << -1;
+            QTest::addRow("edit, %s, typed", way) << false << closeBox << true << "DW-2" << -1;
+            QTest::addRow("new, %s, nothing typed", way) << true << closeBox << false << "" << 0;
+            QTest::addRow("new, %s, typed", way) << true << closeBox << true << "DW-2" << 0;
         }
     }
     void waysOut()
@@ -1020,16 +1016,13 @@ private slots:
         QFETCH(bool, isNew);
         QFETCH(bool, closeBox);
         QFETCH(bool, typed);
-        QFETCH(bool, yes);
-        QFETCH(QString, question);
-        QFETCH(bool, open);
         QFETCH(QString, fieldId);
         QFETCH(int, result);
         LevelDb fx;
         QVERIFY(fx.open());
         const Connection db = fx.db;
         const int key = fx.key;
-        brixtest::MessageRecorder boxes;
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
         Driver d;
         QStringList asked;
         bool stillOpen = false;
@@ -1037,7 +1030,6 @@ private slots:
         d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
             if (typed)
                 d.set(sheet, "FieldId", "DW-2");
-            boxes.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
             if (closeBox)
                 sheet->close();
             else
@@ -1047,8 +1039,6 @@ private slots:
             shownId = d.text(sheet, "FieldId");
             if (!stillOpen)
                 return;
-            // Out again: Cancel gives up what is left, CLOSE closes.
-            boxes.setAnswer(QMessageBox::Yes);
             if (d.shown(sheet, "editBtnPanel"))
                 d.click(sheet, "btcancel");
             if (sheet->isVisible())
@@ -1056,10 +1046,8 @@ private slots:
         });
         const int got = isNew ? call<NewWaterLevel_t>("NewWaterLevel") : call<EditWaterLevel_t>("EditWaterLevel", key);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
-        if (!question.isEmpty())
-            QCOMPARE(boxes.messages.first().defaultButton, QMessageBox::No);
-        QCOMPARE(stillOpen, open);
+        QCOMPARE(asked, QStringList());
+        QVERIFY(stillOpen);
         QCOMPARE(shownId, fieldId);
         QCOMPARE(got, result);
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(FieldID) FROM gw_level")).toString(), QStringLiteral("DW-1"));
@@ -1067,7 +1055,7 @@ private slots:
 
     // Cancel's "Cancel Changes?" answered Yes puts the stored level back; when it cannot be read (a page
     // of its readings damaged on the disk, or the level removed meanwhile) the sheet says so and keeps
-    // what it shows, readings included, still changed: Escape asks again, and a save once the disk reads
+    // what it shows, readings included, still changed: Cancel asks again, and a save once the disk reads
     // again stores the level with its readings.
     void failedRevertKeepsTheSheet_data()
     {
@@ -1100,7 +1088,7 @@ private slots:
             after << d.grid(sheet) << d.text(sheet, "FieldId") << d.text(sheet, "C237");
             after << (d.shown(sheet, "editBtnPanel") ? "changed" : "clean");
             boxes.setAnswer(QMessageBox::No);
-            QTest::keyClick(sheet, Qt::Key_Escape);
+            d.click(sheet, "btcancel");
             after << (sheet->isVisible() ? "open" : "closed");
             if (damaged) {
                 garble(db, QStringLiteral("gw_level_levels"), healed);

@@ -396,6 +396,7 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
     connect(ui->btSaveReadings, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { saveform(); }); });
     setCancelButton(ui->btCancel);
     setCloseButton(ui->btClose);
+    setClosesOnlyThroughButtons(QStringLiteral("You must Hit \"close\" button to close this form"));
     connect(ui->bteditSupplies, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickSupply(); }); });
     connect(ui->btTestMediaEdit, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { pickMedia(); }); });
     connect(ui->BTDeleteSupplies, &QPushButton::clicked, this, [this] { eraseRow(ui->SUPPLIESGRIDVIEW, dxSupplies); });

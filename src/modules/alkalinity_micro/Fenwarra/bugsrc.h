@@ -40,13 +40,13 @@ public:
     void loadform(int qw_sample_id_in, int clone_qw_sample_id_in, const QString& parm_form_loc_in);
 
     // Every close, by CLOSE or by Cancel, stores the final value shown first; not when the user gave up
-    // the entries (Escape or the close box answered "Cancel Changes?" with Yes).
+    // the entries.
     void done(int r) override;
 
 protected:
     // Cancel of a stored parameter puts back what is stored; a new one, or a clone, closes at once.
-    // Escape and the close box leave as in every edit window: at once when nothing is changed (as CLOSE),
-    // else after "Cancel Changes?".
+    // The form closes only through CLOSE and Cancel: Escape and the close box are refused with a word on
+    // the close button.
     void cancelEdit() override;
     bool discardChanges() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

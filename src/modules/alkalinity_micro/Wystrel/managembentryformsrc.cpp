@@ -32,11 +32,12 @@ QVariant dayCount(const QString& text)
 }  // namespace
 
 TManageMbEntryform::TManageMbEntryform(MbLotKind kind, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TManageMbEntryform>()), m_kind(kind), m_names(namesOf(kind))
+    : EditWindow(parent), ui(std::make_unique<Ui::TManageMbEntryform>()), m_kind(kind), m_names(namesOf(kind))
 {
     ui->setupUi(this);
     setObjectName(QLatin1String(m_names.entryClass));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setClosesOnlyThroughButtons();
 
     // Hidden fields take their whole row with them, so that no gap is left.
     const bool media = isMedia();
@@ -373,20 +374,6 @@ void TManageMbEntryform::btcancelClick()
 void TManageMbEntryform::btCloseClick()
 {
     accept();
-}
-
-void TManageMbEntryform::reject()
-{
-    if (!m_datachanged) {
-        btCloseClick();
-        return;
-    }
-    if (m_formmode == addMode) {
-        btcancelClick();
-        return;
-    }
-    MessageBox::information(this, QStringLiteral("This lot has changes that are not saved. Save them with Accept, or "
-                                                 "give them up with Cancel, before the form closes."));
 }
 
 }  // namespace wystrel

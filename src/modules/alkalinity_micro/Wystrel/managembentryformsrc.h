@@ -1,11 +1,12 @@
 #pragma once
 // The entry form of one media (agar) lot or one supply lot: added when its key finds no row, else
 // edited. Save and Cancel show while something is not stored, CLOSE once it is; CLOSE is the only way
-// to confirm, so a confirmed form always names a stored lot.
+// to confirm, so a confirmed form always names a stored lot. The form closes only through its buttons:
+// Escape and the title bar's close box change nothing.
 
 #include "mblotkindsrc.h"
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 namespace brix::ui {
 class Refusals;
@@ -19,7 +20,7 @@ class TManageMbEntryform;
 
 namespace wystrel {
 
-class TManageMbEntryform : public QDialog {
+class TManageMbEntryform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -36,10 +37,6 @@ public:
     FormMode formmode() const { return m_formmode; }
     // The lot shown is stored and nothing is pending.
     bool isStored() const { return m_formmode == editMode && !m_datachanged; }
-
-    // Escape and the title bar: with nothing pending the form closes as CLOSE does; a new lot is given up
-    // as Cancel gives it up; an edited lot with changes stays open and says how to go on.
-    void reject() override;
 
 private slots:
     void btsaveClick();

@@ -7,14 +7,17 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTableView>
 
 namespace titration {
 
-TitrationWindow::TitrationWindow(QWidget* parent, Qt::WindowFlags flags) : EditWindow(parent, flags) {}
+TitrationWindow::TitrationWindow(QWidget* parent, Qt::WindowFlags flags) : EditWindow(parent, flags)
+{
+    // A titration is often typed with a stray Escape or two: the table goes only through its buttons.
+    setClosesOnlyThroughButtons();
+}
 
 void TitrationWindow::buildFrame(const Frame& frame, QTableView* view, QAbstractButton* closeButton)
 {
@@ -80,28 +83,6 @@ void TitrationWindow::cancelEdit()
         if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?")))
             closeWindow(QDialog::Rejected);
     });
-}
-
-void TitrationWindow::reject()
-{
-    // Escape in an open cell is the grid's: it takes back that cell's edit. A second one has nothing to
-    // take back and leaves the window as it is: a titration is often typed with a stray Escape or two,
-    // and the table goes only through DONE, CLOSE or CANCEL AND CLOSE.
-    if (isClosing())
-        EditWindow::reject();
-}
-
-void TitrationWindow::closeEvent(QCloseEvent* event)
-{
-    if (isClosing()) {
-        EditWindow::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    brix::ui::MessageBox::information(this, m_frame.cancelMenu
-                                                ? QStringLiteral("This table closes with CLOSE, or with CANCEL AND CLOSE "
-                                                                 "in the CLOSE menu.")
-                                                : QStringLiteral("This table closes with CLOSE."));
 }
 
 void TitrationWindow::clearClick()

@@ -3,7 +3,7 @@
 // import of a reading file, emptying the table, and the ways out. DONE and CLOSE hand the table back;
 // CANCEL AND CLOSE (where the window offers it) asks before the table is given up. Those are the only
 // ways out: Escape takes back the edit of an open cell and otherwise does nothing, and a close request of
-// the window system (a close box drawn anyway, Alt+F4) is refused, saying how the table closes. A window
+// the window system (a close box drawn anyway, Alt+F4) changes nothing. A window
 // says how its table is refreshed, what emptying it means and what it takes from the table before it
 // closes.
 
@@ -54,10 +54,6 @@ protected:
 
     // CANCEL AND CLOSE: asks, then gives the table up.
     void cancelEdit() override;
-    // Escape with no cell open: the window stays.
-    void reject() override;
-    // A close request of the window system: refused, saying how the table closes.
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     titration::TitrationModel* m_dxt1 = nullptr;

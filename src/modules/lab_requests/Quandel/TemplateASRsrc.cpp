@@ -262,14 +262,16 @@ void TviewTemplateASRForm::selectClick()
 
 // ---------------------------------------------------------------------------------------------------
 
-Tgettemplatenameform::Tgettemplatenameform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tgettemplatenameform>())
+Tgettemplatenameform::Tgettemplatenameform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<Ui::Tgettemplatenameform>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Tgettemplatenameform"));
     ui->lbName->setBuddy(ui->TemplateID);
     ui->BitBtn18->setDefault(true);
     connect(ui->BitBtn18, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { okClick(); }); });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { closeWindow(QDialog::Rejected); });
+    // The name is given through OK or Cancel only: Escape and the close box change nothing.
+    setClosesOnlyThroughButtons();
 }
 
 Tgettemplatenameform::~Tgettemplatenameform() = default;

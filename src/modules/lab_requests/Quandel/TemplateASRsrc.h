@@ -2,6 +2,8 @@
 // The lab-request templates: the manager (TviewTemplateASRForm) and the chooser (TSelectTemplateForm),
 // one tree of templates with their requests; the name form of a template.
 
+#include "platform/ui/editwindow.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -56,7 +58,7 @@ public:
     explicit TSelectTemplateForm(Tdm1* dm, QWidget* parent = nullptr) : TviewTemplateASRForm(dm, true, parent) {}
 };
 
-class Tgettemplatenameform : public QDialog {
+class Tgettemplatenameform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:

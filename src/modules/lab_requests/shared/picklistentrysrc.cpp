@@ -103,6 +103,7 @@ PickListEntryForm::PickListEntryForm(const EntryWindowLayout& entryLayout, QWidg
     setTabOrder(ui->btSave, ui->btCancel);
     connect(ui->btSave, &QPushButton::clicked, this, &PickListEntryForm::btSaveClick);
     setCancelButton(ui->btCancel);
+    setClosesOnlyThroughButtons();
     setMode(true);
 }
 

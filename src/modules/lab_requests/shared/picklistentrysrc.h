@@ -2,8 +2,8 @@
 // The add/edit window of one row of a lab-request pick-list (a project, a user code, a collector, a
 // proposal; also fits the lab-code, schedule and container lists): one edit a column, Save and Cancel.
 // A save is one statement in one transaction; a save the database refuses says why and keeps the
-// window open with what was typed. Leaving with typed changes (Cancel, Escape, the close box) asks
-// "Cancel Changes?" first.
+// window open with what was typed. Leaving with typed changes by Cancel asks "Cancel Changes?" first. The
+// window closes only through Save and Cancel: Escape and the close box change nothing.
 
 #include "platform/ui/editwindow.h"
 

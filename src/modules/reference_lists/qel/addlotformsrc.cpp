@@ -102,6 +102,8 @@ Taddlotform::Taddlotform(const LotFamily& family, QWidget* parent)
     connect(ui->btSave, &QPushButton::clicked, this, &Taddlotform::btSaveClick);
     setCancelButton(ui->btcancel);
     setCloseButton(ui->btClose);
+    // Until CLOSE, a saving Save or a new lot's Cancel, the title bar's close button and Escape change nothing.
+    setClosesOnlyThroughButtons();
 
     {
         const Loading loading(*this);
@@ -443,18 +445,6 @@ void Taddlotform::cancelEdit()
 bool Taddlotform::standardValueFits() const
 {
     return !hasValueField() || !m_family.numericValue || brix::text::isNumberOrBlank(ui->lotnum_std_va->text());
-}
-
-void Taddlotform::reject()
-{
-    if (isClosing()) {
-        EditWindow::reject();
-        return;
-    }
-    // What is given up is only what was typed since the last save: a lot already stored is returned as
-    // CLOSE returns it, so that the list can stand on it.
-    if (confirmDiscard())
-        closeWindow(formmode == editItem ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace qel

@@ -34,9 +34,6 @@ public:
 protected:
     // Cancel of a stored lot puts back what is stored and stays open.
     void cancelEdit() override;
-    // Escape and the title bar: once nothing is pending (or the user gave it up), a stored lot closes as
-    // CLOSE does, a new one as Cancel does. Nothing is saved either way.
-    void reject() override;
 
 private slots:
     void btSaveClick();

@@ -82,8 +82,10 @@ Tqw_samp_form::Tqw_samp_form(const SampleKind& kind, TGWdm& dataModule, QWidget*
     : EditWindow(parent), ui(std::make_unique<Ui::Tqw_samp_form>()), m_kind(kind), dm(dataModule)
 {
     ui->setupUi(this);
-    // The form ends through CLOSE or Cancel only: no close box.
+    // The form ends through CLOSE or Cancel only: no close box, and Escape or a close request of the
+    // window system (Alt+F4) changes nothing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setClosesOnlyThroughButtons();
     setWindowTitle(kind.caption);
 
     ui->site_info->setTag(33);
@@ -665,7 +667,7 @@ void Tqw_samp_form::cancelEdit()
 
 void Tqw_samp_form::done(int r)
 {
-    // Leaving with nothing pending, by CLOSE or Escape, stores the entry statuses the form shows.
+    // CLOSE stores the entry statuses the form shows.
     if (r == QDialog::Accepted) {
         try {
             dm.asrformsession().exec(

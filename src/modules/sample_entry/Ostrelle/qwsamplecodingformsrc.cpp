@@ -114,8 +114,9 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
     ui->setupUi(this);
     setObjectName(QLatin1String(kind.formName));
     setWindowTitle(kind.caption);
-    // The form ends through CLOSE or Cancel (Escape and the close box lead there): no help button.
+    // The form ends through CLOSE or Cancel only: no help button.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setClosesOnlyThroughButtons();
 
     auto* bar = new QMenuBar(this);
     QMenu* tools = bar->addMenu(QStringLiteral("&TOOLS"));

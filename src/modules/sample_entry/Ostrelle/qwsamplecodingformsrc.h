@@ -40,8 +40,8 @@ struct CodingKind {
 };
 
 // Cancel lets an edit go after "Cancel Changes?" and shows the stored coding again, the form staying
-// open; an import is let go and the form closes. Escape and the close box let an edit go after the same
-// question and close the form.
+// open; an import is let go and the form closes. The form closes only through CLOSE and that Cancel:
+// Escape and the close box change nothing.
 class TqwCodingForm : public brix::ui::EditWindow {
     Q_OBJECT
 

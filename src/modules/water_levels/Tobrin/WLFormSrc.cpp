@@ -361,8 +361,10 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
     : EditWindow(parent), formsavemode(mode), ui(std::make_unique<Ui::TWLForm>()), m_dm(dm)
 {
     ui->setupUi(this);
-    // The sheet closes through CLOSE (or Cancel of a new level) only: no close box.
+    // The sheet closes through CLOSE (or Cancel of a new level) only: no close box, and Escape or a close
+    // request of the window system (Alt+F4) changes nothing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setClosesOnlyThroughButtons();
 
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
@@ -1234,14 +1236,6 @@ void TWLForm::cancelEdit()
             refreshform();
         }
     });
-}
-
-void TWLForm::reject()
-{
-    if (isModified() && !isClosing())
-        cancelClicked();
-    else
-        EditWindow::reject();
 }
 
 #include "moc_WLFormSrc.cpp"

@@ -102,8 +102,6 @@ protected:
     // Cancel of a new level gives it up after "Cancel Level?"; of a stored one, puts it back as stored and
     // keeps the sheet open.
     void cancelEdit() override;
-    // Escape and the close box: Cancel while an edit is open, else CLOSE.
-    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
