@@ -658,12 +658,12 @@ private slots:
             f.click("btSave");
             stillOpen = w->isVisible() && f.editing();
             descRed = red(f.edit("lotnum_desc"));
-            f.click("btcancel");  // a new lot with entries typed: "Cancel Changes?", answered Yes
+            f.click("btcancel");  // a new lot: let go at once, entries typed or not
         });
         int index = 99;
         QCOMPARE(callAddLot(member, &index), 0);
         QCOMPARE(index, 99);
-        QCOMPARE(messages.texts(), (QStringList{message, "Cancel Changes?"}));
+        QCOMPARE(messages.texts(), (QStringList{message}));
         QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
         QVERIFY(stillOpen);
         QCOMPARE(descRed, description.trimmed().isEmpty());
@@ -928,16 +928,15 @@ private slots:
             messages.setAnswer(QMessageBox::No);
             w->close();  // no save: the title bar asks, and No keeps the form
             keptOpen = keptOpen && w->isVisible();
-            messages.setAnswer(QMessageBox::Yes);
-            f.click("btcancel");  // "Cancel Changes?" answered Yes
+            f.click("btcancel");  // a new lot: let go at once
         });
         int index = 8;
         QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);
         QCOMPARE(index, 8);
         QVERIFY(keptOpen);
-        QCOMPARE(messages.messages.size(), 3);
+        QCOMPARE(messages.messages.size(), 2);
         QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
-        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?", "Cancel Changes?"}));
+        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?"}));
         QCOMPARE(lotCount(p.db), 0);
     }
 

@@ -360,9 +360,9 @@ void TManageMbEntryform::btsaveClick()
 
 void TManageMbEntryform::btcancelClick()
 {
+    // A lot not yet stored is given up at once.
     if (m_formmode == addMode) {
-        if (!m_edited || MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-            QDialog::reject();
+        QDialog::reject();
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))
@@ -382,7 +382,9 @@ void TManageMbEntryform::reject()
         return;
     }
     if (m_formmode == addMode) {
-        btcancelClick();
+        // Typed entries of a new lot go only after the question.
+        if (!m_edited || MessageBox::question(this, QStringLiteral("Cancel Changes?")))
+            QDialog::reject();
         return;
     }
     MessageBox::information(this, QStringLiteral("This lot has changes that are not saved. Save them with Accept, or "

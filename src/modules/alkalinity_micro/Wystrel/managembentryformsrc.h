@@ -38,7 +38,8 @@ public:
     bool isStored() const { return m_formmode == editMode && !m_datachanged; }
 
     // Escape and the title bar: with nothing pending the form closes as CLOSE does; a new lot is given up
-    // as Cancel gives it up; an edited lot with changes stays open and says how to go on.
+    // (after "Cancel Changes?" once something was typed); an edited lot with changes stays open and says
+    // how to go on.
     void reject() override;
 
 private slots:
