@@ -89,7 +89,15 @@ void EditWindow::cancelClicked()
 {
     if (m_closing)
         return;
-    cancelEdit();
+    if (!cancelClosesAtOnce()) {
+        cancelEdit();
+        return;
+    }
+    const bool pending = m_modified;
+    setModified(false);
+    if (pending && !giveUp())
+        return;
+    closeWindow(QDialog::Rejected);
 }
 
 void EditWindow::cancelEdit()
@@ -114,7 +122,7 @@ void EditWindow::reject()
         return;
     }
     if (m_escapeCancels && m_modified)
-        cancelClicked();
+        cancelEdit();
     else
         leave(m_leaveResult);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The one close guard of every edit window. The window owns whether its entries are changed and every
 // way out: CLOSE, Cancel, Escape and the title bar's close box. Entries typed and not stored are let go
-// only after "Cancel Changes?" is answered Yes (Enter answers No). A form says what "changed" means
-// (setModified, with what it writes itself while loading held out by Loading), how it stores its entries,
-// and, where Cancel does more than close, what Cancel does (cancelEdit) and what giving up an edit undoes
+// only after "Cancel Changes?" is answered Yes (Enter answers No), except by Cancel in the modes where
+// the form says it closes at once (cancelClosesAtOnce). A form says what "changed" means (setModified,
+// with what it writes itself while loading held out by Loading), how it stores its entries, and, where
+// Cancel does more than close, what Cancel does (cancelEdit) and what giving up an edit undoes
 // (discardChanges). A window that closes only through its buttons refuses Escape and the close box
 // altogether (setClosesOnlyThroughButtons).
 
@@ -74,10 +75,15 @@ signals:
 public slots:
     // CLOSE: nothing pending, or the user lets it go: the window closes accepted.
     void closeClicked();
-    // Cancel: see cancelEdit().
+    // Cancel: where cancelClosesAtOnce() holds, the entries go and the window closes rejected at once,
+    // without a question; otherwise see cancelEdit().
     void cancelClicked();
 
 protected:
+    // True in a mode where the form has nothing of its own stored to go back to (a new entry or a copy of
+    // another not yet saved, an import not yet confirmed) and its Cancel closes at once. Read at each
+    // press, so it follows the form's mode. Escape and the close box still ask before typed entries go.
+    virtual bool cancelClosesAtOnce() const { return false; }
     // Cancel's work once the user agreed (or nothing was pending): by default the edit is given up and
     // the window closes. A form whose Cancel only reverts to what is stored overrides it.
     virtual void cancelEdit();
@@ -87,8 +93,9 @@ protected:
     virtual bool discardChanges() { return true; }
 
     // Escape, and the close box through closeEvent: with entries pending, "Cancel Changes?"; Yes gives
-    // them up and closes rejected (or Cancel's work, see setEscapeCancels); with nothing pending the
-    // window closes with the leave result. A window that closes only through its buttons stays.
+    // them up and closes rejected (or Cancel's work with its question, see setEscapeCancels); with
+    // nothing pending the window closes with the leave result. A window that closes only through its
+    // buttons stays.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -357,8 +357,8 @@ private slots:
         QCOMPARE(call(media ? "edit_mb_bioagar" : "edit_mb_supplies", &index), 0);
         QCOMPARE(d.problems, QStringList{});
         QVERIFY(marked);
-        QCOMPARE(messages.texts(), (QStringList{kCannotSave + QStringLiteral("\n ERROR:%1 is not a date (mm/dd/yyyy).").arg(label),
-                                                QStringLiteral("Cancel Changes?")}));
+        // Cancel lets the new lot go at once, without a question.
+        QCOMPARE(messages.texts(), (QStringList{kCannotSave + QStringLiteral("\n ERROR:%1 is not a date (mm/dd/yyyy).").arg(label)}));
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(media ? QStringLiteral("LU_BIOAGARINFO")
                                                                                   : QStringLiteral("LU_BIOSUPPLIESINFO")))
                      .toInt(),
@@ -403,7 +403,7 @@ private slots:
     }
 
     // A key without a row opens the supply form in add mode; leaving it with Cancel returns 0 and
-    // writes nothing, also after the user typed (asked first, "Cancel Changes?").
+    // writes nothing, also after the user typed (at once, without a question).
     void supplyAddLeftWithCancel()
     {
         Program p;
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(call("edit_mb_supplies", &index), 0);
         QCOMPARE(d.problems, QStringList{});
         QCOMPARE(index, 555);
-        QCOMPARE(messages.texts(), QStringList{"Cancel Changes?"});
+        QCOMPARE(messages.texts(), QStringList{});
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM LU_BIOSUPPLIESINFO")).toInt(), 0);
     }
 
@@ -486,15 +486,14 @@ private slots:
             d.click(dlg, "btsave");
             lotAfter = d.find<QLineEdit>(dlg, "lot_num")->text();
             stillUnsaved = d.shown(dlg, "editBtnPanel") && !d.shown(dlg, "CloseBtnPanel");
-            messages.setAnswer(QMessageBox::Yes);
-            d.click(dlg, "btcancel");
+            d.click(dlg, "btcancel");  // a new lot: let go at once
         });
         int index = 0;
         QCOMPARE(call("edit_mb_supplies", &index), 0);
         QCOMPARE(d.problems, QStringList{});
         QCOMPARE(lotAfter, QStringLiteral("F-9"));
         QVERIFY(stillUnsaved);
-        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
         QVERIFY2(messages.messages.first().text.contains(QLatin1String("disk says no")), qPrintable(messages.messages.first().text));
     }

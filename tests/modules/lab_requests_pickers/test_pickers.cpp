@@ -601,9 +601,8 @@ private slots:
         QCOMPARE(rows.value(0, "favorite").toInt(), 0);
         QVERIFY(!rows.text(0, "UpDateTag").isEmpty());
         QCOMPARE(keptAfterRefusal, QStringLiteral("P-1"));
-        QCOMPARE(messages.messages.size(), 2);  // the refusal, then "Cancel Changes?" before giving the entry up
+        QCOMPARE(messages.messages.size(), 1);  // the refusal; Cancel then gives the entry up at once
         QCOMPARE(messages.messages.at(0).kind, brix::ui::MsgKind::Error);
-        QCOMPARE(messages.messages.at(1).text, QStringLiteral("Cancel Changes?"));
     }
 
     // The collector list: NEW adds and comes back on the new entry, the grid's Edit button edits, and

@@ -659,12 +659,12 @@ private slots:
             f.click("btSave");
             stillOpen = w->isVisible() && f.editing();
             descRed = red(f.edit("lotnum_desc"));
-            f.click("btcancel");  // a new lot with entries typed: "Cancel Changes?", answered Yes
+            f.click("btcancel");  // a new lot: let go at once, entries typed or not
         });
         int index = 99;
         QCOMPARE(callAddLot(member, &index), 0);
         QCOMPARE(index, 99);
-        QCOMPARE(messages.texts(), (QStringList{message, "Cancel Changes?"}));
+        QCOMPARE(messages.texts(), (QStringList{message}));
         QCOMPARE(messages.messages.first().kind, brix::ui::MsgKind::Error);
         QVERIFY(stillOpen);
         QCOMPARE(descRed, description.trimmed().isEmpty());
@@ -921,8 +921,7 @@ private slots:
             messages.setAnswer(QMessageBox::No);
             w->close();  // no save: the title bar changes nothing
             keptOpen = keptOpen && w->isVisible();
-            messages.setAnswer(QMessageBox::Yes);
-            f.click("btcancel");  // "Cancel Changes?" answered Yes
+            f.click("btcancel");  // a new lot: let go at once
         });
         int index = 8;
         QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);

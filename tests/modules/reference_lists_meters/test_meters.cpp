@@ -729,9 +729,9 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{});
     }
 
-    // Leaving an editor by any way with entries typed and not saved asks "Cancel Changes?": on No the
-    // editor stays with the entries, on Yes it goes and nothing is saved. An editor with nothing typed
-    // goes without a question.
+    // Leaving an editor by Escape or the close box with entries typed and not saved asks "Cancel
+    // Changes?": on No the editor stays with the entries, on Yes it goes and nothing is saved. An editor
+    // with nothing typed goes without a question, and so does a new meter or probe left by Cancel.
     void leavingAnEditor_data()
     {
         QTest::addColumn<QString>("form");  // meter or probe
@@ -741,13 +741,13 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("gone");
-        QTest::newRow("new meter, Cancel, No") << "meter" << false << "Cancel" << true << false << true << false;
+        QTest::newRow("new meter, Cancel") << "meter" << false << "Cancel" << true << false << false << true;
         QTest::newRow("new meter, Escape, No") << "meter" << false << "Escape" << true << false << true << false;
         QTest::newRow("new meter, close box, Yes") << "meter" << false << "close box" << true << true << true << true;
         QTest::newRow("new meter untouched, Escape") << "meter" << false << "Escape" << false << false << false << true;
         QTest::newRow("meter, Escape, No") << "meter" << true << "Escape" << true << false << true << false;
         QTest::newRow("meter, close box, Yes") << "meter" << true << "close box" << true << true << true << true;
-        QTest::newRow("new probe, Cancel, No") << "probe" << false << "Cancel" << true << false << true << false;
+        QTest::newRow("new probe, Cancel") << "probe" << false << "Cancel" << true << false << false << true;
         QTest::newRow("new probe, Escape, Yes") << "probe" << false << "Escape" << true << true << true << true;
         QTest::newRow("new probe untouched, close box") << "probe" << false << "close box" << false << false << false << true;
         QTest::newRow("probe, close box, No") << "probe" << true << "close box" << true << false << true << false;

@@ -547,7 +547,7 @@ private slots:
     }
 
     // A save the database refuses is reported, keeps the entries offered for saving and leaves nothing
-    // half-written; the next save goes through. Cancel in import mode asks first and writes nothing.
+    // half-written; the next save goes through. Cancel in import mode closes at once and writes nothing.
     void failureReported()
     {
         brixtest::TempProgram program;
@@ -593,13 +593,13 @@ private slots:
                      .toString(),
                  QStringLiteral("Zedflon"));
 
-        // Import mode: Cancel asks, No keeps the form, Yes closes it without a write.
+        // Import mode: Cancel closes the form at once, without a question or a write.
         const int source = sampletest::addSample(db, 2, f.site, QStringLiteral("2024-03-01 09:00:00"));
         db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = 'WG' WHERE qw_sample_id = :id"), {{"id", source}});
         setCoded(db, source, "50280", "1002");
         boxes.messages.clear();
         boxes.setAnswer(QMessageBox::No);
-        bool stayedOnNo = false;
+        bool closedAtOnce = false;
         d.when(QStringLiteral("Tgwqw_code_form"), [&](QDialog* dlg) {
             d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
                 d.pick(picker, "cxGrid1", QStringLiteral("03/01/2024 09:00"));
@@ -607,15 +607,15 @@ private slots:
             });
             dlg->findChild<QAction*>(QStringLiteral("CLONE1"))->trigger();
             d.click(dlg, "btCancel");
-            stayedOnNo = dlg->isVisible() && d.shown(dlg, "editBtnPanel");
-            boxes.setAnswer(QMessageBox::Yes);
-            d.click(dlg, "btCancel");
+            closedAtOnce = !dlg->isVisible();
+            if (dlg->isVisible())
+                dlg->done(QDialog::Rejected);
         });
         db.exec(QStringLiteral("UPDATE qw_sample SET ProcessStatus = 1 WHERE qw_sample_id = :id"), {{"id", id}});
         QCOMPARE(callCoding(true, id, cedit), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QVERIFY(stayedOnNo);
-        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Cancel Changes?"), QStringLiteral("Cancel Changes?")}));
+        QVERIFY(closedAtOnce);
+        QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(codedRows(db, id, "50280"), 0);
     }
 

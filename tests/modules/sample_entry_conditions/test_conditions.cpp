@@ -302,8 +302,9 @@ private slots:
         QVERIFY(fld.value(0, "parm_cd").isNull());
     }
 
-    // An import left as it came goes without a question by Cancel or Escape; once the user has typed
-    // into it, leaving asks "Cancel Changes?" and No keeps the form and the typed text.
+    // An import goes by Cancel at once, typed into or not, and by Escape without a question while it is
+    // left as it came; once the user has typed into it, Escape asks "Cancel Changes?" and No keeps the
+    // form and the typed text.
     void leavingAnImport_data()
     {
         QTest::addColumn<bool>("escape");
@@ -352,9 +353,10 @@ private slots:
         });
         openConditions(false, own);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), typed ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
-        QCOMPARE(openAfterNo, typed);
-        if (typed)
+        const bool asks = typed && escape;
+        QCOMPARE(boxes.texts(), asks ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
+        QCOMPARE(openAfterNo, asks);
+        if (asks)
             QCOMPARE(keptText, QStringLiteral("Rain"));
         QCOMPARE(fxdValue(db, own, QStringLiteral("00041")).toString(), QStringLiteral("<no row>"));
         QVERIFY(db.scalar(QStringLiteral("SELECT weather_sky FROM qw_sample WHERE qw_sample_id = :id"), {{QStringLiteral("id"), own}})

@@ -662,8 +662,9 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample_sw")), 0);
     }
 
-    // Opened for an import, a log left as it came goes by Cancel or Escape without a question; once the
-    // user changes it, leaving asks "Cancel Changes?" and No keeps the change.
+    // Opened for an import, a log goes by Cancel at once, changed or not, and by Escape without a
+    // question while it is left as it came; once the user changes it, Escape asks "Cancel Changes?" and
+    // No keeps the change.
     void leavingAnImport_data()
     {
         QTest::addColumn<bool>("escape");
@@ -701,8 +702,9 @@ private slots:
         });
         openLog(true, parent, cclone);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
-        QCOMPARE(boxes.texts(), changed ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
-        QCOMPARE(bankAfterNo, changed ? QStringLiteral("Left Bank") : QString());
+        const bool asks = changed && escape;
+        QCOMPARE(boxes.texts(), asks ? QStringList(2, QStringLiteral("Cancel Changes?")) : QStringList());
+        QCOMPARE(bankAfterNo, asks ? QStringLiteral("Left Bank") : QString());
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM qw_subsample")), 0);
     }
 

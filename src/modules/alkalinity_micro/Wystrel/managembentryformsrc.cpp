@@ -361,9 +361,9 @@ void TManageMbEntryform::btsaveClick()
 
 void TManageMbEntryform::btcancelClick()
 {
+    // A lot not yet stored is given up at once.
     if (m_formmode == addMode) {
-        if (!m_edited || MessageBox::question(this, QStringLiteral("Cancel Changes?")))
-            QDialog::reject();
+        closeWindow(QDialog::Rejected);
         return;
     }
     if (!MessageBox::question(this, QStringLiteral("Cancel Changes?")))

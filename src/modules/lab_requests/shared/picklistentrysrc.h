@@ -2,8 +2,8 @@
 // The add/edit window of one row of a lab-request pick-list (a project, a user code, a collector, a
 // proposal; also fits the lab-code, schedule and container lists): one edit a column, Save and Cancel.
 // A save is one statement in one transaction; a save the database refuses says why and keeps the
-// window open with what was typed. Leaving with typed changes by Cancel asks "Cancel Changes?" first. The
-// window closes only through Save and Cancel: Escape and the close box change nothing.
+// window open with what was typed. Cancel gives the row up and closes at once. The window closes only
+// through Save and Cancel: Escape and the close box change nothing.
 
 #include "platform/ui/editwindow.h"
 
@@ -69,6 +69,9 @@ public:
     bool saved() const { return m_saved; }
     QVariant key() const { return m_key; }
     QLineEdit* field(const QString& column) const;
+
+protected:
+    bool cancelClosesAtOnce() const override { return true; }
 
 private slots:
     void btSaveClick();

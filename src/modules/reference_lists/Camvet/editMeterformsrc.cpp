@@ -230,10 +230,6 @@ void TEditMeterProbeForm::btSaveReadingsClick()
 
 void TEditMeterProbeForm::cancelEdit()
 {
-    if (m_mode == AddnewMeter) {
-        EditWindow::cancelEdit();
-        return;
-    }
     if (confirmDiscard()) {
         reloadform();
         setbuttons();

@@ -44,7 +44,9 @@ public:
     void reloadform();
 
 protected:
-    // Cancel of a stored meter puts back what is stored and stays open.
+    // A new meter not yet saved is let go at once; Cancel of a stored meter puts back what is stored
+    // and stays open.
+    bool cancelClosesAtOnce() const override { return m_mode == AddnewMeter; }
     void cancelEdit() override;
 
 private:

@@ -260,10 +260,6 @@ void TEditProbeForm::btSaveReadingsClick()
 
 void TEditProbeForm::cancelEdit()
 {
-    if (m_mode == AddnewProbe) {
-        EditWindow::cancelEdit();
-        return;
-    }
     if (confirmDiscard()) {
         loadform();
         setbuttons();

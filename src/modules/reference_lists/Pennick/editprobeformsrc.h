@@ -42,7 +42,9 @@ public:
     void setbuttons();
 
 protected:
-    // Cancel of a stored probe puts back what is stored and stays open.
+    // A new probe not yet saved is let go at once; Cancel of a stored probe puts back what is stored
+    // and stays open.
+    bool cancelClosesAtOnce() const override { return m_mode == AddnewProbe; }
     void cancelEdit() override;
 
 private:

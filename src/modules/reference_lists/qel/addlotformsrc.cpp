@@ -434,10 +434,6 @@ void Taddlotform::btSaveClick()
 
 void Taddlotform::cancelEdit()
 {
-    if (formmode == newItem) {
-        EditWindow::cancelEdit();
-        return;
-    }
     if (confirmDiscard())
         loadlot(lotnum_index_va);
 }

@@ -32,7 +32,9 @@ public:
     FormMode mode() const { return formmode; }
 
 protected:
-    // Cancel of a stored lot puts back what is stored and stays open.
+    // A new lot not yet saved is let go at once; Cancel of a stored lot puts back what is stored and
+    // stays open.
+    bool cancelClosesAtOnce() const override { return formmode == newItem; }
     void cancelEdit() override;
 
 private slots:

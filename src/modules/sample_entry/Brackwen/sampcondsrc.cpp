@@ -77,10 +77,6 @@ bool CondForm::storeInTransaction(const std::function<void(const Connection&)>& 
 void CondForm::cancelEdit()
 {
     brix::guardHandler([this] {
-        if (clonemode == cclone) {
-            EditWindow::cancelEdit();
-            return;
-        }
         if (confirmDiscard())
             loadform(qw_sample_id, clonemode);
     });

@@ -21,8 +21,9 @@ class ButtonEdit;
 namespace sampcond {
 
 // The form's own sample is edited (cedit), or a new one (cadd, changed from the start). An import
-// (cclone) waits for Save without being an edit of the user's: left as it came it goes without a
-// question; Cancel then closes the form. Outside an import Cancel shows the stored sample again.
+// (cclone) waits for Save without being an edit of the user's: Cancel closes the form at once, and
+// Escape lets it go without a question while it is left as it came. Outside an import Cancel shows the
+// stored sample again.
 class CondForm : public brix::ui::EditWindow {
     Q_OBJECT
 
@@ -53,6 +54,9 @@ protected:
     // Runs `store` in one transaction; false, with the reason shown, when nothing was stored.
     bool storeInTransaction(const std::function<void(const brix::db::Connection&)>& store);
 
+    // Conditions taken over from another sample are let go at once; outside clone mode Cancel shows
+    // the stored conditions again.
+    bool cancelClosesAtOnce() const override { return clonemode == cclone; }
     void cancelEdit() override;
 
     clonemodetype clonemode = cedit;

@@ -1048,10 +1048,6 @@ qlonglong TSubsampleLogForm::update_qw_sample_record(const Connection& db, const
 
 void TSubsampleLogForm::cancelEdit()
 {
-    if (clonemode == cclone) {
-        EditWindow::cancelEdit();
-        return;
-    }
     brix::guardHandler([this] {
         if (confirmDiscard()) {
             loadform(qw_sample_id, clonemode);

@@ -65,7 +65,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    // Outside an import Cancel reads the stored log again and leaves the window open.
+    // A log opened in clone mode is let go at once; otherwise Cancel reads the stored log again and
+    // leaves the window open.
+    bool cancelClosesAtOnce() const override { return clonemode == cclone; }
     void cancelEdit() override;
     // However the window goes, the statistics follow the stored readings and the coding choice is kept.
     void done(int r) override;

@@ -38,8 +38,11 @@ public:
     TWellPurgeClass WLPurge;
 
 protected:
+    // A form with nothing stored of its own (clone mode, or a sample without its ground-water row):
+    // Cancel closes at once.
+    bool cancelClosesAtOnce() const override { return clonemode == cclone || formmode == addform; }
     // Cancel, and Escape or the close box with entries made: a form with nothing stored of its own
-    // closes, one with a stored row shows it again.
+    // closes (Escape and the close box asking first), one with a stored row shows it again.
     void cancelEdit() override;
 
 private:

@@ -46,7 +46,10 @@ public:
     const QList<LotRow>& lots() const { return m1; }
 
 protected:
-    // Cancel: an import is let go and the form closes; changes to the sample's own lots are put back.
+    // An import not yet saved: Cancel lets it go and closes at once.
+    bool cancelClosesAtOnce() const override { return clonemode == cclone; }
+    // Cancel (and Escape, after its question): an import is let go and the form closes; changes to the
+    // sample's own lots are put back.
     void cancelEdit() override;
     // Escape does Cancel's work; the close box with changes pending leaves once the user lets them go.
     void closeEvent(QCloseEvent* e) override;

@@ -654,11 +654,6 @@ bool Tqw_samp_form::saveform(clonemodetype mode)
 
 void Tqw_samp_form::cancelEdit()
 {
-    if (clonemode != cedit) {
-        // A new or cloned sample that was never saved: nothing to write.
-        EditWindow::cancelEdit();
-        return;
-    }
     brix::guardHandler([this] {
         if (confirmDiscard())
             loadform(sampleId(), cedit);

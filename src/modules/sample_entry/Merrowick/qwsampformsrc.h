@@ -56,7 +56,9 @@ public:
     bool saveform(clonemodetype mode);
 
 protected:
-    // Cancel shows a stored sample again and leaves the window open; a new or cloned one is let go.
+    // A new or cloned sample not yet saved is let go at once; Cancel shows a stored sample again and
+    // leaves the window open.
+    bool cancelClosesAtOnce() const override { return clonemode != cedit; }
     void cancelEdit() override;
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

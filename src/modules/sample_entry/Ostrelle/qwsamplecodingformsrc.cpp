@@ -726,10 +726,6 @@ void TqwCodingForm::btSaveReadingsClick()
 
 void TqwCodingForm::cancelEdit()
 {
-    if (clonemode == cclone) {
-        EditWindow::cancelEdit();
-        return;
-    }
     if (!confirmDiscard())
         return;
     m_reverting = true;

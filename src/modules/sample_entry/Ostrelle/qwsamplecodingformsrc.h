@@ -40,8 +40,8 @@ struct CodingKind {
 };
 
 // Cancel lets an edit go after "Cancel Changes?" and shows the stored coding again, the form staying
-// open; an import is let go and the form closes. The form closes only through CLOSE and that Cancel:
-// Escape and the close box change nothing.
+// open; an import is let go at once and the form closes. The form closes only through CLOSE and that
+// Cancel: Escape and the close box change nothing.
 class TqwCodingForm : public brix::ui::EditWindow {
     Q_OBJECT
 
@@ -65,6 +65,8 @@ public:
 protected:
     TqwCodingForm(const CodingKind& kind, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // An import not yet saved is let go at once; otherwise Cancel shows the stored coding again.
+    bool cancelClosesAtOnce() const override { return clonemode == cclone; }
     void cancelEdit() override;
 
 private:
