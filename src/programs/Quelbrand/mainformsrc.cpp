@@ -24,7 +24,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <optional>
+#include <memory>
 #include <utility>
 
 using brix::ui::MessageBox;
@@ -274,7 +274,7 @@ void Tmainform::btImportClick()
     setEnabled(false);
     show_splash(kImportSplashDesign);
     pause(kPauseMs);
-    std::optional<brix::ui::HideWhileModal> hidden(this);
+    auto hidden = std::make_unique<brix::ui::HideWhileModal>(this);
 
     // The work runs on a thread of its own with a handle of its own to the current database; the
     // splash is updated, and the pauses made, on the GUI thread, which keeps the splash painted.
