@@ -927,9 +927,9 @@ private slots:
         QCOMPARE(callAddLot(QStringLiteral("qel_ph_buf"), &index), 0);
         QCOMPARE(index, 8);
         QVERIFY(keptOpen);
-        QCOMPARE(messages.messages.size(), 2);
+        // The refusal only: the title bar asks nothing and a new lot's Cancel lets it go without a question.
+        QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.texts().first().contains(QStringLiteral("the disk is full")));
-        QCOMPARE(messages.texts().mid(1), (QStringList{"Cancel Changes?"}));
         QCOMPARE(lotCount(p.db), 0);
     }
 
