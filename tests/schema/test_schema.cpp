@@ -22,6 +22,16 @@ class TestSchema : public QObject {
         return pw;
     }
 
+    // The shipped steps up to and including `last`.
+    static QList<SchemaStep> stepsUpTo(int last)
+    {
+        QList<SchemaStep> steps;
+        for (const SchemaStep& s : schema_steps())
+            if (s.number <= last)
+                steps << s;
+        return steps;
+    }
+
 private slots:
     void everyColumnTheProgramsUseExists()
     {
@@ -146,10 +156,7 @@ private slots:
     void upgradeFromVersion5KeepsRowsAndValues()
     {
         brixtest::TempProgram program;
-        QList<SchemaStep> upToFive;
-        for (const SchemaStep& s : schema_steps())
-            if (s.number <= 5)
-                upToFive << s;
+        const QList<SchemaStep> upToFive = stepsUpTo(5);
         QCOMPARE(upToFive.size(), 5);
         UpgradeResult r = upgrade_database(program.dbPath(), password(), true, upToFive);
         QVERIFY2(r.ok, qPrintable(r.message));
@@ -232,10 +239,7 @@ private slots:
             QCOMPARE(agencies(fresh.db()), partners);
         }
         brixtest::TempProgram program;
-        QList<SchemaStep> upToTen;
-        for (const SchemaStep& s : schema_steps())
-            if (s.number <= 10)
-                upToTen << s;
+        const QList<SchemaStep> upToTen = stepsUpTo(10);
         QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTen).ok);
         {
             // Stand-ins shaped as the earlier default rows were ("US" codes, "U.S. " names), and one of the
@@ -281,10 +285,7 @@ private slots:
         QCOMPARE(freshZones, (QStringList{"EST=Eastern Standard Time", "HST=Hawaii-Aleutian Std Time", "UTC=Coordinated Univ. Time"}));
 
         brixtest::TempProgram program;
-        QList<SchemaStep> upToTwelve;
-        for (const SchemaStep& s : schema_steps())
-            if (s.number <= 12)
-                upToTwelve << s;
+        const QList<SchemaStep> upToTwelve = stepsUpTo(12);
         QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTwelve).ok);
         {
             // The rows as the earlier default database held them, one type renamed by the user, and lots.
@@ -341,10 +342,7 @@ private slots:
         QFETCH(QStringList, lots);
         QFETCH(QString, note);
         brixtest::TempProgram program;
-        QList<SchemaStep> upToTwelve;
-        for (const SchemaStep& s : schema_steps())
-            if (s.number <= 12)
-                upToTwelve << s;
+        const QList<SchemaStep> upToTwelve = stepsUpTo(12);
         QVERIFY(upgrade_database(program.dbPath(), password(), true, upToTwelve).ok);
         program.db().execScript(QStringLiteral(
             "UPDATE FLU_AGARMEDIATYPE SET mediaType = 'Modified mTEC agar' WHERE mediaType = 'Mod. mTEC agar';"
@@ -408,10 +406,7 @@ private slots:
             fresh = schemaOf(program.db());
         }
         brixtest::TempProgram program;
-        QList<SchemaStep> upToFive;
-        for (const SchemaStep& s : schema_steps())
-            if (s.number <= 5)
-                upToFive << s;
+        const QList<SchemaStep> upToFive = stepsUpTo(5);
         QVERIFY(upgrade_database(program.dbPath(), password(), true, upToFive).ok);
         program.db().execScript(QStringLiteral(
             "INSERT INTO qw_subsample_gw (qw_subsample_id, othr_1_va) VALUES (1, 2.5);"
