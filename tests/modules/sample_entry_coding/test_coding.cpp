@@ -889,6 +889,7 @@ private slots:
                 return;
             QTest::keyClicks(e->lineEdit(), typed);
             shown = e->text();
+            brixtest::keepShot(dlg, QStringLiteral("coding-typed-") + QTest::currentDataTag());
             QTest::keyClick(e->lineEdit(), Qt::Key_Tab);
             leave(d, dlg, field.toLatin1().constData());
             d.click(dlg, "btSaveReadings");
