@@ -190,6 +190,18 @@ void markWhileNotWholeNumber(ButtonEdit* field)
     markWhileNot(field, brix::text::isWholeNumberOrBlank);
 }
 
+void showSetTextFromStart(ButtonEdit* field)
+{
+    QObject::connect(field, &ButtonEdit::textChanged, field, [field](const QString& text) {
+        QLineEdit* e = field->lineEdit();
+        // Keys mark the text modified and setText clears the mark: only a text set whole is moved to its
+        // start, never one under the user's keys (that turned "47" into "74").
+        if (!e->hasFocus() && !e->isModified())
+            e->setCursorPosition(0);
+        e->setToolTip(text);
+    });
+}
+
 }  // namespace brix::ui
 
 #include "moc_buttonedit.cpp"

@@ -74,5 +74,8 @@ private:
 void markWhileNotNumber(ButtonEdit* field);
 // The same for a field whose value is read as a whole number (blank allowed).
 void markWhileNotWholeNumber(ButtonEdit* field);
+// Shows a text the program puts into `field` from its start (a long name would show only its end), the
+// whole text as the hint. A text being typed keeps its caret where the keys leave it, focus or not.
+void showSetTextFromStart(ButtonEdit* field);
 
 }  // namespace brix::ui

@@ -25,12 +25,15 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace brix::ui {
 
@@ -764,6 +767,26 @@ void setCaptionWithKey(QLabel* label, const QString& caption)
         shown.insert(at, QLatin1Char('&'));
     label->setText(shown);
     widenForKey(label);
+}
+
+void limitPlainText(QPlainTextEdit* edit, int limit)
+{
+    // Where the last change put its text: the excess is taken from its end, so the caret that followed
+    // the keys stays where they left it (cutting the end of the whole text dropped the text's last
+    // characters for a key typed inside it, and threw the caret to the end).
+    auto insertedEnd = std::make_shared<int>(0);
+    QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
+                     [insertedEnd](int at, int, int added) { *insertedEnd = at + added; });
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit, insertedEnd] {
+        const int over = int(edit->toPlainText().size()) - limit;
+        if (over <= 0)
+            return;
+        const int end = std::clamp(*insertedEnd, over, int(edit->toPlainText().size()));
+        QTextCursor c(edit->document());
+        c.setPosition(end - over);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    });
 }
 
 }  // namespace brix::ui

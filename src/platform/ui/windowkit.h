@@ -3,6 +3,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QPlainTextEdit;
 class QPoint;
 class QRect;
 class QString;
@@ -106,5 +107,9 @@ QString fieldCaption(const QWidget* field);
 // no other control of the label's window (buttons, labels leading to a field, group boxes, tabs) answers
 // it. Without a free one the caption shows without a key. An '&' in the caption shows as itself.
 void setCaptionWithKey(QLabel* label, const QString& caption);
+
+// Holds `edit` to at most `limit` characters as an edit limit does: what is typed or pasted beyond it is
+// refused where it went in, the caret and the rest of the text kept; a text set whole loses its end.
+void limitPlainText(QPlainTextEdit* edit, int limit);
 
 }  // namespace brix::ui

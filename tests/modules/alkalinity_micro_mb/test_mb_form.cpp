@@ -330,6 +330,47 @@ private slots:
         QCOMPARE(fx.status(sample), 3);
     }
 
+    // The result comment holds at most 300 characters: at the limit a key typed inside the text is refused
+    // where it went in, the caret stays there and the end of the text is kept; room made there takes the key.
+    void commentLimitKeepsTheCaret()
+    {
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(1);
+        fx.addPlate(sample, QString(), plateText(QStringLiteral("45"), QStringLiteral(" ")));
+        const QString full = QStringLiteral("begin ") + QString(300 - 11, QLatin1Char('m')) + QStringLiteral(" end.");
+        QCOMPARE(full.size(), 300);
+        QString edited = full;
+        edited[3] = QLatin1Char('x');
+        DialogDriver d;
+        QString atLimit, afterRoom;
+        int caretAtLimit = -1;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* e = f.form->findChild<QPlainTextEdit*>(QStringLiteral("result_cm"));
+            if (!e)
+                return;
+            e->setPlainText(full);
+            QTextCursor c = e->textCursor();
+            c.setPosition(4);
+            e->setTextCursor(c);
+            QTest::keyClick(e, 'x');
+            atLimit = e->toPlainText();
+            caretAtLimit = e->textCursor().position();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, 'x');
+            afterRoom = e->toPlainText();
+            f.d.click(f.form, "btSaveReadings");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(atLimit, full);
+        QCOMPARE(caretAtLimit, 4);
+        QCOMPARE(afterRoom, edited);
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT result_cm FROM qw_sample_fldparm WHERE qw_sample_id = :id"),
+                              {{QStringLiteral("id"), sample}})
+                     .toString(),
+                 edited);
+    }
+
     // The form fits a 1366x768 screen, can be shrunk to it, and keeps its size while the user types.
     void fitsTheLaptopScreen()
     {

@@ -843,6 +843,69 @@ private slots:
         QCOMPARE(sampleRow(db, id).value(0, "ProcessStatus").toInt(), 2);
     }
 
+    // A text typed key by key into a typed field is stored as typed, in the order typed, both while
+    // editing and while taking the coding over from another sample (the imported field confirmed by
+    // leaving it with Tab).
+    void typedTextStoredAsTyped_data()
+    {
+        QTest::addColumn<bool>("groundWater");
+        QTest::addColumn<bool>("importing");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("gw sampler, import, two digits") << true << true << "gw_sampler_info" << "47";
+        QTest::newRow("gw sampler, import, words") << true << true << "gw_sampler_info" << "Pump 12 at 30 ft";
+        QTest::newRow("gw sampler, edit") << true << false << "gw_sampler_info" << "Pump 12 at 30 ft";
+        QTest::newRow("tubing, import") << true << true << "tube_material" << "Zedflon 3/8 in";
+        QTest::newRow("sw splitter, edit") << false << false << "sw_splitter_info" << "47";
+    }
+    void typedTextStoredAsTyped()
+    {
+        QFETCH(bool, groundWater);
+        QFETCH(bool, importing);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const Fixture f(db);
+        const int kind = groundWater ? 2 : 1;
+        sampletest::addSample(db, kind, f.site, QStringLiteral("2024-03-01 09:00:00"));
+        const int edited = sampletest::addSample(db, kind, f.site, QStringLiteral("2024-03-02 10:00:00"));
+        db.exec(QStringLiteral("UPDATE qw_sample SET medium_cd = :m"), {{"m", groundWater ? "WG" : "WS"}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(formName(groundWater), [&](QDialog* dlg) {
+            if (importing) {
+                d.when(QStringLiteral("Tclonectrlform"), [&d](QDialog* picker) {
+                    d.pick(picker, "cxGrid1", QStringLiteral("03/01/2024 09:00"));
+                    d.click(picker, "bdCloneBtn");
+                });
+                if (auto* a = dlg->findChild<QAction*>(QStringLiteral("CLONE1")))
+                    a->trigger();
+            }
+            ButtonEdit* e = edit(d, dlg, field.toLatin1().constData());
+            if (!e)
+                return;
+            QTest::keyClicks(e->lineEdit(), typed);
+            shown = e->text();
+            brixtest::keepShot(dlg, QStringLiteral("coding-typed-") + QTest::currentDataTag());
+            QTest::keyClick(e->lineEdit(), Qt::Key_Tab);
+            leave(d, dlg, field.toLatin1().constData());
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        QCOMPARE(callCoding(groundWater, edited, cedit), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, typed);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE qw_sample_id = :id")
+                               .arg(field, groundWater ? QStringLiteral("qw_sample_gw") : QStringLiteral("qw_sample_sw")),
+                           {{"id", edited}})
+                     .toString(),
+                 typed);
+    }
+
     // From the ground-water header: "Sample Coding" opens the coding of the stored sample, and a change
     // saved there is what the form shows when it is opened again.
     void fromTheHeader()

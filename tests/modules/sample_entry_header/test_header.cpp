@@ -812,6 +812,42 @@ private slots:
         QCOMPARE(seen.storedAfterSave, expected);
     }
 
+    // A comment typed key by key is stored as typed, in the order typed.
+    void commentTypedStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("two digits") << QStringLiteral("47");
+        QTest::newRow("words") << QStringLiteral("Pump 12 at 30 ft");
+    }
+    void commentTypedStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        brixtest::TempProgram program;
+        QVERIFY(program.makeDatabase());
+        const Connection db = program.db();
+        const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
+        const int id0 = sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"), 5);
+        db.exec(QStringLiteral("UPDATE qw_sample SET FieldID = 'BC-1', sample_initials_tx = 'AB'"));
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown;
+        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+            auto* cm = d.find<brix::ui::ButtonEdit>(dlg, "yarb_samp_cm_tx");
+            if (!cm)
+                return;
+            QTest::keyClicks(cm->lineEdit(), typed);
+            shown = cm->text();
+            d.click(dlg, "btSaveReadings");
+            d.click(dlg, "btClose");
+        });
+        int id = id0;
+        QCOMPARE(callForm(true, &id, QStringLiteral("EDIT")), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shown, typed);
+        QCOMPARE(headerTexts(db, id0).value(4), typed);
+    }
+
     // The required Site and Project are picked from the keyboard alone, on both kinds of header.
     void pickersFromTheKeyboard_data()
     {

@@ -1228,6 +1228,46 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM gw_level_levels")).toInt(), 2);
     }
 
+    // The remarks hold at most 255 characters: at the limit a key typed inside the text is refused where
+    // it went in, the caret stays there and the end of the text is kept; room made there takes the key.
+    void remarksLimitKeepsTheCaret()
+    {
+        LevelDb fx;
+        QVERIFY(fx.open());
+        const QString full = QStringLiteral("NOTES:\nbegin ") + QString(255 - 18, QLatin1Char('m')) + QStringLiteral(" end.");
+        QCOMPARE(full.size(), 255);
+        QString edited = full;
+        edited[7] = QLatin1Char('x');
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString atLimit, afterRoom;
+        int caretAtLimit = -1;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* remarks = d.find<QPlainTextEdit>(sheet, "C267");
+            if (!remarks)
+                return;
+            remarks->setPlainText(full);
+            QTextCursor c = remarks->textCursor();
+            c.setPosition(8);
+            remarks->setTextCursor(c);
+            QTest::keyClick(remarks, 'x');
+            atLimit = remarks->toPlainText();
+            caretAtLimit = remarks->textCursor().position();
+            QTest::keyClick(remarks, Qt::Key_Backspace);
+            QTest::keyClick(remarks, 'x');
+            afterRoom = remarks->toPlainText();
+            d.click(sheet, "btSaveReadings");
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(atLimit, full);
+        QCOMPARE(caretAtLimit, 8);
+        QCOMPARE(afterRoom, edited);
+        QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        QCOMPARE(fx.db.scalar(QStringLiteral("SELECT C267 FROM gw_level")).toString(), edited);
+    }
+
     // Text the batch cards cannot carry is refused where it is typed, each finding naming the item and the
     // character; nothing is stored and the level keeps its status. "=" and "#" in the person, the tape and
     // the remarks are ordinary text: the next save stores them as typed.

@@ -22,6 +22,7 @@
 #include "platform/ui/modalguard.h"
 #include "platform/ui/pickfit.h"
 #include "platform/ui/refusals.h"
+#include "platform/ui/windowkit.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -370,15 +371,8 @@ Tbugsform::Tbugsform(QWidget* parent) : EditWindow(parent), ui(std::make_unique<
                 t->setText(normalTime(t->text()));
             markTypedFields();
         });
-    connect(ui->result_cm, &QPlainTextEdit::textChanged, this, [this] {
-        if (ui->result_cm->toPlainText().size() > 300) {
-            QTextCursor c = ui->result_cm->textCursor();
-            ui->result_cm->setPlainText(ui->result_cm->toPlainText().left(300));
-            c.movePosition(QTextCursor::End);
-            ui->result_cm->setTextCursor(c);
-        }
-        changed();
-    });
+    brix::ui::limitPlainText(ui->result_cm, 300);
+    connect(ui->result_cm, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     for (QRadioButton* rb : {ui->rbqt_200, ui->rbqt_2000, ui->rbQTUse2, ui->rbQTUse3})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

@@ -115,11 +115,7 @@ Tqw_samp_form::Tqw_samp_form(const SampleKind& kind, TGWdm& dataModule, QWidget*
     ui->site_info->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36);
     // Long texts show from their start, the whole text in the hint.
     for (ButtonEdit* f : {ui->site_info, ui->samp_proj_acct_num, ui->yarb_samp_cm_tx})
-        connect(f, &ButtonEdit::textChanged, this, [f](const QString& text) {
-            if (!f->lineEdit()->hasFocus())
-                f->lineEdit()->setCursorPosition(0);
-            f->lineEdit()->setToolTip(text);
-        });
+        brix::ui::showSetTextFromStart(f);
     ui->fld_obs_cm_tx->setMinimumHeight(fontMetrics().lineSpacing() * 5);
 
     ui->btCrossSections->setVisible(!kind.wellPurgeLog);

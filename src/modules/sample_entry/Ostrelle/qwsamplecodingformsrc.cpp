@@ -169,11 +169,7 @@ TqwCodingForm::TqwCodingForm(const CodingKind& kind, QWidget* parent)
         connect(f, &ButtonEdit::textChanged, this, [this, f] { fieldChanged(f); });
         f->lineEdit()->installEventFilter(this);
         // Long names show from their start, the whole text in the hint.
-        connect(f, &ButtonEdit::textChanged, this, [f](const QString& text) {
-            if (!f->lineEdit()->hasFocus())
-                f->lineEdit()->setCursorPosition(0);
-            f->lineEdit()->setToolTip(text);
-        });
+        brix::ui::showSetTextFromStart(f);
     }
     connect(ui->p99108, &ButtonEdit::textChanged, this, [this] { markSpikeVolume(); });
     connect(ui->qc_samp_col_fg, &QCheckBox::toggled, this, [this] { fieldChanged(nullptr); });

@@ -508,17 +508,9 @@ void TWLForm::wire()
         connect(f, &ButtonEdit::textChanged, this, [this] { markChanged(); });
     for (QLineEdit* f : {ui->SiteName, ui->FieldId, ui->C248, ui->C246, ui->C249})
         connect(f, &QLineEdit::textChanged, this, [this] { markChanged(); });
-    connect(ui->C267, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 255 characters, as the column and the batch card keep.
-        if (ui->C267->toPlainText().size() > 255) {
-            const Loading loading(*this);
-            QTextCursor c = ui->C267->textCursor();
-            ui->C267->setPlainText(ui->C267->toPlainText().left(255));
-            c.movePosition(QTextCursor::End);
-            ui->C267->setTextCursor(c);
-        }
-        markChanged();
-    });
+    // At most 255 characters, as the column and the batch card keep.
+    brix::ui::limitPlainText(ui->C267, 255);
+    connect(ui->C267, &QPlainTextEdit::textChanged, this, [this] { markChanged(); });
     for (ButtonEdit* f : {ui->C243, ui->c402, ui->C238})
         connect(f, &ButtonEdit::textChanged, this, [this] { brix::guardHandler([this] { recalcOnCodeChange(); }); });
     for (ButtonEdit* f : {ui->mpnt_height_va, ui->alt_va})
