@@ -17,6 +17,7 @@
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
+#include "support/launcher.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,16 +102,7 @@ void click(QWidget* w, const char* button)
         b->click();
 }
 
-// The launcher as the program shows it, once its start-up has connected to the database.
-struct Launcher {
-    TBrix7MainForm form;
-    Launcher()
-    {
-        form.show();
-        if (!QTest::qWaitFor([this] { return form.startupFinished(); }, 20000))
-            qWarning("the launcher's start-up did not end");
-    }
-};
+using Launcher = brixtest::ShownLauncher;
 
 // Whether the window carries the flag that keeps it above other windows, as Qt and the window system see it.
 bool staysOnTop(const QWidget* w)

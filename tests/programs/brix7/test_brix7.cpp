@@ -10,6 +10,7 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
 #include "support/brixtest.h"
+#include "support/launcher.h"
 #include "support/windowfit.h"
 #include "typedpaths.h"
 
@@ -38,14 +39,7 @@ namespace {
 
 const char* const kModuleButtons[] = {"btconfiguresites", "btconfiguremeters", "btQW", "btWaterLevel", "btConfigure", "btbackup"};
 
-struct Launcher {
-    TBrix7MainForm form;
-    Launcher()
-    {
-        form.show();
-        if (!QTest::qWaitFor([this] { return form.startupFinished(); }, 20000))
-            qWarning("the launcher's start-up did not end");
-    }
+struct Launcher : brixtest::ShownLauncher {
     ButtonEdit* path() { return form.findChild<ButtonEdit*>(QStringLiteral("BRIXdbpath")); }
     DbPathPanel* panel() { return form.dbPanel(); }
     QString lampCaption() { return form.findChild<QLabel*>(QStringLiteral("dbconnected"))->text(); }
