@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -58,9 +59,77 @@ QString TempProgram::readIni() const
     return QString::fromUtf8(f.readAll());
 }
 
+namespace {
+
+// A program folder's files, name by name (the folder's own path in their text written as "<folder>").
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QByteArray path = QFile::encodeName(folder);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(folder + name);
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(name, f.readAll().replace(path, "<folder>"));
+    }
+    return files;
+}
+
+// What the upgrade entry made of a program folder, the first time this process saw the folder so.
+struct MadeFolder {
+    QMap<QString, QByteArray> before;
+    QMap<QString, QByteArray> made;  // files it added or changed
+};
+
+QList<MadeFolder>& madeFolders()
+{
+    static QList<MadeFolder> list;
+    return list;
+}
+
+}  // namespace
+
+bool makeProgramDatabase()
+{
+    const QString folder = brix::programFolder();
+    // A database made from the schema costs a test a third of its time. The upgrade entry makes the same
+    // files of the same folder every time (the folder's own path aside), so what it made of a folder is kept
+    // the first time, and a folder found the same later gets a copy, byte for byte, its key salt included.
+    // Where the files it made name their folder, or it removed one, the folder is made afresh every time.
+    const QMap<QString, QByteArray> before = folderFiles(folder);
+    for (const MadeFolder& m : madeFolders()) {
+        if (m.before != before)
+            continue;
+        for (auto it = m.made.cbegin(); it != m.made.cend(); ++it) {
+            QFile f(folder + it.key());
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(it.value()) != it.value().size())
+                return false;
+        }
+        return true;
+    }
+    if (callEntry(QStringLiteral("Abernel"), "update_db") == 0)
+        return false;
+    MadeFolder made{before, {}};
+    const QMap<QString, QByteArray> after = folderFiles(folder);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            return true;
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()) && before.value(it.key()) == it.value())
+            continue;
+        if (it.value().contains("<folder>"))
+            return true;
+        made.made.insert(it.key(), it.value());
+    }
+    const QString db = local_db_path();
+    if (db.startsWith(folder) && made.made.contains(db.mid(folder.size())))
+        madeFolders().append(made);
+    return true;
+}
+
 bool TempProgram::makeDatabase() const
 {
-    return callEntry(QStringLiteral("Abernel"), "update_db") != 0;
+    return makeProgramDatabase();
 }
 
 brix::db::Connection TempProgram::db() const

@@ -31,7 +31,7 @@ public:
     void writeIni(const QString& text) const;
     QString readIni() const;
 
-    // Runs the real upgrade entry; true when it reported success.
+    // makeProgramDatabase() for this folder.
     bool makeDatabase() const;
     brix::db::Connection db() const;
 
@@ -45,6 +45,10 @@ private:
     QString m_program;
     QString m_shippedLibraries;  // the library folder before installTestLibraries
 };
+
+// Runs the real upgrade entry on the program folder of the moment; true when it reported success. A folder
+// the upgrade already made once in this process is given a copy of what it wrote then.
+bool makeProgramDatabase();
 
 // Records every message box and answers it with `answer` (Yes for questions when answer is Ok).
 class MessageRecorder {

@@ -252,7 +252,10 @@ bool SshPeer::start()
         if (!run(QStringLiteral("/usr/sbin/useradd"), {"-m", "-s", QString::fromLatin1(kLoginShell), m_user}))
             return false;
         m_accountMade = true;
-        if (!run(QStringLiteral("/usr/sbin/chpasswd"), {}, (m_user + QLatin1Char(':') + m_password + QLatin1Char('\n')).toUtf8()))
+        // SHA-512 crypt, as servers commonly hash their passwords: the system's own default here (yescrypt)
+        // spends 80 ms of a core on every login, and the upload tests log in hundreds of times at once.
+        if (!run(QStringLiteral("/usr/sbin/chpasswd"), {QStringLiteral("-c"), QStringLiteral("SHA512")},
+                 (m_user + QLatin1Char(':') + m_password + QLatin1Char('\n')).toUtf8()))
             return false;
         const passwd* pw = ::getpwnam(m_user.toLocal8Bit().constData());
         if (!pw) {
@@ -307,7 +310,11 @@ bool SshPeer::start()
         if (!run(QString::fromLatin1(kSshd), {"-t", "-f", config}))
             return false;
         qint64 pid = 0;
-        if (!QProcess::startDetached(QString::fromLatin1(kSshd), {"-D", "-f", config, "-E", m_dir + QStringLiteral("/sshd.log")},
+        // With a server's usual limit of open files (1024): csh tries to close every descriptor below the
+        // limit when it starts, and under the 20000 of a build machine each login shell costs 70 ms of a core.
+        if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                     {"-c", "ulimit -S -n 1024 && exec \"$0\" \"$@\"", QString::fromLatin1(kSshd), "-D", "-f",
+                                      config, "-E", m_dir + QStringLiteral("/sshd.log")},
                                      QString(), &pid)) {
             m_error = QStringLiteral("%1 could not be started.").arg(QString::fromLatin1(kSshd));
             return false;

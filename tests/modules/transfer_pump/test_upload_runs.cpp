@@ -10,7 +10,6 @@
 // qwresult alone beside it.
 
 #include "common/conndbsrc.h"
-#include "common/entries/Abernel.h"
 #include "common/entries/Harrodel.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
@@ -59,9 +58,7 @@ public:
     {
         brix::setProgramFilePathForTesting(folder() + QStringLiteral("brix7"));
         useServer(peer);
-        brix::Library lib(QStringLiteral("Abernel"), QStringLiteral("Unable to Load Abernel"));
-        auto update = lib.entry<update_db_t>("update_db");
-        if (!update || update() == 0)
+        if (!brixtest::makeProgramDatabase())
             return false;
         const brix::db::Connection c = db();
         c.exec(QStringLiteral("INSERT INTO sitefile (agency_cd, site_no, station_nm) VALUES ('ZZZZ', :s, 'Test creek')"),
