@@ -20,6 +20,11 @@ set(BRIX_UNITY_ALONE
   Tobrin src/modules/water_levels/Tobrin/WLchecksrc.cpp
   sorrendel_app src/programs/Sorrendel/srchyarbparamssrc.cpp
   brixtest tests/support/pgpeer.cpp)
+# Our own loops that every test run spends time in, compiled with -O2 (and so on their own) under a CI
+# build that otherwise optimises nothing: the key derivation of every database opened (64000 rounds of
+# SHA-1 around the library's block function) and the page cipher.
+set(BRIX_CI_OPTIMISED
+  brixcore src/platform/db/pagecipher.cpp)
 # Targets whose sources clash so often (each picker numbers its own columns) that none is batched.
 set(BRIX_UNITY_OFF Prendal)
 
@@ -90,6 +95,14 @@ function(brix_ci_finish)
     if(TARGET ${target})
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
         PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endwhile()
+  set(pairs ${BRIX_CI_OPTIMISED})
+  while(pairs)
+    list(POP_FRONT pairs target source)
+    if(TARGET ${target})
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS -O2 SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endwhile()
   foreach(target ${BRIX_UNITY_OFF})
