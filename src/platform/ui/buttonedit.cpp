@@ -11,6 +11,14 @@
 
 namespace brix::ui {
 
+// A field that holds the focus loses it when it is destroyed, and its line edit then reports that it
+// was left. The field goes with its window, whose own parts are destroyed by then: a handler of the
+// window connected to editingFinished would work on them.
+ButtonEdit::~ButtonEdit()
+{
+    blockSignals(true);
+}
+
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))
 {
     auto* layout = new QHBoxLayout(this);

@@ -23,6 +23,8 @@ class ButtonEdit : public QWidget {
 
 public:
     explicit ButtonEdit(QWidget* parent = nullptr);
+    // Reports nothing once its destruction has begun: see buttonedit.cpp.
+    ~ButtonEdit() override;
 
     QString text() const;
     void setText(const QString& text);

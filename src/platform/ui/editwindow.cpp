@@ -14,6 +14,15 @@ EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
     keepLabelsWithTheirFields();
 }
 
+// The form's own parts are destroyed before this runs; its fields go after, and the one holding the focus
+// would report being left (editingFinished of a plain line edit) to a handler of the form. Nothing a
+// field says from here on reaches the form.
+EditWindow::~EditWindow()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->blockSignals(true);
+}
+
 void EditWindow::setModified(bool modified)
 {
     if (m_loading > 0 || m_modified == modified)

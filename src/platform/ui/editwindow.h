@@ -20,6 +20,7 @@ class EditWindow : public QDialog {
 
 public:
     explicit EditWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~EditWindow() override;
 
     bool isModified() const { return m_modified; }
     // Marks the entries changed (or stored); ignored while the form loads.

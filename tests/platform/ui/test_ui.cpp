@@ -7,6 +7,7 @@
 #include "platform/ui/gridkit.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/datetimetyping.h"
+#include "platform/ui/editwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statusbutton.h"
 #include "platform/ui/windowkit.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -194,6 +196,28 @@ private slots:
         e.setColor(QColor(brix::ui::winColor(brix::ui::colors::LightYellow)));
         QCOMPARE(e.color(), QColor(255, 255, 128));  // $0080FFFF is blue-green-red
         QCOMPARE(QColor(brix::ui::winColor(brix::ui::colors::Orange)), QColor(255, 128, 64));
+    }
+
+    // A field being destroyed loses the focus on the way: it must not report that as the user leaving it.
+    // It goes with its window, whose own parts are gone by then, and a handler of the window that runs
+    // works on them (a sample header destroyed with the focus in one of its fields crashed so).
+    void destroyedFieldTellsNobodyItWasLeft()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new ButtonEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(new QLineEdit(&window));
+        int left = 0;
+        QObject::connect(field, &ButtonEdit::editingFinished, &window, [&left] { ++left; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("JK"));
+        delete field;
+        QCOMPARE(left, 0);
     }
 
     // A picker field is used from the keyboard alone: Tab reaches its button after the edit, and F4 or
