@@ -37,6 +37,11 @@ namespace {
 // The control centre's usual list: the samples new or changed since their last batch.
 const QString kUsualList = QStringLiteral("SELECT qw_sample_id, qw_samp_ty_cd, ProcessStatus FROM qw_sample"
                                           " WHERE ProcessStatus IN (1, 2, 5) ORDER BY qw_sample_id");
+// How long a run may take to reach a state before it counts as hung. A run reaches any of them in seconds
+// alone, but twelve of these tests share two cores with the rest of the suite, and then each step takes
+// four times as long; a whole run may take several.
+constexpr int kStepMs = 180000;
+constexpr int kRunMs = 300000;
 // The lock's folder name, in the account's home and (for the release before) in the upload folder.
 const QString kLock = QStringLiteral(".qwupload.lock");
 
@@ -262,10 +267,10 @@ QStringList saidBy(QProcess& run)
 
 void TestUploadRuns::finish(QProcess& run, Laptop& laptop)
 {
-    if (run.state() != QProcess::NotRunning && !run.waitForFinished(120000)) {
+    if (run.state() != QProcess::NotRunning && !run.waitForFinished(kRunMs)) {
         ::kill(pid_t(run.processId()), SIGKILL);
         run.waitForFinished(10000);
-        QFAIL(qPrintable(QStringLiteral("a run did not end within two minutes; it said:\n") + saidBy(run).join(u'\n')));
+        QFAIL(qPrintable(QStringLiteral("a run did not end within five minutes; it said:\n") + saidBy(run).join(u'\n')));
     }
     laptop.lastSaid = saidBy(run);
     laptop.said << laptop.lastSaid;
@@ -275,7 +280,7 @@ void TestUploadRuns::finish(QProcess& run, Laptop& laptop)
 
 void TestUploadRuns::killWhen(QProcess& run, Laptop& laptop, const std::function<bool()>& cut)
 {
-    QVERIFY2(QTest::qWaitFor([&] { return cut() || run.state() == QProcess::NotRunning; }, 60000),
+    QVERIFY2(QTest::qWaitFor([&] { return cut() || run.state() == QProcess::NotRunning; }, kStepMs),
              "the run did not reach the state its row cuts it at");
     QVERIFY2(run.state() != QProcess::NotRunning, "the run ended before the state its row cuts it at");
     ::kill(pid_t(run.processId()), SIGKILL);
@@ -550,7 +555,7 @@ void TestUploadRuns::cutOff()
         a.useServer(m_peer);
     }
     if (goesOn)
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, 40000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, kStepMs));
     runAged(a, Where::Here, QStringLiteral("no"));
     if (b && next == QLatin1String("another program folder sharing the batch folder"))
         runAged(*b, Where::Here, QStringLiteral("no"));
@@ -616,7 +621,7 @@ void TestUploadRuns::liveRunIsNeverTakenOver()
     QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "6"));
     QProcess live;
     start(live, a);
-    QVERIFY(QTest::qWaitFor([&] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); }, kStepMs));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     runToEnd(b, Where(where));
     const QString refused = b.said.join(u'\n');
@@ -664,18 +669,18 @@ int runChild(const QStringList& args)
                 holdHere(QStringLiteral("at-login"));
             login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(password);
             login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-        }, 60000);
+        }, kStepMs);
         brixtest::ModalWait preview;
         preview.what = QStringLiteral("the load report's preview");
         preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
-        preview.deadlineMs = 60000;
+        preview.deadlineMs = kStepMs;
         preview.mustComeUp = false;
         brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())
             w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
-    }, 30000);
+    }, kStepMs);
     brix::Library lib(QStringLiteral("Harrodel.dll"), QStringLiteral("Unable to Load Harrodel DLL"));
     lib.entry<qwupload_t>("qwupload")(0, 0, kUsualList);
     return 0;
