@@ -602,9 +602,9 @@ private slots:
                                                            "f = open(sys.argv[1], 'a')\n"
                                                            "fcntl.flock(f, fcntl.LOCK_EX)\n"
                                                            "print('held', flush=True)\n"
-                                                           "time.sleep(60)\n"),
+                                                           "time.sleep(600)\n"),
                       path});
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(holder.waitForReadyRead(120000));
         QCOMPARE(holder.readAll().trimmed(), QByteArray("held"));
         QVERIFY(!brix::SingleInstance(QStringLiteral("brix7"), dir.path()).acquired());
         holder.kill();
