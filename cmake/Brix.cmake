@@ -17,6 +17,19 @@ function(brix_add_module name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# brix_add_units(<name> SOURCES ... [LIBS ...])
+#   The units of a library that its tests call directly: compiled once, linked by the library and by the
+#   tests, where each test compiling the sources again cost the CI build a minute of its two cores. Hidden
+#   like the library's own code, so that a test that also loads the library sees one copy of each.
+function(brix_add_units name)
+  cmake_parse_arguments(U "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${U_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PUBLIC brixcommon brixcore Qt6::Widgets PkgConfig::SQLCIPHER ${U_LIBS})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
 # brix_add_test_module(<Library> SOURCES ... [LIBS ...])
 #   A library only tests load: built in BRIX_TEST_LIB_DIR, never in the program folder. A test puts it
 #   into a program folder of its own (brixtest::TempProgram::installTestLibraries).

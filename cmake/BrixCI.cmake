@@ -17,7 +17,7 @@ set(BRIX_UNITY_ALONE
   labreq_shared src/modules/lab_requests/shared/ticklistsrc.cpp
   Camvet src/modules/reference_lists/Camvet/editMeterformsrc.cpp
   Brackwen src/modules/sample_entry/Brackwen/swsampcondformsrc.cpp
-  Tobrin src/modules/water_levels/Tobrin/WLchecksrc.cpp
+  tobrin_units src/modules/water_levels/Tobrin/WLchecksrc.cpp
   sorrendel_app src/programs/Sorrendel/srchyarbparamssrc.cpp
   brixtest tests/support/pgpeer.cpp)
 # Our own loops that every test run spends time in, compiled with -O2 (and so on their own) under a CI
