@@ -26,7 +26,7 @@ function(brix_add_units name)
   add_library(${name} STATIC ${U_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PUBLIC brixcommon brixcore Qt6::Widgets PkgConfig::SQLCIPHER ${U_LIBS})
+  target_link_libraries(${name} PUBLIC brixcommon brixcore Qt6::Core PkgConfig::SQLCIPHER ${U_LIBS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
