@@ -91,6 +91,19 @@ private slots:
     }
 };
 
+// Run with BRIX_SUPPORT_PARTED set, through the parts' main: a test object that holds a temporary folder,
+// as the upload and full-disk tests do.
+class PartedProbe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void first() { QVERIFY(m_scratch.isValid()); }
+    void second() { QVERIFY(m_scratch.isValid()); }
+
+private:
+    QTemporaryDir m_scratch;
+};
+
 class TestSupport : public QObject {
     Q_OBJECT
 
@@ -120,6 +133,25 @@ private slots:
         }
         QCOMPARE(brixtest::partRows(all, 2, 3), (QStringList{"second:plate 0,2 09:3", "global"}));
         QVERIFY(brixtest::partRows(all, 6, 7).isEmpty());
+    }
+
+    // A part lists the program's rows in a process of its own, which QtTest ends with exit(): nothing that
+    // process's test object made may stay behind in the temporary folder.
+    void partsLeaveNoTemporaryFolders()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QProcess part;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env.insert(QStringLiteral("BRIX_TEST_PART"), QStringLiteral("1/2"));
+        env.insert(QStringLiteral("BRIX_SUPPORT_PARTED"), QStringLiteral("1"));
+        part.setProcessEnvironment(env);
+        part.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(part.waitForFinished(120000));
+        QCOMPARE(part.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(part.exitCode(), 0);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void dialogDriverIsBounded_data()
@@ -339,6 +371,10 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         return QTest::qExec(&probe, args);
+    }
+    if (qEnvironmentVariableIsSet("BRIX_SUPPORT_PARTED")) {
+        PartedProbe probe;
+        return brixtest::execPart(&probe, argc, argv);
     }
     TestSupport tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -67,6 +68,12 @@ int execPart(QObject* test, int argc, char** argv)
     QProcess lister;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("BRIX_TEST_PART"));
+    // QtTest ends a listing with exit(), past the test object's destructor: the temporary folders the
+    // object holds would stay behind, one for every part of every run. The lister makes them in a
+    // folder of ours, removed when the part ends.
+    QTemporaryDir listerTemp;
+    if (listerTemp.isValid())
+        env.insert(QStringLiteral("TMPDIR"), listerTemp.path());
     lister.setProcessEnvironment(env);
     lister.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lister.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-datatags")});
