@@ -4,10 +4,11 @@
 #     the headers once; every source ends by including the moc output of its own header
 #     (#include "moc_<name>.cpp"), so that it is compiled in the batch too: CMake keeps its moc unit out
 #     of the batches, where it read Qt's headers once more for every target;
-#   - the tests, one source each, reuse Qt's headers precompiled once (the compiler refuses a precompiled
-#     header that does not fit a unit: -Winvalid-pch, an error under BRIX_WERROR). Libraries gain
-#     nothing from one here: their batches read the headers once already, and loading the header costs
-#     their small moc units more than it saves.
+#   - every unit reuses Qt's common headers precompiled once: the tests a header of their own, the
+#     libraries and programs one of the widgets (two, by the visibility their code is compiled with).
+#     Loading one costs about a second where parsing the headers took about three, in each of some 140
+#     batches. The compiler refuses a precompiled header that does not fit a unit (-Winvalid-pch, an error
+#     under BRIX_WERROR); the moc units, empty now, compile without one.
 
 # A batch is one translation unit: two sources of a target that give a file-local name (anonymous
 # namespace, static) two meanings cannot share one. Such a source is compiled on its own, listed below by
@@ -28,6 +29,15 @@ set(BRIX_CI_OPTIMISED
 # Targets whose sources clash so often (each picker numbers its own columns) that none is batched.
 set(BRIX_UNITY_OFF Prendal)
 
+# The headers most of our libraries' and programs' sources include, directly or through the window kit.
+set(BRIX_PCH_LIB_HEADERS
+  <memory> <functional> <optional> <algorithm> <vector>
+  <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QCoreApplication> <QDate> <QDateTime> <QDialog>
+  <QDir> <QFile> <QFileInfo> <QFormLayout> <QGridLayout> <QHash> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QList> <QMainWindow> <QMap> <QMessageBox> <QPainter> <QPlainTextEdit> <QPointer>
+  <QPushButton> <QRegularExpression> <QScreen> <QSettings> <QStandardItemModel> <QString> <QStringList>
+  <QStyle> <QStyledItemDelegate> <QTableView> <QTime> <QTimer> <QVariant> <QWidget>)
+
 # Every test includes <QtTest>, which brings the whole of QtCore, and most the common widgets.
 set(BRIX_PCH_TEST_HEADERS
   <QtTest> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QDialog> <QHeaderView> <QKeyEvent> <QLabel>
@@ -47,6 +57,25 @@ if(BRIX_CI_BUILD)
   target_link_libraries(brixpch_test PRIVATE Qt6::Widgets Qt6::Test)
   target_compile_options(brixpch_test PRIVATE ${BRIX_PCH_TEST_OPTIONS})
   target_precompile_headers(brixpch_test PRIVATE ${BRIX_PCH_TEST_HEADERS})
+endif()
+
+# The libraries' and programs' precompiled headers, one for code compiled with hidden visibility and one
+# for the rest: the compiler takes either for either, but the header's declarations keep the visibility
+# they were made with. The holders define only what every unit defines (QtCore's macros, NDEBUG): a unit
+# may define more, but the compiler refuses the header for a macro the holder defined and the unit does
+# not, whether Qt's headers test it or not.
+if(BRIX_CI_BUILD)
+  foreach(kind hidden plain)
+    add_library(brixpch_${kind} STATIC ${CMAKE_BINARY_DIR}/brixpch/holder.cpp)
+    set_target_properties(brixpch_${kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF UNITY_BUILD OFF
+      POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(brixpch_${kind} PRIVATE Qt6::Core)
+    target_include_directories(brixpch_${kind} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+      $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_precompile_headers(brixpch_${kind} PRIVATE ${BRIX_PCH_LIB_HEADERS})
+  endforeach()
+  set_target_properties(brixpch_hidden PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endif()
 
 # A test's own precompiled headers (from brix_add_test). Its moc unit stays without: a test's classes are
@@ -86,9 +115,43 @@ function(brix_ci_moc_everywhere dir)
   endforeach()
 endfunction()
 
-# The batches' exceptions. Call once, after every target is defined.
+# Every library, module and program (and benchmark) compiled on the widgets' precompiled headers; the tests
+# and the holders have theirs already.
+function(brix_ci_headers_everywhere dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    if(reused OR own)
+      continue()
+    endif()
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    if(visibility STREQUAL "hidden")
+      target_precompile_headers(${target} REUSE_FROM brixpch_hidden)
+    else()
+      target_precompile_headers(${target} REUSE_FROM brixpch_plain)
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      get_target_property(bindir ${target} BINARY_DIR)
+      set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    brix_ci_headers_everywhere(${sub})
+  endforeach()
+endfunction()
+
+# The batches' exceptions and the precompiled headers. Call once, after every target is defined.
 function(brix_ci_finish)
   brix_ci_moc_everywhere(${PROJECT_SOURCE_DIR})
+  brix_ci_headers_everywhere(${PROJECT_SOURCE_DIR})
   set(pairs ${BRIX_UNITY_ALONE})
   while(pairs)
     list(POP_FRONT pairs target source)
@@ -102,7 +165,7 @@ function(brix_ci_finish)
     list(POP_FRONT pairs target source)
     if(TARGET ${target})
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS -O2 SKIP_UNITY_BUILD_INCLUSION ON)
+        PROPERTIES COMPILE_OPTIONS -O2 SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endwhile()
   foreach(target ${BRIX_UNITY_OFF})
