@@ -78,14 +78,11 @@ if(BRIX_CI_BUILD)
   set_target_properties(brixpch_hidden PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endif()
 
-# A test's own precompiled headers (from brix_add_test). Its moc unit stays without: a test's classes are
-# moc'ed into its source, the unit is empty, and loading the header would be all its cost.
+# A test's own precompiled headers (from brix_add_test).
 function(brix_ci_test_headers target)
   if(BRIX_CI_BUILD)
     target_compile_options(${target} PRIVATE ${BRIX_PCH_TEST_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM brixpch_test)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
@@ -110,9 +107,14 @@ function(brix_ci_every_target dir)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
+    # A target's moc unit compiles without a precompiled header: every source compiles its own moc code,
+    # the unit is empty, and loading the header would be all its cost.
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
       set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/brixmoc/moc)
+      get_target_property(bindir ${target} BINARY_DIR)
+      set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(own ${target} PRECOMPILE_HEADERS)
@@ -124,11 +126,6 @@ function(brix_ci_every_target dir)
       target_precompile_headers(${target} REUSE_FROM brixpch_hidden)
     else()
       target_precompile_headers(${target} REUSE_FROM brixpch_plain)
-    endif()
-    if(automoc)
-      get_target_property(bindir ${target} BINARY_DIR)
-      set_source_files_properties(${bindir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
