@@ -8,7 +8,7 @@ namespace {
 
 // Content letters: QC quality control, P purge data, L lots, G well-purge log (subsamples), C pH
 // calibration, T water-temperature calibration only, M microbiology, K alkalinity, W water level.
-SheetContent content(const QString& letters)
+SheetContent contentOf(const QString& letters)
 {
     SheetContent c;
     const QStringList l = letters.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -99,7 +99,7 @@ void TestSheetVisibility::blocks()
     QFETCH(bool, groundWater);
     QFETCH(QString, content);
     QFETCH(QString, expected);
-    QCOMPARE(shown(sheetBlocks(groundWater ? SheetKind::GroundWater : SheetKind::SurfaceWater, ::content(content))),
+    QCOMPARE(shown(sheetBlocks(groundWater ? SheetKind::GroundWater : SheetKind::SurfaceWater, contentOf(content))),
              expected);
 }
 
