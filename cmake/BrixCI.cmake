@@ -8,7 +8,8 @@
 #     libraries and programs one of the widgets (two, by the visibility their code is compiled with).
 #     Loading one costs about a second where parsing the headers took about three, in each of some 140
 #     batches. The compiler refuses a precompiled header that does not fit a unit (-Winvalid-pch, an error
-#     under BRIX_WERROR); the moc units, empty now, compile without one.
+#     under BRIX_WERROR); the moc units, empty now, compile without one;
+#   - tests that link the same libraries are compiled several to a unit (brix_ci_test_groups).
 
 # A batch is one translation unit: two sources of a target that give a file-local name (anonymous
 # namespace, static) two meanings cannot share one. Such a source is compiled on its own, listed below by
