@@ -9,7 +9,7 @@
 #     Loading one costs about a second where parsing the headers took about three, in each of some 140
 #     batches. The compiler refuses a precompiled header that does not fit a unit (-Winvalid-pch, an error
 #     under BRIX_WERROR); the moc units, empty now, compile without one;
-#   - tests are compiled several to a unit (brix_ci_test_groups).
+#   - tests that link the same libraries are compiled several to a unit (brix_ci_test_groups).
 
 # A batch is one translation unit: two sources of a target that give a file-local name (anonymous
 # namespace, static) two meanings cannot share one. Such a source is compiled on its own, listed below by
@@ -138,10 +138,10 @@ endfunction()
 # Tests compiled together: a test's unit spends one to two seconds instantiating what Qt's headers
 # need (the compiler does it again in every unit, precompiled header or not), as much again on the
 # templates every test uses, and has a program of its own to link. So the CI build compiles up to
-# BRIX_TEST_GROUP_SIZE tests as one unit and one program: each test's source is included inside a
-# namespace of its own (brixgrouped_<test>), its main among them, after the includes of all of them at
-# file level; the program's own main runs the test its name (argv[0]) names, and each test's name is a
-# link to the program in the tests' folder. Left alone: a test with more than one source
+# BRIX_TEST_GROUP_SIZE tests that link the same libraries as one unit and one program: each test's source
+# is included inside a namespace of its own (brixgrouped_<test>), its main among them, after the includes
+# of all of them at file level; the program's own main runs the test its name (argv[0]) names, and each
+# test's name is a link to the program in the tests' folder. Left alone: a test with more than one source
 # or definitions of its own, and one whose code needs file level (a metatype declared, a C function, a
 # main of its own: those start their program again as a child of their own kind).
 set(BRIX_TEST_GROUP_SIZE 8)
@@ -230,7 +230,6 @@ endfunction()
 function(brix_ci_test_groups)
   get_property(tests GLOBAL PROPERTY BRIX_CI_TESTS)
   set(keys)
-  set(plain)
   foreach(test ${tests})
     get_target_property(source ${test} SOURCES)
     get_target_property(defs ${test} COMPILE_DEFINITIONS)
@@ -244,68 +243,39 @@ function(brix_ci_test_groups)
     if(text MATCHES "Q_DECLARE_METATYPE|int main\\(|extern \"C\"")
       continue()
     endif()
-    get_target_property(libs ${test} BRIX_TEST_LIBS)
-    if(NOT libs)
-      list(APPEND plain ${test})
-      continue()
-    endif()
+    get_target_property(libs ${test} LINK_LIBRARIES)
     string(MD5 key "${libs}")
     if(NOT key IN_LIST keys)
       list(APPEND keys ${key})
     endif()
     list(APPEND members_${key} ${test})
   endforeach()
-  # A program links the libraries of one kind of test only: two sets of libraries in one program might
-  # each bring their own code under one name. Tests that link libraries of their own are grouped by them;
-  # the tests that link only what every test links are then dealt out to those groups, and the rest
-  # grouped among themselves. moc names a source's output by its file name, one folder for a program.
-  set(chunks 0)
+  set(number 0)
   foreach(key ${keys})
-    set(chunk_${chunks})
+    set(chunk)
+    set(names)
     foreach(test ${members_${key}})
       get_target_property(source ${test} SOURCES)
       cmake_path(GET source FILENAME file)
-      list(LENGTH chunk_${chunks} size)
-      if(size EQUAL BRIX_TEST_GROUP_SIZE OR file IN_LIST names_${chunks})
-        math(EXPR chunks "${chunks} + 1")
-        set(chunk_${chunks})
+      list(LENGTH chunk size)
+      # moc names a source's output by its file name, one folder for the program.
+      if(size EQUAL BRIX_TEST_GROUP_SIZE OR file IN_LIST names)
+        if(size GREATER 1)
+          brix_ci_test_group(${number} "${chunk}")
+          math(EXPR number "${number} + 1")
+        endif()
+        set(chunk)
+        set(names)
       endif()
-      list(APPEND chunk_${chunks} ${test})
-      list(APPEND names_${chunks} ${file})
+      list(APPEND chunk ${test})
+      list(APPEND names ${file})
     endforeach()
-    math(EXPR chunks "${chunks} + 1")
-  endforeach()
-  set(next 0)
-  foreach(test ${plain})
-    get_target_property(source ${test} SOURCES)
-    cmake_path(GET source FILENAME file)
-    set(placed OFF)
-    set(tries ${chunks})
-    while(tries GREATER 0 AND NOT placed)
-      list(LENGTH chunk_${next} size)
-      if(size LESS BRIX_TEST_GROUP_SIZE AND NOT file IN_LIST names_${next})
-        list(APPEND chunk_${next} ${test})
-        list(APPEND names_${next} ${file})
-        set(placed ON)
-      endif()
-      math(EXPR next "(${next} + 1) % ${chunks}")
-      math(EXPR tries "${tries} - 1")
-    endwhile()
-    if(NOT placed)
-      set(chunk_${chunks} ${test})
-      set(names_${chunks} ${file})
-      math(EXPR chunks "${chunks} + 1")
-      set(next 0)
-    endif()
-  endforeach()
-  set(number 0)
-  while(number LESS chunks)
-    list(LENGTH chunk_${number} size)
+    list(LENGTH chunk size)
     if(size GREATER 1)
-      brix_ci_test_group(${number} "${chunk_${number}}")
+      brix_ci_test_group(${number} "${chunk}")
+      math(EXPR number "${number} + 1")
     endif()
-    math(EXPR number "${number} + 1")
-  endwhile()
+  endforeach()
 endfunction()
 
 # The batches' exceptions and the precompiled headers. Call once, after every target is defined.
