@@ -112,6 +112,9 @@ QString loaderScript()
         // Two loaders at work on the account at once are noted for the test.
         "if [ -f \"$peer/running\" ] && kill -0 \"$(cat \"$peer/running\")\" 2>/dev/null; then echo overlap >> \"$peer/overlap\"; fi\n"
         "echo $$ > \"$peer/running\"\n"
+        // Its own working time, for the benchmark of an upload: an end left by an earlier run must not count.
+        "rm -f \"$peer/loader_end\"\n"
+        "date +%s%N > \"$peer/loader_start\"\n"
         "delay=$(cat \"$peer/delay\" 2>/dev/null)\n"
         // The regular files it found beside it, for the test.
         "ls -A -p | grep -v / > \"$peer/saw_files\"\n"
@@ -148,6 +151,7 @@ QString loaderScript()
         "  cp \"$peer/report\" \".$name.part\" && mv \".$name.part\" \"$name\"\n"
         "fi\n"
         "rm -f \"$peer/running\"\n"
+        "date +%s%N > \"$peer/loader_end\"\n"
         "echo \"loader done\"\n");
 }
 
@@ -498,6 +502,31 @@ QList<QByteArray> SshPeer::loadedRecords() const
 QString SshPeer::loaderArguments() const { return QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/args"))).trimmed(); }
 QString SshPeer::loaderFolder() const { return QString::fromUtf8(fileAt(QStringLiteral(".brixpeer/cwd"))).trimmed(); }
 QByteArray SshPeer::loaderSaw(const QString& fileName) const { return fileAt(QStringLiteral(".brixpeer/saw_") + fileName); }
+
+qint64 SshPeer::loaderMs() const
+{
+    bool started = false;
+    bool ended = false;
+    const qint64 start = fileAt(QStringLiteral(".brixpeer/loader_start")).trimmed().toLongLong(&started);
+    const qint64 end = fileAt(QStringLiteral(".brixpeer/loader_end")).trimmed().toLongLong(&ended);
+    if (!started || !ended || end < start)
+        return -1;
+    return (end - start) / 1000000;
+}
+
+int SshPeer::logins() const
+{
+    QFile log(m_dir + QStringLiteral("/sshd.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    // One line per login at sshd's default LogLevel, whichever process of the server wrote it.
+    const QByteArray accepted = "Accepted password for " + m_user.toUtf8() + " from ";
+    int n = 0;
+    while (!log.atEnd())
+        if (log.readLine().contains(accepted))
+            ++n;
+    return n;
+}
 
 bool SshPeer::putFile(const QString& relativePath, const QByteArray& bytes) const
 {

@@ -78,6 +78,11 @@ public:
     QString loaderArguments() const;
     QString loaderFolder() const;
     QByteArray loaderSaw(const QString& fileName) const;
+    // How long the loader's last run worked, from its start to its report written, in ms; -1 while it has
+    // not finished one (it notes both times in ~/.brixpeer, so a benchmark can set it apart from the upload).
+    qint64 loaderMs() const;
+    // The logins the server accepted so far, counted in its log: what a run costs the national server.
+    int logins() const;
     // Places a file into the account's home (owned by the account), e.g. an old file in the upload folder.
     bool putFile(const QString& relativePath, const QByteArray& bytes) const;
     // Places a folder into the account's home, last changed `ageSeconds` ago (as another upload's lock).
