@@ -109,8 +109,11 @@ QString loaderScript()
         "if [ -f \"$peer/wrapper\" ] && [ -z \"$BRIXPEER_WRAPPED\" ]; then\n"
         "  BRIXPEER_WRAPPED=1 exec python3 -c 'import subprocess, sys; sys.exit(subprocess.call([\"sh\"] + sys.argv[1:]))' \"$0\" \"$@\"\n"
         "fi\n"
-        // Two loaders at work on the account at once are noted for the test.
-        "if [ -f \"$peer/running\" ] && kill -0 \"$(cat \"$peer/running\")\" 2>/dev/null; then echo overlap >> \"$peer/overlap\"; fi\n"
+        // Two loaders at work on the account at once are noted for the test. A loader killed by its session's
+        // hang-up may wait a while to be reaped: one that has ended (state Z) works no more.
+        "other=$(cat \"$peer/running\" 2>/dev/null)\n"
+        "state=$([ -n \"$other\" ] && ps -o stat= -p \"$other\" 2>/dev/null)\n"
+        "if [ -n \"$state\" ] && [ \"${state#Z}\" = \"$state\" ]; then echo overlap >> \"$peer/overlap\"; fi\n"
         "echo $$ > \"$peer/running\"\n"
         // Its own working time, for the benchmark of an upload: an end left by an earlier run must not count.
         "rm -f \"$peer/loader_end\"\n"

@@ -784,7 +784,10 @@ bool SftpClient::stat(const QString& path, SftpEntry& entry)
     if (!m_session) { m_error = QStringLiteral("SFTP is not started."); return false; }
     AttrGuard a;
     a.attr = sftp_lstat(m_session->sftp, local8(path).constData());
+    m_notThere = false;
     if (!a.attr) {
+        const int status = sftp_get_error(m_session->sftp);
+        m_notThere = status == SSH_FX_NO_SUCH_FILE || status == SSH_FX_NO_SUCH_PATH;
         m_error = sftpError(QStringLiteral("reading the entry"), path);
         return false;
     }

@@ -148,6 +148,9 @@ public:
     // True when the last failed upload or download failed on the local file (not readable, not writable),
     // not on the server or the connection.
     bool localFault() const { return m_localFault; }
+    // True when the last failed stat() found no such entry: the server answered, and the entry is not there
+    // (any other failure, a lost connection above all, says nothing of the entry).
+    bool notThere() const { return m_notThere; }
 
 private:
     struct Session;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<Session> m_session;
     QString m_error;
     bool m_localFault = false;
+    bool m_notThere = false;
 };
 
 // Runs one command on a channel of its own, without a terminal, and reads its output to the end (at most

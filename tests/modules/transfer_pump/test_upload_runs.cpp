@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <memory>
 #include <utime.h>
 
@@ -174,10 +175,14 @@ private slots:
     void cutOff();
     void liveRunIsNeverTakenOver_data();
     void liveRunIsNeverTakenOver();
+    void batchChangedAtLogin_data();
+    void batchChangedAtLogin();
+    void anotherDatabasesReportIsSetAside();
 
 private:
-    // Starts a run of `laptop` in a program of its own; `stop` "login" holds it at the login box, "success"
-    // at the box saying the file was submitted.
+    // Starts a run of `laptop` in a program of its own; `stop` "login" holds it at the login box, "login-wait"
+    // there until the file "go-on" is in the laptop's program folder, "success" at the box saying the file was
+    // submitted; "batch-only" writes the batch files only instead of uploading.
     // `answer` is what the user says to the question whether to send again what may be loaded.
     void start(QProcess& run, const Laptop& laptop, const QString& stop = QString(), Where where = Where::Here,
                const QString& answer = QStringLiteral("no"));
@@ -384,6 +389,7 @@ void TestUploadRuns::cutOff_data()
     row(QStringLiteral("archived"), here, QStringLiteral("another batch folder"));
     row(QStringLiteral("archived"), here, QStringLiteral("the batch folder emptied"));
     row(QStringLiteral("archived"), QStringLiteral("another program folder sharing the batch folder"));
+    row(QStringLiteral("archived, killed before the lock's release"), here);
     row(QStringLiteral("report applied"), machine);
     row(QStringLiteral("report applied"), here, QStringLiteral("the loader stops part-way"));
     row(QStringLiteral("report applied"), here, QStringLiteral("a report cut to half its lines"));
@@ -391,6 +397,7 @@ void TestUploadRuns::cutOff_data()
     row(QStringLiteral("report applied"), here, QStringLiteral("the report cannot come down"));
     row(QStringLiteral("report applied"), here, QStringLiteral("the archive not writable"));
     row(QStringLiteral("report applied"), here, QStringLiteral("a run name that leaves the home"));
+    row(QStringLiteral("report applied"), here, QStringLiteral("the connection cut in the pause"));
 }
 
 void TestUploadRuns::cutOff()
@@ -462,12 +469,32 @@ void TestUploadRuns::cutOff()
         start(first, a, QStringLiteral("success"));
         killWhen(first, a, [&] { return QFile::exists(a.folder() + QStringLiteral("at-success")); });
         QVERIFY(!QFile::exists(remoteReport));
+    } else if (cut == QLatin1String("archived, killed before the lock's release")) {
+        // The connection goes with the program, before it could give the lock back.
+        const QString archived = m_peer.uploadFolder() + QStringLiteral("/ARCHIVE/pomvist.txt");
+        m_peer.stopServerWhen([archived] { return QFile::exists(archived); }, 0);
+        start(first, a);
+        // Killed as soon as the batch is archived, unless it has ended by then (its lock stays either way).
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(archived) || first.state() == QProcess::NotRunning; }, kStepMs));
+        if (first.state() != QProcess::NotRunning)
+            ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(10000));
+        a.said << saidBy(first);
     } else {
+        if (also == QLatin1String("the connection cut in the pause"))
+            m_peer.stopServerWhen([&a] { return QFile::exists(a.batch() + QStringLiteral("/pomvist.txt")); }, 0);
         start(first, a);
         finish(first, a);
     }
     if (QTest::currentTestFailed())
         return;
+    // A server stopped on the way is back for the runs after.
+    const bool dropped = !m_peer.running();
+    if (dropped) {
+        QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
+        a.useServer(m_peer);
+        QVERIFY2(m_peer.existsAt(kLock), "the cut run gave its lock back");
+    }
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     m_peer.setLoaderReportsOnBatch();
     m_peer.setFlag(QStringLiteral("empty"), false);
@@ -488,6 +515,12 @@ void TestUploadRuns::cutOff()
         QVERIFY(m_peer.putFile(QStringLiteral(".profile"), "# the account's own\n"));
         QVERIFY(QFile::remove(identity));
         QVERIFY(QFile::link(m_peer.home() + QStringLiteral("/.profile"), identity));
+        // Refused, naming the link, until it is removed on the server.
+        runToEnd(a);
+        const QString said = a.lastSaid.join(u'\n');
+        QVERIFY2(said.contains(identity) && said.contains(QStringLiteral("Nothing was changed on the server")), qPrintable(said));
+        QVERIFY(QFileInfo(identity).isSymLink());
+        QVERIFY(QFile::remove(identity));
     }
     if (also == QLatin1String("the identity left by the release before"))
         QVERIFY(QFile::rename(identity, m_peer.uploadFolder() + QStringLiteral("/.qwupload.run")));
@@ -595,6 +628,9 @@ void TestUploadRuns::cutOff()
     }
     if (also == QLatin1String("the identity a link"))
         QCOMPARE(m_peer.fileAt(QStringLiteral(".profile")), QByteArray("# the account's own\n"));
+    // A lock left by a routine drop on this workstation, its run's whole report there: never an hour's wait.
+    if (dropped)
+        QVERIFY2(a.refusals == 0, qPrintable(a.said.join(u'\n')));
     if (also == QLatin1String("a run name that leaves the home"))
         QVERIFY(!QFileInfo::exists(QFileInfo(m_peer.home()).path() + QStringLiteral("/y")));
 }
@@ -634,6 +670,134 @@ void TestUploadRuns::liveRunIsNeverTakenOver()
     checkRuns(both, false);
 }
 
+// The batch folder changes while the login box shows: its run file removed, another program folder sharing
+// it writes batch files only or uploads a batch of its own, another program folder's batch under this run's
+// name (what two clicks at once leave), a named pipe in place of qwsample. The upload sends nothing, starts no
+// loader and says that the folder changed and the batch must be written again; its samples stay at 5, named,
+// and the next upload sends them once.
+void TestUploadRuns::batchChangedAtLogin_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"the run file removed", "batch files only from another program folder",
+                               "another program folder's batch under this run's name",
+                               "a direct upload from another program folder", "qwsample a named pipe"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestUploadRuns::batchChangedAtLogin()
+{
+    QFETCH(QString, change);
+    Laptop a(QStringLiteral("01234567"));
+    QVERIFY(a.make(m_peer));
+    for (int day = 1; day <= 3; ++day)
+        a.addSample(day);
+    std::unique_ptr<Laptop> b;
+    if (change.contains(QLatin1String("another program folder"))) {
+        b = std::make_unique<Laptop>(QStringLiteral("07654321"));
+        QVERIFY(b->make(m_peer));
+        b->setBatchFolder(a.batch(), m_peer);
+        b->addSample(21);
+        b->addSample(22);
+    }
+    QProcess first;
+    start(first, a, QStringLiteral("login-wait"));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(a.folder() + QStringLiteral("at-login")) || first.state() == QProcess::NotRunning; },
+                            kStepMs));
+    QVERIFY(first.state() != QProcess::NotRunning);
+    const QString runFile = a.batch() + QStringLiteral("/qwupload.run");
+    if (change == QLatin1String("the run file removed")) {
+        QVERIFY(QFile::remove(runFile));
+    } else if (change == QLatin1String("batch files only from another program folder")) {
+        QProcess other;
+        start(other, *b, QStringLiteral("batch-only"));
+        finish(other, *b);
+    } else if (change == QLatin1String("another program folder's batch under this run's name")) {
+        const QByteArray mine = brixtest::fileBytes(runFile);
+        QProcess other;
+        start(other, *b, QStringLiteral("batch-only"));
+        finish(other, *b);
+        QFile f(runFile);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(mine) == mine.size());
+    } else if (change == QLatin1String("a direct upload from another program folder")) {
+        runToEnd(*b);
+    } else {
+        const QString sample = a.batch() + QStringLiteral("/qwsample");
+        QVERIFY(QFile::remove(sample));
+        QVERIFY(::mkfifo(QFile::encodeName(sample).constData(), 0600) == 0);
+    }
+    const QList<QByteArray> loadedBefore = m_peer.loadedRecords();
+    QFile go(a.folder() + QStringLiteral("go-on"));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    finish(first, a);
+    const QString said = a.lastSaid.join(u'\n');
+    QVERIFY2(said.contains(QStringLiteral("The batch folder %1 changed while this upload waited for the login")
+                               .arg(QDir::toNativeSeparators(QFileInfo(a.batch()).absoluteFilePath()))),
+             qPrintable(said));
+    QCOMPARE(m_peer.loadedRecords(), loadedBefore);
+    for (int id : a.samples())
+        QCOMPARE(a.status(id), 5);
+    QVERIFY2(said.contains(a.words(a.samples().first())), qPrintable(said));
+
+    if (QFileInfo(a.batch() + QStringLiteral("/qwsample")).isFile() == false)
+        QFile::remove(a.batch() + QStringLiteral("/qwsample"));
+    runToEnd(a);
+    if (b)
+        runToEnd(*b);
+    QList<Laptop*> laptops{&a};
+    if (b)
+        laptops << b.get();
+    checkRuns(laptops, false);
+    for (const Laptop* l : laptops)
+        for (int id : l->samples())
+            QVERIFY2(l->status(id) == 3, qPrintable(l->words(id)));
+}
+
+// A run of laptop A is cut while its loader works, and the loader dies with it. Laptop B, another database
+// that holds the same samples, loads them and is cut once its report is on the server. A's next upload must
+// not read B's report back as its own although its transactions name A's samples: the identity beside it names
+// B's run, so it is set aside for B; A's samples stay in doubt and are named. B's next upload reads it back.
+void TestUploadRuns::anotherDatabasesReportIsSetAside()
+{
+    Laptop a(QStringLiteral("01234567"));
+    Laptop b(QStringLiteral("01234567"));
+    QVERIFY(a.make(m_peer) && b.make(m_peer));
+    for (int day = 1; day <= 3; ++day) {
+        a.addSample(day);
+        b.addSample(day);
+    }
+    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "8"));
+    QProcess first;
+    start(first, a);
+    killWhen(first, a, [&] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); });
+    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    ageLocks();
+
+    const QString remoteReport = m_peer.uploadFolder() + QStringLiteral("/pomvist.txt");
+    QProcess second;
+    start(second, b);
+    killWhen(second, b, [&] { return QFile::exists(remoteReport); });
+    QCOMPARE(m_peer.loadedRecords().size(), 3);
+
+    runToEnd(a);
+    QString said = a.said.join(u'\n');
+    QVERIFY2(!said.contains(QStringLiteral("Its load report has been read back now")), qPrintable(said));
+    for (int id : a.samples())
+        QVERIFY2(a.status(id) == 5, qPrintable(a.words(id) + QStringLiteral(" took another database's outcome")));
+    QVERIFY2(said.contains(a.words(a.samples().first())), qPrintable(said));
+    QVERIFY(!QFile::exists(remoteReport));
+
+    runToEnd(b);
+    said = b.said.join(u'\n');
+    QVERIFY2(said.contains(QStringLiteral("Its load report has been read back now (3 samples marked")), qPrintable(said));
+    for (int id : b.samples()) {
+        QCOMPARE(b.status(id), 3);
+        QCOMPARE(b.recordNumber(id), QStringLiteral("R") + b.begin12(id));
+    }
+    QCOMPARE(m_peer.loadedRecords().size(), 3);
+    QVERIFY(!m_peer.loadersOverlapped());
+}
+
 // "--run <program folder> <password> <stop> <yes|no>": one run of the upload form's direct upload from that program
 // folder; every message box's text goes to standard output, one line each (percent-encoded).
 int runChild(const QStringList& args)
@@ -667,6 +831,14 @@ int runChild(const QStringList& args)
         brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
             if (stop == QLatin1String("login"))
                 holdHere(QStringLiteral("at-login"));
+            if (stop == QLatin1String("login-wait")) {
+                // The box stays up until the test has changed what it wanted to change meanwhile.
+                QFile at(folder + QStringLiteral("at-login"));
+                at.open(QIODevice::WriteOnly);
+                at.close();
+                while (!QFile::exists(folder + QStringLiteral("go-on")))
+                    QThread::msleep(20);
+            }
             login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(password);
             login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         }, kStepMs);
@@ -677,7 +849,8 @@ int runChild(const QStringList& args)
         preview.deadlineMs = kStepMs;
         preview.mustComeUp = false;
         brixtest::waitForModal(preview);
-        w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
+        w->findChild<QPushButton*>(stop == QLatin1String("batch-only") ? QStringLiteral("cxButton1")
+                                                                        : QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())
             w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     }, kStepMs);

@@ -3,8 +3,10 @@
 // the archive, the lock that keeps two workstations on one account apart, and the ways the transfer must stop
 // with a clear message instead of reporting success.
 
+#include "common/conndbsrc.h"
 #include "common/entries/Ferrilow.h"
 #include "modules/transfer/Ferrilow/yarbxfersrc.h"
+#include "modules/transfer/Harrodel/uploadrunsrc.h"
 #include "platform/loader/library.h"
 #include "platform/process.h"
 #include "support/brixtest.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +35,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +59,19 @@ bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArra
     return true;
 }
 
+// The batch in `folder` started as a run of the program folder of the moment, as the upload pump starts
+// one before it hands the folder to the transfer: the transfer sends only such a batch.
+bool beginRun(const QString& folder)
+{
+    try {
+        harrodel::begin_run(open_local_db(), folder, {});
+        return true;
+    } catch (const std::exception& e) {
+        qWarning() << "no run for" << folder << e.what();
+        return false;
+    }
+}
+
 }  // namespace
 
 class TestTransferSftp : public QObject {
@@ -72,6 +90,8 @@ private slots:
     void lockWithHolder_data();
     void lockWithHolder();
     void twoProgramFoldersOneWorkstation();
+    void linksRefused_data();
+    void linksRefused();
     void reportNotStoredLocally();
     void reportOnAFullVolume();
     void knownHostsOnASmallVolume_data();
@@ -119,6 +139,7 @@ void TestTransferSftp::init()
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     m_program.reset();  // the old program folder's end must not undo the new one's
     m_program = std::make_unique<brixtest::TempProgram>();
+    QVERIFY(m_program->makeDatabase());
     useServer();
     m_batch = std::make_unique<QTemporaryDir>();
     QVERIFY(writeBatch(m_batch->path(), kSample, kResult));
@@ -168,10 +189,16 @@ int TestTransferSftp::transfer(const QString& password, const QString& batchFold
         passwd->setText(password);
         w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     });
+    const QString folder = batchFolder.isEmpty() ? m_batch->path() : batchFolder;
+    // A run begun beforehand (a batch folder that is full by now) is carried as it is.
+    const harrodel::UploadRun begun =
+        harrodel::find_run(open_local_db(), harrodel::run_in_file(QDir(folder).filePath(harrodel::kRunFile)));
+    if (!(begun.isOpen() && begun.state == harrodel::RunWritten) && !beginRun(folder))
+        return 1;
     brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
     auto fn = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb");
     // The batch folder as the upload pump passes it, without a trailing separator.
-    return fn(1000, QStringLiteral("  ") + (batchFolder.isEmpty() ? m_batch->path() : batchFolder) + QStringLiteral(" "));
+    return fn(1000, QStringLiteral("  ") + folder + QStringLiteral(" "));
 }
 
 // First contact: the user is shown the key's fingerprint and accepts it; old files in the upload folder go,
@@ -185,7 +212,11 @@ void TestTransferSftp::uploadLoadAndDownload()
     QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "4"));
     brixtest::MessageRecorder boxes;
     QString shownServer, shownPassword;
+    const int loginsBefore = m_peer.logins();
     const int rc = transfer(m_peer.password(), QString(), &shownServer, &shownPassword);
+    // The shell session, the upload's connection and the download's: every login costs a field laptop's
+    // mobile link seconds.
+    QCOMPARE(m_peer.logins() - loginsBefore, 3);
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     QCOMPARE(rc, -1);
 
@@ -473,6 +504,7 @@ void TestTransferSftp::reportOnAFullVolume()
     brixtest::SmallVolume volume(512 * 1024);
     QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
     QVERIFY(writeBatch(volume.path(), kSample, kResult));
+    QVERIFY(beginRun(volume.path()));
     QVERIFY(volume.leaveFree(0));
     brixtest::MessageRecorder boxes;
     QCOMPARE(transfer(m_peer.password(), volume.path()), 0);
@@ -727,11 +759,73 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
     QVERIFY(!m_peer.existsAt(kLock));
 }
 
+// A symbolic link where a run keeps an entry of its own in the home or the upload folder (one an intruder or
+// a mistake put there): the upload is refused before anything on the server changes, and the message names
+// the link and says that it must be removed on the server. Nothing is followed, listed or removed through it:
+// an hour-old lock that was a link to a folder outside the home once had that folder emptied.
+void TestTransferSftp::linksRefused_data()
+{
+    QTest::addColumn<QString>("link");  // in the home
+    QTest::addColumn<bool>("toFolder");  // the link leads to the outside folder, else to a file in it
+    const QString held = QStringLiteral(".qwupload.held/0f0f0f0f-0000-4000-8000-000000000001");
+    QTest::newRow("the lock, over an hour old") << QStringLiteral(".qwupload.lock") << true;
+    QTest::newRow("the lock's holder") << QStringLiteral(".qwupload.lock/holder") << false;
+    QTest::newRow("the lock of the release before") << QStringLiteral("qwupload/.qwupload.lock") << true;
+    QTest::newRow("the identity") << QStringLiteral(".qwupload.run") << false;
+    QTest::newRow("the held reports") << QStringLiteral(".qwupload.held") << true;
+    QTest::newRow("a held run's folder") << held << true;
+    QTest::newRow("a held report") << held + QStringLiteral("/report") << false;
+}
+
+void TestTransferSftp::linksRefused()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    writeKnownHosts(m_peer.knownHostsLine());
+    // A folder outside the home that the account may change, as a shared folder on a server would be.
+    QTemporaryDir outside;
+    QVERIFY(QFile::setPermissions(outside.path(), QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
+                                                      | QFile::WriteOwner | QFile::ExeOwner));
+    const QString kept = outside.filePath(QStringLiteral("holder"));
+    {
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("someone else's file\n") > 0);
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    }
+    const QString at = m_peer.home() + QLatin1Char('/') + link;
+    const QString parent = QFileInfo(link).path();
+    if (parent != QLatin1String("."))
+        QVERIFY(m_peer.putFolder(parent));
+    QVERIFY(QFile::link(toFolder ? outside.path() : kept, at));
+    // Removed here whatever the outcome: the next function's clearing of the home would follow it.
+    const auto unlink = qScopeGuard([&] { QFile::remove(at); });
+    // The link itself an hour old, as a lock left by a run that broke off.
+    const struct timespec old[2]{{::time(nullptr) - 61 * 60, 0}, {::time(nullptr) - 61 * 60, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(at).constData(), old, AT_SYMLINK_NOFOLLOW) == 0);
+
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString said = boxes.texts().first();
+    QVERIFY2(said.contains(at) && said.contains(QStringLiteral("Nothing was changed on the server"))
+                 && said.contains(QStringLiteral("must be removed on the server")),
+             qPrintable(said));
+    QVERIFY(QFileInfo(at).isSymLink());
+    QCOMPARE(brixtest::fileBytes(kept), QByteArray("someone else's file\n"));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("holder")});
+    QVERIFY(m_peer.loaderArguments().isEmpty());
+    QVERIFY(!m_peer.existsAt(QStringLiteral("qwupload/qwsample")));
+}
+
 // "--transfer-child <program folder> <batch folder> <password>": one transfer from another program folder, in
 // a process of its own; what it said goes to standard output, and it exits 0 when the transfer succeeded.
 int transferChild(const QStringList& args)
 {
     brix::setProgramFilePathForTesting(args.at(2) + QStringLiteral("brix7"));
+    if (!QFile::exists(args.at(2) + QStringLiteral("brix7_db.accdb")) && !brixtest::makeProgramDatabase())
+        return 2;
+    if (!beginRun(args.at(3)))
+        return 2;
     brixtest::MessageRecorder boxes;
     const QString password = args.at(4);
     brixtest::onModal(QStringLiteral("Tloginbox"), [password](QWidget* w) {

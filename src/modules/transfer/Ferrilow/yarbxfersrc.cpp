@@ -24,10 +24,13 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using brix::net::SftpClient;
@@ -218,11 +221,17 @@ QString connectFailure(const SshConnection& conn, const XferContext& cx, const Q
     return conn.serverFingerprint().isEmpty() ? withWhatToCheck(text, Failure::Reach, cx, server, user) : text;
 }
 
-// The first steps of every SFTP connection: connect, password, subsystem, upload folder. On failure the
-// user is told, or with `quiet` the reason is only handed back.
-bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& server, const QString& user,
-              const QString& password, int connectTimeout, int idleTimeout, QString& folder, QString* quiet = nullptr)
+QString dateTimeText(const QDateTime& t);
+
+}  // namespace
+
+QString XferSftp::home() const { return QFileInfo(folder).path(); }
+
+bool open_xfer_sftp(const XferContext& cx, XferSftp& s, const QString& server, const QString& user,
+                    const QString& password, int connectTimeout, int idleTimeout, bool makeFolders, QString* quiet)
 {
+    s.server = server;
+    s.user = user;
     auto fail = [&](const QString& text) {
         if (quiet)
             *quiet = text;
@@ -230,6 +239,7 @@ bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, cons
             cx.show(text);
         return false;
     };
+    SshConnection& conn = s.conn;
     if (!conn.connect(server, cx.port, connectTimeout, cx.hostKeyPolicy()))
         return fail(connectFailure(conn, cx, server, user,
                                    QStringLiteral("Failed to connect to server ") + server + QStringLiteral("\n\n") + conn.lastError()));
@@ -237,33 +247,34 @@ bool openSftp(const XferContext& cx, SshConnection& conn, SftpClient& sftp, cons
     if (!conn.authenticatePassword(user, password))
         return fail(withWhatToCheck(QStringLiteral("Authentication Failed!\n\n") + conn.lastError(), Failure::Login, cx,
                                     server, user));
-    if (!sftp.init())
-        return fail(withWhatToCheck(QStringLiteral("FTP initialization failure\n\n") + sftp.lastError(), Failure::Service,
+    if (!s.sftp.init())
+        return fail(withWhatToCheck(QStringLiteral("FTP initialization failure\n\n") + s.sftp.lastError(), Failure::Service,
                                     cx, server, user));
     QString home;
-    if (!sftp.realPath(QStringLiteral("."), home))
-        return fail(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
-    folder = home + QStringLiteral("/qwupload");
+    if (!s.sftp.realPath(QStringLiteral("."), home))
+        return fail(withWhatToCheck(s.sftp.lastError(), onServer(conn), cx, server, user));
+    s.folder = home + QStringLiteral("/qwupload");
+    if (makeFolders) {
+        // Both may exist from earlier runs.
+        s.sftp.makeDirectory(s.folder);
+        s.sftp.makeDirectory(s.folder + QStringLiteral("/ARCHIVE"));
+    }
     return true;
 }
 
-// openSftp, then the upload folder and its ARCHIVE made where they are missing (both may exist from
-// earlier runs).
-bool openUploadFolder(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& server,
-                      const QString& user, const QString& password, int connectTimeout, int idleTimeout, QString& folder)
-{
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
-        return false;
-    sftp.makeDirectory(folder);
-    sftp.makeDirectory(folder + QStringLiteral("/ARCHIVE"));
-    return true;
-}
+namespace {
 
 QString dateTimeText(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
 
-// Empties a lock folder of its holder (and whatever else a run left in it) and removes it.
+// Empties a lock folder of its holder (and whatever else a run left in it) and removes it. Only a folder is
+// emptied: a link put in its place is never listed through.
 bool removeLockFolder(SftpClient& sftp, const QString& path)
 {
+    SftpEntry self;
+    if (!sftp.stat(path, self))
+        return false;
+    if (self.type != SftpEntry::Type::Directory)
+        return sftp.removeFile(path);
     QVector<SftpEntry> entries;
     if (!sftp.list(path, entries))
         return false;
@@ -273,10 +284,13 @@ bool removeLockFolder(SftpClient& sftp, const QString& path)
     return sftp.removeDirectory(path);
 }
 
+// The holder of a lock; none where it is anything but a regular file (a link is never read through).
 LockHolder readHolder(SftpClient& sftp, const QString& lock)
 {
+    const QString path = lock + QLatin1Char('/') + kLockHolderName;
+    SftpEntry e;
     QByteArray text;
-    if (!sftp.readFile(lock + QLatin1Char('/') + kLockHolderName, text, 4096))
+    if (!sftp.stat(path, e) || e.type != SftpEntry::Type::Regular || !sftp.readFile(path, text, 4096))
         return {};
     return parse_lock_holder(text);
 }
@@ -507,47 +521,74 @@ ServerRun readIdentity(SftpClient& sftp, const QString& path)
     return parse_server_run(text);
 }
 
-// A report in the upload folder that names every transaction the holder's run sent (as its identity counts
-// them), its last one whole: the loader of that run has ended, whatever became of the program.
-bool wholeReportThere(SftpClient& sftp, const QString& folder, const LockHolder& holder, const LockHolder& me)
+// A whole report of the holder's run, wherever the search finds one: in the upload folder, in ARCHIVE (where
+// the archiving or a later run took it) or held for that run in the home. It names every transaction that
+// run sent, its last one whole, and each of them is one of that run's records; and it was written after the
+// lock noted that the loader may have been started (`since`, by the server's clock), so it is no earlier
+// run's. The loader of that run has ended then, whatever became of the program. A run of this database is
+// known by the records it stored; another database's only by the count its identity gives.
+bool wholeReportThere(SftpClient& sftp, const QString& folder, const LockHolder& holder, const LockHolder& me,
+                      const QDateTime& since)
 {
     if (holder.upload.isEmpty())
         return false;
-    // This database's own run knows what it sent; another's is counted by the identity it left.
+    const QString home = homeOf(folder);
+    const QString held = home + QLatin1Char('/') + kHeldFolder + QLatin1Char('/') + holder.upload;
     harrodel::UploadRun own;
     int sent = 0;
     if (!me.database.isEmpty() && holder.database.compare(me.database, Qt::CaseInsensitive) == 0) {
         own = harrodel::find_run(open_local_db(), holder.upload);
+        if (own.prints.isEmpty())
+            own = {};  // settled by a release before this one, which kept no records of it
         sent = own.transactions;
     }
     if (!own.isValid()) {
-        const ServerRun identity = readIdentity(sftp, homeOf(folder) + QLatin1Char('/') + kServerRunName);
+        ServerRun identity = readIdentity(sftp, home + QLatin1Char('/') + kServerRunName);
+        if (!identity.isValid() || identity.run != holder.upload)
+            identity = readIdentity(sftp, held + QStringLiteral("/run"));
         if (!identity.isValid() || identity.run != holder.upload)
             return false;
         sent = identity.transactions;
     }
     if (sent <= 0)
         return false;
-    QVector<SftpEntry> entries;
-    if (!sftp.list(folder, entries))
-        return false;
-    for (const SftpEntry& e : entries) {
-        QString name = e.name;
-        if (e.type != SftpEntry::Type::Regular || !is_report_name(name))
-            continue;
+    auto whole = [&](const QString& path, const SftpEntry& e) {
+        if (e.type != SftpEntry::Type::Regular || (since.isValid() && e.modified.isValid() && e.modified < since))
+            return false;
+        if (own.isValid()) {
+            QByteArray head;
+            bool all = false;
+            if (!sftp.readHead(path, head, 65536, all) || !harrodel::report_head_may_answer(head, all, own))
+                return false;
+        }
         QByteArray bytes;
-        if (!sftp.readFile(folder + QLatin1Char('/') + e.name, bytes, qint64(1) << 30))
-            continue;
+        if (!sftp.readFile(path, bytes, qint64(1) << 30))
+            return false;
         const harrodel::ReportKeys keys = harrodel::read_report_keys(bytes);
-        if (!keys.refused && !keys.cut && keys.transactions >= sent && (!own.isValid() || harrodel::report_answers_run(keys, own)))
-            return true;
+        return !keys.refused && !keys.cut && keys.transactions >= sent
+               && (!own.isValid() || harrodel::report_answers_run(keys, own));
+    };
+    for (const QString& dir : {folder, folder + QStringLiteral("/ARCHIVE")}) {
+        QVector<SftpEntry> entries;
+        if (!sftp.list(dir, entries))
+            continue;
+        for (const SftpEntry& e : entries) {
+            QString name = e.name;
+            if (is_report_name(name) && whole(dir + QLatin1Char('/') + e.name, e))
+                return true;
+        }
     }
-    return false;
+    SftpEntry report;
+    return sftp.stat(held + QStringLiteral("/report"), report) && whole(held + QStringLiteral("/report"), report);
 }
 
-int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, const QString& folder, const QString& lock,
-               const QString& server, const QString& user, const LockHolder& me, QDateTime& lapses, bool& warned)
+int takeLockAt(const XferContext& cx, XferSftp& s, const QString& lock, const LockHolder& me, QDateTime& lapses,
+               bool& warned)
 {
+    SftpClient& sftp = s.sftp;
+    const QString& folder = s.folder;
+    const QString& server = s.server;
+    const QString& user = s.user;
     // The lock is this run's once the folder is made; a holder that cannot be written leaves a lock that
     // lapses after the hour, as one of an earlier version.
     auto locked = [&] {
@@ -564,7 +605,7 @@ int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, con
         cx.show(withWhatToCheck(QStringLiteral("The upload folder %1 on %2 could not be locked for this upload; nothing "
                                                "was changed on the server.\n\n%3")
                                     .arg(folder, server, why),
-                                onServer(conn), cx, server, user));
+                                onServer(s.conn), cx, server, user));
         return 0;
     };
     if (sftp.makeDirectory(lock))
@@ -573,6 +614,10 @@ int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, con
     SftpEntry held;
     if (!sftp.stat(lock, held))
         return notLocked(refused);
+    // Only a folder is a lock: anything else at its name (a link made since the look at the run's entries)
+    // is never taken over, listed or removed.
+    if (held.type != SftpEntry::Type::Directory)
+        return notLocked(QStringLiteral("%1 is not a folder; it must be removed on the server.").arg(lock));
     LockHolder holder = readHolder(sftp, lock);
     // Both times are the server's: the lock's age holds whatever this workstation's clock says.
     QDateTime now;
@@ -580,7 +625,8 @@ int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, con
     const bool stale = timed && held.modified.secsTo(now) >= kStaleLockSeconds;
     // A run that may have started its loader is over only once a whole report of it is there: its loader
     // may outlive its program, under a name no process list shows.
-    const bool own = lock_run_is_over(holder, me, liveRuns()) && (!holder.loaderStarted || wholeReportThere(sftp, folder, holder, me));
+    const bool own = lock_run_is_over(holder, me, liveRuns())
+                     && (!holder.loaderStarted || wholeReportThere(sftp, folder, holder, me, held.modified));
     if (stale || own) {
         // Renaming it away succeeds for one of several runs that found it so; each then tries to lock anew.
         const QString gone = lock + QStringLiteral(".stale.") + QUuid::createUuid().toString(QUuid::Id128);
@@ -639,16 +685,20 @@ int takeLockAt(const XferContext& cx, SshConnection& conn, SftpClient& sftp, con
 bool releaseLockAt(SftpClient& sftp, const QString& lock, const LockHolder& me, QString& error)
 {
     SftpEntry there;
-    if (!sftp.stat(lock, there))
-        return true;
+    if (!sftp.stat(lock, there)) {
+        if (sftp.notThere())
+            return true;
+        error = sftp.lastError();  // the lock may still be there: the connection, not the server, answered
+        return false;
+    }
     // A run that outlasted the hour may have lost its lock to another workstation: that one's stays.
     const LockHolder holder = readHolder(sftp, lock);
     const bool mine = holder.run.isEmpty()
                           ? same_workstation(holder.workstation, me.workstation)
                                 && holder.started.toSecsSinceEpoch() == me.started.toSecsSinceEpoch()
                           : holder.run == me.run;
-    if (holder.isValid() && !mine) {
-        qCWarning(brix::log::modules) << "The upload lock" << lock << "was taken over by" << holder.workstation;
+    if (there.type != SftpEntry::Type::Directory || (holder.isValid() && !mine)) {
+        qCWarning(brix::log::modules) << "The upload lock" << lock << "is not this run's:" << holder.workstation;
         return true;
     }
     if (!removeLockFolder(sftp, lock)) {
@@ -660,60 +710,85 @@ bool releaseLockAt(SftpClient& sftp, const QString& lock, const LockHolder& me, 
 
 }  // namespace
 
-int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses)
+bool refuse_links(const XferContext& cx, XferSftp& s)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
-        return 0;
-    const QStringList locks = lockPaths(folder);
+    QStringList links;
+    auto look = [&](const QString& path, int depth) {
+        // depth: how many levels of folders below `path` are the run's own (a lock holds its holder; the held
+        // reports hold a folder per run holding its report and identity).
+        std::function<void(const QString&, int)> visit = [&](const QString& p, int d) {
+            SftpEntry e;
+            if (!s.sftp.stat(p, e))
+                return;
+            if (e.type == SftpEntry::Type::Symlink) {
+                links << p;
+                return;
+            }
+            if (e.type != SftpEntry::Type::Directory || d == 0)
+                return;
+            QVector<SftpEntry> entries;
+            if (!s.sftp.list(p, entries))
+                return;
+            for (const SftpEntry& c : entries) {
+                if (c.type == SftpEntry::Type::Symlink)
+                    links << p + QLatin1Char('/') + c.name;
+                else if (c.type == SftpEntry::Type::Directory && d > 1)
+                    visit(p + QLatin1Char('/') + c.name, d - 1);
+            }
+        };
+        visit(path, depth);
+    };
+    for (const QString& base : {s.home(), s.folder}) {
+        look(base + QLatin1Char('/') + kUploadLockName, 1);
+        look(base + QLatin1Char('/') + kServerRunName, 0);
+        look(base + QLatin1Char('/') + kHeldFolder, 2);
+    }
+    if (links.isEmpty())
+        return true;
+    cx.show(QStringLiteral("Nothing was changed on the server: the account %1 on %2 has a symbolic link where this "
+                           "program keeps a file or folder of its own, and a link is never followed or removed:\n%3\n\n"
+                           "The link must be removed on the server (the server's administrator can do so); then upload "
+                           "again.")
+                .arg(s.user, s.server, links.join(u'\n')));
+    return false;
+}
+
+int take_upload_lock(const XferContext& cx, XferSftp& s, const LockHolder& me, QDateTime& lapses)
+{
+    const QStringList locks = lockPaths(s.folder);
     bool warned = false;
-    if (takeLockAt(cx, conn, sftp, folder, locks.at(0), server, user, me, lapses, warned) != 1)
+    if (takeLockAt(cx, s, locks.at(0), me, lapses, warned) != 1)
         return 0;
-    if (takeLockAt(cx, conn, sftp, folder, locks.at(1), server, user, me, lapses, warned) != 1) {
+    if (takeLockAt(cx, s, locks.at(1), me, lapses, warned) != 1) {
         QString error;
-        if (!releaseLockAt(sftp, locks.at(0), me, error))
+        if (!releaseLockAt(s.sftp, locks.at(0), me, error))
             qCWarning(brix::log::modules) << "The upload lock" << locks.at(0) << "stays:" << error;
         return 0;
     }
     return 1;
 }
 
-bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, LockHolder& me, QDateTime& lapses, QString& error)
+bool mark_loader_started(XferSftp& s, LockHolder& me, QDateTime& lapses, QString& error)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
-        return false;
     me.loaderStarted = true;
-    for (const QString& lock : lockPaths(folder)) {
-        if (!writeFresh(sftp, lock + QLatin1Char('/') + kLockHolderName, lock_holder_text(me))) {
-            error = sftp.lastError();
+    for (const QString& lock : lockPaths(s.folder)) {
+        if (!writeFresh(s.sftp, lock + QLatin1Char('/') + kLockHolderName, lock_holder_text(me))) {
+            error = s.sftp.lastError();
             return false;
         }
         // The holder renamed into the lock's folder makes the folder newer, and other workstations count
         // the hour from then: the time the lock lapses that the user is told moves with it.
         SftpEntry now;
-        if (sftp.stat(lock, now) && now.modified.isValid() && now.modified.addSecs(kStaleLockSeconds) > lapses)
+        if (s.sftp.stat(lock, now) && now.modified.isValid() && now.modified.addSecs(kStaleLockSeconds) > lapses)
             lapses = now.modified.addSecs(kStaleLockSeconds);
     }
     return true;
 }
 
-bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error)
+bool release_upload_lock(XferSftp& s, const LockHolder& me, QString& error)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder, &error))
-        return false;
-    const QStringList locks = lockPaths(folder);
-    return releaseLockAt(sftp, locks.at(1), me, error) && releaseLockAt(sftp, locks.at(0), me, error);
+    const QStringList locks = lockPaths(s.folder);
+    return releaseLockAt(s.sftp, locks.at(1), me, error) && releaseLockAt(s.sftp, locks.at(0), me, error);
 }
 
 QByteArray server_run_text(const ServerRun& run)
@@ -778,14 +853,13 @@ LoaderState loader_running(SshConnection& connection, int idleTimeout)
 }
 
 
-int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                        const QString& batchFolder, const XferRun& me, int connectTimeout, int idleTimeout)
+int settle_earlier_runs(const XferContext& cx, XferSftp& s, const QString& batchFolder, const XferRun& me)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
-        return 0;
+    SshConnection& conn = s.conn;
+    SftpClient& sftp = s.sftp;
+    const QString& folder = s.folder;
+    const QString& server = s.server;
+    const QString& user = s.user;
     const QString home = homeOf(folder);
     const QString identityPath = home + QLatin1Char('/') + kServerRunName;
     const QString heldRoot = home + QLatin1Char('/') + kHeldFolder;
@@ -794,14 +868,14 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         cx.show(withWhatToCheck(text, onServer(conn), cx, server, user));
         return 0;
     };
-    auto reportsIn = [&](const QString& dir, QStringList& names) {
+    auto reportsIn = [&](const QString& dir, QVector<SftpEntry>& reports) {
         QVector<SftpEntry> entries;
         if (!sftp.list(dir, entries))
             return false;
         for (const SftpEntry& e : entries) {
             QString name = e.name;
             if (e.type == SftpEntry::Type::Regular && !e.name.startsWith(u'.') && is_report_name(name))
-                names << e.name;
+                reports << e;
         }
         return true;
     };
@@ -838,6 +912,16 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     // A run name is used in a path only in the form this program writes.
     if (there.isValid() && !harrodel::is_run_key(there.run))
         there = {};
+    // The identity is written before its batch goes up, so a report written since it is its run's report: where
+    // that run is another database's, its report is never read back here, though its transactions may name
+    // records of this database's runs too (two databases holding the same samples).
+    SftpEntry identityEntry;
+    const bool othersIdentity = there.isValid() && !me.database.isEmpty()
+                                && there.database.compare(me.database, Qt::CaseInsensitive) != 0
+                                && sftp.stat(identityPath, identityEntry) && identityEntry.modified.isValid();
+    auto othersReport = [&](const SftpEntry& report) {
+        return othersIdentity && report.modified.isValid() && report.modified >= identityEntry.modified;
+    };
 
     brix::db::Connection db;
     if (!me.database.isEmpty())
@@ -957,13 +1041,14 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     };
 
     // The upload folder: the batch of the run the identity names, and whatever else a run left there.
-    QStringList here;
+    QVector<SftpEntry> here;
     if (!reportsIn(folder, here))
         return serverFault(sftp.lastError());
     bool identityDone = false;
-    for (const QString& name : here) {
-        const QString remote = folder + QLatin1Char('/') + name;
-        const int r = tryRuns(remote);
+    for (const SftpEntry& entry : here) {
+        const QString remote = folder + QLatin1Char('/') + entry.name;
+        const bool others = othersReport(entry);
+        const int r = others ? -1 : tryRuns(remote);
         if (r == 0)
             return 0;
         if (r == 1) {
@@ -973,7 +1058,7 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
         }
         if (!there.isValid() || !!me.database.isEmpty())
             continue;
-        if (there.database.compare(me.database, Qt::CaseInsensitive) != 0) {
+        if (others) {
             // Another database's: held in the home, where only its owner's next run takes it.
             const QString held = heldRoot + QLatin1Char('/') + there.run;
             sftp.makeDirectory(heldRoot);
@@ -990,7 +1075,8 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
                                                   "uploaded now.\n\n%3").arg(folder, server, sftp.lastError()));
             qCInfo(brix::log::modules) << "A load report of another database's run was set aside:" << held;
             identityDone = true;
-        } else if (!harrodel::find_run(db, there.run).isValid()) {
+        } else if (there.database.compare(me.database, Qt::CaseInsensitive) == 0
+                   && !harrodel::find_run(db, there.run).isValid()) {
             if (readUnknown(remote, there) == 0)
                 return 0;
             identityDone = true;
@@ -1037,13 +1123,16 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     // The archive, where a report read (or unread) by another run, a copy of this program folder, or a report
     // that could not come down lies.
     if (!doubtRuns().isEmpty()) {
-        QStringList archived;
+        QVector<SftpEntry> archived;
         reportsIn(archive, archived);
-        std::sort(archived.begin(), archived.end());
-        for (const QString& name : archived) {
+        std::sort(archived.begin(), archived.end(), [](const SftpEntry& x, const SftpEntry& y) { return x.name < y.name; });
+        for (const SftpEntry& entry : archived) {
             if (doubtRuns().isEmpty())
                 break;
-            if (tryRuns(archive + QLatin1Char('/') + name) == 0)
+            // The archiving took another database's report along with its batch: it is that run's.
+            if (othersReport(entry))
+                continue;
+            if (tryRuns(archive + QLatin1Char('/') + entry.name) == 0)
                 return 0;
         }
     }
@@ -1054,19 +1143,13 @@ int settle_earlier_runs(const XferContext& cx, const QString& server, const QStr
     return result;
 }
 
-int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
-                       const QByteArray& runIdentity)
+int upload_batch_files(const XferContext& cx, XferSftp& s, const BatchBytes& batch, const QByteArray& runIdentity)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openUploadFolder(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
-        return 0;
-
+    SftpClient& sftp = s.sftp;
+    const QString& folder = s.folder;
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
-        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(s.conn), cx, s.server, s.user));
         return 0;
     }
     // Only regular files go: ARCHIVE, this run's lock and the reports held for other databases are folders,
@@ -1078,32 +1161,32 @@ int upload_batch_files(const XferContext& cx, const QString& server, const QStri
         const QString path = folder + QLatin1Char('/') + e.name;
         QString name = e.name;
         if (is_report_name(name) ? !sftp.rename(path, archivedName(folder, e.name)) : !sftp.removeFile(path))
-            cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+            cx.show(withWhatToCheck(sftp.lastError(), onServer(s.conn), cx, s.server, s.user));
     }
     // The run's identity goes up before its batch, into the home: a batch on the server is never without it.
     if (!runIdentity.isEmpty() && !writeFresh(sftp, homeOf(folder) + QLatin1Char('/') + kServerRunName, runIdentity)) {
-        cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
+        cx.show(withWhatToCheck(sftp.lastError(), onServer(s.conn), cx, s.server, s.user));
         return 0;
     }
-    cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(server));
-    // A batch file that cannot be read here is this computer's fault, not the server's.
-    for (const auto& [local, name] : {std::pair{sampleFile, QStringLiteral("qwsample")}, std::pair{resultFile, QStringLiteral("qwresult")}}) {
-        if (!sftp.upload(local, folder + QLatin1Char('/') + name)) {
-            cx.show(withWhatToCheck(sftp.lastError(), sftp.localFault() ? Failure::Local : onServer(conn), cx, server, user));
+    cx.step(QStringLiteral("Uploading qwsample and qwresult to %1").arg(s.server));
+    for (const auto& [bytes, name] : {std::pair{&batch.sample, QStringLiteral("qwsample")}, std::pair{&batch.result, QStringLiteral("qwresult")}}) {
+        if (!sftp.writeFile(folder + QLatin1Char('/') + name, *bytes)) {
+            cx.show(withWhatToCheck(sftp.lastError(), onServer(s.conn), cx, s.server, s.user));
             return 0;
         }
     }
     return 1;
 }
 
-int download_load_report(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& localFolder, int connectTimeout, int idleTimeout, const harrodel::UploadRun* own)
+int download_load_report(const XferContext& cx, XferSftp& s, const QString& server, const QString& user,
+                         const QString& password, const QString& localFolder, int connectTimeout, int idleTimeout,
+                         const harrodel::UploadRun* own)
 {
-    SshConnection conn;
-    SftpClient sftp(conn);
-    QString folder;
-    if (!openSftp(cx, conn, sftp, server, user, password, connectTimeout, idleTimeout, folder))
+    if (!open_xfer_sftp(cx, s, server, user, password, connectTimeout, idleTimeout, false))
         return 0;
+    SshConnection& conn = s.conn;
+    SftpClient& sftp = s.sftp;
+    const QString& folder = s.folder;
     QVector<SftpEntry> entries;
     if (!sftp.list(folder, entries)) {
         cx.show(withWhatToCheck(sftp.lastError(), onServer(conn), cx, server, user));
@@ -1183,9 +1266,93 @@ int download_load_report(const XferContext& cx, const QString& server, const QSt
     return 1;
 }
 
+
+namespace {
+
+// A batch file read whole, once. Only a regular file is read: a named pipe at its name would hold the
+// transfer for good, and a link could lead anywhere.
+int openRegularTmp(const QString& path, QString* why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        *why = QStringLiteral("%1 is not a regular file").arg(path);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool readBatchFile(const QString& path, QByteArray& bytes, QString& why)
+{
+    const int fd = openRegularTmp(path, &why);
+    if (fd < 0)
+        return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        why = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        why = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout)
 {
+    // The run this batch belongs to, as the upload pump started it in the database and named it in the batch
+    // folder, and the batch itself, read once now that the login box is closed. Only a batch that is exactly
+    // what an open run of this database wrote and has not sent yet goes up, and it goes up as read here: while
+    // the login box showed, another program folder sharing the batch folder, or a second click, may have
+    // written another batch there or emptied it, and a batch sent without its run would be loaded with no
+    // sample of this database in doubt.
+    const QString batchFolder = QFileInfo(sampleFile).absolutePath();
+    XferRun run;
+    BatchBytes batch;
+    harrodel::BatchRecords records;
+    brix::db::Connection db;
+    const QString runKey = harrodel::run_in_file(local_batch_file(batchFolder, harrodel::kRunFile));
+    // Nothing was left to send, but earlier runs of this database wait for a search of this server.
+    const bool searchOnly = runKey.isEmpty() && QFileInfo(local_batch_file(batchFolder, harrodel::kSearchFile)).isFile();
+    const QString changed = QStringLiteral("The batch folder %1 changed while this upload waited for the login: it no "
+                                           "longer holds the batch this upload wrote (another batch was written into "
+                                           "it, or its files were removed).\n\nNothing was sent to the server. Write "
+                                           "the batch files again and upload them.")
+                                .arg(QDir::toNativeSeparators(batchFolder));
+    try {
+        db = open_local_db();
+        run.database = harrodel::database_key(db);
+        if (!searchOnly) {
+            QString why;
+            if (runKey.isEmpty() || !readBatchFile(sampleFile, batch.sample, why) || !readBatchFile(resultFile, batch.result, why)) {
+                if (!why.isEmpty())
+                    qCWarning(brix::log::modules) << "The batch files cannot be read:" << why;
+                cx.show(changed);
+                return 0;
+            }
+            records = harrodel::batch_records_of(batch.sample, batch.result);
+            const harrodel::UploadRun stored = harrodel::find_run(db, runKey);
+            if (!stored.isOpen() || stored.state != harrodel::RunWritten || !harrodel::batch_is_run(records, stored)) {
+                cx.show(changed);
+                return 0;
+            }
+            run.run = runKey;
+        }
+    } catch (const std::exception& e) {
+        cx.show(QStringLiteral("The upload could not be recorded in the database, so nothing was uploaded.\n\n%1")
+                    .arg(QString::fromUtf8(e.what())));
+        return 0;
+    }
+
     cx.step(QStringLiteral("Connecting to %1").arg(server));
     SshConnection ssh;
     if (!ssh.connect(server, cx.port, idleTimeout, cx.hostKeyPolicy())) {
@@ -1220,47 +1387,22 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
     if (!command(QStringLiteral("Starting the shell"), QStringLiteral("csh ; echo -off ; echo __csh__"), QString()))
         return 0;
 
-    // The run this batch belongs to, as the upload pump started it in the database and named it in the batch
-    // folder; a caller without one uploads the folder's files as they are.
-    const QString batchFolder = QFileInfo(sampleFile).absolutePath();
-    XferRun run;
-    brix::db::Connection db;
-    const QString runKey = harrodel::run_in_file(local_batch_file(batchFolder, harrodel::kRunFile));
-    // Nothing was left to send, but earlier runs of this database wait for a search of this server.
-    const bool searchOnly = runKey.isEmpty() && QFileInfo(local_batch_file(batchFolder, harrodel::kSearchFile)).isFile();
-    if (searchOnly) {
-        try {
-            db = open_local_db();
-            run.database = harrodel::database_key(db);
-        } catch (const std::exception& e) {
-            cx.show(QString::fromUtf8(e.what()));
-            return 0;
-        }
-    }
-    if (!runKey.isEmpty()) {
-        try {
-            db = open_local_db();
-            run.database = harrodel::database_key(db);
-            run.run = runKey;
-            if (!harrodel::find_run(db, runKey).isOpen()) {
-                cx.show(QStringLiteral("The batch folder %1 holds the files of an upload this database has already "
-                                       "settled; nothing was uploaded. Write the batch files again and upload them.")
-                            .arg(QDir::toNativeSeparators(batchFolder)));
-                return 0;
-            }
-        } catch (const std::exception& e) {
-            cx.show(QStringLiteral("The upload could not be recorded in the database, so nothing was uploaded.\n\n%1")
-                        .arg(QString::fromUtf8(e.what())));
-            return 0;
-        }
-    }
+    // The upload's connection, opened once the shell session is up and used for everything of the run up to
+    // the loader command.
+    XferSftp up;
+    if (!open_xfer_sftp(cx, up, server, user, password, connectTimeout, idleTimeout, false))
+        return 0;
+    cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
+    if (!refuse_links(cx, up))
+        return 0;
+    up.sftp.makeDirectory(up.folder);
+    up.sftp.makeDirectory(up.folder + QStringLiteral("/ARCHIVE"));
+
     // Every state the run reaches is in the database before the step is taken, so that a run cut off there is
     // settled by the next one.
-    auto record = [&](const XferContext& c, int state) {
-        if (!run.isValid())
-            return true;
+    auto recorded = [&](const XferContext& c, const std::function<void()>& write) {
         try {
-            harrodel::set_run_state(db, run.run, state);
+            write();
             return true;
         } catch (const std::exception& e) {
             c.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
@@ -1269,7 +1411,6 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         }
     };
 
-    cx.step(QStringLiteral("Locking the upload folder on %1").arg(server));
     LockHolder me = this_run();
     me.database = run.database;
     me.upload = run.run;
@@ -1282,20 +1423,35 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         liveRunIds.remove(me.run);
     });
     QDateTime lapses;
-    if (take_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, lapses) != 1)
+    if (take_upload_lock(cx, up, me, lapses) != 1)
         return 0;
 
     // What goes wrong from here is told together with what became of the lock. Every way out gives the lock
-    // back; when the server cannot be reached for it (the connection was cut), the user learns that it stays
-    // and when it lapses.
+    // back, on a connection of the run that is still up (the download's, else the upload's); only where both
+    // broke off is one more login made for it. When the server cannot be reached for it (the connection was
+    // cut), the user learns that it stays and when it lapses.
     QStringList told;
     XferContext locked = cx;
     locked.told = &told;
     ctx = &locked;
+    XferSftp down;
+    auto releaseLock = [&](QString& error) {
+        for (XferSftp* s : {&down, &up}) {
+            if (!s->isUp())
+                continue;
+            if (release_upload_lock(*s, me, error))
+                return true;
+            if (s->isUp())
+                return false;  // the server refused, not the connection
+        }
+        XferSftp again;
+        return open_xfer_sftp(cx, again, server, user, password, connectTimeout, idleTimeout, false, &error)
+               && release_upload_lock(again, me, error);
+    };
     bool lockHeld = true;
     const auto onThrow = qScopeGuard([&] {
         QString error;
-        if (lockHeld && !release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error))
+        if (lockHeld && !releaseLock(error))
             qCWarning(brix::log::modules) << "The upload lock on" << server << "stays:" << error;
     });
     // Failures after the report is safe in the batch folder are clean-up on the server: told as warnings,
@@ -1314,12 +1470,11 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
         }
         // What earlier runs left on the server is settled before anything there changes: this database's
         // reports are read back (this batch leaving out what they loaded), other databases' set aside.
-        const int settled =
-            settle_earlier_runs(locked, server, user, password, batchFolder, run, connectTimeout, idleTimeout);
+        const int settled = settle_earlier_runs(locked, up, batchFolder, run);
         if (searchOnly)
             return settled == 0 ? 0 : 2;
         if (settled != 1) {
-            if (settled == 2 && run.isValid()) {
+            if (settled == 2) {
                 try {
                     harrodel::settle_run(db, run.run);
                 } catch (const std::exception& e) {
@@ -1328,33 +1483,41 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
             }
             return settled;
         }
-        ServerRun identity;
-        if (run.isValid()) {
-            identity.database = run.database;
-            identity.run = run.run;
-            identity.machine = me.machine;
-            identity.workstation = me.workstation;
-            identity.transactions = harrodel::find_run(db, run.run).transactions;
-        }
-        if (!record(locked, harrodel::RunUploading))
+        // Records an earlier report showed loaded unchanged were left out of the run and its files: the same go
+        // from the batch as read, which must then again be exactly the run's.
+        harrodel::UploadRun current;
+        if (!recorded(locked, [&] { current = harrodel::find_run(db, run.run); }))
             return 0;
-        if (run.isValid()) {
-            try {
-                harrodel::set_run_target(db, run.run, server, user);
-            } catch (const std::exception& e) {
-                locked.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
-                                .arg(QString::fromUtf8(e.what())));
+        if (!harrodel::batch_is_run(records, current)) {
+            QSet<QString> gone;
+            for (auto it = records.prints.cbegin(); it != records.prints.cend(); ++it)
+                if (!current.prints.contains(it.key()))
+                    gone.insert(it.key());
+            harrodel::drop_records(batch.sample, batch.result, records, gone);
+            records = harrodel::batch_records_of(batch.sample, batch.result);
+            if (!harrodel::batch_is_run(records, current)) {
+                locked.show(changed);
                 return 0;
             }
         }
+        ServerRun identity;
+        identity.database = run.database;
+        identity.run = run.run;
+        identity.machine = me.machine;
+        identity.workstation = me.workstation;
+        identity.transactions = records.transactions;
+        if (!recorded(locked, [&] {
+                harrodel::set_run_state(db, run.run, harrodel::RunUploading);
+                harrodel::set_run_target(db, run.run, server, user);
+            }))
+            return 0;
 
         cx.step(QStringLiteral("Clearing the upload folder on %1").arg(server));
         if (!command(QStringLiteral("Clearing the old upload folder"), QStringLiteral("rm -r ./QWUPLOAD ; "),
                      QStringLiteral("__DPAD_")))
             return 0;
 
-        if (upload_batch_files(locked, server, user, password, sampleFile, resultFile, connectTimeout, idleTimeout,
-                               run.isValid() ? server_run_text(identity) : QByteArray()) != 1) {
+        if (upload_batch_files(locked, up, batch, server_run_text(identity)) != 1) {
             locked.show(QStringLiteral("The batch files were not uploaded to %1; nothing was loaded.").arg(server));
             return 0;
         }
@@ -1363,18 +1526,11 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
             return 0;
         // From here the batch may be loaded: its samples are in doubt in the database, and the lock says so,
         // before the loader command is sent.
-        if (run.isValid()) {
-            try {
-                harrodel::start_loading(db, run.run);
-            } catch (const std::exception& e) {
-                locked.show(QStringLiteral("The upload could not be recorded in the database, so it went no further.\n\n%1")
-                                .arg(QString::fromUtf8(e.what())));
-                return 0;
-            }
-        }
+        if (!recorded(locked, [&] { harrodel::start_loading(db, run.run); }))
+            return 0;
         {
             QString error;
-            if (!mark_loader_started(locked, server, user, password, connectTimeout, idleTimeout, me, lapses, error)) {
+            if (!mark_loader_started(up, me, lapses, error)) {
                 locked.show(withWhatToCheck(QStringLiteral("The upload lock on %1 could not be updated, so the batch was "
                                                            "not loaded.\n\n%2").arg(server, error),
                                             Failure::Network, locked, server, user));
@@ -1390,8 +1546,9 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
 
         cx.step(QStringLiteral("Downloading the load report"));
         const QString localFolder = QFileInfo(sampleFile).absolutePath();
-        const harrodel::UploadRun own = run.isValid() ? harrodel::find_run(db, run.run) : harrodel::UploadRun{};
-        if (download_load_report(locked, server, user, password, localFolder, 50000, 10000, own.isValid() ? &own : nullptr) != 1)
+        const harrodel::UploadRun own = harrodel::find_run(db, run.run);
+        if (download_load_report(locked, down, server, user, password, localFolder, 50000, 10000,
+                                 own.isValid() ? &own : nullptr) != 1)
             return 0;
         cx.step(QStringLiteral("Archiving the batch on %1").arg(server));
         cx.pause(5000);
@@ -1413,7 +1570,7 @@ int run_remote_load(const XferContext& cx, const QString& server, const QString&
 
     lockHeld = false;
     QString error;
-    if (!release_upload_lock(cx, server, user, password, connectTimeout, idleTimeout, me, error)) {
+    if (!releaseLock(error)) {
         const QString left =
             QStringLiteral("The upload lock was left on %1, since the server could not be reached to remove it: %2\n\n%3")
                 .arg(server, error,

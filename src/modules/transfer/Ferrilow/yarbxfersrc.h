@@ -64,7 +64,7 @@ inline constexpr qint64 kStaleLockSeconds = 3600;
 // that process's start, the machine's boot, and an id of the run) and when the run began. A lock is taken
 // over at once only when its run is provably over on this very machine: the same boot (a boot id is never
 // shared, not even by laptops cloned from one image), and its process gone (or, in this very process, the
-// run ended), and its run did not start the loader or a report names every transaction it sent. Any other
+// run ended), and its run did not start the loader or a whole report of it is found. Any other
 // lock, also one set by an earlier release that names no run, waits for the hour, measured by the server's
 // clock.
 inline const QString kLockHolderName = QStringLiteral("holder");
@@ -101,20 +101,43 @@ bool lock_run_is_over(const LockHolder& holder, const LockHolder& me, const QSet
 // Who holds a lock, for the user: "FIELD-PC-07 (user ann, program process 4711)".
 QString holder_words(const LockHolder& holder);
 
+// One SFTP connection of a run and the upload folder it found. A run opens two, as the transfer always did:
+// the upload's, right after the shell session is up, which takes the lock, searches for earlier reports,
+// uploads the batch and notes that the loader may have been started; and the download's, which fetches the
+// report, stays open through the pause before the archiving and gives the lock back. Every login costs a
+// field laptop's mobile link seconds, so the run model's work rides on these two and never on the shell,
+// whose commands would follow links.
+struct XferSftp {
+    brix::net::SshConnection conn;  // declared first: the SFTP client must end before it
+    brix::net::SftpClient sftp{conn};
+    QString server;
+    QString user;
+    QString folder;  // the upload folder: the home + "/qwupload"
+    QString home() const;
+    bool isUp() const { return conn.isConnected() && conn.isAlive(); }
+};
+// Connects, logs in and starts SFTP; the upload folder and its ARCHIVE are made where `makeFolders` asks. On
+// failure the user is told, or with `quiet` the reason is only handed back.
+bool open_xfer_sftp(const XferContext& cx, XferSftp& s, const QString& server, const QString& user,
+                    const QString& password, int connectTimeout, int idleTimeout, bool makeFolders,
+                    QString* quiet = nullptr);
+
+// The run's own entries in the home and the upload folder (the lock and its holder, the identity, the held
+// reports and their folders, in both places): a symbolic link at any of them is refused before anything
+// changes, never followed or removed through. False after telling the user which link must be removed.
+bool refuse_links(const XferContext& cx, XferSftp& s);
+
 // 1 when this run holds the lock (the upload folder and its ARCHIVE exist then) and `lapses` tells when
 // other runs may take it over (by the server's clock); 0 after telling the user that another upload holds
 // it or that it could not be taken.
-int take_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                     int connectTimeout, int idleTimeout, const LockHolder& me, QDateTime& lapses);
+int take_upload_lock(const XferContext& cx, XferSftp& s, const LockHolder& me, QDateTime& lapses);
 // Notes in the lock, before the loader command is sent, that this run may have started the loader: from
-// then on the lock is not taken over at once, not even on the same boot with the program gone. `lapses`
-// moves to when the lock, made newer by the note, lapses.
-bool mark_loader_started(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, LockHolder& me, QDateTime& lapses, QString& error);
+// then on the lock is not taken over at once, not even on the same boot with the program gone, until a
+// whole report of the run is found. `lapses` moves to when the lock, made newer by the note, lapses.
+bool mark_loader_started(XferSftp& s, LockHolder& me, QDateTime& lapses, QString& error);
 // Removes the lock held by `me`; a lock another run has taken over meanwhile stays. False (with the reason)
 // when the server could not be reached for it.
-bool release_upload_lock(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         int connectTimeout, int idleTimeout, const LockHolder& me, QString& error);
+bool release_upload_lock(XferSftp& s, const LockHolder& me, QString& error);
 
 // Where the run's own files live on the server: in the account's home beside the upload folder, never in it,
 // so that the loader starts beside qwsample and qwresult alone and "rm -r ./QWUPLOAD" cannot reach them on a
@@ -142,8 +165,7 @@ ServerRun parse_server_run(const QByteArray& text);
 enum class LoaderState { NotRunning, Running, Unknown };
 LoaderState loader_running(brix::net::SshConnection& connection, int idleTimeout);
 
-// What this transfer knows of the run it carries (none when the batch folder names no run: a caller other
-// than the upload pump).
+// What this transfer knows of the run it carries (no run for a search only).
 struct XferRun {
     QString database;  // this database's key
     QString run;       // the run of the batch in the folder
@@ -158,19 +180,25 @@ struct XferRun {
 // report of another database's run is held for it. The runs of this database that went to this server and
 // account and are still in doubt afterwards are marked searched. 1 when this run may go on, 2 when nothing
 // of this batch is left to send, 0 after telling the user why not.
-int settle_earlier_runs(const XferContext& cx, const QString& server, const QString& user,
-                        const QString& password, const QString& batchFolder, const XferRun& me, int connectTimeout,
-                        int idleTimeout);
+int settle_earlier_runs(const XferContext& cx, XferSftp& s, const QString& batchFolder, const XferRun& me);
 
 // 1 on success; the caller then tells the user, once the progress window is gone. 2 when an earlier load
 // report was fetched and nothing of this batch was left to send (nothing was uploaded or loaded).
 int run_remote_load(const XferContext& cx, const QString& server, const QString& user, const QString& password,
                     const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout);
-// `runIdentity`, when given, is written to kServerRunName in the home before the batch goes up.
-int upload_batch_files(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                       const QString& sampleFile, const QString& resultFile, int connectTimeout, int idleTimeout,
+// The batch files as the transfer read them once, after the login box: what it checked is what goes up.
+struct BatchBytes {
+    QByteArray sample;
+    QByteArray result;
+};
+// On the upload's connection: clears the upload folder of its regular files and writes the batch as it was
+// read once from the batch folder. `runIdentity`, when given, is written to kServerRunName in the home before
+// the batch goes up.
+int upload_batch_files(const XferContext& cx, XferSftp& s, const BatchBytes& batch,
                        const QByteArray& runIdentity = QByteArray());
-// With `own`, where several reports are there, the one whose transactions are all records of that run.
-int download_load_report(const XferContext& cx, const QString& server, const QString& user, const QString& password,
-                         const QString& localFolder, int connectTimeout, int idleTimeout,
+// Opens the download's connection in `s` (left open for the archiving and the lock's release) and fetches the
+// report into `localFolder` as pomvist.txt. With `own`, where several reports are there, the one whose
+// transactions are all records of that run.
+int download_load_report(const XferContext& cx, XferSftp& s, const QString& server, const QString& user,
+                         const QString& password, const QString& localFolder, int connectTimeout, int idleTimeout,
                          const harrodel::UploadRun* own = nullptr);

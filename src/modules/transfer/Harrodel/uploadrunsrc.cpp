@@ -169,14 +169,9 @@ QString record_key(const TPomVistRecClass& rec)
     return record_key(rec.site_no, minuteText(rec.sample_start_dt), rec.medium_cd);
 }
 
-bool read_batch_records(const QString& folder, BatchRecords& out, QString& error)
+BatchRecords batch_records_of(const QByteArray& samples, const QByteArray& results)
 {
-    out = {};
-    QByteArray samples, results;
-    const QDir dir(folder);
-    if (!readFile(dir.filePath(QStringLiteral("qwsample")), samples, error, false)
-        || !readFile(dir.filePath(QStringLiteral("qwresult")), results, error, true))
-        return false;
+    BatchRecords out;
     QHash<QByteArray, QList<QByteArray>> resultsOf;
     for (const QByteArray& line : linesOf(results))
         resultsOf[numberOf(line)] << withoutNumber(line);
@@ -204,43 +199,82 @@ bool read_batch_records(const QString& folder, BatchRecords& out, QString& error
     }
     for (const QString& key : order)
         out.prints.insert(key, hashes.value(key)->result().toHex());
+    return out;
+}
+
+bool read_batch_records(const QString& folder, BatchRecords& out, QString& error)
+{
+    out = {};
+    QByteArray samples, results;
+    const QDir dir(folder);
+    if (!readFile(dir.filePath(QStringLiteral("qwsample")), samples, error, false)
+        || !readFile(dir.filePath(QStringLiteral("qwresult")), results, error, true))
+        return false;
+    out = batch_records_of(samples, results);
     return true;
+}
+
+bool batch_is_run(const BatchRecords& records, const UploadRun& run)
+{
+    return run.isValid() && records.transactions == run.transactions && records.prints == run.prints;
+}
+
+namespace {
+
+// The bytes without the lines whose record number is one of `gone`, line ends kept as they were.
+QByteArray withoutRecords(const QByteArray& bytes, const QSet<QByteArray>& gone)
+{
+    QByteArray kept;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(from, end - from);
+        if (!gone.contains(numberOf(line)))
+            kept += line;
+        from = end;
+    }
+    return kept;
+}
+
+QSet<QByteArray> numbersOf(const BatchRecords& records, const QSet<QString>& keys)
+{
+    QSet<QByteArray> gone;
+    for (const QString& k : keys)
+        for (const QByteArray& n : records.numbers.value(k))
+            gone.insert(n);
+    return gone;
+}
+
+}  // namespace
+
+void drop_records(QByteArray& samples, QByteArray& results, const BatchRecords& records, const QSet<QString>& keys)
+{
+    if (keys.isEmpty())
+        return;
+    const QSet<QByteArray> gone = numbersOf(records, keys);
+    samples = withoutRecords(samples, gone);
+    results = withoutRecords(results, gone);
 }
 
 bool drop_batch_records(const QString& folder, const BatchRecords& records, const QSet<QString>& keys, QString& error)
 {
     if (keys.isEmpty())
         return true;
-    QSet<QByteArray> gone;
-    for (const QString& k : keys)
-        for (const QByteArray& n : records.numbers.value(k))
-            gone.insert(n);
+    const QSet<QByteArray> gone = numbersOf(records, keys);
     const QDir dir(folder);
     const QString sampleFile = dir.filePath(QStringLiteral("qwsample"));
     const QString resultFile = dir.filePath(QStringLiteral("qwresult"));
     QByteArray samples, results;
     if (!readFile(sampleFile, samples, error, false) || !readFile(resultFile, results, error, true))
         return false;
-    auto keep = [&gone](const QByteArray& bytes) {
-        QByteArray kept;
-        qsizetype from = 0;
-        while (from < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', from);
-            end = end < 0 ? bytes.size() : end + 1;
-            const QByteArray line = bytes.mid(from, end - from);
-            if (!gone.contains(numberOf(line)))
-                kept += line;
-            from = end;
-        }
-        return kept;
-    };
     QString why;
     // The results first: a sample file rewritten without its results would send samples that are whole.
-    if (QFile::exists(resultFile) && !brix::file::writeWholeFile(resultFile, keep(results), &why)) {
+    if (QFile::exists(resultFile) && !brix::file::writeWholeFile(resultFile, withoutRecords(results, gone), &why)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(resultFile), why);
         return false;
     }
-    if (!brix::file::writeWholeFile(sampleFile, keep(samples), &why)) {
+    if (!brix::file::writeWholeFile(sampleFile, withoutRecords(samples, gone), &why)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(sampleFile), why);
         return false;
     }
@@ -415,7 +449,7 @@ void update_run_batch(const Connection& db, const UploadRun& run)
 void settle_run(const Connection& db, const QString& key)
 {
     brix::db::Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE upload_run SET run_state = 9, samples = NULL, prints = NULL, doubt = NULL WHERE run_key = :k"),
+    db.exec(QStringLiteral("UPDATE upload_run SET run_state = 9, samples = NULL, doubt = NULL WHERE run_key = :k"),
             {{QStringLiteral("k"), key}});
     db.exec(QStringLiteral("DELETE FROM upload_run WHERE run_state = 9 AND upload_run_id NOT IN"
                            " (SELECT upload_run_id FROM upload_run WHERE run_state = 9 ORDER BY upload_run_id DESC LIMIT %1)")

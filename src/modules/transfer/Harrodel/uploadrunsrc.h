@@ -70,8 +70,14 @@ QString record_key(const QString& siteNo, const QString& begin12, const QString&
 QString record_key(const TPomVistRecClass& rec);
 // False with the reason when a file cannot be read; a missing qwresult counts as empty.
 bool read_batch_records(const QString& folder, BatchRecords& out, QString& error);
+// The same of a pair held in memory.
+BatchRecords batch_records_of(const QByteArray& samples, const QByteArray& results);
+// Whether a batch holds exactly the records `run` stored for it: the same fingerprints, as many transactions.
+bool batch_is_run(const BatchRecords& records, const UploadRun& run);
 // Rewrites qwsample and qwresult of `folder` whole without the records of `keys`.
 bool drop_batch_records(const QString& folder, const BatchRecords& records, const QSet<QString>& keys, QString& error);
+// The same of a pair held in memory.
+void drop_records(QByteArray& samples, QByteArray& results, const BatchRecords& records, const QSet<QString>& keys);
 
 // This database's own key, made and stored on first use.
 QString database_key(const brix::db::Connection& db);
@@ -96,7 +102,8 @@ void release_samples(const brix::db::Connection& db, const QSet<int>& ids);
 void set_doubt(const brix::db::Connection& db, const QString& key, const QSet<int>& doubt, bool waiting);
 // The run's batch after records were left out of it.
 void update_run_batch(const brix::db::Connection& db, const UploadRun& run);
-// Settled: the run's lists go, its key stays known (a report of it found later is this database's).
+// Settled: its samples and doubt go; its key stays known (a report of it found later is this database's), and so
+// do the fingerprints of its records, by which a whole report of it still tells that its loader has ended.
 void settle_run(const brix::db::Connection& db, const QString& key);
 
 // The run named in a run file; empty when there is none or it names none.
