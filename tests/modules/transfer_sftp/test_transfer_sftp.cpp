@@ -100,6 +100,7 @@ private slots:
     void refusedBeforeUpload();
     void loginLeftWithoutUpload();
     void missingReportFails();
+    void reportThatIsAPipe();
     void serverStoppedHalfWay();
 
 private:
@@ -666,6 +667,24 @@ void TestTransferSftp::missingReportFails()
     QCOMPARE(texts.filter(QStringLiteral("Fendle")).size(), 0);
     QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
     QCOMPARE(m_peer.fileAt(QStringLiteral("qwupload/qwsample")), kSample);
+}
+
+// A named pipe called like a report in the upload folder, the loader leaving none: it is never opened (the
+// server's reading of it would wait for a writer for good); the transfer fails naming it.
+void TestTransferSftp::reportThatIsAPipe()
+{
+    writeKnownHosts(m_peer.knownHostsLine());
+    m_peer.setLoaderReport(QByteArray());
+    QVERIFY(m_peer.putFolder(QStringLiteral("qwupload")));
+    const QString pipe = m_peer.uploadFolder() + QStringLiteral("/pomvist.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0666) == 0);
+    brixtest::MessageRecorder boxes;
+    QCOMPARE(transfer(m_peer.password()), 0);
+    const QString said = boxes.texts().join(QStringLiteral(" | "));
+    QVERIFY2(said.contains(QStringLiteral("no load report")) && said.contains(QStringLiteral("not regular files"))
+                 && said.contains(pipe),
+             qPrintable(said));
+    QVERIFY(!QFile::exists(m_batch->filePath(QStringLiteral("pomvist.txt"))));
 }
 
 // The server goes away while the loader runs: the transfer fails with a message naming the lost connection

@@ -1102,7 +1102,8 @@ int settle_earlier_runs(const XferContext& cx, XferSftp& s, const QString& batch
                 continue;  // another database's: its owner takes it
             const QString report = dir + QStringLiteral("/report");
             SftpEntry has;
-            const bool hasReport = sftp.stat(report, has);
+            // Only a regular file is read: a named pipe would hold the server's reading of it.
+            const bool hasReport = sftp.stat(report, has) && has.type == SftpEntry::Type::Regular;
             const harrodel::UploadRun run = harrodel::find_run(db, owner.run);
             int r = -1;
             if (hasReport && run.isOpen() && !run.doubt.isEmpty())
@@ -1193,10 +1194,16 @@ int download_load_report(const XferContext& cx, XferSftp& s, const QString& serv
         return 0;
     }
     QStringList names;
+    QStringList refused;
     for (const SftpEntry& e : entries) {
         QString trimmed = e.name;
-        if (is_report_name(trimmed))
+        if (!is_report_name(trimmed))
+            continue;
+        // Only a regular file is a report: a named pipe would hold the reading for good, a link lead anywhere.
+        if (e.type == SftpEntry::Type::Regular)
             names << e.name;  // the name as the server spells it, blanks and all
+        else
+            refused << folder + QLatin1Char('/') + e.name;
     }
     QString remoteName = names.value(0);
     if (names.size() > 1 && own) {
@@ -1213,9 +1220,12 @@ int download_load_report(const XferContext& cx, XferSftp& s, const QString& serv
         }
     }
     if (remoteName.isEmpty()) {
-        cx.show(QStringLiteral("The national batch loader left no load report of this batch in %1 on %2. Look at the "
-                               "loader's messages on the server.")
-                    .arg(folder, server));
+        QString text = QStringLiteral("The national batch loader left no load report of this batch in %1 on %2. Look at "
+                                      "the loader's messages on the server.")
+                           .arg(folder, server);
+        if (!refused.isEmpty())
+            text += QStringLiteral("\n\nNot read, since they are not regular files:\n") + refused.join(u'\n');
+        cx.show(text);
         return 0;
     }
     const QString remote = folder + QLatin1Char('/') + remoteName;
