@@ -11,6 +11,7 @@
 #include "platform/ui/buttonedit.h"
 #include "support/brixtest.h"
 #include "support/longtext.h"
+#include "support/pipewriter.h"
 #include "support/smtppeer.h"
 #include "support/tabwalk.h"
 
@@ -30,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 class TestDataPump : public QObject {
     Q_OBJECT
 
@@ -41,6 +44,8 @@ private slots:
     void activeTab();
     void batchFilesOnly();
     void writerLeftovers();
+    void reportNotRegular_data();
+    void reportNotRegular();
     void emptyList();
     void emailSent();
     void emailWithoutServer();
@@ -276,6 +281,113 @@ void TestDataPump::writerLeftovers()
     // The run that was left alone ends as a run does that gets no further.
     live.reset();
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name).size(), expected.size() - 1);
+}
+
+void TestDataPump::reportNotRegular_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("named pipe as a report") << "pomvist.txt" << "fifo" << "a named pipe";
+    QTest::newRow("folder as a report") << "pomvist.txt" << "folder" << "a folder";
+    QTest::newRow("link to a whole report as a report") << "pomvist.txt" << "link" << "a symbolic link";
+    QTest::newRow("named pipe as the earlier report") << "pomvist.earlier.txt" << "fifo" << "a named pipe";
+    QTest::newRow("link to a whole report as the earlier report") << "pomvist.earlier.txt" << "link" << "a symbolic link";
+    QTest::newRow("folder as the earlier report") << "pomvist.earlier.txt" << "folder" << "a folder";
+}
+
+// An entry under a report's name in the batch folder that is no regular file is not read, and the user is told
+// which entry it is and what: as pomvist.txt while an earlier upload's sample is in doubt (read back only from
+// a report), as pomvist.earlier.txt while an earlier upload's report waits for a sample saved again since,
+// which this batch holds (not sent, since that upload may have loaded it). A link is not followed even to a
+// whole report of that upload. Nothing is applied, the sample's upload stays open, the entry is still there
+// (perhaps kept aside under another name) and what a link leads to is as it was; nothing waits for a writer.
+void TestDataPump::reportNotRegular()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(QString, what);
+    const bool earlier = name == QLatin1String("pomvist.earlier.txt");
+    const QString key = QStringLiteral("0e5a7c1e-0000-4000-8000-0000000000f1");
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("DELETE FROM upload_run WHERE run_key = :k"), {{QStringLiteral("k"), key}});
+    m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
+    QVERIFY(QDir().mkpath(batchFolder()));
+    // Sent by an upload whose loader was started: in doubt still, or loaded and saved again since.
+    const int id = addSample(1, earlier ? 1 : 5);
+    db.exec(QStringLiteral("INSERT INTO upload_run (run_key, started, run_state, transactions, samples, prints, doubt,"
+                           " server, account, batch_folder) VALUES (:k, '2026-03-01 10:00:00', :state, 1, :id,"
+                           " '01234567|201203051407|WS\tprint of the records sent\n', :doubt, 'yarb.example.org',"
+                           " 'fieldtech', :folder)"),
+            {{QStringLiteral("k"), key}, {QStringLiteral("state"), earlier ? 4 : 3}, {QStringLiteral("id"), QString::number(id)},
+             {QStringLiteral("doubt"), earlier ? QString() : QString::number(id)}, {QStringLiteral("folder"), batchFolder()}});
+    const QDir dir(batchFolder());
+    if (earlier) {
+        QFile run(dir.filePath(QStringLiteral("pomvist.earlier.run")));
+        QVERIFY(run.open(QIODevice::WriteOnly));
+        run.write(QStringLiteral("run=%1\n").arg(key).toLatin1());
+    }
+    // That upload's whole report, which would mark the sample loaded.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("pomvist.txt"));
+    const QByteArray report = " SINT: Transaction number:      1\r\n"
+                              "   Agency and Site ID: ZZZZ 01234567      Site Name: TEST CREEK\r\n"
+                              "   Begin Date and Time: 2012/03/05 1407   End Date and Time:\r\n"
+                              "   Medium: WS    Sample Type: 9\r\n"
+                              "   Record Number: 01200123   Database Number: 01   Sample ID: 1\r\n";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(report), report.size());
+    }
+    const QString path = dir.filePath(name);
+    const QByteArray encoded = QFile::encodeName(path);
+    if (entry == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    else if (entry == QLatin1String("link"))
+        QVERIFY(QFile::link(target, path));
+    else
+        QVERIFY(dir.mkdir(name));
+    struct stat before {};
+    QCOMPARE(::lstat(encoded.constData(), &before), 0);
+    std::unique_ptr<brixtest::PipeWriter> writer;
+    if (entry == QLatin1String("fifo"))
+        writer = std::make_unique<brixtest::PipeWriter>(encoded);
+
+    brixtest::MessageRecorder rec(QMessageBox::No);
+    runForm(listOf({id}), [](QDialog* f) { f->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click(); });
+    QVERIFY2(!(writer && writer->release()), "a reading opened the named pipe and waited for a writer");
+
+    const QString said = rec.texts().join(QStringLiteral("\n----\n"));
+    const QString named = QStringLiteral("%1: it is %2, not a regular file").arg(QDir::toNativeSeparators(path), what);
+    const QString refused = QStringLiteral("The load report %1 cannot be read: it is %2, not a regular file")
+                                .arg(QDir::toNativeSeparators(path), what);
+    QVERIFY2(said.contains(earlier ? refused : named), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("Batch Files created")), qPrintable(said));
+    if (earlier)
+        QVERIFY2(said.contains(QStringLiteral("so it was not sent")), qPrintable(said));
+    // Nothing applied: no record number, no load-report row, the upload open with what it waits for.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ifnull(YarbRecNum, '') || '|' || (SELECT count(*) FROM qw_sample_yarbpomvist p"
+                                      " WHERE p.qw_sample_id = q.qw_sample_id) FROM qw_sample q WHERE qw_sample_id = :id"),
+                       {{QStringLiteral("id"), id}})
+                 .toString(),
+             QStringLiteral("|0"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT run_state || '|' || ifnull(doubt, '') FROM upload_run WHERE run_key = :k"),
+                       {{QStringLiteral("k"), key}})
+                 .toString(),
+             QStringLiteral("%1|%2").arg(earlier ? 4 : 3).arg(earlier ? QString() : QString::number(id)));
+    // The entry is still there, by its name or kept aside, and a link's target is untouched.
+    bool kept = false;
+    for (const QString& left : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        kept = kept || (::lstat(QFile::encodeName(dir.filePath(left)).constData(), &st) == 0 && st.st_ino == before.st_ino
+                        && st.st_mode == before.st_mode);
+    }
+    QVERIFY2(kept, qPrintable(dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ')));
+    QCOMPARE(brixtest::fileBytes(target), report);
+    if (earlier)
+        QCOMPARE(brixtest::fileBytes(dir.filePath(QStringLiteral("pomvist.earlier.run"))), QStringLiteral("run=%1\n").arg(key).toLatin1());
+    db.exec(QStringLiteral("DELETE FROM upload_run WHERE run_key = :k"), {{QStringLiteral("k"), key}});
 }
 
 void TestDataPump::emptyList()

@@ -10,6 +10,7 @@
 #include "platform/text/tdatetime.h"
 #include "support/brixtest.h"
 #include "support/failvfs.h"
+#include "support/pipewriter.h"
 #include "support/smallvolume.h"
 
 #include <QDeadlineTimer>
@@ -72,6 +73,10 @@ private slots:
     void notFound_data();
     void notFound();
     void missingReport();
+    void notRegular_data();
+    void notRegular();
+    void handOverNotRegular_data();
+    void handOverNotRegular();
     void refused_data();
     void refused();
     void partReport_data();
@@ -438,6 +443,16 @@ void TestLoadReport::missingReport()
 
 namespace {
 
+// Puts an entry of the kind `entry` names at `path`: "fifo", "folder", or "link" to `target`.
+bool makeEntry(const QString& entry, const QString& path, const QString& target = {})
+{
+    if (entry == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (entry == QLatin1String("link"))
+        return QFile::link(target, path);
+    return entry == QLatin1String("folder") && QDir().mkdir(path);
+}
+
 // A loaded transaction of site 01234567.
 QByteArray loadedTransaction(int number, const QString& begin, const QString& recnum, const QByteArray& padding = {})
 {
@@ -453,6 +468,127 @@ QByteArray loadedTransaction(int number, const QString& begin, const QString& re
 }
 
 }  // namespace
+
+void TestLoadReport::notRegular_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("named pipe as the report") << "pomvist.txt" << "fifo" << "a named pipe";
+    QTest::newRow("named pipe as the earlier report") << "pomvist.earlier.txt" << "fifo" << "a named pipe";
+    QTest::newRow("link to a whole report as the report") << "pomvist.txt" << "link" << "a symbolic link";
+    QTest::newRow("link to a whole report as the earlier report") << "pomvist.earlier.txt" << "link" << "a symbolic link";
+    QTest::newRow("folder as the report") << "pomvist.txt" << "folder" << "a folder";
+}
+
+// A report's name that holds no regular file is refused at once, the entry named with what it is: a named
+// pipe is not opened (opened for reading it would wait for a writer, for good), a link is not followed even
+// to a whole report of this batch. Nothing is applied, and the entry and what a link leads to stay as they were.
+void TestLoadReport::notRegular()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(QString, what);
+    m_program->db().exec(QStringLiteral("DELETE FROM qw_sample WHERE sample_start_dt LIKE '2016-08-0%'"));
+    const int first = addSample(m_site, QStringLiteral("2016-08-01 08:00:00"), QStringLiteral("WS"));
+    const int second = addSample(m_site, QStringLiteral("2016-08-02 08:00:00"), QStringLiteral("WS"));
+    const QByteArray whole = "NATIONAL BATCH LOADER\r\n" + loadedTransaction(1, QStringLiteral("2016/08/01 0800"), QStringLiteral("0801"))
+                             + loadedTransaction(2, QStringLiteral("2016/08/02 0800"), QStringLiteral("0802"));
+    QTemporaryDir dir, elsewhere;
+    writeReport(elsewhere, whole);
+    const QString target = elsewhere.filePath(QStringLiteral("pomvist.txt"));
+    const QString path = dir.filePath(name);
+    const QByteArray encoded = QFile::encodeName(path);
+    QVERIFY(makeEntry(entry, path, target));
+    struct stat before {};
+    QCOMPARE(::lstat(encoded.constData(), &before), 0);
+
+    std::unique_ptr<brixtest::PipeWriter> writer;
+    if (entry == QLatin1String("fifo"))
+        writer = std::make_unique<brixtest::PipeWriter>(encoded);
+    QString refusal;
+    harrodel::LoadReportError::Kind kind = harrodel::LoadReportError::Kind::NotStored;
+    try {
+        harrodel::parse_load_report(dir.path(), {{first, second}, 2}, name);
+    } catch (const harrodel::LoadReportError& e) {
+        refusal = QString::fromUtf8(e.what());
+        kind = e.kind();
+    }
+    const bool openedByReading = writer && writer->release();
+
+    QVERIFY2(!openedByReading, "the reading opened the named pipe and waited for a writer");
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("it is %1, not a regular file").arg(what)), qPrintable(refusal));
+    QVERIFY(kind == harrodel::LoadReportError::Kind::Refused);
+    QCOMPARE(sampleRow(first), QStringLiteral("5||"));
+    QCOMPARE(sampleRow(second), QStringLiteral("5||"));
+    struct stat after {};
+    QCOMPARE(::lstat(encoded.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(brixtest::fileBytes(target), whole);
+    // no copy of anything left beside it
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+void TestLoadReport::handOverNotRegular_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("batch file a named pipe") << "qwsample" << "fifo" << "a named pipe";
+    QTest::newRow("result file a named pipe") << "qwresult" << "fifo" << "a named pipe";
+    QTest::newRow("result file a link to results") << "qwresult" << "link" << "a symbolic link";
+    QTest::newRow("run file a named pipe") << "qwupload.run" << "fifo" << "a named pipe";
+    QTest::newRow("earlier run file a link to a run file") << "pomvist.earlier.run" << "link" << "a symbolic link";
+    QTest::newRow("run file a folder") << "qwupload.run" << "folder" << "a folder";
+}
+
+// The files handed over beside a report are read only where they are regular files: the batch's records
+// are not read at all (a result file that is something else is not taken for a missing, empty one), a run
+// file names no run and says which entry it could not read. Nothing waits for a writer of a pipe.
+void TestLoadReport::handOverNotRegular()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, entry);
+    QFETCH(QString, what);
+    QTemporaryDir dir, elsewhere;
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray sample = "1\t\tZZZZ\t01234567\t201406010930\t\tWS\t\t\t\t9\t\t\t\t\t\t\t\t\t\t\t\r\n";
+    const QByteArray run = "run=0e5a7c1e-0000-4000-8000-000000000001\n";
+    const QByteArray results = "1\t00010\t7.5\r\n";
+    const QByteArray handedOver = name.endsWith(QLatin1String(".run")) ? run : name == QLatin1String("qwresult") ? results : sample;
+    QVERIFY(write(dir.filePath(QStringLiteral("qwsample")), sample));
+    const QString target = elsewhere.filePath(name);
+    QVERIFY(write(target, handedOver));
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QVERIFY(makeEntry(entry, path, target));
+    std::unique_ptr<brixtest::PipeWriter> writer;
+    if (entry == QLatin1String("fifo"))
+        writer = std::make_unique<brixtest::PipeWriter>(QFile::encodeName(path));
+
+    QString refusal;
+    if (name.endsWith(QLatin1String(".run"))) {
+        QCOMPARE(harrodel::run_in_file(path, &refusal), QString());
+    } else {
+        harrodel::BatchRecords records;
+        QVERIFY(!harrodel::read_batch_records(dir.path(), records, refusal));
+    }
+    QVERIFY2(!(writer && writer->release()), "the reading opened the named pipe and waited for a writer");
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("it is %1, not a regular file").arg(what)), qPrintable(refusal));
+    QCOMPARE(brixtest::fileBytes(target), handedOver);
+    if (name.endsWith(QLatin1String(".run"))) {
+        // A run file that is not there names no run, and that is no refusal.
+        QVERIFY(QFile::remove(path) || QDir().rmdir(path));
+        QCOMPARE(harrodel::run_in_file(path, &refusal), QString());
+        QCOMPARE(refusal, QString());
+    }
+}
 
 void TestLoadReport::refused_data()
 {

@@ -2,6 +2,7 @@
 
 #include "common/conndbsrc.h"
 #include "common/entries/Ferrilow.h"
+#include "platform/file/regularfile.h"
 #include "platform/file/wholefile.h"
 #include "platform/logging.h"
 #include "platform/ui/jobrunner.h"
@@ -28,9 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using brix::net::SftpClient;
@@ -1281,25 +1280,13 @@ namespace {
 
 // A batch file read whole, once. Only a regular file is read: a named pipe at its name would hold the
 // transfer for good, and a link could lead anywhere.
-int openRegularTmp(const QString& path, QString* why)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        *why = QStringLiteral("%1 is not a regular file").arg(path);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 bool readBatchFile(const QString& path, QByteArray& bytes, QString& why)
 {
-    const int fd = openRegularTmp(path, &why);
-    if (fd < 0)
+    const int fd = brix::file::openRegularFile(path, &why);
+    if (fd < 0) {
+        why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
+    }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

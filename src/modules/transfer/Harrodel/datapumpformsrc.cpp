@@ -10,6 +10,7 @@
 #include "common/entries/Ferrilow.h"
 #include "common/entries/Jorvelle.h"
 #include "common/statusInfoSrc.h"
+#include "platform/file/regularfile.h"
 #include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/entry.h"
@@ -33,7 +34,11 @@
 #include <QStandardItemModel>
 #include <QUuid>
 
+#include <cerrno>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using brix::ui::MessageBox;
 
@@ -216,9 +221,19 @@ void Tdatapumpform::reopenList()
 int Tdatapumpform::empty_folder(const QString& folder)
 {
     const QDir dir(folder);
+    // The run a run file names. One that cannot be read may name a run whose report must stay, or wait for
+    // this batch: nothing is removed then.
+    auto runIn = [&dir](const QString& runFile) {
+        QString refusal;
+        const QString key = harrodel::run_in_file(dir.filePath(runFile), &refusal);
+        if (!refusal.isEmpty())
+            throw std::runtime_error(QStringLiteral("A file of an earlier run cannot be read, so the batch folder was left "
+                                                    "as it was:\n%1").arg(refusal).toStdString());
+        return key;
+    };
     // An earlier report that still waits for samples saved again since is read again after this batch.
     QStringList keep;
-    const QString waiting = harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile));
+    const QString waiting = runIn(harrodel::kEarlierRunFile);
     if (!waiting.isEmpty() && harrodel::find_run(open_local_db(), waiting).isOpen())
         keep << kEarlierLoadReport << harrodel::kEarlierRunFile;
     // A load report is removed only once its run is settled in this database: any other (another program
@@ -226,7 +241,7 @@ int Tdatapumpform::empty_folder(const QString& folder)
     // of its own, where a later run that it answers finds it by its transactions.
     const brix::db::Connection db = open_local_db();
     auto readHere = [&](const QString& runFile) {
-        const harrodel::UploadRun run = harrodel::find_run(db, harrodel::run_in_file(dir.filePath(runFile)));
+        const harrodel::UploadRun run = harrodel::find_run(db, runIn(runFile));
         return run.isValid() && !run.isOpen();
     };
     for (const auto& [report, runFile] : {std::pair{QStringLiteral("pomvist.txt"), harrodel::kRunFile},
@@ -260,7 +275,9 @@ QStringList Tdatapumpform::report_files(const QString& folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return out;
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+    // Whatever each entry is: read_local_reports reads the regular files among them and names the rest.
+    for (const QFileInfo& fi :
+         dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         QString name = fi.fileName();
         if (name.contains(QLatin1String("pomvist")) && !name.startsWith(u'.'))
             out << fi.absoluteFilePath();
@@ -455,6 +472,32 @@ QString keepAside(const QString& folder, const QString& fileName)
     return dir.filePath(fileName);
 }
 
+// Copies the report at `from` whole to `to`, reading only a regular file of that name; false with the entry
+// and why.
+bool copyReport(const QString& from, const QString& to, QString& error)
+{
+    QString why;
+    const int fd = brix::file::openRegularFile(from, &why);
+    if (fd < 0) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), why);
+        return false;
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QFile f;
+    QByteArray bytes;
+    if (f.open(fd, QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), f.errorString());
+        return false;
+    }
+    if (!brix::file::writeWholeFile(to, bytes, &why)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), why);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Tdatapumpform::tell_left_at_five(const harrodel::UploadRun& run, const QString& why)
@@ -470,6 +513,8 @@ void Tdatapumpform::tell_left_at_five(const harrodel::UploadRun& run, const QStr
 bool Tdatapumpform::read_local_reports(const QString& folder)
 {
     const brix::db::Connection db = open_local_db();
+    // The entries named as reports that were not read, with why: told once, after the reports that were.
+    QStringList notRead;
     for (const harrodel::UploadRun& listed : harrodel::open_runs(db)) {
         harrodel::UploadRun run = listed;
         if (run.doubt.isEmpty())
@@ -478,22 +523,32 @@ bool Tdatapumpform::read_local_reports(const QString& folder)
         if (!run.folder.isEmpty() && QDir(run.folder) != QDir(folder))
             candidates += report_files(run.folder);
         for (const QString& path : candidates) {
-            // A report answers the run by its transactions, whatever its name: only then is it read back.
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
+            // A report answers the run by its transactions, whatever its name: only then is it read back. Only
+            // a regular file is read: a named pipe would hold the reading for good, a link may lead anywhere.
+            QString why;
+            const int fd = brix::file::openRegularFile(path, &why);
+            if (fd < 0) {
+                // One gone since the folder was listed was no report to read.
+                const bool gone = errno == ENOENT;
+                const QString line = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+                if (!gone && !notRead.contains(line))
+                    notRead << line;
                 continue;
-            const QByteArray head = f.read(65536);
-            const bool whole = f.atEnd();
-            f.close();
-            if (!harrodel::report_head_may_answer(head, whole, run))
-                continue;
-            harrodel::ReportKeys keys;
-            {
-                QFile all(path);
-                if (!all.open(QIODevice::ReadOnly))
-                    continue;
-                keys = harrodel::read_report_keys(all.readAll());
             }
+            QByteArray bytes;
+            {
+                const auto closing = qScopeGuard([fd] { ::close(fd); });
+                QFile f;
+                if (!f.open(fd, QIODevice::ReadOnly))
+                    continue;
+                bytes = f.read(65536);
+                const bool whole = f.atEnd();
+                if (!harrodel::report_head_may_answer(bytes, whole, run))
+                    continue;
+                if (!whole)
+                    bytes += f.readAll();
+            }
+            const harrodel::ReportKeys keys = harrodel::read_report_keys(bytes);
             if (!harrodel::report_answers_run(keys, run) || !harrodel::samples_of_keys(db, keys.keys).intersects(run.doubt))
                 continue;
             const QFileInfo fi(path);
@@ -513,9 +568,8 @@ bool Tdatapumpform::read_local_reports(const QString& folder)
             if (!outcome.refused && !outcome.waiting.isEmpty() && fi.fileName() != kEarlierLoadReport) {
                 // Kept for the samples saved again since, to be read against the next batch.
                 const QDir here(folder);
-                QFile::remove(here.filePath(kEarlierLoadReport));
                 QString error;
-                if (!QFile::copy(path, here.filePath(kEarlierLoadReport))
+                if (!copyReport(path, here.filePath(kEarlierLoadReport), error)
                     || !harrodel::write_run_file(here.filePath(harrodel::kEarlierRunFile), run.key, error)) {
                     MessageBox::error(this, QStringLiteral("The load report of an earlier upload could not be kept in the "
                                                            "batch folder for the samples saved again since, so nothing was "
@@ -534,6 +588,11 @@ bool Tdatapumpform::read_local_reports(const QString& folder)
                 break;
         }
     }
+    if (!notRead.isEmpty())
+        MessageBox::warning(this, QStringLiteral("These entries are named as load reports but were not read, since a load "
+                                                 "report is read only from a regular file of its own name (a link is not "
+                                                 "followed):\n%1\n\nNo earlier upload's report among them was read back.")
+                                      .arg(notRead.join(u'\n')));
     return true;
 }
 
@@ -575,8 +634,17 @@ bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::Uploa
 {
     const QDir dir(folder);
     const brix::db::Connection db = open_local_db();
-    const harrodel::UploadRun earlier = harrodel::find_run(db, harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile)));
-    if (!earlier.isOpen() || !QFileInfo(dir.filePath(kEarlierLoadReport)).isFile())
+    QString refusal;
+    const harrodel::UploadRun earlier =
+        harrodel::find_run(db, harrodel::run_in_file(dir.filePath(harrodel::kEarlierRunFile), &refusal));
+    if (!refusal.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("The file that names the earlier upload whose load report waits for this batch "
+                                               "cannot be read, so the batch was not sent.\n\n%1").arg(refusal));
+        return false;
+    }
+    // Whatever the entry of the report's name is: one that is no regular file is refused by name below.
+    struct stat entry {};
+    if (!earlier.isOpen() || ::lstat(QFile::encodeName(dir.filePath(kEarlierLoadReport)).constData(), &entry) != 0)
         return true;
     harrodel::EarlierOutcome outcome;
     try {
@@ -593,9 +661,17 @@ bool Tdatapumpform::settle_waiting_report(const QString& folder, harrodel::Uploa
         QFile::remove(dir.filePath(kEarlierLoadReport));
         QFile::remove(dir.filePath(harrodel::kEarlierRunFile));
     }
-    const QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
-    MessageBox::information(this, text);
-    return true;
+    QString text = harrodel::earlier_outcome_text(db, earlier, outcome);
+    if (!outcome.refused) {
+        MessageBox::information(this, text);
+        return true;
+    }
+    // Not read: whether that upload loaded what this batch sends again is not known.
+    text += QStringLiteral("\n\nThe report stays as %1.").arg(QDir::toNativeSeparators(dir.filePath(kEarlierLoadReport)));
+    if (outcome.shared)
+        text += QStringLiteral(" This batch holds records that upload sent and may have loaded, so it was not sent.");
+    MessageBox::warning(this, text);
+    return !outcome.shared;
 }
 
 void Tdatapumpform::print_load_report(const QString& folder)

@@ -38,9 +38,12 @@ public:
 
     // Removes the files this system writes into the batch folder (qwsample, qwresult, pomvist.txt, the
     // run's files) and the batch writer's temporary files a killed run left behind, nothing else; an earlier
-    // load report that still waits for samples saved again since stays. Returns -1.
+    // load report that still waits for samples saved again since stays. Returns -1. Throws, with nothing
+    // removed, when a run file it must read is there but cannot be read (no regular file: a named pipe, a
+    // folder, a link), since the report of the run it names might be removed.
     static int empty_folder(const QString& folder);
-    // The report files of a folder that may answer an earlier run: every regular file named with "pomvist".
+    // The entries of a folder that may be a report answering an earlier run: every entry named with "pomvist"
+    // (not hidden), whatever it is, links not followed; only the regular files among them are read.
     static QStringList report_files(const QString& folder);
 
     QString folderText() const;
@@ -65,7 +68,8 @@ private:
     // lines for a message that says nothing was left to write.
     QSet<int> hold_back_doubt(QString& heldWords);
     // Reads back every load report in the batch folder, or in the folder an earlier run used, that answers a
-    // run of this database whose samples are in doubt. False after telling why nothing may be written now.
+    // run of this database whose samples are in doubt; the entries named as reports that are not read (no
+    // regular file, not readable) are named to the user. False after telling why nothing may be written now.
     bool read_local_reports(const QString& folder);
     QList<int> listedSamples() const;
     // Nothing was left to send: the transfer only looks on the server for the reports of the runs that hold
@@ -85,7 +89,8 @@ private:
     bool settle_earlier_runs(const QString& folder);
     // After the batch is written: an earlier report that waits for samples saved again since is read again
     // against this batch (`current`), which leaves out what it loaded unchanged. False after telling why the
-    // batch may not go.
+    // batch may not go: also when that report is refused (not read: no regular file, changed while read)
+    // and the batch holds records of its upload, which may have loaded them.
     bool settle_waiting_report(const QString& folder, harrodel::UploadRun& current);
     // Tells the user which samples of `run` stay at 5 and why.
     void tell_left_at_five(const harrodel::UploadRun& run, const QString& why);

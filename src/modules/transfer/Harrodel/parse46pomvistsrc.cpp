@@ -2,6 +2,7 @@
 
 #include "common/TimeUtilitySrc.h"
 #include "common/conndbsrc.h"
+#include "platform/file/regularfile.h"
 #include "platform/logging.h"
 #include "platform/text/tdatetime.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -349,8 +351,17 @@ QSet<int> written_samples(const Connection& db, const QList<int>& listed)
 
 int batch_transactions(const QString& folder)
 {
-    QFile f(QDir(folder).filePath(QStringLiteral("qwsample")));
-    if (!f.open(QIODevice::ReadOnly))
+    const QString path = QDir(folder).filePath(QStringLiteral("qwsample"));
+    QString why;
+    const int fd = brix::file::openRegularFile(path, &why);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            qCWarning(brix::log::modules, "batch file %s not read: %s", qPrintable(path), qPrintable(why));
+        return 0;
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly))
         return 0;
     int n = 0;
     while (!f.atEnd())
@@ -465,10 +476,14 @@ class SteadyReport {
 public:
     SteadyReport(const QString& path, const QString& shown) : m_shown(shown)
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw cannotRead(f.errorString());
-        const int fd = f.handle();
+        // Only a regular file under the report's own name: a named pipe there would hold the reading until
+        // some program writes to it, and a link may lead to any file at all.
+        QString why;
+        Descriptor report;
+        report.fd = brix::file::openRegularFile(path, &why);
+        if (report.fd < 0)
+            throw cannotRead(why);
+        const int fd = report.fd;
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             throw cannotRead(qt_error_string(errno));
@@ -476,10 +491,12 @@ public:
         if (before.size <= kInMemory || !copyAndMap(fd, before.size, QFileInfo(path).absolutePath()))
             readIntoMemory(fd, before.size);
         // Looked at again once closed, so that a change made at any time while it was open shows: the name
-        // still leads to the same file, as long as it was and last written at the same time.
-        f.close();
+        // itself (a link put there meanwhile is a change) still is the same file, as long as it was and last
+        // written at the same time.
+        ::close(report.fd);
+        report.fd = -1;
         struct stat now {};
-        if (::stat(QFile::encodeName(path).constData(), &now) != 0 || !(FileState(now) == before))
+        if (::lstat(QFile::encodeName(path).constData(), &now) != 0 || !(FileState(now) == before))
             throw changed();
     }
     SteadyReport(const SteadyReport&) = delete;

@@ -29,7 +29,8 @@ struct BatchSent {
 // samples it has just marked written (5), and the cross-section station samples whose records it wrote
 // behind the surface-water ones (their flagged subsamples' stations).
 QSet<int> written_samples(const brix::db::Connection& db, const QList<int>& listed);
-// The records (lines) of <folder>/qwsample; 0 when there is no such file.
+// The records (lines) of <folder>/qwsample; 0 when there is no such regular file (nothing else of that name
+// is read: a named pipe would hold the reading for good).
 int batch_transactions(const QString& folder);
 
 // What applying a report did.
@@ -77,8 +78,9 @@ LoadReportResult apply_load_report(const brix::db::Connection& db, QList<TPomVis
 // Reads <folder>/<fileName> and applies every whole transaction (apply_load_report): a report of fewer
 // transactions than the batch sent applies those it names, and a last transaction cut short (it states no
 // outcome) changes nothing. Throws LoadReportError, with nothing applied and the file left where it is, when
-// the report is missing, unreadable, empty or not text, when another program cut or rewrote it while it was
-// read, or when it cannot be stored.
+// the report is missing, unreadable, empty or not text, when the entry of that name is no regular file (a
+// named pipe, a folder, a symbolic link, which is never followed: refused at once, named with what it is),
+// when another program cut or rewrote it while it was read, or when it cannot be stored.
 // A report of more than a few megabytes is read from a copy of it in the same folder that has no name and
 // is gone when the reading ends.
 LoadReportResult parse_load_report(const QString& folder, const BatchSent& sent,

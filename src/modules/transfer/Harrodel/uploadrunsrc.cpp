@@ -1,5 +1,6 @@
 #include "uploadrunsrc.h"
 
+#include "platform/file/regularfile.h"
 #include "platform/file/wholefile.h"
 #include "platform/text/tdatetime.h"
 
@@ -8,12 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace harrodel {
 
@@ -111,14 +116,23 @@ QByteArray withoutNumber(const QByteArray& line)
     return tab < 0 ? line : line.mid(tab);
 }
 
+// Only a regular file of the name is read: a named pipe there would hold the reading for good, a link may lead
+// anywhere. Anything else of the name is refused, never taken for a missing file.
 bool readFile(const QString& path, QByteArray& bytes, QString& error, bool mayBeMissing)
 {
-    QFile f(path);
-    if (mayBeMissing && !f.exists()) {
-        bytes.clear();
-        return true;
+    QString why;
+    const int fd = brix::file::openRegularFile(path, &why);
+    if (fd < 0) {
+        if (mayBeMissing && errno == ENOENT) {
+            bytes.clear();
+            return true;
+        }
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
         return false;
     }
@@ -457,10 +471,21 @@ void settle_run(const Connection& db, const QString& key)
     tx.commit();
 }
 
-QString run_in_file(const QString& path)
+QString run_in_file(const QString& path, QString* refusal)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (refusal)
+        refusal->clear();
+    QString why;
+    const int fd = brix::file::openRegularFile(path, &why);
+    if (fd < 0) {
+        // A file that is not there names no run; an entry that is there and cannot be read may name one.
+        if (refusal && errno != ENOENT)
+            *refusal = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        return QString();
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly))
         return QString();
     for (const QByteArray& raw : f.read(4096).split('\n')) {
         const QString line = QString::fromLatin1(raw).trimmed();

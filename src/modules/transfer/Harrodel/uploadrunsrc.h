@@ -106,8 +106,10 @@ void update_run_batch(const brix::db::Connection& db, const UploadRun& run);
 // do the fingerprints of its records, by which a whole report of it still tells that its loader has ended.
 void settle_run(const brix::db::Connection& db, const QString& key);
 
-// The run named in a run file; empty when there is none or it names none.
-QString run_in_file(const QString& path);
+// The run named in a run file; empty when there is none or it names none. Only a regular file is read: for
+// an entry of that name that is not read (a named pipe, a folder, a symbolic link, one that cannot be
+// opened), `refusal` gets the entry and why, since the run it may name is not known.
+QString run_in_file(const QString& path, QString* refusal = nullptr);
 bool write_run_file(const QString& path, const QString& key, QString& error);
 
 // The samples among `ids` that still have the transfer status `status`, as the user knows them: "site
