@@ -38,6 +38,8 @@ private slots:
     void writeNewThenAppend();
     void appendAfterCutShortBatch_data();
     void appendAfterCutShortBatch();
+    void appendSendsWhatWasCorrected_data();
+    void appendSendsWhatWasCorrected();
     void questionsTakeTurns();
     void escapeAndCloseAnswerNo();
     void enterKeepsTheFile();
@@ -300,6 +302,122 @@ void TestHarvBatch::appendAfterCutShortBatch()
 
 // Each question offers Yes and No alone; No to both asks the first again, and the batch goes on only
 // after one Yes.
+void TestHarvBatch::appendSendsWhatWasCorrected_data()
+{
+    QTest::addColumn<QString>("change");  // what happens between the two batches
+    QTest::addColumn<bool>("twin");       // a second level of the same site and minute is listed with the first
+    QTest::newRow("unchanged level") << "none" << false;
+    QTest::newRow("level corrected") << "reading" << false;
+    QTest::newRow("remarks corrected") << "remarks" << false;
+    QTest::newRow("new level") << "new level" << false;
+    QTest::newRow("two levels of one minute, unchanged") << "none" << true;
+    QTest::newRow("two levels of one minute, one corrected") << "reading" << true;
+}
+
+// A level is written to the batch file and then, on the note sheet, corrected (status 2). Appending its
+// list again to the file gives the file its new cards, which stand after its earlier ones; only a level
+// whose cards are what the file last holds for it is left out. The cards tell levels apart by site, date,
+// time and time datum alone: two levels that share them are left out or written again together, so that
+// the file's last cards for them stay theirs in the list's order. Every listed level is marked 5 with the
+// file written and 6 once the file is sent, and what is sent is the file as written.
+void TestHarvBatch::appendSendsWhatWasCorrected()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, twin);
+    brixtest::SmtpPeer peer;
+    QVERIFY2(peer.start(), qPrintable(peer.error()));
+    m_program->writeIni(QStringLiteral("[HARVBATCHOUT]\nDefaultBatchDir=%1\nSMTPHost=127.0.0.1\nSMTPPort=%2\n"
+                                       "SMTPSender=noreply@example.org\n")
+                            .arg(folder())
+                            .arg(peer.port()));
+    const auto cardsOf = [](const QString& time, const QString& depth, const QString& remarks = QString()) {
+        const QString h = QStringLiteral("AB12 12345           ");
+        QString cards = h + "R=234* T=A* 709#" + time + "* 235#03092011* 402#EST   * 269=K*\n" + h
+                        + "238=1* 239=S* 243=L* 237=" + depth + "* 249=T1* 244=S* 246=JD*\n" + h + "247=ZZZZ* 276=1* 858=Y*";
+        if (!remarks.isEmpty())
+            cards += " 267=" + remarks + "*";
+        return cards;
+    };
+    const auto levelAt = [this](const QString& when, const QString& depth) {
+        const int n = addLevel(m_site, 1, when);
+        addReading(n, when, QString(), depth, QString());
+        return n;
+    };
+    const int a = levelAt(QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("8.0"));
+    QList<int> listed{a};
+    if (twin)
+        listed << levelAt(QStringLiteral("2011-03-09 07:05:00"), QStringLiteral("8.5"));
+    // The list runs from the newest key down.
+    const int b = listed.last();
+    const QString cardsA = cardsOf("0705", "8.0");
+    const QString cardsB = cardsOf("0705", "8.5");
+    runForm(listOf(listed), [&](QDialog* form) { click(form, "dxButton1"); });
+    const QByteArray first = brixtest::fileBytes(batchFile());
+    QCOMPARE(QString::fromLatin1(first), twin ? cardsB + "\n" + cardsA : cardsA);
+    for (int level : listed)
+        QCOMPARE(status(level), 5);
+
+    const QString nameA = QStringLiteral("Water level %1 (AB12 12345, 03/09/2011 07:05)").arg(a);
+    const QString nameB = QStringLiteral("Water level %1 (AB12 12345, 03/09/2011 07:05)").arg(b);
+    QString added;
+    QStringList told;
+    const auto db = m_program->db();
+    // The correction goes to the level listed first.
+    const int corrected = twin ? b : a;
+    if (change == "reading") {
+        db.exec(QStringLiteral("UPDATE gw_level_levels SET DTW_FRM_LSD = '9.0' WHERE WLSAMPLEINDEX = :n"),
+                {{QStringLiteral("n"), corrected}});
+        db.exec(QStringLiteral("UPDATE gw_level SET ProcessStatus = 2 WHERE WLSAMPLEINDEX = :n"), {{QStringLiteral("n"), corrected}});
+        added = twin ? cardsOf("0705", "9.0") + "\n" + cardsA : cardsOf("0705", "9.0");
+    } else if (change == "remarks") {
+        db.exec(QStringLiteral("UPDATE gw_level SET C267 = 'dry', ProcessStatus = 2 WHERE WLSAMPLEINDEX = :n"),
+                {{QStringLiteral("n"), a}});
+        added = cardsOf("0705", "8.0", "dry");
+    } else if (change == "new level") {
+        listed = {levelAt(QStringLiteral("2011-03-09 08:10:00"), QStringLiteral("8.0"))};
+        added = cardsOf("0810", "8.0");
+    }
+    if (change == "none") {
+        told << (twin ? "2 of the listed water levels were already in the file " + batchFile() + ": their cards were not written again."
+                      : "1 of the listed water levels was already in the file " + batchFile() + ": its cards were not written again.");
+    } else if (change != "new level") {
+        told << (twin ? "2 of the listed water levels had changed since their cards were written to the file " + batchFile()
+                            + ": their new cards were written, and the file also keeps their earlier cards:\n" + nameB + "\n"
+                            + nameA + " (unchanged, written again after a level of the same site, date and time)"
+                      : "1 of the listed water levels had changed since its cards were written to the file " + batchFile()
+                            + ": its new cards were written, and the file also keeps its earlier cards:\n" + nameA);
+    }
+
+    m_boxes.clear();
+    QList<int> statusWhenSent;
+    MessageBox::setAnswerer([&](const MessageRecord& r) {
+        m_boxes << r;
+        if (r.text == QStringLiteral("HARV Batch information sent via email!"))
+            for (int level : listed)
+                statusWhenSent << status(level);
+        return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    runForm(listOf(listed), [&](QDialog* form) {
+        form->findChild<QLineEdit*>(QStringLiteral("mailrecipientlist"))->setText(QStringLiteral("a@example.org"));
+        click(form, "dxButton2");
+    });
+    const QByteArray now = brixtest::fileBytes(batchFile());
+    QCOMPARE(QString::fromLatin1(now), QString::fromLatin1(first) + "\r\n" + added);
+    QStringList texts;
+    for (const MessageRecord& r : m_boxes)
+        texts << r.text;
+    QCOMPARE(texts, QStringList{"The file " + batchFile() + " already exists! append to the existing file?"}
+                        + told + QStringList{QStringLiteral("HARV Batch information sent via email!")});
+    QCOMPARE(statusWhenSent, QList<int>(listed.size(), 5));
+    for (int level : listed)
+        QCOMPARE(status(level), 6);
+    const auto messages = peer.messages();
+    QCOMPARE(messages.size(), 1);
+    const auto files = brixtest::SmtpPeer::attachments(messages.first().raw);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().bytes, now);
+}
+
 void TestHarvBatch::questionsTakeTurns()
 {
     const int a = addLevel(m_site, 1, QStringLiteral("2011-03-09 07:05:00"));

@@ -282,24 +282,27 @@ void TestHarvCards::batchFile()
 }
 
 // A level's cards are found in a batch file by its site, date, time and time datum on its first card; the
-// other items may have changed since. "site" sets agency and station number ("" for a site not found).
+// other items may have changed since, which the cards the file holds for it then show. "site" sets agency
+// and station number ("" for a site not found).
 void TestHarvCards::levelInFile_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("inFile");  // the value of the level whose cards the file holds
     QTest::addColumn<QString>("asked");   // the value of the level looked for
     QTest::addColumn<bool>("found");
-    QTest::newRow("same level") << "C267" << "dry" << "dry" << true;
-    QTest::newRow("other remarks, same level") << "C267" << "dry" << QString(90, 'w') << true;
-    QTest::newRow("other time") << "C709" << "07:05" << "07:06" << false;
-    QTest::newRow("no time") << "C709" << "07:05" << "" << false;
-    QTest::newRow("other date") << "C235" << "03/09/2011" << "03/10/2011" << false;
-    QTest::newRow("other time datum") << "c402" << "Eastern Standard Time" << "Seven letters" << false;
-    QTest::newRow("no time datum") << "c402" << "Eastern Standard Time" << "" << false;
-    QTest::newRow("other station") << "site" << "ZZZZ 0042" << "ZZZZ 00421" << false;
-    QTest::newRow("other agency") << "site" << "ZZZZ 0042" << "ZZZZ1 0042" << false;
-    QTest::newRow("no site") << "site" << "" << "" << true;
-    QTest::newRow("no site, station asked") << "site" << "" << "ZZZZ 0042" << false;
+    QTest::addColumn<bool>("sameCards");  // the cards the file holds for it are the ones it gives now
+    QTest::newRow("same level") << "C267" << "dry" << "dry" << true << true;
+    QTest::newRow("other remarks, same level") << "C267" << "dry" << QString(90, 'w') << true << false;
+    QTest::newRow("long remarks in the file") << "C267" << QString(90, 'w') << QString(90, 'w') << true << true;
+    QTest::newRow("other time") << "C709" << "07:05" << "07:06" << false << false;
+    QTest::newRow("no time") << "C709" << "07:05" << "" << false << false;
+    QTest::newRow("other date") << "C235" << "03/09/2011" << "03/10/2011" << false << false;
+    QTest::newRow("other time datum") << "c402" << "Eastern Standard Time" << "Seven letters" << false << false;
+    QTest::newRow("no time datum") << "c402" << "Eastern Standard Time" << "" << false << false;
+    QTest::newRow("other station") << "site" << "ZZZZ 0042" << "ZZZZ 00421" << false << false;
+    QTest::newRow("other agency") << "site" << "ZZZZ 0042" << "ZZZZ1 0042" << false << false;
+    QTest::newRow("no site") << "site" << "" << "" << true << true;
+    QTest::newRow("no site, station asked") << "site" << "" << "ZZZZ 0042" << false << false;
 }
 
 void TestHarvCards::levelInFile()
@@ -308,6 +311,7 @@ void TestHarvCards::levelInFile()
     QFETCH(QString, inFile);
     QFETCH(QString, asked);
     QFETCH(bool, found);
+    QFETCH(bool, sameCards);
     const auto level = [&field](const QString& value) {
         HarvBatchRecord r = bare();
         r.C709 = "07:05";
@@ -333,11 +337,20 @@ void TestHarvCards::levelInFile()
     // The level among others, in a file that was appended to.
     const QByteArray file = batchFileBytes(batchLines(Generatebatchline(other, codes()) + Generatebatchline(level(inFile), codes())),
                                            QByteArray("OLD\nTEXT"));
-    const QHash<QString, int> keys = levelKeys(file);
-    QCOMPARE(keys.size(), 2);
-    const QString key = levelKey(batchLines(Generatebatchline(level(asked), codes())).value(0));
+    const QHash<QString, QList<QStringList>> held = levelCards(file);
+    QCOMPARE(held.size(), 2);
+    // The level before it ends where its first card begins; the text before both belongs to neither.
+    const QStringList otherCards = batchLines(Generatebatchline(other, codes()));
+    QCOMPARE(held.value(levelKey(otherCards.value(0))), QList<QStringList>{otherCards});
+    const QStringList asking = batchLines(Generatebatchline(level(asked), codes()));
+    const QString key = levelKey(asking.value(0));
     QVERIFY(!key.isEmpty());
-    QCOMPARE(keys.value(key), found ? 1 : 0);
+    QCOMPARE(held.value(key).size(), found ? 1 : 0);
+    if (found) {
+        // Every card of the level.
+        QCOMPARE(held.value(key).first(), batchLines(Generatebatchline(level(inFile), codes())));
+        QCOMPARE(held.value(key).first() == asking, sameCards);
+    }
 }
 
 // Values a card reader would misread: the "*" that ends an item, control characters, characters

@@ -302,15 +302,20 @@ QString levelKey(const QString& line)
     return line.left(end);
 }
 
-QHash<QString, int> levelKeys(const QByteArray& bytes)
+QHash<QString, QList<QStringList>> levelCards(const QByteArray& bytes)
 {
-    QHash<QString, int> keys;
+    QHash<QString, QList<QStringList>> cards;
+    QString open;  // the key of the level whose cards are being read
     for (const QString& line : batchLines(brix::text::fromCp1252(bytes))) {
         const QString key = levelKey(line);
-        if (!key.isEmpty())
-            ++keys[key];
+        if (!key.isEmpty()) {
+            cards[key].append(QStringList{line});
+            open = key;
+        } else if (!open.isNull()) {
+            cards[open].last().append(line);
+        }
     }
-    return keys;
+    return cards;
 }
 
 }  // namespace harvcards

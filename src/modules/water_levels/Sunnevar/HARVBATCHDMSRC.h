@@ -100,7 +100,9 @@ QByteArray batchFileBytes(const QStringList& lines, const std::optional<QByteArr
 // datum as far as the level has them). `line` is a line of the file (trimmed, as the file holds it); empty
 // for a line that is no first card.
 QString levelKey(const QString& line);
-// The levels whose cards the batch file `bytes` holds: their keys, each with the number of times it is there.
-QHash<QString, int> levelKeys(const QByteArray& bytes);
+// The cards the batch file `bytes` holds, by level key: for each key the cards of each of its levels in the
+// order of the file, a level's cards being its first card and the lines up to the next first card (as the
+// file holds them, trimmed). Lines before the first card of the file belong to no level.
+QHash<QString, QList<QStringList>> levelCards(const QByteArray& bytes);
 
 }  // namespace harvcards

@@ -175,11 +175,19 @@ QHash<int, HarvBatchRecord> readRecords(const Connection& db, const QList<int>& 
 }
 
 QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* written, QStringList* refused,
-                   QHash<QString, int>* inFile, QList<int>* alreadyIn)
+                   CardsInFile* inFile)
 {
     const HarvBatchCodes codes = readCodes(db);
     const QHash<int, HarvBatchRecord> records = readRecords(db, keys);
-    QString cards;
+    struct Level {
+        int key;
+        QString name;
+        QString cards;
+        QStringList lines;  // as the file holds them
+        bool skip = false;
+        bool again = false;
+    };
+    QList<Level> levels;
     QSet<int> seen;
     for (int key : keys) {
         const auto it = records.constFind(key);
@@ -196,20 +204,43 @@ QString batchCards(const Connection& db, const QList<int>& keys, QList<int>* wri
                 refused->append(levelName(*it) + QStringLiteral(": ") + why);
             continue;
         }
-        if (inFile) {
-            // Two levels with the same site, date and time give the same key: each one found in the
-            // file stands for one of them.
-            const auto found = inFile->find(harvcards::levelKey(harvcards::batchLines(levelCards).value(0)));
-            if (found != inFile->end() && *found > 0) {
-                --*found;
-                if (alreadyIn)
-                    alreadyIn->append(key);
-                continue;
+        levels.append({key, levelName(*it), levelCards, harvcards::batchLines(levelCards)});
+    }
+    if (inFile) {
+        // The cards tell levels apart by site, date, time and time datum alone, and the file keeps every card
+        // it was given: for such a key, the cards it holds last are the ones that count. The listed levels
+        // that share a key are left out together, and only where the file's last cards of that key are
+        // theirs in the list's order; otherwise all of them are written, so that their cards stand last.
+        QHash<QString, QList<qsizetype>> byKey;
+        for (qsizetype i = 0; i < levels.size(); ++i)
+            byKey[harvcards::levelKey(levels.at(i).lines.value(0))].append(i);
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            const QList<QStringList> held = inFile->cards.value(it.key());
+            const QList<qsizetype>& mine = it.value();
+            bool same = held.size() >= mine.size();
+            for (qsizetype j = 0; same && j < mine.size(); ++j)
+                same = held.at(held.size() - mine.size() + j) == levels.at(mine.at(j)).lines;
+            for (qsizetype i : mine) {
+                Level& level = levels[i];
+                level.skip = same;
+                level.again = !same && !held.isEmpty();
+                // Written again only to stand after a level of its key that changed: the word says so.
+                if (level.again && held.contains(level.lines))
+                    level.name += QStringLiteral(" (unchanged, written again after a level of the same site, date and time)");
             }
         }
-        cards += levelCards;
+    }
+    QString cards;
+    for (const Level& level : levels) {
+        if (level.skip) {
+            inFile->alreadyIn.append(level.key);
+            continue;
+        }
+        if (level.again)
+            inFile->writtenAgain.append(level.name);
+        cards += level.cards;
         if (written)
-            written->append(key);
+            written->append(level.key);
     }
     return cards;
 }

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 namespace harvbatch {
 
@@ -33,12 +34,21 @@ HarvBatchCodes readCodes(const brix::db::Connection& db);
 // exist is absent. Throws DbError.
 QHash<int, HarvBatchRecord> readRecords(const brix::db::Connection& db, const QList<int>& keys);
 
+// A file being appended to: the cards it holds (harvcards::levelCards), and what batchCards found there.
+struct CardsInFile {
+    QHash<QString, QList<QStringList>> cards;
+    QList<int> alreadyIn;     // levels left out: the file's last cards for them are the cards they give now
+    QStringList writtenAgain;  // how the levels are named whose cards changed: written again, the earlier kept
+};
+
 // The cards of the levels of `keys` that exist, in that order, each level once; `written` gets their keys.
 // A level whose values cannot stand on a card (harvcards::cardRefusal) is left out, and `refused` gets a
-// line naming the level and why. `inFile`: the levels a file being appended to holds already
-// (harvcards::levelKeys); a level found there is left out too, uses up one of them and goes to `alreadyIn`.
+// line naming the level and why. `inFile`: a level is left out (and goes to its alreadyIn) only where the
+// last cards the file holds for it are, line for line, the cards it gives now; a level whose cards differ
+// is written and named in writtenAgain. Levels the cards cannot tell apart (same site, date, time and
+// time datum) are left out or written together.
 QString batchCards(const brix::db::Connection& db, const QList<int>& keys, QList<int>* written,
-                   QStringList* refused = nullptr, QHash<QString, int>* inFile = nullptr, QList<int>* alreadyIn = nullptr);
+                   QStringList* refused = nullptr, CardsInFile* inFile = nullptr);
 
 // Sets the transfer status of `keys` in one transaction. Throws DbError (nothing changed then).
 void setProcessStatus(const brix::db::Connection& db, const QList<int>& keys, int status);

@@ -46,6 +46,16 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2").arg(path, why).toStdString());
 }
 
+// A long list of levels is shown in part: the box must stay on the screen.
+QStringList shownPart(const QStringList& lines)
+{
+    constexpr qsizetype kShown = 30;
+    QStringList shown = lines.mid(0, kShown);
+    if (lines.size() > kShown)
+        shown << QStringLiteral("... and %L1 more.").arg(lines.size() - kShown);
+    return shown;
+}
+
 }  // namespace
 
 Tharvbatchform::Tharvbatchform(const QString& sql, QWidget* parent)
@@ -190,19 +200,19 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
     written.path = path;
     const QString sql = m_sql;
     QStringList refused;
-    QList<int> alreadyIn;
+    harvbatch::CardsInFile inFile;
     QString failure;
     try {
         batchfiles::runStep(this, kJobTitle, QStringLiteral("Writing the batch cards"), [&](brix::ui::JobContext&) {
             const brix::db::Connection db = open_local_db();
             const QList<int> keys = harvbatch::listedLevels(db, sql);
             // A batch cut short after its cards reached the file leaves them there with the levels unmarked;
-            // appending the same list again must not give the file their cards a second time.
-            QHash<QString, int> inFile;
+            // appending the same list again must not give the file their cards a second time. A level
+            // corrected since must: what was corrected is what is sent.
             if (append && before)
-                inFile = harvcards::levelKeys(*before);
-            const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused, &inFile, &alreadyIn);
-            written.levels += alreadyIn;
+                inFile.cards = harvcards::levelCards(*before);
+            const QString cards = harvbatch::batchCards(db, keys, &written.levels, &refused, &inFile);
+            written.levels += inFile.alreadyIn;
             writeWhole(path, harvcards::batchFileBytes(harvcards::batchLines(cards),
                                                        append ? before : std::nullopt));
             try {
@@ -229,22 +239,28 @@ std::optional<Tharvbatchform::Written> Tharvbatchform::writeBatch()
         return std::nullopt;
     }
     if (!refused.isEmpty()) {
-        // A long list is shown in part: the box must stay on the screen.
-        constexpr qsizetype kShown = 30;
-        QStringList lines = refused.mid(0, kShown);
-        if (refused.size() > kShown)
-            lines << QStringLiteral("... and %L1 more.").arg(refused.size() - kShown);
         MessageBox::warning(this, QStringLiteral("These water levels were not written to the batch file and keep their status; "
                                                  "correct them in the water-level note sheet:\n")
-                                      + lines.join(QLatin1Char('\n')));
+                                      + shownPart(refused).join(QLatin1Char('\n')));
     }
-    if (!alreadyIn.isEmpty()) {
-        const QString which = alreadyIn.size() == 1
-                                  ? QStringLiteral("1 of the listed water levels was")
-                                  : QStringLiteral("%L1 of the listed water levels were").arg(alreadyIn.size());
+    if (!inFile.alreadyIn.isEmpty()) {
+        const qsizetype n = inFile.alreadyIn.size();
+        const QString which = n == 1 ? QStringLiteral("1 of the listed water levels was")
+                                     : QStringLiteral("%L1 of the listed water levels were").arg(n);
         MessageBox::information(this, which + QStringLiteral(" already in the file ") + path
-                                          + (alreadyIn.size() == 1 ? QStringLiteral(": its cards were not written again.")
-                                                                   : QStringLiteral(": their cards were not written again.")));
+                                          + (n == 1 ? QStringLiteral(": its cards were not written again.")
+                                                    : QStringLiteral(": their cards were not written again.")));
+    }
+    if (!inFile.writtenAgain.isEmpty()) {
+        const qsizetype n = inFile.writtenAgain.size();
+        const QString which = n == 1 ? QStringLiteral("1 of the listed water levels had changed since its cards were")
+                                     : QStringLiteral("%L1 of the listed water levels had changed since their cards were").arg(n);
+        MessageBox::information(this, which + QStringLiteral(" written to the file ") + path
+                                          + (n == 1 ? QStringLiteral(": its new cards were written, and the file also keeps "
+                                                                     "its earlier cards:\n")
+                                                    : QStringLiteral(": their new cards were written, and the file also keeps "
+                                                                     "their earlier cards:\n"))
+                                          + shownPart(inFile.writtenAgain).join(QLatin1Char('\n')));
     }
     return written;
 }
