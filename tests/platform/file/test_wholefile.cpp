@@ -1,6 +1,7 @@
 // Files replaced whole where their name is a symbolic link, and the permissions a replaced file keeps. (The
 // same writers on a volume that fills up: tests/platform/fullvolume.)
 
+#include "platform/file/filelock.h"
 #include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp1252.h"
@@ -29,22 +30,32 @@ enum class WriterState {
     None,    // no writer: only the files the row makes by hand are there
     Live,    // a real write in another process, between its first bytes and its commit
     Killed,  // the same, killed with SIGKILL part-way
+    // The same two where the writer's locks are refused (a share whose lock service fails that client) and
+    // this process's locks work: a second copy of the program on the share.
+    LiveUnlocked,
+    KilledUnlocked,
 };
+
+bool isLive(int state) { return state == int(WriterState::Live) || state == int(WriterState::LiveUnlocked); }
+bool isKilled(int state) { return state == int(WriterState::Killed) || state == int(WriterState::KilledUnlocked); }
+bool locks(int state) { return state != int(WriterState::LiveUnlocked) && state != int(WriterState::KilledUnlocked); }
 
 const QByteArray kFirstHalf = "the first half of the new file\n";
 const QByteArray kSecondHalf = "and the second\n";
 
 // Another process writing `path` through WholeFile: it writes half, says "ready" and waits for "commit" on its
 // input, and then ends the file whole.
-void startWriter(QProcess& child, const QString& path, bool throughLink)
+void startWriter(QProcess& child, const QString& path, bool throughLink, bool withLocks)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--writer-child"), path, throughLink ? QStringLiteral("link") : QStringLiteral("replace")});
+                {QStringLiteral("--writer-child"), path, throughLink ? QStringLiteral("link") : QStringLiteral("replace"),
+                 withLocks ? QStringLiteral("locks") : QStringLiteral("no-locks")});
 }
 
 int writerChild(const QStringList& args)
 {
+    brix::file::refuseLocksForTesting(args.at(4) == QLatin1String("no-locks"));
     brix::file::WholeFile file(args.at(2), args.at(3) == QLatin1String("link") ? brix::file::AtLink::WriteTarget
                                                                                  : brix::file::AtLink::Replace);
     QString why;
@@ -59,7 +70,11 @@ int writerChild(const QStringList& args)
     char line[64];
     if (!std::fgets(line, sizeof line, stdin) || QByteArray(line) != "commit\n")
         return 1;
-    return file.write(kSecondHalf.constData(), kSecondHalf.size()) && file.commit(&why) ? 0 : 4;
+    if (!file.write(kSecondHalf.constData(), kSecondHalf.size()) || !file.commit(&why)) {
+        std::fprintf(stderr, "the writer cannot end: %s\n", qPrintable(why));
+        return 4;
+    }
+    return 0;
 }
 
 // The files in `folder` but the one written there.
@@ -184,6 +199,13 @@ void TestWholeFile::leftovers_data()
                                    << QStringList() << QStringList();
     QTest::newRow("writer at work") << int(WriterState::Live) << QStringLiteral("pomvist.txt") << false << batch << true
                                     << QStringList() << QStringList();
+    // Its lock refused, the writer's file is of no name a clean-up takes, whoever runs it: killed, it stays.
+    QTest::newRow("writer at work whose locks are refused")
+        << int(WriterState::LiveUnlocked) << QStringLiteral("pomvist.txt") << false << batch << true << QStringList()
+        << QStringList();
+    QTest::newRow("writer killed whose locks were refused")
+        << int(WriterState::KilledUnlocked) << QStringLiteral("pomvist.txt") << false << batch << true << QStringList()
+        << QStringList();
     QTest::newRow("writer of a 255-character name killed")
         << int(WriterState::Killed) << longName << false << QStringList{longName} << false << QStringList() << QStringList();
     QTest::newRow("writer of a 255-character name at work")
@@ -237,11 +259,11 @@ void TestWholeFile::leftovers()
 
     QProcess child;
     if (writer != int(WriterState::None)) {
-        startWriter(child, path, throughLink);
+        startWriter(child, path, throughLink, locks(writer));
         while (!child.canReadLine() && child.waitForReadyRead(60000)) {
         }
         QCOMPARE(child.readLine(), QByteArray("ready\n"));
-        if (writer == int(WriterState::Killed)) {
+        if (isKilled(writer)) {
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(60000));
         }
@@ -263,10 +285,10 @@ void TestWholeFile::leftovers()
     QCOMPARE(removed.size(), before.size() - expected.size());
     for (const QString& name : madeStay)
         QCOMPARE(brixtest::fileBytes(QDir(tempFolder).filePath(name)), QByteArray("a part"));
-    if (writer == int(WriterState::Killed))
+    if (isKilled(writer))
         QCOMPARE(brixtest::fileBytes(path), old);
 
-    if (writer == int(WriterState::Live)) {
+    if (isLive(writer)) {
         // The writer that was left alone goes on and puts its file in place whole.
         child.write("commit\n");
         child.closeWriteChannel();
@@ -322,7 +344,7 @@ void TestWholeFile::longNames()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--writer-child") && app.arguments().size() == 4)
+    if (app.arguments().value(1) == QLatin1String("--writer-child") && app.arguments().size() == 5)
         return writerChild(app.arguments());
     TestWholeFile test;
     QTEST_SET_MAIN_SOURCE_PATH
