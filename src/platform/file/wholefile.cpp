@@ -111,6 +111,9 @@ int TemporaryFile::create(const QString& finalPath)
     remove();
     const QFileInfo entry(finalPath);
     const QString folder = entry.absolutePath();
+    // What killed writes of this file left here goes first, so that no writer leaves it for good (a killed
+    // print-all's PDF); a live writer's file, here or in another process, stays.
+    removeLeftovers(folder, {entry.fileName()});
     const QString stem = folder + QLatin1Char('/') + temporaryStem(folder, entry.fileName());
     const QString unlockedStem =
         folder + QLatin1Char('/') + temporaryStem(folder, entry.fileName(), 8 + int(kUnlockedEnd.size()));
@@ -254,8 +257,8 @@ bool WholeFile::open(QString* error)
     if (replacing && ::access(nameOf(m_final).constData(), W_OK) != 0)
         return fail(QStringLiteral("Existing file %1 is not writable").arg(m_final));
 
-    // A process killed before it commits or cancels leaves the temporary file behind; removeLeftovers() takes
-    // it away once its writer is gone.
+    // A process killed before it commits or cancels leaves the temporary file behind; the next write of the
+    // same file (or removeLeftovers()) takes it away, its writer being gone.
     const int fd = m_temp.create(m_final);
     if (fd < 0)
         return fail(errnoText(errno));

@@ -41,6 +41,8 @@ enum class AtLink {
 // takes, ".qwsample.0a1b2c3d.unlocked.tmp", and gets the one above only once the lock holds it; where the
 // volume refuses this process the lock it keeps the first name, for good when its writer is killed: another
 // copy of the program on the same share, whose locks may work there, could not tell it from a leftover.
+// Before it makes its file, create() removes what killed writes of the same file left in that folder
+// (removeLeftovers()), so that no writer leaves them there for good.
 class TemporaryFile {
 public:
     TemporaryFile() = default;

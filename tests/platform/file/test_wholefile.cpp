@@ -1,11 +1,14 @@
 // Files replaced whole where their name is a symbolic link, and the permissions a replaced file keeps. (The
 // same writers on a volume that fills up: tests/platform/fullvolume.)
 
+#include "common/filefunctionsssrc.h"
 #include "platform/file/filelock.h"
 #include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
+#include "platform/report/report.h"
 #include "platform/text/cp1252.h"
 #include "support/brixtest.h"
+#include "support/smallvolume.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +102,8 @@ private slots:
     void leftovers();
     void longNames_data();
     void longNames();
+    void sweepBeforeWrite_data();
+    void sweepBeforeWrite();
 };
 
 // A batch file, a report or any file of the system's own folders replaces a link of its name by a regular file
@@ -339,6 +345,89 @@ void TestWholeFile::longNames()
     expected.sort();
     QCOMPARE(brixtest::fileBytes(path), QByteArray("second"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+}
+
+// Every writer takes away what a killed write of its own file left in that folder before it writes (a killed
+// print-all's PDF would otherwise stay for good), and nothing else: not a live writer's file of that name, not
+// another file's leftover.
+void TestWholeFile::sweepBeforeWrite_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("throughLink");  // the name is a link to a file elsewhere, written where it leads
+
+    QTest::newRow("whole file (water-level batch cards, the upload's files, downloads)")
+        << Writer([](const QString& path) { return brix::file::writeWholeFile(path, "new\n"); }) << QStringLiteral("qwsample")
+        << false;
+    QTest::newRow("Windows-1252 text")
+        << Writer([](const QString& path) { return brix::text::writeCp1252File(path, QStringLiteral("new\r\n")); })
+        << QStringLiteral("HARVBATCH.txt") << false;
+    QTest::newRow("settings file, through a link") << Writer([](const QString& path) {
+        brix::IniFile(path).writeString(QStringLiteral("Batch"), QStringLiteral("Key"), QStringLiteral("new"));
+        return true;
+    }) << QStringLiteral("brix7.ini") << true;
+    QTest::newRow("PDF (print-all)") << Writer([](const QString& path) {
+        brix::report::Document doc;
+        doc.text(QRectF(10, 10, 80, 10), QStringLiteral("Sample 1"));
+        return brix::report::writePdf(doc, path);
+    }) << QStringLiteral("samples.pdf") << false;
+    QTest::newRow("file moved from another volume") << Writer([](const QString& path) {
+        brixtest::SmallVolume volume(1 << 20);
+        if (!volume.isMounted())
+            qWarning("%s", qPrintable(volume.error()));
+        const QString from = volume.filePath(QStringLiteral("moved"));
+        return volume.isMounted() && brix::file::writeWholeFile(from, "moved\n") && file_move(from, path);
+    }) << QStringLiteral("card.txt") << false;
+    QTest::newRow("temporary file put in place (upload batch)") << Writer([](const QString& path) {
+        brix::file::TemporaryFile temp;
+        const int fd = temp.create(path);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, "new\n", 4) == 4;
+        ::close(fd);
+        return written && temp.putInPlace() == 0;
+    }) << QStringLiteral("pomvist.txt") << false;
+}
+
+void TestWholeFile::sweepBeforeWrite()
+{
+    QFETCH(Writer, writer);
+    QFETCH(QString, name);
+    QFETCH(bool, throughLink);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString path = folder.filePath(name);
+    const QString written = throughLink ? elsewhere.filePath(QStringLiteral("shared.ini")) : path;
+    if (throughLink) {
+        QVERIFY(brix::file::writeWholeFile(written, "[Batch]\r\nKey=old\r\n"));
+        QVERIFY(QFile::link(written, path));
+    }
+    const QDir tempFolder(QFileInfo(written).absolutePath());
+    const QString killed = QLatin1Char('.') + QFileInfo(written).fileName() + QStringLiteral(".0123abcd.tmp");
+    const QString otherFiles = QStringLiteral(".other.txt.89abcdef.tmp");
+    for (const QString& made : {killed, otherFiles}) {
+        QFile f(tempFolder.filePath(made));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("a part"), qint64(6));
+    }
+    // A writer of the same file at work in this process; its lock keeps its file as any other process's would.
+    const QStringList before = filesBeside(written);
+    brix::file::TemporaryFile live;
+    const int fd = live.create(written);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QStringList liveFile = filesBeside(written);
+    for (const QString& f : before)
+        liveFile.removeAll(f);
+    QCOMPARE(liveFile.size(), 1);
+
+    QVERIFY(writer(path));
+
+    QVERIFY(QFileInfo(written).isFile());
+    QStringList expected{otherFiles, liveFile.first()};
+    expected.sort();
+    QCOMPARE(filesBeside(written), expected);
+    QCOMPARE(brixtest::fileBytes(tempFolder.filePath(otherFiles)), QByteArray("a part"));
 }
 
 int main(int argc, char** argv)
