@@ -14,4 +14,10 @@ enum class Lock {
 // descriptor of this open is closed or its process ends, however it ends. `fd` must be open for writing.
 Lock tryLock(int fd);
 
+// A share's lock service may refuse one client's locks while another client's work (two copies of the
+// program on one share). Tests stand for the refused client with this: from now on every lock this process
+// asks for is refused as such a volume refuses it (ENOLCK), the files themselves staying real. False takes
+// real locks again.
+void refuseLocksForTesting(bool refuse);
+
 }  // namespace brix::file

@@ -36,6 +36,9 @@ QString linkTarget(const QString& path)
 
 // What follows the stem of a temporary name: eight hex digits and ".tmp".
 constexpr int kSuffixBytes = 8 + 4;
+// The end of the name a temporary file has until its lock holds it, and for good where the volume refuses the
+// lock: no name of that end is ever a clean-up's, so a file whose writer cannot be told alive or gone stays.
+const QLatin1String kUnlockedEnd(".unlocked.tmp");
 
 // The longest name `folder` takes, in bytes.
 long nameMax(const QString& folder)
@@ -45,18 +48,19 @@ long nameMax(const QString& folder)
 }
 
 // The temporary names of writes of `fileName` in `folder` begin with this: ".qwsample." for qwsample. A name
-// too long for that is cut (never inside a character) and told from others cut alike by a hash of it whole.
-QString temporaryStem(const QString& folder, const QString& fileName)
+// too long for that, with `suffixBytes` after it, is cut (never inside a character) and told from others cut
+// alike by a hash of it whole.
+QString temporaryStem(const QString& folder, const QString& fileName, int suffixBytes = kSuffixBytes)
 {
     const long max = nameMax(folder);
     const QString plain = QLatin1Char('.') + fileName + QLatin1Char('.');
-    if (nameOf(plain).size() + kSuffixBytes <= max)
+    if (nameOf(plain).size() + suffixBytes <= max)
         return plain;
     const QString tail = QLatin1Char('~')
                          + QString::fromLatin1(QCryptographicHash::hash(nameOf(fileName), QCryptographicHash::Sha256).toHex().left(8))
                          + QLatin1Char('.');
     QString part = fileName;
-    while (!part.isEmpty() && nameOf(QLatin1Char('.') + part + tail).size() + kSuffixBytes > max)
+    while (!part.isEmpty() && nameOf(QLatin1Char('.') + part + tail).size() + suffixBytes > max)
         part.chop(part.size() >= 2 && part.back().isLowSurrogate() && part.at(part.size() - 2).isHighSurrogate() ? 2 : 1);
     return QLatin1Char('.') + part + tail;
 }
@@ -72,6 +76,21 @@ bool isTemporarySuffix(QStringView rest)
             return false;
     }
     return true;
+}
+
+// Renames `from` to `to` unless `to` is there: 0 or errno's value. Another writer's file of the same eight
+// digits is never replaced.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A volume without the no-replace rename (some network shares): looking first is all there is.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 // The entry a write of `path` replaces.
@@ -92,12 +111,17 @@ int TemporaryFile::create(const QString& finalPath)
     remove();
     const QFileInfo entry(finalPath);
     const QString folder = entry.absolutePath();
+    // What killed writes of this file left here goes first, so that no writer leaves it for good (a killed
+    // print-all's PDF); a live writer's file, here or in another process, stays.
+    removeLeftovers(folder, {entry.fileName()});
     const QString stem = folder + QLatin1Char('/') + temporaryStem(folder, entry.fileName());
+    const QString unlockedStem =
+        folder + QLatin1Char('/') + temporaryStem(folder, entry.fileName(), 8 + int(kUnlockedEnd.size()));
     int err = EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Joined, not formatted: a "%1" in a folder's name must stay as it is.
-        const QString path =
-            stem + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
+        const QString digits = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QString path = unlockedStem + digits + kUnlockedEnd;
         const int fd = ::open(nameOf(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             err = errno;
@@ -105,15 +129,21 @@ int TemporaryFile::create(const QString& finalPath)
                 break;
             continue;
         }
-        // Between the making and the lock, a clean-up may take the new file for a leftover: it then holds the
-        // lock, or has removed the file already. Either way the name is given up for another.
-        const Lock lock = tryLock(fd);
-        struct stat st {};
-        if (lock == Lock::Held || (lock == Lock::Taken && (::fstat(fd, &st) != 0 || st.st_nlink == 0))) {
-            ::close(fd);
-            continue;
+        // The file takes a name of the clean-up's only once its lock holds it. Where the volume refuses this
+        // process the lock, another copy of the program on the same share may still take locks there: under
+        // a clean-up's name, its clean-up would take this live file for a leftover.
+        if (tryLock(fd) == Lock::Taken) {
+            const QString held = stem + digits + QStringLiteral(".tmp");
+            err = renameNoReplace(nameOf(path), nameOf(held));
+            if (err != 0) {
+                ::unlink(nameOf(path).constData());
+                ::close(fd);
+                if (err == EEXIST)
+                    continue;
+                break;
+            }
+            path = held;
         }
-        // Lock::Unavailable: a volume that takes no locks, where the clean-up leaves every such file alone.
         const int writer = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (writer < 0) {
             err = errno;
@@ -227,8 +257,8 @@ bool WholeFile::open(QString* error)
     if (replacing && ::access(nameOf(m_final).constData(), W_OK) != 0)
         return fail(QStringLiteral("Existing file %1 is not writable").arg(m_final));
 
-    // A process killed before it commits or cancels leaves the temporary file behind; removeLeftovers() takes
-    // it away once its writer is gone.
+    // A process killed before it commits or cancels leaves the temporary file behind; the next write of the
+    // same file (or removeLeftovers()) takes it away, its writer being gone.
     const int fd = m_temp.create(m_final);
     if (fd < 0)
         return fail(errnoText(errno));

@@ -37,7 +37,12 @@ enum class AtLink {
 // of the file's name is kept, followed by "~" and eight hex digits of the whole name, so that any name the
 // folder takes can be written. The file is held by an open-file lock (filelock.h) from before its first byte
 // until it has been renamed or removed: removeLeftovers() of another process tells a live writer's file,
-// which it leaves alone, from a killed writer's by that lock.
+// which it leaves alone, from a killed writer's by that lock. The file is made under a name no clean-up
+// takes, ".qwsample.0a1b2c3d.unlocked.tmp", and gets the one above only once the lock holds it; where the
+// volume refuses this process the lock it keeps the first name, for good when its writer is killed: another
+// copy of the program on the same share, whose locks may work there, could not tell it from a leftover.
+// Before it makes its file, create() removes what killed writes of the same file left in that folder
+// (removeLeftovers()), so that no writer leaves them there for good.
 class TemporaryFile {
 public:
     TemporaryFile() = default;
@@ -64,7 +69,8 @@ private:
 
 // Removes the temporary files that writes of the files named `fileNames` in `folder` left behind when their
 // process was killed: files of exactly that pattern whose lock can be taken. A file a live writer holds, in
-// this process or any other, stays, and so does one on a volume that takes no locks. The leftovers removed.
+// this process or any other, stays, and so does one on a volume that takes no locks, and one whose writer was
+// refused its lock (named apart, see TemporaryFile). The leftovers removed.
 QStringList removeLeftovers(const QString& folder, const QStringList& fileNames);
 // The same for the one file at `path`, found where a write with `atLink` puts it (where the link leads, for
 // the settings file).

@@ -228,6 +228,13 @@ void TestDataPump::writerLeftovers()
     m_program->writeIni(QStringLiteral("[BRIX_DATAPUMP]\nBRIXBatchPath=%1\n").arg(batchFolder()));
     QVERIFY(QDir().mkpath(batchFolder()));
     const QDir dir(batchFolder());
+    // A run still writing its batch into the same folder, from before the other run began (each writer takes
+    // away what killed writes of its file left before it writes).
+    auto live = std::make_unique<jorvelle::BatchFile>(batchFolder(), QStringLiteral("qwsample"));
+    live->append("half a batch\r\n");
+    const QStringList liveLeft = dir.entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(liveLeft.size() == 1 && liveLeft.filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$"))).size() == 1,
+             qPrintable(liveLeft.join(u' ')));
     // The batch writer in a run of its own, killed once both files are written and synced but not yet in place.
     QProcess killed;
     killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -237,7 +244,8 @@ void TestDataPump::writerLeftovers()
     QCOMPARE(killed.readLine(), QByteArray("ready\n"));
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished(60000));
-    const QStringList killedLeft = dir.entryList(QDir::Files | QDir::Hidden);
+    QStringList killedLeft = dir.entryList(QDir::Files | QDir::Hidden);
+    killedLeft.removeAll(liveLeft.first());
     QCOMPARE(killedLeft.size(), 2);
     QVERIFY2(killedLeft.filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$"))).size() == 1, qPrintable(killedLeft.join(u' ')));
     QVERIFY2(killedLeft.filter(QRegularExpression(QStringLiteral("^\\.qwresult\\..+\\.tmp$"))).size() == 1, qPrintable(killedLeft.join(u' ')));
@@ -245,11 +253,6 @@ void TestDataPump::writerLeftovers()
     const QStringList othersLeft{QStringLiteral(".pomvist.txt.0123abcd.tmp"),       QStringLiteral(".qwupload.run.0123abcd.tmp"),
                                  QStringLiteral(".pomvist.earlier.txt.0123abcd.tmp"), QStringLiteral(".pomvist.earlier.run.0123abcd.tmp"),
                                  QStringLiteral(".qwsample.earlier.0123abcd.tmp"),    QStringLiteral(".qwresult.earlier.0123abcd.tmp")};
-    // A run still writing its batch into the same folder.
-    auto live = std::make_unique<jorvelle::BatchFile>(batchFolder(), QStringLiteral("qwsample"));
-    live->append("half a batch\r\n");
-    const QStringList liveLeft = dir.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.qwsample\\..+\\.tmp$")));
-    QCOMPARE(liveLeft.size(), 2);
 
     const QStringList kept{QStringLiteral("notes.txt"),         QStringLiteral("qwsample.0123abcd.tmp"),
                            QStringLiteral(".qwsample.0123abc.tmp"), QStringLiteral(".qwsample.0123ABCD.tmp"),
@@ -269,10 +272,7 @@ void TestDataPump::writerLeftovers()
 
     QStringList expected = kept;
     expected << QStringLiteral("qwresult") << QStringLiteral("qwsample");
-    for (const QString& name : liveLeft) {
-        if (!killedLeft.contains(name))
-            expected << name;
-    }
+    expected << liveLeft;
     expected.sort();
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     for (const QString& name : kept)

@@ -1,10 +1,14 @@
 // Files replaced whole where their name is a symbolic link, and the permissions a replaced file keeps. (The
 // same writers on a volume that fills up: tests/platform/fullvolume.)
 
+#include "common/filefunctionsssrc.h"
+#include "platform/file/filelock.h"
 #include "platform/file/wholefile.h"
 #include "platform/ini/inifile.h"
+#include "platform/report/report.h"
 #include "platform/text/cp1252.h"
 #include "support/brixtest.h"
+#include "support/smallvolume.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,22 +34,32 @@ enum class WriterState {
     None,    // no writer: only the files the row makes by hand are there
     Live,    // a real write in another process, between its first bytes and its commit
     Killed,  // the same, killed with SIGKILL part-way
+    // The same two where the writer's locks are refused (a share whose lock service fails that client) and
+    // this process's locks work: a second copy of the program on the share.
+    LiveUnlocked,
+    KilledUnlocked,
 };
+
+bool isLive(int state) { return state == int(WriterState::Live) || state == int(WriterState::LiveUnlocked); }
+bool isKilled(int state) { return state == int(WriterState::Killed) || state == int(WriterState::KilledUnlocked); }
+bool locks(int state) { return state != int(WriterState::LiveUnlocked) && state != int(WriterState::KilledUnlocked); }
 
 const QByteArray kFirstHalf = "the first half of the new file\n";
 const QByteArray kSecondHalf = "and the second\n";
 
 // Another process writing `path` through WholeFile: it writes half, says "ready" and waits for "commit" on its
 // input, and then ends the file whole.
-void startWriter(QProcess& child, const QString& path, bool throughLink)
+void startWriter(QProcess& child, const QString& path, bool throughLink, bool withLocks)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--writer-child"), path, throughLink ? QStringLiteral("link") : QStringLiteral("replace")});
+                {QStringLiteral("--writer-child"), path, throughLink ? QStringLiteral("link") : QStringLiteral("replace"),
+                 withLocks ? QStringLiteral("locks") : QStringLiteral("no-locks")});
 }
 
 int writerChild(const QStringList& args)
 {
+    brix::file::refuseLocksForTesting(args.at(4) == QLatin1String("no-locks"));
     brix::file::WholeFile file(args.at(2), args.at(3) == QLatin1String("link") ? brix::file::AtLink::WriteTarget
                                                                                  : brix::file::AtLink::Replace);
     QString why;
@@ -59,7 +74,11 @@ int writerChild(const QStringList& args)
     char line[64];
     if (!std::fgets(line, sizeof line, stdin) || QByteArray(line) != "commit\n")
         return 1;
-    return file.write(kSecondHalf.constData(), kSecondHalf.size()) && file.commit(&why) ? 0 : 4;
+    if (!file.write(kSecondHalf.constData(), kSecondHalf.size()) || !file.commit(&why)) {
+        std::fprintf(stderr, "the writer cannot end: %s\n", qPrintable(why));
+        return 4;
+    }
+    return 0;
 }
 
 // The files in `folder` but the one written there.
@@ -83,6 +102,8 @@ private slots:
     void leftovers();
     void longNames_data();
     void longNames();
+    void sweepBeforeWrite_data();
+    void sweepBeforeWrite();
 };
 
 // A batch file, a report or any file of the system's own folders replaces a link of its name by a regular file
@@ -184,6 +205,13 @@ void TestWholeFile::leftovers_data()
                                    << QStringList() << QStringList();
     QTest::newRow("writer at work") << int(WriterState::Live) << QStringLiteral("pomvist.txt") << false << batch << true
                                     << QStringList() << QStringList();
+    // Its lock refused, the writer's file is of no name a clean-up takes, whoever runs it: killed, it stays.
+    QTest::newRow("writer at work whose locks are refused")
+        << int(WriterState::LiveUnlocked) << QStringLiteral("pomvist.txt") << false << batch << true << QStringList()
+        << QStringList();
+    QTest::newRow("writer killed whose locks were refused")
+        << int(WriterState::KilledUnlocked) << QStringLiteral("pomvist.txt") << false << batch << true << QStringList()
+        << QStringList();
     QTest::newRow("writer of a 255-character name killed")
         << int(WriterState::Killed) << longName << false << QStringList{longName} << false << QStringList() << QStringList();
     QTest::newRow("writer of a 255-character name at work")
@@ -237,11 +265,11 @@ void TestWholeFile::leftovers()
 
     QProcess child;
     if (writer != int(WriterState::None)) {
-        startWriter(child, path, throughLink);
+        startWriter(child, path, throughLink, locks(writer));
         while (!child.canReadLine() && child.waitForReadyRead(60000)) {
         }
         QCOMPARE(child.readLine(), QByteArray("ready\n"));
-        if (writer == int(WriterState::Killed)) {
+        if (isKilled(writer)) {
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(60000));
         }
@@ -263,10 +291,10 @@ void TestWholeFile::leftovers()
     QCOMPARE(removed.size(), before.size() - expected.size());
     for (const QString& name : madeStay)
         QCOMPARE(brixtest::fileBytes(QDir(tempFolder).filePath(name)), QByteArray("a part"));
-    if (writer == int(WriterState::Killed))
+    if (isKilled(writer))
         QCOMPARE(brixtest::fileBytes(path), old);
 
-    if (writer == int(WriterState::Live)) {
+    if (isLive(writer)) {
         // The writer that was left alone goes on and puts its file in place whole.
         child.write("commit\n");
         child.closeWriteChannel();
@@ -319,10 +347,93 @@ void TestWholeFile::longNames()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
+// Every writer takes away what a killed write of its own file left in that folder before it writes (a killed
+// print-all's PDF would otherwise stay for good), and nothing else: not a live writer's file of that name, not
+// another file's leftover.
+void TestWholeFile::sweepBeforeWrite_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("throughLink");  // the name is a link to a file elsewhere, written where it leads
+
+    QTest::newRow("whole file (water-level batch cards, the upload's files, downloads)")
+        << Writer([](const QString& path) { return brix::file::writeWholeFile(path, "new\n"); }) << QStringLiteral("qwsample")
+        << false;
+    QTest::newRow("Windows-1252 text")
+        << Writer([](const QString& path) { return brix::text::writeCp1252File(path, QStringLiteral("new\r\n")); })
+        << QStringLiteral("HARVBATCH.txt") << false;
+    QTest::newRow("settings file, through a link") << Writer([](const QString& path) {
+        brix::IniFile(path).writeString(QStringLiteral("Batch"), QStringLiteral("Key"), QStringLiteral("new"));
+        return true;
+    }) << QStringLiteral("brix7.ini") << true;
+    QTest::newRow("PDF (print-all)") << Writer([](const QString& path) {
+        brix::report::Document doc;
+        doc.text(QRectF(10, 10, 80, 10), QStringLiteral("Sample 1"));
+        return brix::report::writePdf(doc, path);
+    }) << QStringLiteral("samples.pdf") << false;
+    QTest::newRow("file moved from another volume") << Writer([](const QString& path) {
+        brixtest::SmallVolume volume(1 << 20);
+        if (!volume.isMounted())
+            qWarning("%s", qPrintable(volume.error()));
+        const QString from = volume.filePath(QStringLiteral("moved"));
+        return volume.isMounted() && brix::file::writeWholeFile(from, "moved\n") && file_move(from, path);
+    }) << QStringLiteral("card.txt") << false;
+    QTest::newRow("temporary file put in place (upload batch)") << Writer([](const QString& path) {
+        brix::file::TemporaryFile temp;
+        const int fd = temp.create(path);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, "new\n", 4) == 4;
+        ::close(fd);
+        return written && temp.putInPlace() == 0;
+    }) << QStringLiteral("pomvist.txt") << false;
+}
+
+void TestWholeFile::sweepBeforeWrite()
+{
+    QFETCH(Writer, writer);
+    QFETCH(QString, name);
+    QFETCH(bool, throughLink);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString path = folder.filePath(name);
+    const QString written = throughLink ? elsewhere.filePath(QStringLiteral("shared.ini")) : path;
+    if (throughLink) {
+        QVERIFY(brix::file::writeWholeFile(written, "[Batch]\r\nKey=old\r\n"));
+        QVERIFY(QFile::link(written, path));
+    }
+    const QDir tempFolder(QFileInfo(written).absolutePath());
+    const QString killed = QLatin1Char('.') + QFileInfo(written).fileName() + QStringLiteral(".0123abcd.tmp");
+    const QString otherFiles = QStringLiteral(".other.txt.89abcdef.tmp");
+    for (const QString& made : {killed, otherFiles}) {
+        QFile f(tempFolder.filePath(made));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("a part"), qint64(6));
+    }
+    // A writer of the same file at work in this process; its lock keeps its file as any other process's would.
+    const QStringList before = filesBeside(written);
+    brix::file::TemporaryFile live;
+    const int fd = live.create(written);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QStringList liveFile = filesBeside(written);
+    for (const QString& f : before)
+        liveFile.removeAll(f);
+    QCOMPARE(liveFile.size(), 1);
+
+    QVERIFY(writer(path));
+
+    QVERIFY(QFileInfo(written).isFile());
+    QStringList expected{otherFiles, liveFile.first()};
+    expected.sort();
+    QCOMPARE(filesBeside(written), expected);
+    QCOMPARE(brixtest::fileBytes(tempFolder.filePath(otherFiles)), QByteArray("a part"));
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--writer-child") && app.arguments().size() == 4)
+    if (app.arguments().value(1) == QLatin1String("--writer-child") && app.arguments().size() == 5)
         return writerChild(app.arguments());
     TestWholeFile test;
     QTEST_SET_MAIN_SOURCE_PATH
