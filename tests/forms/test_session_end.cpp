@@ -10,6 +10,7 @@
 #include "common/entries/Brackwen.h"
 #include "common/entries/Camvet.h"
 #include "common/entries/Merrowick.h"
+#include "common/entries/Ostrelle.h"
 #include "common/entries/Quillon.h"
 #include "common/entries/Tobrin.h"
 #include "common/entries/Varnholt.h"
@@ -76,6 +77,12 @@ int surfaceWaterSample(const Connection& db)
 {
     const int site = sampletest::addSite(db, QStringLiteral("0100"), QStringLiteral("Tarnwick Creek"));
     return sampletest::addSample(db, 1, site, QStringLiteral("2024-05-06 09:30:00"));
+}
+
+int groundWaterSample(const Connection& db)
+{
+    const int site = sampletest::addSite(db, QStringLiteral("0200"), QStringLiteral("Fenmoor Well"));
+    return sampletest::addSample(db, 2, site, QStringLiteral("2024-05-06 09:30:00"));
 }
 
 int storedLevel(const Connection& db)
@@ -158,6 +165,14 @@ const QHash<QString, SessionCase>& cases()
                   [](int key, Driver& d, const Step& atForm) {
                       d.when(QStringLiteral("TswSampCondForm"), atForm);
                       call<do_swsampconditions_t>(QStringLiteral("Brackwen.dll"), "do_swsampconditions", key, cedit);
+                  }});
+        c.insert(QStringLiteral("sample coding"),
+                 {QStringLiteral("Tgwqw_code_form"), "gw_sampler_info", kCancelChanges, groundWaterSample,
+                  [](int key, Driver& d, const Step& atForm) {
+                      // The coding form opens the code search of its first empty code: left without a pick.
+                      d.when(QStringLiteral("Tsamcdsrchform"), [](QDialog* search) { search->reject(); });
+                      d.when(QStringLiteral("Tgwqw_code_form"), atForm);
+                      call<do_gwqwcodingform_t>(QStringLiteral("Ostrelle.dll"), "do_gwqwcodingform", key, cedit);
                   }});
         c.insert(QStringLiteral("water temperature"),
                  {QStringLiteral("Tqw_wtform"), "wt_fld_va1", kCancelChanges, storedTemperature,
