@@ -6,6 +6,7 @@
 #include "common/conndbsrc.h"
 #include "common/yarbserverform.h"
 #include "platform/loader/entry.h"
+#include "platform/ui/editwindow.h"
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int run_program(int argc, char** argv, const QString& name, bool keepsServerSett
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(name);
+    brix::ui::askEditWindowsAtSessionEnd();
     remove_settings_leftovers();
     try {
         MainForm form;

@@ -4,7 +4,12 @@
 #include "platform/ui/windowkit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <QSessionManager>
+
+#include <algorithm>
 
 namespace brix::ui {
 
@@ -84,7 +89,7 @@ void EditWindow::leave(int cleanResult)
         closeWindow(cleanResult);
         return;
     }
-    if (!confirmDiscard() || !giveUp())
+    if (!confirmDiscard(discardQuestion()) || !giveUp())
         return;
     closeWindow(QDialog::Rejected);
 }
@@ -144,6 +149,75 @@ void EditWindow::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     reject();
+}
+
+bool EditWindow::letGoAtSessionEnd()
+{
+    if (!m_modified || m_closing)
+        return true;
+    // The window's own question, as leaving it would ask. One already up for this window (the user
+    // pressed Escape as the log-out came) is not stacked: the entries are kept until it is answered.
+    return confirmDiscard(discardQuestion()) && giveUp();
+}
+
+namespace {
+
+// The edit windows holding entries not stored, the innermost (the one opened last over the others) first.
+QList<QPointer<EditWindow>> pendingEditWindows()
+{
+    QList<QPair<int, EditWindow*>> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* e = qobject_cast<EditWindow*>(w);
+        if (!e || !e->isModified() || e->isClosing())
+            continue;
+        int depth = 0;
+        for (QWidget* p = e->parentWidget(); p; p = p->parentWidget())
+            ++depth;
+        found.append({depth, e});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<QPointer<EditWindow>> windows;
+    for (const auto& f : found)
+        windows.append(f.second);
+    return windows;
+}
+
+}  // namespace
+
+bool editEntriesPending()
+{
+    return !pendingEditWindows().isEmpty();
+}
+
+bool sessionMayEnd(bool interactionAllowed)
+{
+    // Without leave to interact the session manager holds every input back and ends the program
+    // whatever it is told (a cancel may only follow the user's answer): nothing is asked, nothing is
+    // stored, and the session ends. The database holds what was last saved, whole, since every save is
+    // one transaction; the entries typed since go with the program, as they would at a power cut.
+    if (!interactionAllowed)
+        return true;
+    for (const QPointer<EditWindow>& w : pendingEditWindows()) {
+        // A window closed by an answer to another one's question has nothing left to ask.
+        if (w && !w->letGoAtSessionEnd())
+            return false;
+    }
+    return true;
+}
+
+void askEditWindowsAtSessionEnd()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager& manager) {
+        // Leave to interact holds up the log-out of every other program until it is given: asked for
+        // only when there is something to lose.
+        if (!editEntriesPending())
+            return;
+        if (!sessionMayEnd(manager.allowsInteraction()))
+            manager.cancel();
+    }, Qt::DirectConnection);
 }
 
 }  // namespace brix::ui

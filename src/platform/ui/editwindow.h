@@ -6,7 +6,8 @@
 // with what it writes itself while loading held out by Loading), how it stores its entries, and, where
 // Cancel does more than close, what Cancel does (cancelEdit) and what giving up an edit undoes
 // (discardChanges). A window that closes only through its buttons refuses Escape and the close box
-// altogether (setClosesOnlyThroughButtons).
+// altogether (setClosesOnlyThroughButtons). A desktop log-out asks every edit window holding entries
+// its own question too (sessionMayEnd).
 
 #include <QDialog>
 
@@ -52,6 +53,15 @@ public:
 
     // With entries pending, asks `question`; true (and nothing pending any more) when they may go.
     bool confirmDiscard(const QString& question = QStringLiteral("Cancel Changes?"));
+
+    // The question before this window's pending entries go when it is left by Escape or the close box,
+    // and at the end of the desktop session: "Cancel Changes?" unless the form asks its own.
+    virtual QString discardQuestion() const { return QStringLiteral("Cancel Changes?"); }
+
+    // The desktop session ends: with entries pending, the window asks discardQuestion(); Yes gives them
+    // up as leaving by the close box would (the window itself stays: the library call that opened it ends
+    // with the program). False while the user keeps them.
+    bool letGoAtSessionEnd();
 
     // Closes without asking: after a save, or once the user has agreed.
     void closeWindow(int result = QDialog::Accepted);
@@ -115,5 +125,19 @@ private:
     bool m_asking = false;
     int m_loading = 0;
 };
+
+// The answer of this process to the end of the desktop session (the session manager's save request at a
+// log-out, QGuiApplication::commitDataRequest): every edit window holding entries not stored, whichever
+// library opened it, shown or hidden for a call of its own, is asked through letGoAtSessionEnd, the
+// innermost first. True when the session may end; false as soon as the user keeps a window's entries
+// (the log-out is then to be cancelled). `interactionAllowed`: what the session manager granted; without
+// it nothing is asked and the answer is true (see the definition).
+bool sessionMayEnd(bool interactionAllowed);
+// True while an edit window holds entries not stored: only then is the session manager asked for leave
+// to interact, which holds up the other programs' log-out.
+bool editEntriesPending();
+// Answers the session manager's save requests of this program's application object through
+// sessionMayEnd. Call once, after the application object is made.
+void askEditWindowsAtSessionEnd();
 
 }  // namespace brix::ui

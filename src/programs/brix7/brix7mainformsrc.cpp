@@ -21,6 +21,7 @@
 #include "platform/ui/appstyle.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
+#include "platform/ui/editwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
@@ -105,6 +106,8 @@ void TBrix7MainForm::setUpApplication()
     // Through the window kit, so that every window opens wide enough for the name after its title.
     brix::ui::setApplicationDisplayName(QStringLiteral("BRIX 7"));
     brix::ui::useAppStyle();
+    // An edit window of a library open at a log-out asks before its entries go.
+    brix::ui::askEditWindowsAtSessionEnd();
 }
 
 TBrix7MainForm::TBrix7MainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TBrix7MainForm>())

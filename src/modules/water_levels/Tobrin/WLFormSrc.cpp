@@ -1200,12 +1200,17 @@ void TWLForm::btSaveReadingsClick()
     }
 }
 
+QString TWLForm::discardQuestion() const
+{
+    return formsavemode == wlAdd ? QStringLiteral("Cancel Level?") : EditWindow::discardQuestion();
+}
+
 void TWLForm::cancelEdit()
 {
     brix::guardHandler([this] {
         if (formsavemode == wlAdd) {
             // A new level is given up as a whole, typed into or not.
-            if (MessageBox::question(this, QStringLiteral("Cancel Level?")))
+            if (MessageBox::question(this, discardQuestion()))
                 closeWindow(QDialog::Rejected);
             return;
         }

@@ -98,6 +98,9 @@ public:
 
     THARVBaseDM& dm() { return m_dm; }
 
+    // A new level is given up as a whole: "Cancel Level?", also when the session ends.
+    QString discardQuestion() const override;
+
 protected:
     // Cancel of a new level gives it up after "Cancel Level?"; of a stored one, puts it back as stored and
     // keeps the sheet open.
