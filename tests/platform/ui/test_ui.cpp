@@ -482,6 +482,47 @@ private slots:
         }
     }
 
+    // Enter on the focused button of a window placed by the kit presses that button, also where the
+    // window's default is another one (a chooser's SELECT while CANCEL has the focus) or none is.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("withDefault");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("default SELECT, SELECT focused") << true << "SELECT";
+        QTest::newRow("default SELECT, CANCEL focused") << true << "CANCEL";
+        QTest::newRow("no default, SELECT focused") << false << "SELECT";
+        QTest::newRow("no default, CANCEL focused") << false << "CANCEL";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, withDefault);
+        QFETCH(QString, focused);
+        QDialog dlg;
+        auto* layout = new QHBoxLayout(&dlg);
+        auto* select = new QPushButton(QStringLiteral("&SELECT"), &dlg);
+        auto* cancel = new QPushButton(QStringLiteral("&CANCEL"), &dlg);
+        select->setAutoDefault(false);
+        cancel->setAutoDefault(false);
+        select->setDefault(withDefault);
+        layout->addWidget(select);
+        layout->addWidget(cancel);
+        QString pressed = QStringLiteral("none");
+        connect(select, &QPushButton::clicked, &dlg, [&] { pressed = QStringLiteral("SELECT"); dlg.accept(); });
+        connect(cancel, &QPushButton::clicked, &dlg, [&] { pressed = QStringLiteral("CANCEL"); dlg.reject(); });
+        brix::ui::centreOver(&dlg);
+        QTimer::singleShot(0, &dlg, [&] {
+            if (QTest::qWaitForWindowActive(&dlg)) {
+                QPushButton* b = focused == QLatin1String("SELECT") ? select : cancel;
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+            if (dlg.isVisible())
+                dlg.done(-1);
+        });
+        brix::ui::runModal(dlg);
+        QCOMPARE(pressed, focused);
+    }
+
     // A window hidden for a call (a library's form, a box, a print) has the keyboard again once it is
     // back, in the field it had it in, however the call ended; and so has the window a dialog or a box
     // opened over, once that closes. The boxes and dialogs on the way are real and closed from the keyboard.
