@@ -9,10 +9,10 @@
 
 namespace brix::ui {
 
-// A window shown again is not given the keyboard by the window manager (nor is the window under a
-// dialog or box that closes, always): the user would have to click it before typing. So the window that
-// had the keyboard when another was opened over it, or it was hidden for a call, takes it back when that
-// is over.
+// A window shown again is not given the keyboard by the window manager, and the window under a dialog or
+// box that closes is not always given it back: the user would have to click it before typing. So the
+// window that had the keyboard when another was opened over it, or that was hidden for a call, takes it
+// back when that is over.
 class KeyboardReturn {
 public:
     // Notes the window that has the keyboard now; where none has it (it is just being shown again),
