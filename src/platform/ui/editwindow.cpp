@@ -16,6 +16,7 @@ namespace brix::ui {
 EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     keepAltKeysOutOfFields();
+    enterPressesTheFocusedButton();
     keepLabelsWithTheirFields();
 }
 

@@ -1,5 +1,6 @@
 #include "jobrunner.h"
 
+#include "modalguard.h"
 #include "windowkit.h"
 
 #include "platform/db/database.h"
@@ -163,6 +164,7 @@ JobResult runJob(QWidget* parent, const JobOptions& options, const std::function
         ctx.setStep(options.firstStep);
 
     ProgressWindow window(parent, options, ctx);
+    const KeyboardReturn caller(parent);
     QEventLoop loop;
     std::atomic<bool> finished{false};
 
@@ -215,6 +217,7 @@ JobResult runJob(QWidget* parent, const JobOptions& options, const std::function
     refreshTimer.stop();
     showTimer.stop();
     window.hide();
+    caller.giveBack(&window);
     // A quit posted after the loop had already ended must not reach a later loop.
     QCoreApplication::removePostedEvents(&loop);
     return result;

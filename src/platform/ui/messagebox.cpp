@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
@@ -111,7 +112,10 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, MsgKind kind, cons
         box.setDefaultButton(defaultButton);
     // A box under a window that stays on top could be neither read nor answered.
     openAboveTopmost(&box);
-    return QMessageBox::StandardButton(box.exec());
+    const KeyboardReturn opener(parent);
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    opener.giveBack(&box);
+    return answer;
 }
 
 void MessageBox::information(QWidget* parent, const QString& text, const QString& title)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -253,6 +254,32 @@ protected:
     }
 };
 
+// Qt presses a focused button on Enter only when it is a default button, or may become one; the forms
+// turn that off for their buttons, so that Enter in a field presses none of them, and a dialog then
+// answers Enter on a focused Cancel with its default button. A button that has the focus is the one
+// Enter presses, as in the earlier Windows release.
+class FocusedButtonEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->hasFocus() || button->autoDefault() || button->isDefault())
+            return false;
+        if (!key->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
 }  // namespace
 
 void keepAltKeysOutOfFields()
@@ -287,6 +314,15 @@ protected:
 };
 
 }  // namespace
+
+void enterPressesTheFocusedButton()
+{
+    static QPointer<FocusedButtonEnterFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new FocusedButtonEnterFilter(qApp);
+    qApp->installEventFilter(filter);
+}
 
 void keepLabelsWithTheirFields()
 {
@@ -361,6 +397,7 @@ void fitToScreen(QWidget* window)
     if (!window)
         return;
     keepAltKeysOutOfFields();
+    enterPressesTheFocusedButton();
     keepFocusInView();
     keepLabelsWithTheirFields();
     for (QLabel* label : window->findChildren<QLabel*>()) {

@@ -28,6 +28,11 @@ void fitToScreen(QWidget* window);
 // Idempotent; fitToScreen and every edit window call it.
 void keepAltKeysOutOfFields();
 
+// From now on Enter on a button that has the focus presses that button, also where the button is no
+// default one (as the forms' buttons are not, so that Enter in a field presses none): a dialog would
+// press its default button instead, or nothing. Idempotent; fitToScreen and every edit window call it.
+void enterPressesTheFocusedButton();
+
 // From now on a label is disabled and enabled with the field it leads to (its buddy), so that its key is
 // taken only while the field can have the focus. Idempotent; fitToScreen and every edit window call it.
 void keepLabelsWithTheirFields();

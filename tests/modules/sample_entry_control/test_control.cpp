@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -568,6 +569,134 @@ private slots:
             c = c.startsWith(QLatin1String("EditASR")) ? QStringLiteral("EditASR") : c;
         QCOMPARE(made, calls);
         QCOMPARE(after, current);
+    }
+
+    // Enter on the focused button of NEW QW RECORD chooses as a click does: the kind's header opens, or
+    // nothing for CANCEL.
+    void enterChoosesTheFocusedKind_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("SURFACE WATER") << "btSWQW" << QStringList{"SWQWFORM|-10|NEW|hidden=1"};
+        QTest::newRow("GROUND WATER") << "btGWQW" << QStringList{"GWQWFORM|-10|NEW|hidden=1"};
+        QTest::newRow("LAKE") << "btLake" << QStringList{"EskelinFORM|-10|NEW|hidden=1"};
+        QTest::newRow("CANCEL") << "btCancel" << QStringList();
+    }
+    void enterChoosesTheFocusedKind()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, calls);
+        brixtest::MessageRecorder messages;
+        brixtest::DialogDriver d;
+        bool leftOpen = false;
+        withControlCentre(d, [&](QDialog* dlg) {
+            d.when(QStringLiteral("TMeasTypeForm"), [&](QDialog* kind) {
+                if (auto* b = d.find<QPushButton>(kind, button.toLatin1().constData())) {
+                    b->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(b, Qt::Key_Return);
+                }
+                leftOpen = kind->isVisible();
+                if (leftOpen)
+                    kind->done(QDialog::Rejected);
+            });
+            d.click(dlg, "btNew");
+        });
+        QVERIFY2(!leftOpen, "Enter left the chooser open");
+        QCOMPARE(this->calls(), calls);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // However an action that hid the control centre or opened a window over it ends, the control centre
+    // has the keyboard again: the print dialog printed, printed nothing, was closed or found no print
+    // library; a call of a library the list was hidden for. The boxes on the way are real and answered
+    // with Enter.
+    void keyboardBackAfterAnAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result");  // what the called library returns; empty: its usual answer
+        QTest::addColumn<bool>("library");    // the called library is there
+        QTest::newRow("PRINT ALL done") << "PRINT ALL" << "" << true;
+        QTest::newRow("PRINT ALL, nothing printed") << "PRINT ALL" << "0" << true;
+        QTest::newRow("PRINT ALL closed") << "PRINT ALL CLOSE" << "" << true;
+        QTest::newRow("PRINT ALL without the print library") << "PRINT ALL" << "" << false;
+        QTest::newRow("NEW") << "NEW" << "" << true;
+        QTest::newRow("NEW, chooser cancelled") << "NEW cancelled" << "" << true;
+        QTest::newRow("NEW without the header library") << "NEW" << "" << false;
+        QTest::newRow("EDIT") << "EDIT" << "" << true;
+        QTest::newRow("EDIT without the header library") << "EDIT" << "" << false;
+        QTest::newRow("lab request") << "lab request" << "" << true;
+        QTest::newRow("DATA PUMP") << "DATA PUMP" << "" << true;
+        QTest::newRow("Harv BATCH OUT") << "Harv BATCH OUT" << "" << true;
+        QTest::newRow("DELETE") << "DELETE" << "" << true;
+    }
+    void keyboardBackAfterAnAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        QFETCH(bool, library);
+        if (!result.isEmpty())
+            qputenv("STANDIN_RESULT", result.toLatin1());
+        if (action == QLatin1String("lab request"))
+            addRequest(m_db, 3, QStringLiteral("complete"));
+        const QString called = action.startsWith(QLatin1String("PRINT")) ? QStringLiteral("Pelmora")
+                               : action == QLatin1String("lab request") ? QStringLiteral("Quandel")
+                               : action == QLatin1String("DATA PUMP")   ? QStringLiteral("Harrodel")
+                               : action == QLatin1String("Harv BATCH OUT") ? QStringLiteral("Sunnevar")
+                                                                          : QStringLiteral("Merrowick");
+        standIn(called, library);
+        // Every box on the way is a real one, answered with Enter where its focus is.
+        QStringList boxes;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f && f->window() == box ? f : box, Qt::Key_Return);
+        });
+        answer.start(20);
+        brixtest::DialogDriver d;
+        QString activeAfter, focusAfter;
+        withControlCentre(d, [&](QDialog* dlg) {
+            pick(dlg, "S3");
+            QVERIFY(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }));
+            if (action.startsWith(QLatin1String("PRINT ALL"))) {
+                d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
+                    if (action.endsWith(QLatin1String("CLOSE"))) {
+                        d.click(print, "btClose");
+                        return;
+                    }
+                    destination(print);
+                    set(print, "cbasrprint", false);
+                    d.click(print, "btALLPRINT");
+                });
+                d.click(dlg, "btPrintALL");
+            } else if (action.startsWith(QLatin1String("NEW"))) {
+                const char* button = action == QLatin1String("NEW") ? "btSWQW" : "btCancel";
+                d.when(QStringLiteral("TMeasTypeForm"), [&d, button](QDialog* kind) { d.click(kind, button); });
+                d.click(dlg, "btNew");
+            } else if (action == QLatin1String("EDIT")) {
+                d.click(dlg, "btEdit");
+            } else if (action == QLatin1String("lab request")) {
+                d.click(dlg, "btEditASR");
+            } else if (action == QLatin1String("DATA PUMP")) {
+                d.click(dlg, "btDataPump");
+            } else if (action == QLatin1String("Harv BATCH OUT")) {
+                pick(dlg, "S2");
+                d.click(dlg, "btHarvBatchOut");
+            } else {
+                d.click(dlg, "btDelete");
+            }
+            (void)QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; });
+            activeAfter = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none");
+            QWidget* f = QApplication::focusWidget();
+            focusAfter = f ? f->window()->objectName() : QStringLiteral("none");
+        });
+        answer.stop();
+        QVERIFY2(activeAfter == QLatin1String("Tmainform"),
+                 qPrintable(QStringLiteral("active window afterwards: %1 (boxes: %2)").arg(activeAfter, boxes.join(" / "))));
+        QCOMPARE(focusAfter, QStringLiteral("Tmainform"));
     }
 
     // A header library that cannot be loaded is said so, over the list, which is back.

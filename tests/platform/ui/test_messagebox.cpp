@@ -120,6 +120,70 @@ private slots:
         QGuiApplication::setApplicationDisplayName(displayName);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
+
+    // Enter answers the button that has the focus, in a question and in a box with buttons of its own,
+    // whatever its default; the box opens on its default.
+    void enterAnswersTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");  // NoButton: a question through MessageBox::question
+        QTest::addColumn<int>("focused");        // NoButton: the focus as the box opens
+        QTest::addColumn<int>("answer");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, ok = QMessageBox::Ok, cancel = QMessageBox::Cancel;
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("question as it opens") << (yes | no) << none << none << no;
+        QTest::newRow("question, Yes focused") << (yes | no) << none << yes << yes;
+        QTest::newRow("question, No focused") << (yes | no) << none << no << no;
+        QTest::newRow("choice as it opens") << (yes | no) << yes << none << yes;
+        QTest::newRow("choice, No focused") << (yes | no) << yes << no << no;
+        QTest::newRow("three choices, Yes focused") << (yes | no | cancel) << cancel << yes << yes;
+        QTest::newRow("three choices, No focused") << (yes | no | cancel) << cancel << no << no;
+        QTest::newRow("OK and Cancel, OK focused") << (ok | cancel) << cancel << ok << ok;
+        QTest::newRow("information") << ok << none << ok << ok;
+    }
+    void enterAnswersTheFocusedButton()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, focused);
+        QFETCH(int, answer);
+        QString problem = QStringLiteral("no box");
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            problem.clear();
+            if (!QTest::qWaitFor([box] { return box->isActiveWindow(); })) {
+                problem = QStringLiteral("the box never had the keyboard");
+                box->done(QMessageBox::Abort);
+                return;
+            }
+            if (focused != QMessageBox::NoButton) {
+                QAbstractButton* b = box->button(QMessageBox::StandardButton(focused));
+                b->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != b)
+                    problem = QStringLiteral("the button takes no focus");
+            }
+            if (QWidget* f = QApplication::focusWidget(); f && f->window() == box)
+                QTest::keyClick(f, Qt::Key_Return);
+            else
+                problem = QStringLiteral("nothing of the box has the focus");
+            // A box Enter left open would hold the test.
+            if (box->isVisible()) {
+                problem += QStringLiteral(" Enter left the box open");
+                box->done(QMessageBox::Abort);
+            }
+        });
+        QMessageBox::StandardButton got;
+        if (defaultButton == QMessageBox::NoButton && buttons == (QMessageBox::Yes | QMessageBox::No))
+            got = MessageBox::question(nullptr, QStringLiteral("Delete the sample?")) ? QMessageBox::Yes : QMessageBox::No;
+        else
+            got = MessageBox::show(nullptr, brix::ui::MsgKind::Confirmation, QStringLiteral("Append to the file?"),
+                                   QMessageBox::StandardButtons(buttons), QString(),
+                                   QMessageBox::StandardButton(defaultButton));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(int(got), answer);
+    }
 };
 
 QTEST_MAIN(TestMessageBox)

@@ -5,6 +5,9 @@
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
+#include "platform/ui/jobrunner.h"
+#include "platform/ui/modalguard.h"
+#include "platform/ui/modalrun.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/datetimetyping.h"
 #include "platform/ui/editwindow.h"
@@ -40,7 +43,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
 using brix::ui::ButtonEdit;
 using brix::ui::MessageBox;
@@ -474,6 +480,145 @@ private slots:
             QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
                      qPrintable(QStringLiteral("%1,%2 off the window it opens over").arg(off.x()).arg(off.y())));
         }
+    }
+
+    // Enter on the focused button of a window placed by the kit presses that button, also where the
+    // window's default is another one (a chooser's SELECT while CANCEL has the focus) or none is.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("withDefault");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("default SELECT, SELECT focused") << true << "SELECT";
+        QTest::newRow("default SELECT, CANCEL focused") << true << "CANCEL";
+        QTest::newRow("no default, SELECT focused") << false << "SELECT";
+        QTest::newRow("no default, CANCEL focused") << false << "CANCEL";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, withDefault);
+        QFETCH(QString, focused);
+        QDialog dlg;
+        auto* layout = new QHBoxLayout(&dlg);
+        auto* select = new QPushButton(QStringLiteral("&SELECT"), &dlg);
+        auto* cancel = new QPushButton(QStringLiteral("&CANCEL"), &dlg);
+        select->setAutoDefault(false);
+        cancel->setAutoDefault(false);
+        select->setDefault(withDefault);
+        layout->addWidget(select);
+        layout->addWidget(cancel);
+        QString pressed = QStringLiteral("none");
+        connect(select, &QPushButton::clicked, &dlg, [&] { pressed = QStringLiteral("SELECT"); dlg.accept(); });
+        connect(cancel, &QPushButton::clicked, &dlg, [&] { pressed = QStringLiteral("CANCEL"); dlg.reject(); });
+        brix::ui::centreOver(&dlg);
+        QTimer::singleShot(0, &dlg, [&] {
+            if (QTest::qWaitForWindowActive(&dlg)) {
+                QPushButton* b = focused == QLatin1String("SELECT") ? select : cancel;
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+            if (dlg.isVisible())
+                dlg.done(-1);
+        });
+        brix::ui::runModal(dlg);
+        QCOMPARE(pressed, focused);
+    }
+
+    // A window hidden for a call (a library's form, a box, a print) has the keyboard again once it is
+    // back, in the field it had it in, however the call ended; and so has the window a dialog or a box
+    // opened over, once that closes. The boxes and dialogs on the way are real and closed from the keyboard.
+    void keyboardBackAfterACall_data()
+    {
+        QTest::addColumn<QString>("hiding");  // "guard": hidden for the call; "": stays, the call opens over it
+        QTest::addColumn<QString>("call");
+        for (const char* hiding : {"guard", ""}) {
+            for (const char* call : {"returns", "throws", "box", "dialog", "dialog with exec", "job", "box after a job"}) {
+                if (!*hiding && (!qstrcmp(call, "returns") || !qstrcmp(call, "throws") || !qstrcmp(call, "dialog with exec")))
+                    continue;
+                QTest::addRow("%s, %s", *hiding ? "hidden" : "shown", call) << QString::fromLatin1(hiding) << QString::fromLatin1(call);
+            }
+        }
+    }
+    void keyboardBackAfterACall()
+    {
+        QFETCH(QString, hiding);
+        QFETCH(QString, call);
+        QDialog host;
+        host.setObjectName(QStringLiteral("host"));
+        host.setWindowTitle(QStringLiteral("Control form"));
+        auto* layout = new QVBoxLayout(&host);
+        auto* first = new QLineEdit(&host);
+        auto* field = new QLineEdit(&host);
+        layout->addWidget(first);
+        layout->addWidget(field);
+        host.resize(300, 120);
+        // Whatever comes up modally over the host is closed as a user would, with Enter or Escape.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &host, [&host] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == &host || !modal->isVisible())
+                return;
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f && f->window() == modal ? f : modal,
+                            qobject_cast<QMessageBox*>(modal) ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        closer.start(20);
+        bool checked = false;
+        QString problem;
+        auto run = [&] {
+            if (call == QLatin1String("throws"))
+                throw std::runtime_error("the library failed");
+            if (call == QLatin1String("box"))
+                MessageBox::information(&host, QStringLiteral("Job written to PDF file:/tmp/forms.pdf"));
+            if (call.startsWith(QLatin1String("dialog"))) {
+                QDialog form(&host);
+                form.setObjectName(QStringLiteral("form"));
+                new QLineEdit(&form);
+                if (call == QLatin1String("dialog"))
+                    brix::ui::runModal(form);
+                else
+                    form.exec();
+            }
+            if (call == QLatin1String("job") || call == QLatin1String("box after a job")) {
+                // Long enough for the progress window to come up and take the keyboard.
+                brix::ui::runJob(&host, {QStringLiteral("Printing"), QStringLiteral("Printing"), true},
+                                 [](brix::ui::JobContext&) { std::this_thread::sleep_for(std::chrono::milliseconds(600)); });
+                if (call == QLatin1String("box after a job"))
+                    MessageBox::information(&host, QStringLiteral("Job submitted to printer:Office"));
+            }
+        };
+        QTimer::singleShot(0, &host, [&] {
+            if (!QTest::qWaitForWindowActive(&host)) {
+                problem = QStringLiteral("the host never had the keyboard");
+                host.reject();
+                return;
+            }
+            field->setFocus(Qt::TabFocusReason);
+            try {
+                if (hiding == QLatin1String("guard")) {
+                    const brix::ui::HideWhileModal hidden(&host);
+                    run();
+                } else {
+                    run();
+                }
+            } catch (const std::exception&) {
+            }
+            checked = true;
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }, 2000)) {
+                QWidget* active = QApplication::activeWindow();
+                problem = QStringLiteral("active afterwards: %1").arg(active ? active->objectName() : QStringLiteral("none"));
+            } else if (QApplication::focusWidget() != field) {
+                problem = QStringLiteral("the focus is not where it was");
+            } else {
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+                if (field->text() != QLatin1String("12"))
+                    problem = QStringLiteral("the field took no keys");
+            }
+            host.accept();
+        });
+        brix::ui::runModal(host);
+        closer.stop();
+        QVERIFY(checked);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // A form taller than its screen scrolls its body with the buttons kept in view; the scroll area

@@ -15,6 +15,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
 #include "platform/ui/windowkit.h"
 
 #include <QFormLayout>
@@ -396,18 +397,7 @@ void FieldParmFrame::hideRow(QWidget* control)
 
 void FieldParmFrame::whileHidden(const std::function<void()>& call)
 {
-    const bool shown = isVisible();
-    struct Restore {
-        QPointer<QWidget> w;
-        bool shown;
-        ~Restore()
-        {
-            if (w && shown)
-                w->show();
-        }
-    } restore{this, shown};
-    if (shown)
-        hide();
+    const brix::ui::HideWhileModal hidden(isVisible() ? this : nullptr);
     call();
 }
 

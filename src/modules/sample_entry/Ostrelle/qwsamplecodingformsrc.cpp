@@ -19,6 +19,7 @@
 #include "platform/ui/colors.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalguard.h"
 #include "platform/ui/refusals.h"
 
 #include <QKeyEvent>
@@ -81,26 +82,14 @@ const char* const kPlainOrder[] = {"P99111", "p99112", "", "p99105"};
 // Emptied by the plain layout (99108 keeps its text, and is saved with it).
 const char* const kPlainEmptied[] = {"p99100", "p99101", "p99102", "p99103", "p99104", "p99106", "p99107"};
 
-// The form steps aside while another library's form is up, and comes back afterwards, also when the
-// call fails. A form that is not shown yet (a search run while loading) stays as it is.
+// The form steps aside while another library's form is up, and comes back afterwards with the keyboard,
+// also when the call fails. A form that is not shown yet (a search run while loading) stays as it is.
 class AsideForCall {
 public:
-    explicit AsideForCall(QWidget* w) : m_widget(w), m_wasShown(w && w->isVisible())
-    {
-        if (m_wasShown)
-            m_widget->hide();
-    }
-    ~AsideForCall()
-    {
-        if (m_wasShown && m_widget)
-            m_widget->show();
-    }
-    AsideForCall(const AsideForCall&) = delete;
-    AsideForCall& operator=(const AsideForCall&) = delete;
+    explicit AsideForCall(QWidget* w) : m_hidden(w && w->isVisible() ? w : nullptr) {}
 
 private:
-    QPointer<QWidget> m_widget;
-    bool m_wasShown;
+    brix::ui::HideWhileModal m_hidden;
 };
 
 }  // namespace
