@@ -127,8 +127,12 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   # Every test takes a place on a core ("cpu" in the resources file scripts/test hands CTest, two a core); the
   # tests that mostly wait on a peer take a place for one instead (brix_test_waits), so that they run beside
   # the others.
+  # QtTest's own watchdog ends a test function after five minutes, whatever the entry's limit: a function that
+  # copies a database or runs several programs may take longer on a busy machine without hanging. It is set a
+  # minute past CTest's limit, so that CTest's limit is the one that says what a hang is.
+  math(EXPR watchdog_ms "(${T_TIMEOUT} + 60) * 1000")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} RESOURCE_GROUPS "cpu:1"
-    ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${BRIX_TEST_PLATFORM};BRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${watchdog_ms}")
   if(T_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()

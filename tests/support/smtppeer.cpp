@@ -3,11 +3,9 @@
 #include "support/localport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
 
@@ -81,25 +79,26 @@ bool SmtpPeer::start()
     }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QString::fromLatin1(kPython), {script, QString::number(m_port), m_dir.path()});
-    if (!m_process.waitForStarted(5000)) {
+    if (!m_process.waitForStarted(-1)) {
         m_error = QStringLiteral("the SMTP sink did not start: %1").arg(m_process.errorString());
         return false;
     }
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        if (m_process.state() != QProcess::Running) {
+    // The sink says "ready" once it listens; it may take long on a busy machine, and a sink that fails ends.
+    QByteArray said;
+    while (!said.contains("ready\n")) {
+        if (!m_process.waitForReadyRead(-1) && m_process.state() != QProcess::Running) {
             m_error = QStringLiteral("the SMTP sink stopped at once (is python3-aiosmtpd installed? scripts/setup): %1")
                           .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
             return false;
         }
-        if (canConnect(m_port))
-            return true;
-        m_process.waitForReadyRead(50);
+        said += m_process.readAllStandardOutput();
     }
-    m_error = QStringLiteral("the SMTP sink did not accept connections on port %1 within 10 s").arg(m_port);
-    stop();
-    return false;
+    if (!canConnect(m_port)) {
+        m_error = QStringLiteral("the SMTP sink said it was ready but does not accept connections on port %1").arg(m_port);
+        stop();
+        return false;
+    }
+    return true;
 }
 
 void SmtpPeer::stop()

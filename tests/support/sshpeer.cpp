@@ -3,7 +3,6 @@
 #include "support/localport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -127,7 +126,19 @@ QString loaderScript()
         "[ -f qwsample ] && cp qwsample \"$peer/saw_qwsample\"\n"
         "[ -f qwresult ] && cp qwresult \"$peer/saw_qwresult\"\n"
         "[ -n \"$delay\" ] && sleep \"$delay\"\n"
-        "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; sleep 30; fi\n"
+        // Held by the test: the one loader that takes the gate works until the test opens it, however slow
+        // the machine. A loader after it finds no gate and goes on at once. Meanwhile it says every two seconds
+        // that it works, as a loader busy with a long batch does, so that its session never falls idle (the
+        // transfer gives a silent command ten seconds on a fast line).
+        "if mv \"$peer/hold\" \"$peer/held\" 2>/dev/null; then\n"
+        "  n=0\n"
+        "  while [ -e \"$peer/held\" ]; do\n"
+        "    sleep 0.05; n=$((n + 1))\n"
+        "    [ $((n % 40)) -eq 0 ] && echo \"loading\"\n"
+        "  done\n"
+        "fi\n"
+        // Waits for the server's stop to end it, as a loader cut off by the server going away.
+        "if [ -e \"$peer/stop\" ]; then : > \"$peer/stopping\"; while :; do sleep 1; done; fi\n"
         "report=pomvist.txt\n"
         "[ -f \"$peer/seqname\" ] && report=\"pomvist_$(date +%s%N).txt\"\n"
         "if [ -f \"$peer/empty\" ]; then\n"
@@ -327,9 +338,8 @@ bool SshPeer::start()
             return false;
         }
         m_pid = pid;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000 && alive(pid) && !answers(m_port))
+        // Until it listens or ends (its port taken meanwhile): a start takes what the machine gives it.
+        while (alive(pid) && !answers(m_port))
             QThread::msleep(20);
         if (alive(pid) && answers(m_port)) {
             m_error.clear();
@@ -373,9 +383,8 @@ static void killServer(qint64 master, const QString& user)
     }
     for (qint64 pid : doomed)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 3000 && alive(master))
+    // A master that has ended counts as gone even before it is reaped (alive() skips zombies).
+    while (master != 0 && alive(master))
         QThread::msleep(20);
 }
 
@@ -455,6 +464,20 @@ QStringList SshPeer::loaderSawFiles() const
     names.sort();
     return names;
 }
+
+void SshPeer::holdLoader()
+{
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/held"));
+    putFile(QStringLiteral(".brixpeer/hold"), QByteArray());
+}
+
+void SshPeer::releaseLoader()
+{
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/hold"));
+    QFile::remove(m_home + QStringLiteral("/.brixpeer/held"));
+}
+
+bool SshPeer::loaderHeld() const { return existsAt(QStringLiteral(".brixpeer/held")); }
 
 void SshPeer::setLoaderIgnoresHangUp(bool ignores)
 {

@@ -65,6 +65,13 @@ public:
     bool loadersOverlapped() const { return existsAt(QStringLiteral(".brixpeer/overlap")); }
     // The regular files the loader found beside it on its last run, sorted.
     QStringList loaderSawFiles() const;
+    // The next loader to run holds, once it has noted what it found (loaderSaw(), loaderArguments()), until
+    // releaseLoader(): a run whose loader must still work when something else reaches the server. Only one run
+    // takes the hold; a loader after it goes on at once. A loader killed while held stays killed. (The file
+    // ~/.brixpeer/delay, a number of seconds the loader works, is for a test of the loader's own time only.)
+    void holdLoader();
+    void releaseLoader();
+    bool loaderHeld() const;  // a loader holds now (or was killed while it held)
     // The loader ignores the hang-up of its session: cut off from its upload, it goes on and writes its report.
     void setLoaderIgnoresHangUp(bool ignores);
     // From now on the loader stops the whole server while it runs (the server going away half-way).

@@ -570,8 +570,7 @@ private slots:
                     d.click(pad, key);
             });
             editor->button(0)->click();
-            for (int i = 0; i < 300 && g.cell(0, QStringLiteral("pH")).isEmpty(); ++i)
-                QTest::qWait(10);
+            (void)QTest::qWaitFor([&] { return !g.cell(0, QStringLiteral("pH")).isEmpty(); }, 60000);
             shown = g.cell(0, QStringLiteral("pH"));
             d.click(dlg, "btSaveReadings");
             d.click(dlg, "btClose");
@@ -597,7 +596,7 @@ private slots:
         QString time, comment;
         d.when(QStringLiteral("TTobrinPurgeForm"), [&](QDialog* dlg) {
             dlg->activateWindow();
-            QTest::qWait(20);
+            QVERIFY(QTest::qWaitForWindowActive(dlg, 60000));
             QTest::mouseClick(dlg->findChild<QWidget*>(QStringLiteral("btnewitem")), Qt::LeftButton);
             QTest::qWait(20);
             for (const char* text : {"8.1", "0.2", "2.5"}) {
@@ -1031,7 +1030,7 @@ private slots:
         QStringList offered;
         d.when(QStringLiteral("TswxsectForm"), [&](QDialog* dlg) {
             dlg->activateWindow();
-            QTest::qWait(20);
+            QVERIFY(QTest::qWaitForWindowActive(dlg, 60000));
             d.click(dlg, "btSaveReadings");  // a sample without a log: the first Save makes it
             for (const QStringList& station : {QStringList{"2", "4.5", "1.2"}, QStringList{"8", "9", "2.4"}}) {
                 if (!d.enabled(dlg, "btnewitem") || !d.find<QWidget>(dlg, "btnewitem")->isVisible()) {

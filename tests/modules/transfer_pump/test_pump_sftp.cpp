@@ -363,9 +363,11 @@ void TestPumpSftp::refusedConnection()
             brixtest::waitForModal(refused);
         }, 20000);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
-        // The events the closed box left behind are handled while the form waits for its user.
-        QTest::qWait(200);
-        formBack = w->isVisible() && QApplication::activeModalWidget() == w;
+        // The form is back once it is the window in front again; then the events the closed box left behind
+        // (a quit is a posted event) are handled while the form waits for its user.
+        formBack = QTest::qWaitFor([w] { return w->isVisible() && QApplication::activeModalWidget() == w; }, 60000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         quitWhileOpen = quit.asked;
         w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     }, 20000);

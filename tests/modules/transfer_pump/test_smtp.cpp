@@ -80,7 +80,7 @@ void TestSmtp::sendsAttachments()
     m.subject = QStringLiteral("qwbatch/qwresult - Generated 03/05/2012 14:07");
     m.body = QStringLiteral("Two files.\nÜber alles.");
     m.attachments = {a, b};
-    brix::net::sendMail(SmtpRelay{QStringLiteral("127.0.0.1"), m_peer.port(), 20}, m);
+    brix::net::sendMail(SmtpRelay{QStringLiteral("127.0.0.1"), m_peer.port()}, m);
 
     const auto msgs = m_peer.messages();
     QCOMPARE(msgs.size(), 1);
@@ -117,7 +117,7 @@ void TestSmtp::senderName()
     m.recipients = {QStringLiteral("batch@example.org")};
     m.subject = QStringLiteral("x");
     const int before = m_peer.messages().size();
-    brix::net::sendMail(SmtpRelay{QStringLiteral("127.0.0.1"), m_peer.port(), 20}, m);
+    brix::net::sendMail(SmtpRelay{QStringLiteral("127.0.0.1"), m_peer.port()}, m);
     const auto msgs = m_peer.messages();
     QCOMPARE(msgs.size(), before + 1);
     QCOMPARE(msgs.last().fromName, name);
@@ -187,7 +187,8 @@ void TestSmtp::failures()
         m.attachments = {m_dir.filePath(attachment)};
     const int port = deadPort ? brixtest::freeLocalPort() : m_peer.port();
     try {
-        brix::net::sendMail(SmtpRelay{host, port, 8}, m);
+        // The relay's own time limit: an answer of the sink that a busy machine delays is no failure of the send.
+        brix::net::sendMail(SmtpRelay{host, port}, m);
         QFAIL("a failed send was taken as sent");
     } catch (const SmtpError& e) {
         for (const QString& w : why)

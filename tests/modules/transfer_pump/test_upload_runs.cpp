@@ -222,6 +222,7 @@ void TestUploadRuns::init()
         QDir(m_peer.home() + QLatin1Char('/') + QLatin1String(f)).removeRecursively();
     for (const char* f : {".qwupload.run", ".profile"})
         QFile::remove(m_peer.home() + QLatin1Char('/') + QLatin1String(f));
+    m_peer.releaseLoader();
     for (const char* f : {"loaded", "args", "delay", "nohup", "report", "overlap", "running", "saw_files", "wrapper", "nops",
                           "longps", "empty", "seqname", "half"})
         QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/") + QLatin1String(f));
@@ -413,9 +414,10 @@ void TestUploadRuns::cutOff()
     if (partWay)
         m_peer.setLoaderReportsOnBatch(2);
     const bool goesOn = also.startsWith(QLatin1String("the loader goes on"));
-    // A loader that outlives its session is still at work when the next run comes.
+    // The loader works until the cut has been made (and one that outlives its session, until the next run
+    // has come), however long the run takes to get there.
     if (cut == QLatin1String("batch uploaded") || cut.startsWith(QLatin1String("loader started")))
-        QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), goesOn ? "12" : "8"));
+        m_peer.holdLoader();
     m_peer.setLoaderIgnoresHangUp(goesOn);
     m_peer.setFlag(QStringLiteral("wrapper"), also.contains(QLatin1String("under another name")));
     m_peer.setFlag(QStringLiteral("nops"), also.contains(QLatin1String("without ps")));
@@ -495,7 +497,8 @@ void TestUploadRuns::cutOff()
         a.useServer(m_peer);
         QVERIFY2(m_peer.existsAt(kLock), "the cut run gave its lock back");
     }
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    if (!goesOn)
+        m_peer.releaseLoader();
     m_peer.setLoaderReportsOnBatch();
     m_peer.setFlag(QStringLiteral("empty"), false);
     m_peer.setFlag(QStringLiteral("half"), false);
@@ -587,8 +590,10 @@ void TestUploadRuns::cutOff()
         QVERIFY(second->loadedRecords().size() == 2);
         a.useServer(m_peer);
     }
-    if (goesOn)
+    if (goesOn) {
+        m_peer.releaseLoader();
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport); }, kStepMs));
+    }
     runAged(a, Where::Here, QStringLiteral("no"));
     if (b && next == QLatin1String("another program folder sharing the batch folder"))
         runAged(*b, Where::Here, QStringLiteral("no"));
@@ -654,12 +659,14 @@ void TestUploadRuns::liveRunIsNeverTakenOver()
     a.addSample(1);
     a.addSample(2);
     b.addSample(21);
-    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "6"));
+    // The live run's loader works until the other run has been refused, however long that takes.
+    m_peer.holdLoader();
     QProcess live;
     start(live, a);
-    QVERIFY(QTest::qWaitFor([&] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); }, kStepMs));
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    QVERIFY(QTest::qWaitFor([&] { return m_peer.loaderHeld() || live.state() == QProcess::NotRunning; }, kStepMs));
+    QVERIFY2(live.state() != QProcess::NotRunning, "the live run ended before its loader started");
     runToEnd(b, Where(where));
+    m_peer.releaseLoader();
     const QString refused = b.said.join(u'\n');
     QVERIFY2(refused.contains(QStringLiteral("Another upload to this account is running")) && refused.contains(QStringLiteral("program process %1").arg(live.processId())),
              qPrintable(refused));
@@ -766,11 +773,11 @@ void TestUploadRuns::anotherDatabasesReportIsSetAside()
         a.addSample(day);
         b.addSample(day);
     }
-    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "8"));
+    m_peer.holdLoader();
     QProcess first;
     start(first, a);
-    killWhen(first, a, [&] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); });
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    killWhen(first, a, [&] { return m_peer.loaderHeld(); });
+    m_peer.releaseLoader();
     ageLocks();
 
     const QString remoteReport = m_peer.uploadFolder() + QStringLiteral("/pomvist.txt");

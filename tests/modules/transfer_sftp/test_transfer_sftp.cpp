@@ -48,6 +48,9 @@ const QByteArray kReport = "Record 1 loaded into YARBDB\r\n";
 const QString kLock = QStringLiteral("qwupload/.qwupload.lock");
 const QString kBusy = QStringLiteral("Another upload to this account is running");
 const QString kHolder = kLock + QStringLiteral("/holder");
+// How long a program of its own may take to reach its loader before it counts as hung: seconds alone, but
+// several times that beside a full run of the suite on a busy machine.
+constexpr int kStepMs = 180000;
 
 bool writeBatch(const QString& folder, const QByteArray& sample, const QByteArray& result)
 {
@@ -152,6 +155,7 @@ void TestTransferSftp::init()
     QFile::remove(m_peer.home() + QStringLiteral("/.qwupload.run"));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/args"));
     QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    m_peer.releaseLoader();
 }
 
 void TestTransferSftp::ageLocks(qint64 seconds) const
@@ -279,17 +283,19 @@ void TestTransferSftp::twoWorkstationsOneAccount()
     QTemporaryDir second;
     QVERIFY(writeBatch(second.path(), secondSample, "00010\t8.1\r\n"));
     m_peer.setLoaderReport(firstReport);
-    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "5"));
+    // The first run's loader works until the second run has been refused, however long that takes.
+    m_peer.holdLoader();
 
     brixtest::MessageRecorder boxes;
     int secondRc = 1;
     QTimer whileLoading;
     whileLoading.setInterval(50);
     connect(&whileLoading, &QTimer::timeout, this, [&] {
-        if (!m_peer.existsAt(QStringLiteral(".brixpeer/args")))
+        if (!m_peer.loaderHeld())
             return;
         whileLoading.stop();
         secondRc = transfer(m_peer.password(), second.path());
+        m_peer.releaseLoader();
     });
     whileLoading.start();
     const int firstRc = transfer(m_peer.password());
@@ -306,7 +312,6 @@ void TestTransferSftp::twoWorkstationsOneAccount()
     QVERIFY(!QFile::exists(second.filePath(QStringLiteral("pomvist.txt"))));
     QVERIFY(!m_peer.existsAt(kLock));
 
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
     m_peer.setLoaderReport(secondReport);
     boxes.messages.clear();
     QCOMPARE(transfer(m_peer.password(), second.path()), -1);
@@ -735,10 +740,13 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
         other.setProcessEnvironment(env);
         other.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--transfer-child"), otherFolder.path() + QLatin1Char('/'), otherBatch.path(), m_peer.password()});
-        return other.waitForStarted() && QTest::qWaitFor([this] { return m_peer.existsAt(QStringLiteral(".brixpeer/args")); }, 30000);
+        return other.waitForStarted(-1)
+               && QTest::qWaitFor([&] { return m_peer.loaderHeld() || other.state() == QProcess::NotRunning; }, kStepMs)
+               && other.state() != QProcess::NotRunning;
     };
 
-    QVERIFY(m_peer.putFile(QStringLiteral(".brixpeer/delay"), "5"));
+    // Each run's loader works until this test has done what it does meanwhile, however long that takes.
+    m_peer.holdLoader();
     QProcess first;
     QVERIFY(startOther(first));
     brixtest::MessageRecorder boxes;
@@ -747,13 +755,15 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
     const QString refused = boxes.texts().first();
     QVERIFY2(refused.startsWith(kBusy) && refused.contains(QStringLiteral("program process %1").arg(first.processId())),
              qPrintable(refused));
-    QVERIFY(first.waitForFinished(60000));
+    m_peer.releaseLoader();
+    QVERIFY(first.waitForFinished(kStepMs));
     const QString firstSaid = QString::fromUtf8(first.readAllStandardOutput());
     QVERIFY2(first.exitCode() == 0 && firstSaid.contains(QStringLiteral("File successfully submitted to Fendle")), qPrintable(firstSaid));
     QCOMPARE(m_peer.loaderSaw(QStringLiteral("qwsample")), QByteArray("2019-05-03\t0\tSITE 03\r\n"));
     QVERIFY(!m_peer.existsAt(kLock));
 
     QProcess killed;
+    m_peer.holdLoader();
     QVERIFY(startOther(killed));
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished(10000));
@@ -762,7 +772,7 @@ void TestTransferSftp::twoProgramFoldersOneWorkstation()
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     useServer();
     writeKnownHosts(m_peer.knownHostsLine());
-    QFile::remove(m_peer.home() + QStringLiteral("/.brixpeer/delay"));
+    m_peer.releaseLoader();
     QVERIFY(m_peer.existsAt(kLock));
     // Its loader had been started: the lock waits for the hour although its program is gone.
     boxes.messages.clear();
@@ -850,7 +860,7 @@ int transferChild(const QStringList& args)
     brixtest::onModal(QStringLiteral("Tloginbox"), [password](QWidget* w) {
         w->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(password);
         w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    }, 20000);
+    }, kStepMs);
     brix::Library lib(QStringLiteral("Ferrilow.dll"), QStringLiteral("Unable to Load Ferrilow.dll DLL"));
     const int rc = lib.entry<XFERQWBATCH2Yarb_t>("XFERQWBATCH2Yarb")(1000, args.at(3));
     QFile out;

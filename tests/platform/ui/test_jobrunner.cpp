@@ -29,6 +29,19 @@ QDialog* jobWindow()
             return qobject_cast<QDialog*>(w);
     return nullptr;
 }
+
+// How long a job of these tests waits for what the test does on the GUI thread before it gives up and lets
+// the test fail: never reached unless the runner hangs, however busy the machine.
+constexpr qint64 kGiveUpMs = 60000;
+
+// On the worker: waits until `done` holds (set on the GUI thread), or gives up.
+void waitOnWorker(const std::atomic<bool>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < kGiveUpMs)
+        QThread::msleep(5);
+}
 }  // namespace
 
 class TestJobRunner : public QObject {
@@ -77,41 +90,62 @@ private slots:
         QVERIFY(!jobWindow());
     }
 
+    // Cancel pressed while the third step works: that step runs to its end, the fourth never begins.
     void cancelStopsAtTheNextSafePoint()
     {
-        QTimer::singleShot(300, this, [] {
+        std::atomic<int> begun{0};
+        std::atomic<bool> pressed{false};
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
             QDialog* w = jobWindow();
-            QVERIFY(w);
+            if (!w || begun < 3 || pressed)
+                return;
             w->findChild<QPushButton*>(QStringLiteral("jobCancel"))->click();
+            pressed = true;
         });
+        look.start(20);
         QStringList done;
         JobOptions o{QStringLiteral("Import"), QString(), true};
         const JobResult r = runJob(nullptr, o, [&](JobContext& ctx) {
             for (int step = 1; step <= 50; ++step) {
                 ctx.checkCancel();
                 ctx.setStep(QStringLiteral("Step %1").arg(step));
-                QThread::msleep(40);
+                begun = step;
+                if (step == 3)
+                    waitOnWorker(pressed);
                 done << QString::number(step);  // a step, once begun, runs to its end
             }
         });
+        QVERIFY(pressed);
         QVERIFY(r.cancelled);
         QVERIFY(!r.ok);
-        QVERIFY(done.size() > 2 && done.size() < 50);
+        QCOMPARE(done, (QStringList{"1", "2", "3"}));
     }
 
     void escapeAndCloseDoNotStopAJobThatCannotStop()
     {
-        QTimer::singleShot(250, this, [] {
+        std::atomic<bool> tried{false};
+        bool cancelOffered = true;
+        bool shownAfter = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
             QDialog* w = jobWindow();
-            QVERIFY(w);
-            QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("jobCancel")));
+            if (!w || tried)
+                return;
+            cancelOffered = w->findChild<QPushButton*>(QStringLiteral("jobCancel")) != nullptr;
             QTest::keyClick(w, Qt::Key_Escape);
             w->close();
+            shownAfter = w->isVisible();
+            tried = true;
         });
+        look.start(20);
         const JobResult r = runJob(nullptr, {QStringLiteral("Upload"), QString()}, [&](JobContext& ctx) {
-            QThread::msleep(500);
+            waitOnWorker(tried);
             ctx.checkCancel();
         });
+        QVERIFY(tried);
+        QVERIFY(!cancelOffered);
+        QVERIFY(shownAfter);
         QVERIFY(r.ok);
     }
 
@@ -172,39 +206,64 @@ private slots:
         QVERIFY(onGui);
     }
 
-    // A question asked before the progress window came up stays in front: the window waits for it.
+    // A question asked before the progress window came up stays in front: the window waits for it, and
+    // comes up once it has been answered.
     void questionAskedAtOnceIsNotCoveredByTheWindow()
     {
+        bool windowUpAtQuestion = false;
         bool windowSeenDuringQuestion = false;
+        std::atomic<bool> asked{false};
+        std::atomic<bool> windowAfter{false};
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (asked && jobWindow())
+                windowAfter = true;
+        });
+        look.start(20);
+        // The job's question comes first, however late its thread gets a core: until it is up, the GUI thread
+        // takes posted calls only (the question is one), no timers (the window's is one).
+        QMetaObject::invokeMethod(qApp, [&] {
+            while (!asked)
+                QCoreApplication::sendPostedEvents();
+        }, Qt::QueuedConnection);
         const JobResult r = runJob(nullptr, {QStringLiteral("x"), QString()}, [&](JobContext& ctx) {
             ctx.onGui([&] {
+                windowUpAtQuestion = jobWindow() != nullptr;
                 QDialog box;
-                QTimer look;
-                connect(&look, &QTimer::timeout, &box, [&] { windowSeenDuringQuestion |= jobWindow() != nullptr; });
-                look.start(20);
+                QTimer lookDuring;
+                connect(&lookDuring, &QTimer::timeout, &box, [&] { windowSeenDuringQuestion |= jobWindow() != nullptr; });
+                lookDuring.start(20);
+                // Up for longer than the window's own wait: it came while the question was up, and kept away.
                 QTimer::singleShot(500, &box, &QDialog::accept);
+                asked = true;
                 box.exec();
             });
-            QThread::msleep(300);
+            waitOnWorker(windowAfter);
         });
         QVERIFY(r.ok);
+        QVERIFY(!windowUpAtQuestion);
         QVERIFY(!windowSeenDuringQuestion);
+        QVERIFY(windowAfter);
     }
 
     // Started from a modal dialog of the caller (the upload form), the window still comes up.
     void windowComesUpOverTheCallersDialog()
     {
         QDialog caller;
-        bool windowSeen = false;
+        std::atomic<bool> windowSeen{false};
         QTimer::singleShot(0, &caller, [&] {
+            // The job ends once the window has come up, however long that takes on a busy machine.
             const JobResult r = runJob(&caller, {QStringLiteral("x"), QString()}, [&](JobContext&) {
-                QThread::msleep(600);
+                waitOnWorker(windowSeen);
             });
             QVERIFY(r.ok);
             caller.accept();
         });
         QTimer look;
-        connect(&look, &QTimer::timeout, this, [&] { windowSeen |= jobWindow() != nullptr; });
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (jobWindow())
+                windowSeen = true;
+        });
         look.start(20);
         caller.exec();
         QVERIFY(windowSeen);

@@ -16,7 +16,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <QLabel>
@@ -110,19 +109,18 @@ void startBackupChild(QProcess& child, const QString& programFolder, const QStri
 }
 
 // Waits until a file below `folder` has grown past 1 MB (the copy is well under way); that file, or empty
-// when the child ended or a minute went by first.
-QString growingFile(const QProcess& child, const QString& folder)
+// when the child ended first. The child's own end bounds the wait, however slowly a busy machine copies
+// (its end is seen by waitForFinished(), which no event loop runs here).
+QString growingFile(QProcess& child, const QString& folder)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (child.state() == QProcess::Running && clock.elapsed() < 60000) {
+    while (child.state() == QProcess::Running) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             if (it.fileInfo().size() > 1024 * 1024)
                 return it.filePath();
         }
-        QThread::usleep(500);
+        child.waitForFinished(1);
     }
     return QString();
 }
@@ -422,9 +420,7 @@ private slots:
         QVERIFY(child.waitForStarted());
         // Kill it once the copy has written a good part of the file, whatever the file is called.
         bool killed = false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!killed && child.state() == QProcess::Running && clock.elapsed() < 60000) {
+        while (!killed && child.state() == QProcess::Running) {
             QDirIterator it(backups, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 it.next();
@@ -435,7 +431,7 @@ private slots:
                 }
             }
             if (!killed)
-                QThread::usleep(500);
+                child.waitForFinished(1);  // sees the child's end: no event loop runs here
         }
         child.waitForFinished(10000);
         if (!killed)

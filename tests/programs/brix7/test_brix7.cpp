@@ -98,7 +98,7 @@ struct ProgramFolder {
         p.setProcessEnvironment(env);
         p.start(dir.filePath(QStringLiteral("test_brix7")), {QStringLiteral("--press"), control});
         QMap<QString, QString> seen;
-        if (!p.waitForFinished(60000)) {
+        if (!p.waitForFinished(360000)) {
             p.kill();
             p.waitForFinished();
             seen.insert(QStringLiteral("error"), QStringLiteral("the launcher did not end"));
@@ -744,7 +744,8 @@ int pressChild(const QString& control)
     TBrix7MainForm form;
     launcher = &form;
     form.show();
-    if (!QTest::qWaitFor([&] { return form.startupFinished(); }, 20000) || !form.localDBconnected()) {
+    // The start-up upgrades and connects on its own thread: as long as that takes on a busy machine.
+    if (!QTest::qWaitFor([&] { return form.startupFinished(); }, 300000) || !form.localDBconnected()) {
         std::fprintf(stderr, "not connected: %s\n", qPrintable(form.connectionError()));
         return 2;
     }
