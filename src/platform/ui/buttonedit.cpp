@@ -17,6 +17,9 @@ namespace brix::ui {
 ButtonEdit::~ButtonEdit()
 {
     blockSignals(true);
+    // Nor may the edit's report reach this field: by then what is left of it is a plain QWidget, and a
+    // member of ButtonEdit called on it is undefined.
+    m_edit->disconnect(this);
 }
 
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))
