@@ -17,8 +17,12 @@ namespace brix::ui {
 ButtonEdit::~ButtonEdit()
 {
     blockSignals(true);
-    // Nor may the edit's report reach this field: by then what is left of it is a plain QWidget, and a
-    // member of ButtonEdit called on it is undefined.
+    // The edit gives up the focus here, while the field is whole: Qt would take it in QWidget's destructor,
+    // where what is left of the field is a plain QWidget, and a filter on the edit that asks the field
+    // about its buttons (the detail forms' F4) would read members already destroyed.
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+    // Nor may a later report of the edit reach this field.
     m_edit->disconnect(this);
 }
 
