@@ -124,6 +124,10 @@ function(brix_test_properties name T_TIMEOUT T_FIXTURES)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # Instrumented and unoptimised (scripts/test --sanitize), a test takes two to four times as long.
+  if(BRIX_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   # Every test takes a place on a core ("cpu" in the resources file scripts/test hands CTest, two a core); the
   # tests that mostly wait on a peer take a place for one instead (brix_test_waits), so that they run beside
   # the others.

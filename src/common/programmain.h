@@ -7,6 +7,7 @@
 #include "common/yarbserverform.h"
 #include "platform/loader/entry.h"
 #include "platform/ui/editwindow.h"
+#include "platform/ui/sessionend.h"
 #include "platform/ui/windowkit.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@ int run_program(int argc, char** argv, const QString& name, bool keepsServerSett
         if (keepsServerSettings)
             serverForm = std::make_unique<Tyarbserverform>();
         brix::ui::centreOver(&form);
-        form.show();
-        return app.exec();
+        const int code = brix::ui::runMainWindow(&form);
+        serverForm.reset();
+        brix::ui::endSession(&form, code);
+        return code;
     } catch (...) {
         brix::reportException(std::current_exception());
         return 1;

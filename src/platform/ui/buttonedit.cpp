@@ -17,6 +17,13 @@ namespace brix::ui {
 ButtonEdit::~ButtonEdit()
 {
     blockSignals(true);
+    // The edit gives up the focus here, while the field is whole: Qt would take it in QWidget's destructor,
+    // where what is left of the field is a plain QWidget, and a filter on the edit that asks the field
+    // about its buttons (the detail forms' F4) would read members already destroyed.
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+    // Nor may a later report of the edit reach this field.
+    m_edit->disconnect(this);
 }
 
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))

@@ -35,7 +35,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // An editor opens as a child of the viewport. Its Tab must be seen here before the delegate takes
-        // it, so this filter goes in front of the delegate's once the view has set the editor up.
+        // it, so this filter goes in front of the delegate's once the view has set the editor up. The view
+        // is asked only for an event of those two kinds: the filter also sees the events of the view's
+        // destruction, when what is left of it is no table view any more.
+        if (event->type() != QEvent::ChildAdded && event->type() != QEvent::KeyPress)
+            return false;
         if (watched == m_view->viewport() && event->type() == QEvent::ChildAdded) {
             if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
                 w->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "platform/loader/entry.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/sessionend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,8 +36,9 @@ int main(int argc, char** argv)
     remove_settings_leftovers();
     try {
         TBrix7MainForm form;
-        form.show();
-        return app.exec();
+        const int code = brix::ui::runMainWindow(&form);
+        brix::ui::endSession(&form, code);
+        return code;
     } catch (...) {
         // The earlier Windows release said here that a copy was already running; this copy holds the lock, so
         // what ended it is the failure itself.

@@ -226,6 +226,45 @@ private slots:
         QCOMPARE(left, 0);
     }
 
+    // The field's edit gives up the focus while the field is still whole: a filter on the edit that asks
+    // the field about its buttons (the Well Purge Log's F4) read members already destroyed when the form
+    // closed with the focus in such a field.
+    void destroyedFieldIsWholeWhenItsEditLosesTheFocus()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new ButtonEdit(&window);
+        field->addButton(QString());
+        layout->addWidget(field);
+        layout->addWidget(new QLineEdit(&window));
+        int focusOuts = 0;
+        int whole = 0;
+        class Watch : public QObject {
+        public:
+            Watch(int& outs, int& whole) : m_outs(outs), m_whole(whole) {}
+            bool eventFilter(QObject* watched, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusOut) {
+                    ++m_outs;
+                    if (qobject_cast<ButtonEdit*>(watched->parent()))
+                        ++m_whole;
+                }
+                return false;
+            }
+            int& m_outs;
+            int& m_whole;
+        } watch(focusOuts, whole);
+        field->lineEdit()->installEventFilter(&watch);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        delete field;
+        QCOMPARE(focusOuts, 1);
+        QCOMPARE(whole, 1);
+    }
+
     // A picker field is used from the keyboard alone: Tab reaches its button after the edit, and F4 or
     // Alt+Down in the edit opens the picker as the button does (also when the edit is read-only, as a
     // field filled only by its picker is).

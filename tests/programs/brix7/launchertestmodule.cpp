@@ -2,6 +2,10 @@
 // name and whether the launcher's window showed while it ran, in the host's application object
 // (property "launcherCalls", one "entry:shown" or "entry:hidden" per call). Built outside the program
 // folder; a test links it into a program folder of its own under a module's name.
+// BRIX_TEST_LEAVE names what `qwcontrol` leaves behind when it returns, as a faulty library might: "window"
+// (a window of its own still open), "pool" (a task in Qt's global pool that never ends), "thread" (a
+// running QThread handed to the application), "stubborn" (the same, deaf to being asked to stop),
+// "worker" (a thread of its own that never ends).
 
 #include "common/entries/Borrun.h"
 #include "common/entries/Camvet.h"
@@ -13,9 +17,13 @@
 #include "platform/loader/entry.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 #include <QWidget>
 
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -32,10 +40,40 @@ int note(const char* entry)
     return -1;
 }
 
+// Never released: what waits on it waits for ever.
+QSemaphore never;
+
+void leaveBehind(const QByteArray& what)
+{
+    if (what == "window") {
+        auto* w = new QWidget;
+        w->setWindowTitle(QStringLiteral("LEFT OPEN"));
+        w->show();
+    } else if (what == "pool") {
+        QThreadPool::globalInstance()->start([] { never.acquire(); });
+    } else if (what == "thread") {
+        QThread* t = QThread::create([] {
+            while (!QThread::currentThread()->isInterruptionRequested())
+                QThread::msleep(10);
+        });
+        t->setObjectName(QStringLiteral("leftWorker"));
+        t->setParent(qApp);
+        t->start();
+    } else if (what == "stubborn") {
+        QThread* t = QThread::create([] { never.acquire(); });
+        t->setObjectName(QStringLiteral("stubbornWorker"));
+        t->setParent(qApp);
+        t->start();
+    } else if (what == "worker") {
+        std::thread([] { never.acquire(); }).detach();
+    }
+}
+
 }  // namespace
 
 BRIX_ENTRY int qwcontrol()
 {
+    leaveBehind(qgetenv("BRIX_TEST_LEAVE"));
     return note("qwcontrol");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/dbpathpanel.h"
+#include "platform/ui/sessionend.h"
 #include "support/brixtest.h"
 #include "support/launcher.h"
 #include "support/windowfit.h"
@@ -112,6 +113,32 @@ struct ProgramFolder {
         if (p.exitCode() != 0)
             seen.insert(QStringLiteral("error"), QString::fromLocal8Bit(p.readAllStandardError()));
         return seen;
+    }
+    // Runs a whole session of the launcher there: presses `control`, whose library leaves `leave` behind
+    // (launchertestmodule.cpp), then CLOSE. Empty when the process ended by itself with exit code 0, else
+    // what went wrong; `said` gets its error output.
+    QString session(const QString& control, const QString& leave, QString& said)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
+        env.insert(QStringLiteral("BRIX_TEST_LEAVE"), leave);
+        p.setProcessEnvironment(env);
+        p.start(dir.filePath(QStringLiteral("test_brix7")), {QStringLiteral("--whole-session"), control});
+        // Far beyond the few seconds the workers are given: what is measured is whether it ends at all.
+        const bool ended = p.waitForFinished(120000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        said = QString::fromLocal8Bit(p.readAllStandardError());
+        if (!ended)
+            return QStringLiteral("the launcher did not end");
+        if (p.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("the launcher crashed");
+        if (p.exitCode() != 0)
+            return QStringLiteral("the launcher ended with %1").arg(p.exitCode());
+        return QString();
     }
 };
 
@@ -661,6 +688,36 @@ private slots:
                  QStringLiteral("Little Tarrow R nr Kelbury"));
     }
 
+    // CLOSE ends the launcher's process whatever a library left behind, and the log names what was left:
+    // a window still open kept the event loop going, a task that never ends in Qt's pool kept the
+    // application's destructor waiting, a running thread handed to the application aborted the process.
+    void closeEndsTheProcess_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("nothing") << QString() << QString();
+        QTest::newRow("window left open") << QStringLiteral("window") << QStringLiteral("window QWidget \"LEFT OPEN\"");
+        QTest::newRow("task in the pool") << QStringLiteral("pool") << QStringLiteral("thread pool: 1 task(s) running");
+        QTest::newRow("thread of the application") << QStringLiteral("thread") << QStringLiteral("object QThread leftWorker (running)");
+        QTest::newRow("thread deaf to a stop") << QStringLiteral("stubborn") << QStringLiteral("object QThread stubbornWorker (running)");
+        QTest::newRow("thread of the library's own") << QStringLiteral("worker") << QStringLiteral("thread ");
+    }
+    void closeEndsTheProcess()
+    {
+        QFETCH(QString, leave);
+        QFETCH(QString, named);
+        ProgramFolder folder;
+        QVERIFY(folder.ok && folder.linkAs(QStringLiteral(BRIX7_TEST_MODULE), QStringLiteral("Tessvik")));
+        QString said;
+        const QString failure = folder.session(QStringLiteral("btQW"), leave, said);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral("\n") + said));
+        QVERIFY2(said.contains(QLatin1String("calls=qwcontrol:hidden")), qPrintable(said));
+        if (named.isEmpty())
+            QVERIFY2(!said.contains(QLatin1String("still there at the end of the session")), qPrintable(said));
+        else
+            QVERIFY2(said.contains(QLatin1String("still there at the end of the session: ") + named), qPrintable(said));
+    }
+
     // Two real launchers: the second says so and ends; the first runs on.
     void secondInstanceRefused()
     {
@@ -761,11 +818,34 @@ int pressChild(const QString& control)
     return 0;
 }
 
+// "--whole-session <control>" (QApplication takes "--session" as its own): a whole session of a launcher in
+// this program's folder, as the program runs it (main.cpp): presses the control, then CLOSE, and ends the
+// way the program ends.
+int sessionChild(const QString& control)
+{
+    TBrix7MainForm form;
+    QTimer::singleShot(0, &form, [&] {
+        if (!QTest::qWaitFor([&] { return form.startupFinished(); }, 20000) || !form.localDBconnected()) {
+            std::fprintf(stderr, "not connected: %s\n", qPrintable(form.connectionError()));
+            QCoreApplication::exit(2);
+            return;
+        }
+        form.findChild<QPushButton*>(control)->click();
+        std::fprintf(stderr, "calls=%s\n", qPrintable(qApp->property("launcherCalls").toStringList().join(QLatin1Char(','))));
+        form.findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    const int code = brix::ui::runMainWindow(&form);
+    brix::ui::endSession(&form, code);
+    return code;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("--press") && app.arguments().size() == 3)
         return pressChild(app.arguments().at(2));
+    if (app.arguments().value(1) == QLatin1String("--whole-session") && app.arguments().size() == 3)
+        return sessionChild(app.arguments().at(2));
     TestBrix7 test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -21,6 +21,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // The field is asked only about a key or a double click: the filter also sees the events of the
+        // field's destruction, when its members are gone.
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
         if (watched != m_edit->lineEdit() || m_edit->buttonCount() == 0 || !m_edit->isButtonVisible(0))
             return false;
         bool open = false;
