@@ -37,6 +37,9 @@ using Setup = std::function<void(QDialog*)>;
 
 // Columns of the control centre's sample grid that the tests read.
 constexpr int kFieldIdColumn = 5;
+// The longest a test waits for an event it expects (a window active again after a print run) before it
+// counts as never coming: minutes, since the suite shares a busy machine.
+constexpr int kEventMs = 120000;
 
 const QStringList kStandIns{QStringLiteral("Merrowick"), QStringLiteral("Varnholt"), QStringLiteral("Eskelin"),
                             QStringLiteral("Harrodel"),  QStringLiteral("Sunnevar"), QStringLiteral("Pelmora"),
@@ -660,7 +663,7 @@ private slots:
         QString activeAfter, focusAfter;
         withControlCentre(d, [&](QDialog* dlg) {
             pick(dlg, "S3");
-            QVERIFY(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }));
+            QVERIFY(QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, kEventMs));
             if (action.startsWith(QLatin1String("PRINT ALL"))) {
                 d.when(QStringLiteral("Tprintform"), [&](QDialog* print) {
                     if (action.endsWith(QLatin1String("CLOSE"))) {
@@ -688,7 +691,8 @@ private slots:
             } else {
                 d.click(dlg, "btDelete");
             }
-            (void)QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; });
+            // A print run takes seconds of its own on a busy machine: the keyboard's return is awaited, not a time.
+            (void)QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }, kEventMs);
             activeAfter = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none");
             QWidget* f = QApplication::focusWidget();
             focusAfter = f ? f->window()->objectName() : QStringLiteral("none");
