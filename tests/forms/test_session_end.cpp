@@ -13,6 +13,8 @@
 #include "common/entries/Ostrelle.h"
 #include "common/entries/Quillon.h"
 #include "common/entries/Tobrin.h"
+#include "common/entries/Torvick.h"
+#include "common/entries/Ulveston.h"
 #include "common/entries/Varnholt.h"
 #include "common/entries/fieldparm.h"
 #include "common/qwtypes.h"
@@ -124,6 +126,28 @@ void throughList(Driver& d, const QString& list, const char* button, const char*
 }
 
 const QString kCancelChanges = QStringLiteral("Cancel Changes?");
+const QString kCloseTable = QStringLiteral("Close Table without saving changes?");
+
+// A titration the alkalinity form hands in: the window's loading of it is no entry of the user's.
+const QString kStoredTitration = QStringLiteral("8.45\r\n0\r\n0\r\n^8.21\r\n0.5\r\n0.480\r\n^");
+
+void inflectionPointTitration(Driver& d, const Step& atForm)
+{
+    d.when(QStringLiteral("TIETitrationform"), atForm);
+    QString table = kStoredTitration, carbPh, bicarbPh, carbVol, bicarbVol, start, end;
+    call<IEtitration_6_t>(QStringLiteral("Torvick.dll"), "IEtitration_6", table, carbPh, bicarbPh, carbVol, bicarbVol,
+                          start, end, QStringLiteral("20"), QStringLiteral("400"));
+}
+
+void granTitration(Driver& d, const Step& atForm)
+{
+    d.when(QStringLiteral("Tgrantitrationform"), atForm);
+    QString table = kStoredTitration, volume = QStringLiteral("100"), unused, endPoint, start, end;
+    QString titrator = QStringLiteral("burette");
+    int carb = 0, bicarb = 1;
+    call<grantitration_t>(QStringLiteral("Ulveston.dll"), "grantitration", table, volume, unused, endPoint, start, end,
+                          &carb, &bicarb, titrator);
+}
 
 const QHash<QString, SessionCase>& cases()
 {
@@ -194,6 +218,16 @@ const QHash<QString, SessionCase>& cases()
                       throughList(d, QStringLiteral("TSelectLabCodesForm"), "newbtn", "btClose", QStringLiteral("TAddLabCodeForm"), atForm);
                       call<get_LabCode_t>(QStringLiteral("QUILLON.dll"), "get_LabCode", key);
                   }});
+        // The open pH cell of the table, typed into.
+        c.insert(QStringLiteral("inflection-point titration"),
+                 {QStringLiteral("TIETitrationform"), "ph_va", kCloseTable, nothingStored,
+                  [](int, Driver& d, const Step& atForm) { inflectionPointTitration(d, atForm); }});
+        c.insert(QStringLiteral("Gran titration, table"),
+                 {QStringLiteral("Tgrantitrationform"), "ph_va", kCloseTable, nothingStored,
+                  [](int, Driver& d, const Step& atForm) { granTitration(d, atForm); }});
+        c.insert(QStringLiteral("Gran titration, sample volume"),
+                 {QStringLiteral("Tgrantitrationform"), "SampleVol", kCloseTable, nothingStored,
+                  [](int, Driver& d, const Step& atForm) { granTitration(d, atForm); }});
         return c;
     }();
     return all;
@@ -280,22 +314,29 @@ private slots:
     }
 
     // A window opened and left as it was holds nothing to lose: the session ends without a question.
+    void asksNothingWithoutEntries_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("sample header, edit") << QStringLiteral("sample header, edit");
+        QTest::newRow("inflection-point titration") << QStringLiteral("inflection-point titration");
+        QTest::newRow("Gran titration") << QStringLiteral("Gran titration, table");
+    }
     void asksNothingWithoutEntries()
     {
+        QFETCH(QString, which);
+        const SessionCase& k = cases()[which];
         brixtest::TempProgram program;
         QVERIFY(program.makeDatabase());
-        const int key = surfaceWaterSample(program.db());
+        const int key = k.store(program.db());
         brixtest::MessageRecorder boxes(QMessageBox::No);
         Driver d;
         bool reached = false, pending = true, ends = false;
-        d.when(QStringLiteral("Tqw_samp_form"), [&](QDialog* dlg) {
+        k.reach(key, d, [&](QDialog* dlg) {
             reached = true;
             pending = brix::ui::editEntriesPending();
             ends = brix::ui::sessionMayEnd(true);
             dlg->done(QDialog::Rejected);
         });
-        int id = key;
-        call<SWQWFORM_t>(QStringLiteral("Merrowick.dll"), "SWQWFORM", &id, QStringLiteral("EDIT"));
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY(reached);
         QVERIFY(!pending);

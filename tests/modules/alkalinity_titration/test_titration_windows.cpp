@@ -173,6 +173,7 @@ private slots:
     void readingThatIsNoNumberStays_data();
     void readingThatIsNoNumberStays();
     void lastEditAndDeletedRowOnDone();
+    void cancelLeavesArguments_data();
     void cancelLeavesArguments();
     void escapeAndCloseRequestKeepTheWindow_data();
     void escapeAndCloseRequestKeepTheWindow();
@@ -540,14 +541,24 @@ void TestTitrationWindows::lastEditAndDeletedRowOnDone()
     QCOMPARE(a.volBicarb, QStringLiteral("50.0"));
 }
 
+// CANCEL AND CLOSE asks whether or not anything was typed.
+void TestTitrationWindows::cancelLeavesArguments_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a reading typed") << QStringLiteral("7.5");
+    QTest::newRow("nothing typed") << QString();
+}
+
 void TestTitrationWindows::cancelLeavesArguments()
 {
+    QFETCH(QString, typed);
     Driver d;
     brixtest::MessageRecorder answers(QMessageBox::No);
     bool stillOpen = false;
     d.when(QStringLiteral("TIETitrationform"), [&](QDialog* dlg) {
         d.begin(dlg);
-        d.keys(QStringLiteral("7.5"));
+        if (!typed.isEmpty())
+            d.keys(typed);
         d.trigger(dlg, "CANCELANDCLOSE1");
         stillOpen = dlg->isVisible();
         answers.setAnswer(QMessageBox::Yes);

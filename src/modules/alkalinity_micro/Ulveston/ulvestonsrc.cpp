@@ -76,8 +76,12 @@ Tgrantitrationform::Tgrantitrationform(QWidget* parent)
             [this](int p) { brix::guardHandler([this, p] { TrackBar1Change(p); }); });
     // Marked as it is typed; the alkalinity form it goes back to refuses to save it.
     brix::ui::markWhileNotNumber(ui->SampleVol);
-    connect(ui->SampleVol, &brix::ui::ButtonEdit::textChanged, this,
-            [this] { brix::guardHandler([this] { calc_gran_plot(); }); });
+    connect(ui->SampleVol, &brix::ui::ButtonEdit::textChanged, this, [this] {
+        // A volume typed (or set on the number pad) goes back with the table: held like a reading.
+        if (!m_fillingVol)
+            setModified();
+        brix::guardHandler([this] { calc_gran_plot(); });
+    });
     connect(ui->SampleVol, &brix::ui::ButtonEdit::buttonClicked, this,
             [this] { brix::guardHandler([this] { sampleVolButtonClick(); }); });
     connect(ui->rbDigital, &QRadioButton::toggled, this, [this] { brix::guardHandler([this] { titratorChanged(); }); });
@@ -103,7 +107,10 @@ QString Tgrantitrationform::titrator() const
 
 void Tgrantitrationform::setSampleVol(const QString& text)
 {
+    // Not under Loading: the plot follows the volume at once.
+    m_fillingVol = true;
     ui->SampleVol->setText(text);
+    m_fillingVol = false;
 }
 
 QString Tgrantitrationform::sampleVol() const

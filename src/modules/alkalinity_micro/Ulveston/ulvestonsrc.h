@@ -66,4 +66,5 @@ private:
     double m_yHigh = 0.000001;
     QString m_phstart;
     QString m_phend;
+    bool m_fillingVol = false;  // the caller's volume is being put in, not typed
 };

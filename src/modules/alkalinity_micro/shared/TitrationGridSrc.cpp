@@ -184,6 +184,12 @@ QWidget* TitrationDelegate::createEditor(QWidget* parent, const QStyleOptionView
     brix::ui::markWhileNotNumber(edit);
     auto* self = const_cast<TitrationDelegate*>(this);
     connect(edit, &brix::ui::ButtonEdit::buttonClicked, self, [self, edit](int) { emit self->numberPadRequested(edit); });
+    // The cell is filled with its reading and given it back on Escape: only a text that differs from
+    // the reading is the user's.
+    connect(edit, &brix::ui::ButtonEdit::textChanged, self, [self, edit, cell = QPersistentModelIndex(index)] {
+        if (cell.isValid() && edit->text().trimmed() != cell.data(Qt::EditRole).toString())
+            emit self->entryTyped();
+    });
     emit self->editorCreated(edit);
     return edit;
 }
@@ -263,6 +269,7 @@ TitrationGrid::TitrationGrid(QTableView* view, TitrationModel* model, Options op
         if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(editor))
             edit->lineEdit()->installEventFilter(this);
     });
+    connect(m_delegate, &TitrationDelegate::entryTyped, this, &TitrationGrid::edited);
     connect(m_delegate, &TitrationDelegate::numberPadRequested, this, [this](QWidget* editor) {
         brix::guardHandler([&] {
             editCellWithNumberpad(editor->objectName() == QLatin1String("vol_va") ? TitrationModel::ColVol
@@ -424,6 +431,8 @@ bool TitrationGrid::editKey(int key)
             focusCell(cur - 1, column);
         return true;
     case Qt::Key_Delete:
+        if (column == TitrationModel::ColPh ? m_model->row(cur).ph.has_value() : m_model->row(cur).vol.has_value())
+            emit edited();
         m_model->setValue(cur, column, std::nullopt);
         if (auto* edit = qobject_cast<brix::ui::ButtonEdit*>(openEditor()))
             edit->setText(QString());
@@ -475,7 +484,10 @@ void TitrationGrid::editCellWithNumberpad(int column)
     if (!call_numberpad(text))
         return;
     text = text.trimmed();
-    m_model->setValue(r, column, TitrationModel::parseValue(text));
+    const std::optional<double> value = TitrationModel::parseValue(text);
+    if (value != (column == TitrationModel::ColPh ? m_model->row(r).ph : m_model->row(r).vol))
+        emit edited();
+    m_model->setValue(r, column, value);
     m_colName = column == TitrationModel::ColVol ? QStringLiteral("vol_va") : QStringLiteral("ph_va");
     refresh();
     if (r < m_model->rowCount()) {
@@ -498,6 +510,7 @@ void TitrationGrid::deleteRowAsked(int r)
     if (!brix::ui::MessageBox::question(m_view->window(), q))
         return;
     m_model->removeRowAt(r);
+    emit edited();
 }
 
 }  // namespace titration

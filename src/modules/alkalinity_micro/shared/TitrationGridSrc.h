@@ -82,6 +82,8 @@ public:
 signals:
     void numberPadRequested(QWidget* editor);
     void editorCreated(QWidget* editor);
+    // The text of an open cell was changed away from the reading the table holds (typed, pasted).
+    void entryTyped();
 };
 
 class TitrationGrid : public QObject {
@@ -117,6 +119,11 @@ public:
     void editCellWithNumberpad(int column);
     // Asks, then deletes row `r`; the working table is not refreshed.
     void deleteRowAsked(int r);
+
+signals:
+    // The user changed the table: typed into a cell, set a reading on the number pad, emptied one with
+    // Delete or deleted a row. The window's own filling and refreshing of the table do not count.
+    void edited();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

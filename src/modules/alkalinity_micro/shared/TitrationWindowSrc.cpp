@@ -26,6 +26,7 @@ void TitrationWindow::buildFrame(const Frame& frame, QTableView* view, QAbstract
     m_dxt1->setObjectName(QStringLiteral("dxt1"));
     m_grid = new TitrationGrid(view, m_dxt1, frame.grid, this);
     m_grid->setRefresh([this] { refreshTable(); });
+    connect(m_grid, &TitrationGrid::edited, this, [this] { setModified(); });
 
     auto* menu = new QMenuBar(this);
     if (frame.cancelMenu) {
@@ -80,15 +81,17 @@ void TitrationWindow::doneClick()
 void TitrationWindow::cancelEdit()
 {
     brix::guardHandler([this] {
-        if (brix::ui::MessageBox::question(this, QStringLiteral("Close Table without saving changes?")))
+        if (brix::ui::MessageBox::question(this, discardQuestion()))
             closeWindow(QDialog::Rejected);
     });
 }
 
 void TitrationWindow::clearClick()
 {
-    if (brix::ui::MessageBox::question(this, m_frame.clearQuestion))
-        clearform();
+    if (!brix::ui::MessageBox::question(this, m_frame.clearQuestion))
+        return;
+    clearform();
+    setModified();
 }
 
 void TitrationWindow::importClick()

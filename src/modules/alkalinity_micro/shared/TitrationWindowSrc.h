@@ -3,7 +3,9 @@
 // import of a reading file, emptying the table, and the ways out. DONE and CLOSE hand the table back;
 // CANCEL AND CLOSE (where the window offers it) asks before the table is given up. Those are the only
 // ways out: Escape takes back the edit of an open cell and otherwise does nothing, and a close request of
-// the window system (a close box drawn anyway, Alt+F4) changes nothing. A window
+// the window system (a close box drawn anyway, Alt+F4) changes nothing. The table counts as changed
+// once the user types into it, deletes a row or empties it (not while the window loads, imports or
+// refreshes it), so that a desktop log-out asks before typed readings go. A window
 // says how its table is refreshed, what emptying it means and what it takes from the table before it
 // closes.
 
@@ -52,8 +54,10 @@ protected:
     // The table's common emptying: the first row, titrant 0, and a working table of `columns` texts.
     void clearTable(int columns);
 
-    // CANCEL AND CLOSE: asks, then gives the table up.
+    // CANCEL AND CLOSE: asks, changed or not, then gives the table up.
     void cancelEdit() override;
+    // The question before the table is given up, here at a log-out.
+    QString discardQuestion() const override { return QStringLiteral("Close Table without saving changes?"); }
     void showEvent(QShowEvent* event) override;
 
     titration::TitrationModel* m_dxt1 = nullptr;
