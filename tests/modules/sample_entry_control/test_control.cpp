@@ -594,6 +594,9 @@ private slots:
         bool leftOpen = false;
         withControlCentre(d, [&](QDialog* dlg) {
             d.when(QStringLiteral("TMeasTypeForm"), [&](QDialog* kind) {
+                // The key goes where the focus is once the chooser has the keyboard (slow to come on a busy
+                // machine).
+                QVERIFY(QTest::qWaitForWindowActive(kind, kEventMs));
                 if (auto* b = d.find<QPushButton>(kind, button.toLatin1().constData())) {
                     b->setFocus(Qt::TabFocusReason);
                     QTest::keyClick(b, Qt::Key_Return);
