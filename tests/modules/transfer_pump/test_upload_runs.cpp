@@ -843,8 +843,7 @@ int runChild(const QStringList& args)
                 QFile at(folder + QStringLiteral("at-login"));
                 at.open(QIODevice::WriteOnly);
                 at.close();
-                while (!QFile::exists(folder + QStringLiteral("go-on")))
-                    QThread::msleep(20);
+                (void)QTest::qWaitFor([&] { return QFile::exists(folder + QStringLiteral("go-on")); }, kRunMs);
             }
             login->findChild<QLineEdit*>(QStringLiteral("passwd"))->setText(password);
             login->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,14 +36,34 @@ QDialog* jobWindow()
 // the test fail: never reached unless the runner hangs, however busy the machine.
 constexpr qint64 kGiveUpMs = 60000;
 
-// On the worker: waits until `done` holds (set on the GUI thread), or gives up.
-void waitOnWorker(const std::atomic<bool>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < kGiveUpMs)
-        QThread::msleep(5);
-}
+// Something the GUI thread sees happen, that a job waits for on its worker: woken when it happens (or after
+// kGiveUpMs, which lets a hung runner fail the test), never by polling.
+class Happened {
+public:
+    void set()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_set = true;
+        m_changed.wakeAll();
+    }
+    explicit operator bool() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_set;
+    }
+    void waitOnWorker() const
+    {
+        QMutexLocker lock(&m_mutex);
+        QDeadlineTimer deadline(kGiveUpMs);
+        while (!m_set && m_changed.wait(&m_mutex, deadline)) {
+        }
+    }
+
+private:
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_changed;
+    bool m_set = false;
+};
 }  // namespace
 
 class TestJobRunner : public QObject {
@@ -54,15 +76,18 @@ private slots:
         // the work waiting out its half minute.
         std::atomic<bool> working{false};
         std::atomic<int> ticksWhileWorking{0};
+        std::atomic<bool> stepSeen{false};
+        Happened enough;  // 20 ticks while working, and the step shown
         QTimer tick;
         connect(&tick, &QTimer::timeout, this, [&] {
             if (working)
                 ++ticksWhileWorking;
+            if (ticksWhileWorking >= 20 && stepSeen)
+                enough.set();
         });
         tick.start(10);
 
         QString seenStep;
-        std::atomic<bool> stepSeen{false};
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
             if (QDialog* w = jobWindow()) {
@@ -77,10 +102,7 @@ private slots:
             onWorker = QThread::currentThread() != qApp->thread();
             ctx.setStep(QStringLiteral("Reading lots"));
             working = true;
-            QElapsedTimer waited;
-            waited.start();
-            while ((ticksWhileWorking < 20 || !stepSeen) && waited.elapsed() < 30000)
-                QThread::msleep(5);
+            enough.waitOnWorker();
             working = false;
         });
         QVERIFY(r.ok);
@@ -94,14 +116,14 @@ private slots:
     void cancelStopsAtTheNextSafePoint()
     {
         std::atomic<int> begun{0};
-        std::atomic<bool> pressed{false};
+        Happened pressed;
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
             QDialog* w = jobWindow();
             if (!w || begun < 3 || pressed)
                 return;
             w->findChild<QPushButton*>(QStringLiteral("jobCancel"))->click();
-            pressed = true;
+            pressed.set();
         });
         look.start(20);
         QStringList done;
@@ -112,11 +134,11 @@ private slots:
                 ctx.setStep(QStringLiteral("Step %1").arg(step));
                 begun = step;
                 if (step == 3)
-                    waitOnWorker(pressed);
+                    pressed.waitOnWorker();
                 done << QString::number(step);  // a step, once begun, runs to its end
             }
         });
-        QVERIFY(pressed);
+        QVERIFY(bool(pressed));
         QVERIFY(r.cancelled);
         QVERIFY(!r.ok);
         QCOMPARE(done, (QStringList{"1", "2", "3"}));
@@ -124,7 +146,7 @@ private slots:
 
     void escapeAndCloseDoNotStopAJobThatCannotStop()
     {
-        std::atomic<bool> tried{false};
+        Happened tried;
         bool cancelOffered = true;
         bool shownAfter = false;
         QTimer look;
@@ -136,14 +158,14 @@ private slots:
             QTest::keyClick(w, Qt::Key_Escape);
             w->close();
             shownAfter = w->isVisible();
-            tried = true;
+            tried.set();
         });
         look.start(20);
         const JobResult r = runJob(nullptr, {QStringLiteral("Upload"), QString()}, [&](JobContext& ctx) {
-            waitOnWorker(tried);
+            tried.waitOnWorker();
             ctx.checkCancel();
         });
-        QVERIFY(tried);
+        QVERIFY(bool(tried));
         QVERIFY(!cancelOffered);
         QVERIFY(shownAfter);
         QVERIFY(r.ok);
@@ -213,11 +235,11 @@ private slots:
         bool windowUpAtQuestion = false;
         bool windowSeenDuringQuestion = false;
         std::atomic<bool> asked{false};
-        std::atomic<bool> windowAfter{false};
+        Happened windowAfter;
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
             if (asked && jobWindow())
-                windowAfter = true;
+                windowAfter.set();
         });
         look.start(20);
         // The job's question comes first, however late its thread gets a core: until it is up, the GUI thread
@@ -238,23 +260,23 @@ private slots:
                 asked = true;
                 box.exec();
             });
-            waitOnWorker(windowAfter);
+            windowAfter.waitOnWorker();
         });
         QVERIFY(r.ok);
         QVERIFY(!windowUpAtQuestion);
         QVERIFY(!windowSeenDuringQuestion);
-        QVERIFY(windowAfter);
+        QVERIFY(bool(windowAfter));
     }
 
     // Started from a modal dialog of the caller (the upload form), the window still comes up.
     void windowComesUpOverTheCallersDialog()
     {
         QDialog caller;
-        std::atomic<bool> windowSeen{false};
+        Happened windowSeen;
         QTimer::singleShot(0, &caller, [&] {
             // The job ends once the window has come up, however long that takes on a busy machine.
             const JobResult r = runJob(&caller, {QStringLiteral("x"), QString()}, [&](JobContext&) {
-                waitOnWorker(windowSeen);
+                windowSeen.waitOnWorker();
             });
             QVERIFY(r.ok);
             caller.accept();
@@ -262,11 +284,11 @@ private slots:
         QTimer look;
         connect(&look, &QTimer::timeout, this, [&] {
             if (jobWindow())
-                windowSeen = true;
+                windowSeen.set();
         });
         look.start(20);
         caller.exec();
-        QVERIFY(windowSeen);
+        QVERIFY(bool(windowSeen));
     }
 };
 
