@@ -29,23 +29,17 @@
 
 #include <QTableView>
 #include <QWindow>
+#include "formentries.h"
+
 #include <QtTest>
 
 #include <functional>
 
 using brix::db::Connection;
 
-namespace {
+using formtest::call;
 
-template <typename Fn, typename... Args>
-void call(const QString& library, const char* entry, Args... args)
-{
-    const brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
-    if (const auto fn = lib.entry<Fn>(entry))
-        fn(args...);
-    else
-        QFAIL(qPrintable(library + QStringLiteral(" has no ") + QLatin1String(entry)));
-}
+namespace {
 
 // The three texts of a header picker, in and out.
 struct Texts {

@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
+#include "formentries.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -36,33 +38,10 @@ using brix::db::Connection;
 using brix::db::RowSet;
 using sampletest::Driver;
 
+using formtest::call;
+using formtest::everything;
+
 namespace {
-
-// Every row of every table as text, table by table.
-QStringList everything(const Connection& db)
-{
-    QStringList out;
-    const RowSet tables = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (int t = 0; t < tables.count(); ++t) {
-        const QString table = tables.text(t, QStringLiteral("name"));
-        const RowSet rows = db.select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
-        for (int r = 0; r < rows.count(); ++r) {
-            QStringList cells;
-            for (const QVariant& v : rows.row(r))
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
-
-template <typename Fn, typename... Args>
-int call(const QString& library, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
-    const auto fn = lib.entry<Fn>(entry);
-    return fn ? fn(std::forward<Args>(args)...) : 1234;
-}
 
 using Step = std::function<void(QDialog*)>;
 

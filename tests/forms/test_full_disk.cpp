@@ -36,6 +36,8 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include "formentries.h"
+
 #include <QtTest>
 
 #include <sqlcipher/sqlite3.h>
@@ -55,6 +57,8 @@ using brix::db::Connection;
 using brix::db::Params;
 using brix::db::RowSet;
 using sampletest::Driver;
+
+using formtest::call;
 
 namespace {
 
@@ -117,14 +121,6 @@ struct FormCase {
     const char* pendingPanel = "editBtnPanel";             // shown while a save is offered
     const char* save = "btSaveReadings";
 };
-
-template <typename Fn, typename... Args>
-int call(const QString& library, const char* entry, Args... args)
-{
-    const brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
-    const auto fn = lib.entry<Fn>(entry);
-    return fn ? fn(args...) : 1234;
-}
 
 QString editText(QDialog* dlg, const char* name)
 {

@@ -11,16 +11,20 @@
 #include "common/entries/Camvet.h"
 #include "common/entries/Merrowick.h"
 #include "common/entries/Ostrelle.h"
+#include "common/entries/Quandel.h"
 #include "common/entries/Quillon.h"
 #include "common/entries/Tobrin.h"
 #include "common/entries/Torvick.h"
 #include "common/entries/Ulveston.h"
 #include "common/entries/Varnholt.h"
+#include "common/entries/Wystrel.h"
 #include "common/entries/fieldparm.h"
 #include "common/qwtypes.h"
 #include "platform/ui/buttonedit.h"
 #include "platform/ui/editwindow.h"
 #include "support/brixtest.h"
+
+#include "formentries.h"
 
 #include <QtTest>
 
@@ -31,35 +35,10 @@ using brix::db::RowSet;
 using brix::ui::EditWindow;
 using sampletest::Driver;
 
+using formtest::call;
+using formtest::everything;
+
 namespace {
-
-// Every row of every table as text, table by table.
-QStringList everything(const Connection& db)
-{
-    QStringList out;
-    const RowSet tables = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (int t = 0; t < tables.count(); ++t) {
-        const QString table = tables.text(t, QStringLiteral("name"));
-        const RowSet rows = db.select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
-        for (int r = 0; r < rows.count(); ++r) {
-            QStringList cells;
-            for (const QVariant& v : rows.row(r))
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
-
-template <typename Fn, typename... Args>
-void call(const QString& library, const char* entry, Args&&... args)
-{
-    const brix::Library lib(library, QStringLiteral("Unable to Load ") + library);
-    if (const auto fn = lib.entry<Fn>(entry))
-        fn(std::forward<Args>(args)...);
-    else
-        QFAIL(qPrintable(library + QStringLiteral(" has no ") + QLatin1String(entry)));
-}
 
 using Step = std::function<void(QDialog*)>;
 
@@ -218,6 +197,21 @@ const QHash<QString, SessionCase>& cases()
                       throughList(d, QStringLiteral("TSelectLabCodesForm"), "newbtn", "btClose", QStringLiteral("TAddLabCodeForm"), atForm);
                       call<get_LabCode_t>(QStringLiteral("QUILLON.dll"), "get_LabCode", key);
                   }});
+        c.insert(QStringLiteral("media lot, new"),
+                 {QStringLiteral("TManageAgarEntryform"), "lot_num", kCancelChanges, nothingStored,
+                  [](int, Driver& d, const Step& atForm) {
+                      d.when(QStringLiteral("TManageAgarEntryform"), atForm);
+                      int lot = 0;
+                      call<edit_mb_bioagar_t>(QStringLiteral("Wystrel.dll"), "edit_mb_bioagar", &lot);
+                  }});
+        c.insert(QStringLiteral("lab-request template, name"),
+                 {QStringLiteral("Tgettemplatenameform"), "TemplateID", kCancelChanges, nothingStored,
+                  [](int, Driver& d, const Step& atForm) {
+                      throughList(d, QStringLiteral("TviewTemplateASRForm"), "BtaddAsrTemplate", "btClose",
+                                  QStringLiteral("Tgettemplatenameform"), atForm);
+                      int id = 0;
+                      call<manage_asr_template_t>(QStringLiteral("Quandel.dll"), "manage_asr_template", &id);
+                  }});
         // The open pH cell of the table, typed into.
         c.insert(QStringLiteral("inflection-point titration"),
                  {QStringLiteral("TIETitrationform"), "ph_va", kCloseTable, nothingStored,
@@ -320,6 +314,7 @@ private slots:
         QTest::newRow("sample header, edit") << QStringLiteral("sample header, edit");
         QTest::newRow("inflection-point titration") << QStringLiteral("inflection-point titration");
         QTest::newRow("Gran titration") << QStringLiteral("Gran titration, table");
+        QTest::newRow("media lot, new") << QStringLiteral("media lot, new");
     }
     void asksNothingWithoutEntries()
     {

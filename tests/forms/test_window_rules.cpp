@@ -30,23 +30,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include "formentries.h"
+
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
+using formtest::call;
+
 namespace {
 
 using Play = std::function<void()>;
-
-// Calls `entry` of `library` as its callers do; 1234 when the library lacks it.
-template <typename Fn, typename... Args>
-int call(const char* library, const char* entry, Args&&... args)
-{
-    brix::Library lib(QString::fromLatin1(library), QStringLiteral("Unable to Load ") + QString::fromLatin1(library));
-    const Fn fn = lib.entry<Fn>(entry);
-    return fn ? fn(std::forward<Args>(args)...) : 1234;
-}
 
 // Ends a window whatever its own rules for leaving are: what is checked here is where and how it opened.
 void end(QWidget* w)

@@ -169,6 +169,7 @@ void TManageMbEntryform::loadform(const QString& index)
         m_datachanged = false;
     }
     m_edited = false;
+    setModified(false);
     m_formloading = false;
     showDates();
     setPanels();
@@ -181,6 +182,8 @@ void TManageMbEntryform::changeHandler()
         return;
     m_datachanged = true;
     m_edited = true;
+    // What the user typed is what a log-out asks about; a new lot opened and left as it came holds nothing.
+    setModified();
     setPanels();
 }
 

@@ -270,6 +270,8 @@ Tgettemplatenameform::Tgettemplatenameform(QWidget* parent) : EditWindow(parent)
     ui->BitBtn18->setDefault(true);
     connect(ui->BitBtn18, &QPushButton::clicked, this, [this] { brix::guardHandler([this] { okClick(); }); });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { closeWindow(QDialog::Rejected); });
+    // A name typed and not yet given is what a log-out asks about; the proposed name is not.
+    connect(ui->TemplateID, &QLineEdit::textEdited, this, [this] { setModified(); });
     // The name is given through OK or Cancel only: Escape and the close box change nothing.
     setClosesOnlyThroughButtons();
 }
