@@ -17,6 +17,7 @@ EditWindow::EditWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
 {
     keepAltKeysOutOfFields();
     enterPressesTheFocusedButton();
+    giveKeyboardBackAfterDialogs();
     keepLabelsWithTheirFields();
 }
 

@@ -1,6 +1,7 @@
 #include "sessionend.h"
 
 #include "platform/logging.h"
+#include "platform/ui/windowkit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,6 +144,7 @@ int runMainWindow(QWidget* mainWindow)
     QPointer<QWidget> window(mainWindow);
     auto* watch = new CloseWatch(mainWindow);
     mainWindow->installEventFilter(watch);
+    giveKeyboardBackAfterDialogs();
     mainWindow->show();
     const int code = QApplication::exec();
     if (window)

@@ -1,6 +1,7 @@
 #include "windowkit.h"
 
 #include "gridkit.h"
+#include "modalguard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
@@ -324,6 +326,64 @@ void enterPressesTheFocusedButton()
     qApp->installEventFilter(filter);
 }
 
+namespace {
+
+// Notes, as a modal window is shown, the window that has the keyboard, and gives it back to that window
+// once the modal one is hidden (see giveKeyboardBackAfterDialogs).
+class DialogKeyboardFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal())
+            return false;
+        if (type == QEvent::Show) {
+            QWidget* opener = QApplication::activeWindow();
+            // A window hidden for a library call has none: its dialog's owner is shown again later.
+            if ((!opener || opener == w) && w->parentWidget())
+                opener = w->parentWidget()->window();
+            if (opener && opener != w)
+                m_openers.insert(w, opener);
+            return false;
+        }
+        const QPointer<QWidget> opener = m_openers.take(w);
+        if (!opener)
+            return false;
+        // After the hide is done with: until then the leaving window is still the active one.
+        QTimer::singleShot(0, this, [opener, leaving = QPointer<QWidget>(w)] {
+            if (!opener)
+                return;
+            // A modal window still open (the next box of the same call) keeps the keyboard; so does the
+            // one the keyboard is to go back to, when it is itself modal.
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != opener && modal != leaving)
+                return;
+            KeyboardReturn::giveBackTo(opener, leaving);
+        });
+        return false;
+    }
+
+private:
+    QHash<QObject*, QPointer<QWidget>> m_openers;
+};
+
+}  // namespace
+
+void giveKeyboardBackAfterDialogs()
+{
+    static QPointer<DialogKeyboardFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new DialogKeyboardFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void keepLabelsWithTheirFields()
 {
     static QPointer<LabelWithFieldFilter> filter;
@@ -398,6 +458,7 @@ void fitToScreen(QWidget* window)
         return;
     keepAltKeysOutOfFields();
     enterPressesTheFocusedButton();
+    giveKeyboardBackAfterDialogs();
     keepFocusInView();
     keepLabelsWithTheirFields();
     for (QLabel* label : window->findChildren<QLabel*>()) {

@@ -33,6 +33,13 @@ void keepAltKeysOutOfFields();
 // press its default button instead, or nothing. Idempotent; fitToScreen and every edit window call it.
 void enterPressesTheFocusedButton();
 
+// From now on the window that had the keyboard when a modal dialog or box opened over it takes it back
+// when that one closes, whichever library opened it and however (a plain exec() too): Qt gives the keyboard
+// to no window then, and not every window manager gives it to the window underneath, so the user would
+// have to click before typing again. Nothing is taken from another window the user went to meanwhile, nor
+// from a modal window still open. Idempotent; fitToScreen, every edit window and runMainWindow call it.
+void giveKeyboardBackAfterDialogs();
+
 // From now on a label is disabled and enabled with the field it leads to (its buddy), so that its key is
 // taken only while the field can have the focus. Idempotent; fitToScreen and every edit window call it.
 void keepLabelsWithTheirFields();

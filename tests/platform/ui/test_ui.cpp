@@ -571,7 +571,7 @@ private slots:
         QTest::addColumn<QString>("call");
         for (const char* hiding : {"guard", ""}) {
             for (const char* call : {"returns", "throws", "box", "dialog", "dialog with exec", "job", "box after a job"}) {
-                if (!*hiding && (!qstrcmp(call, "returns") || !qstrcmp(call, "throws") || !qstrcmp(call, "dialog with exec")))
+                if (!*hiding && (!qstrcmp(call, "returns") || !qstrcmp(call, "throws")))
                     continue;
                 QTest::addRow("%s, %s", *hiding ? "hidden" : "shown", call) << QString::fromLatin1(hiding) << QString::fromLatin1(call);
             }
@@ -590,6 +590,8 @@ private slots:
         layout->addWidget(first);
         layout->addWidget(field);
         host.resize(300, 120);
+        // As every window of the programs is placed.
+        brix::ui::centreOver(&host);
         // Whatever comes up modally over the host is closed as a user would, with Enter or Escape.
         QTimer closer;
         connect(&closer, &QTimer::timeout, &host, [&host] {
