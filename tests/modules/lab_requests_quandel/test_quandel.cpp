@@ -968,6 +968,44 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), save ? 1 : 0);
     }
 
+    // A sample's new request that the database does not take (its insert refused): the box says "asr load
+    // failed!", the editor stays open and changed with what was typed and picked, and the entry, left
+    // without a stored request, returns 0.
+    void newRequestNotStoredSaysSo()
+    {
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON LU_ZELLASR BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        bool changedAfterFailure = false, openAfterFailure = false;
+        QString descriptionAfterFailure;
+        QStringList boxesAfterFailure;
+        int picksAfterFailure = 0;
+        d.when(QStringLiteral("TZellAsrForm"), [&](QDialog* dlg) {
+            d.type(dlg, "Description", QStringLiteral("Field blank"));
+            db.exec(QStringLiteral("INSERT INTO ZELLASR_SCHED_tmp (ASRIndex, lab_sched, Description) VALUES (0, '2750', 'nutrients')"));
+            d.click(dlg, "btSaveReadings");
+            boxesAfterFailure = boxes.texts();
+            openAfterFailure = dlg->isVisible();
+            changedAfterFailure = d.shown(dlg, "editBtnPanel") && !d.shown(dlg, "CloseBtnPanel");
+            if (auto* e = d.find<QLineEdit>(dlg, "Description"))
+                descriptionAfterFailure = e->text();
+            picksAfterFailure = db.scalar("SELECT count(*) FROM ZELLASR_SCHED_tmp WHERE ASRIndex = 0").toInt();
+            dlg->close();
+        });
+        QCOMPARE(callQuandel<add_samp_asr_t>("add_samp_asr", 42), 0);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(boxesAfterFailure, (QStringList{"Save changes?", "asr load failed!"}));
+        QVERIFY(openAfterFailure);
+        QVERIFY(changedAfterFailure);
+        QCOMPARE(descriptionAfterFailure, QStringLiteral("Field blank"));
+        // The picked schedule is still there for the next Save.
+        QCOMPARE(picksAfterFailure, 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 0);
+    }
+
     // A list entry longer than the request holds for it (a list row stored so by the earlier release)
     // is never stored cut: Save says which entry and stores nothing, the request staying changed.
     void overWideListEntryRefused_data()

@@ -46,6 +46,8 @@ private slots:
     void weatherValuesLineUp_data();
     void weatherValuesLineUp();
     void subHeadingsStandApart();
+    void codesKeepTheirSlashWithoutAMethod_data();
+    void codesKeepTheirSlashWithoutAMethod();
     void missingValuesLeaveNoLeftovers_data();
     void missingValuesLeaveNoLeftovers();
     void calibrationMeterText_data();
@@ -786,8 +788,54 @@ QString TestSheetData::emptySheet(bool gw)
     return text;
 }
 
+// A parameter's "(code/method)" keeps its "/" where the value has no method code, and the name before it
+// the blank that stands between name and method: the texts exactly as gathered for the sheets whose
+// values have no method ("gw" and "sw" are the samples with every optional value missing, "cal" the
+// calibrations' sample, whose pH has no method either: its "( Method:)" stays too).
+void TestSheetData::codesKeepTheirSlashWithoutAMethod_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");  // "<00400>" stands for the name of parameter 00400
+    QTest::newRow("gw flow rate") << "gw" << "lbfrwl" << "Flow rate, instantaneous (00059/):";
+    QTest::newRow("gw sampling depth") << "gw" << "lbSamplingDepth" << "Sampling depth, feet (00003/):";
+    QTest::newRow("gw turbidity calibration") << "gw" << "turCal" << "Turbidity, FNU - (63680/)";
+    QTest::newRow("gw microbiology count") << "gw" << "mbCal" << "(31625/)";
+    QTest::newRow("sw sample location") << "sw" << "samplecondparm1" << "Gage height (00065/)   ft";
+    QTest::newRow("sw cross section, no method") << "sw" << "xsect 0" << "Location in cross section, ft from left bank (00009/)   ft";
+    QTest::newRow("sw cross section, blank method") << "sw" << "xsect 1" << "Discharge, instantaneous (00061/)   ft3/s";
+    QTest::newRow("field parameter without method") << "cal" << "fldparms" << "<00400>( Method:)";
+}
+
+void TestSheetData::codesKeepTheirSlashWithoutAMethod()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    SheetHeadings h;
+    SheetData d;
+    const int id = sample == QLatin1String("gw") ? emptyGw : sample == QLatin1String("sw") ? emptySw : calSample;
+    QVERIFY(gatherSheet(db, sample == QLatin1String("sw") ? SheetKind::SurfaceWater : SheetKind::GroundWater, id, h, d));
+    const auto first = [](const brix::db::RowSet& r, const char* col, int row = 0) {
+        return r.count() > row ? r.text(row, QLatin1String(col)) : QStringLiteral("no row");
+    };
+    const QMap<QString, QString> texts{{QStringLiteral("lbfrwl"), h.lbfrwl},
+                                       {QStringLiteral("lbSamplingDepth"), h.lbSamplingDepth},
+                                       {QStringLiteral("turCal"), first(d.turCal, "parm_info")},
+                                       {QStringLiteral("mbCal"), first(d.mbCal, "parm_meth")},
+                                       {QStringLiteral("samplecondparm1"), d.labels.value(QStringLiteral("samplecondparm1"))},
+                                       {QStringLiteral("xsect 0"), first(d.xsectParms, "parm_info", 0)},
+                                       {QStringLiteral("xsect 1"), first(d.xsectParms, "parm_info", 1)},
+                                       {QStringLiteral("fldparms"), first(d.fldparms, "parm_info")}};
+    const QString name = db.scalar(QStringLiteral("SELECT trim(parm_nm) FROM parm WHERE parm_cd = '00400'")).toString();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(texts.value(text), QString(expected).replace(QStringLiteral("<00400>"), name));
+}
+
 // A missing value prints nothing: its brackets, separators, units and the header's "@" go with it. Each
-// row names a text that must print (so the block is there) and the leftover that must not.
+// row names a text that must print (so the block is there) and the leftover that must not. A parameter
+// without a method code is the exception: its "(code/method)" keeps the "/", as the sheets always printed
+// it, and the shortened "(code)" must not stand in for it.
 void TestSheetData::missingValuesLeaveNoLeftovers_data()
 {
     QTest::addColumn<bool>("gw");
@@ -800,19 +848,19 @@ void TestSheetData::missingValuesLeaveNoLeftovers_data()
     row("sw header without start date", false, "ZZZ 0123", "@");
     row("MP height", true, "BELOW LSD = BELOW MP - MP HEIGHT", "HEIGHT\\s*\\(");
     row("LSD altitude", true, "ABOVE MSL = LSD ALTITUDE", "ALTITUDE\\s*\\(");
-    row("flow rate without method", true, "Flow rate", "\\(00059/\\)");
-    row("sampling depth without method", true, "Sampling depth", "\\(00003/\\)");
-    row("micro without method", true, "(31625)", "\\(31625/\\)");
-    row("turbidity without method", true, "Turbidity", "\\(63680/\\)");
+    row("flow rate without method", true, "Flow rate, instantaneous (00059/):", "\\(00059\\)");
+    row("sampling depth without method", true, "Sampling depth, feet (00003/):", "\\(00003\\)");
+    row("micro without method", true, "(31625/)", "\\(31625\\)");
+    row("turbidity without method", true, "Turbidity, FNU - (63680/)", "\\(63680\\)");
     row("any empty brackets", true, "WELL DATA", "\\(\\s*\\)");
     row("sw empty brackets", false, "CROSS SECTION", "\\(\\s*\\)");
-    row("cross section without method", false, "Location in cross section", "\\(00009/\\)");
-    row("discharge without method", false, "Discharge", "\\(00061/\\)");
-    row("gage height without method", false, "Gage height", "\\(00065/\\)");
+    row("cross section without method", false, "Location in cross section, ft from left bank (00009/)", "\\(00009\\)");
+    row("discharge without method", false, "Discharge, instantaneous (00061/)", "\\(00061\\)");
+    row("gage height without method", false, "Gage height (00065/)", "\\(00065\\)");
     row("count limits", true, "Count limits:", "Count limits:\\s*-");
     row("dilution volume", true, "Diluted / dilution water:", "dilution water:\\s*No\\s*/");
     row("pump period", true, "Calculated pump period:", "pump period:\\s*Min");
-    row("flow rate unit without value", true, "Flow rate", "\\(00059\\):[ ]+(?!Time)\\S");
+    row("flow rate unit without value", true, "Flow rate", "\\(00059/\\):[ ]+(?!Time)\\S");
 }
 
 void TestSheetData::missingValuesLeaveNoLeftovers()

@@ -743,9 +743,9 @@ private slots:
         QCOMPARE(before, QStringLiteral("2024-05-06 09:00:00 5 2024-05-06 09:00:00"));
     }
 
-    // A cell of the readings grid that is refused (a time as it is typed, a hold or cut on Save) leaves the
-    // user on that cell of that reading, open with its text selected, although Enter had gone on to the
-    // next reading: the correction typed next replaces the refused text in the reading it was typed for,
+    // A cell of the readings grid that is refused as it is typed (a time, a hold, a cut) leaves the user on
+    // that cell of that reading, open with its text selected, although Enter had gone on to the next
+    // reading: the correction typed next replaces the refused text in the reading it was typed for,
     // and Save stores it there (with the level's own time, for the reading in use). The other reading
     // keeps what it had.
     void refusedReadingCellIsCorrectedInPlace_data()
@@ -760,10 +760,10 @@ private slots:
         QTest::newRow("time, refused as typed")
             << 1 << "152" << "0940" << "TIME of reading 1 (09:30): \"15:2\" is not a time of day."
             << QStringList{inUse, "09:40 12 1 "} << "2024-05-06 10:15:00";
-        QTest::newRow("hold, refused on Save")
+        QTest::newRow("hold, refused as typed")
             << 2 << "1o.5" << "11.5" << "HOLD of reading 1 (09:30): \"1o.5\""
             << QStringList{inUse, "09:30 11.5 1 "} << "2024-05-06 10:15:00";
-        QTest::newRow("cut, refused on Save")
+        QTest::newRow("cut, refused as typed")
             << 3 << "2,5" << "2.5" << "CUT of reading 1 (09:30): \"2,5\""
             << QStringList{inUse, "09:30 12 2.5 "} << "2024-05-06 10:15:00";
     }
@@ -794,12 +794,8 @@ private slots:
             // Typed on the cell of reading 1 (09:30) and ended with Enter, which goes on to reading 2 (10:15,
             // the one in use).
             typeWhereFocused(wrong + QStringLiteral("{Return}"));
-            if (column == 1) {
-                if (!QTest::qWaitFor([&] { return !boxes.texts().isEmpty(); }, 5000))
-                    d.problems << QStringLiteral("no refusal of the time typed in the cell");
-            } else {
-                d.click(sheet, "btSaveReadings");
-            }
+            if (!QTest::qWaitFor([&] { return !boxes.texts().isEmpty() && selectedText(sheet) != QString(); }, 10000))
+                d.problems << QStringLiteral("no refusal of the text typed in the cell");
             const QModelIndex at = grid->currentIndex();
             landed = QStringLiteral("%1,%2").arg(at.row()).arg(at.column());
             selected = selectedText(sheet);
@@ -818,12 +814,120 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(boxes.texts().value(0).contains(refusal), qPrintable(boxes.texts().join("|")));
         QCOMPARE(landed, QStringLiteral("0,%1").arg(column));
-        // A refused time is not taken: its cell opens on the time the reading keeps; a hold or cut is kept
-        // as typed, red.
+        // A refused time is not taken: its cell opens on the time the reading keeps; a refused hold or cut
+        // on the text typed, for the slip to be put right.
         QCOMPARE(selected, column == 1 ? QStringLiteral("09:30") : wrong);
         QCOMPARE(boxes.texts().value(1), QStringLiteral("Level saved to database!"));
         QCOMPARE(storedReadings(fx.db), stored);
         QCOMPARE(fx.db.scalar(QStringLiteral("SELECT well_lvl_dt FROM gw_level")).toString(), levelTime);
+    }
+
+    // A hold or cut typed into the grid that is no number is refused as it is typed, with the reading's
+    // depths as they were (10.5 - 2.25 below a measuring point 1.5 ft high, land at 100 ft); an empty hold
+    // leaves them too, an empty cut counts 0, a number works them out again. A height typed over a level
+    // whose stored reading has a hold that is no number names that reading, and the readings from it on
+    // keep their depths.
+    void readingNumbersRefusedAsTyped_data()
+    {
+        QTest::addColumn<QString>("where");    // HOLD or CUT of the reading, or the measuring-point height
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // the box at the edit; empty: none
+        QTest::addColumn<QString>("depths");   // of the 09:00 reading afterwards: MP, LSD, MSL
+        QTest::addColumn<QString>("stored");   // hold and cut of the 09:00 reading after Save (or as it was)
+        const QString kept = QStringLiteral("8.25 6.75 93.25");
+        QTest::newRow("HOLD 2x5") << "HOLD" << "2x5"
+                                  << "HOLD of reading 1 (09:00): \"2x5\" is not a number. Type it with \".\" as the decimal "
+                                     "separator, or leave it empty.\n\nThe reading keeps its hold and its depths."
+                                  << kept << "10.5 2.25";
+        QTest::newRow("CUT 2x5") << "CUT" << "2x5"
+                                 << "CUT of reading 1 (09:00): \"2x5\" is not a number. Type it with \".\" as the decimal "
+                                    "separator, or leave it empty.\n\nThe reading keeps its cut and its depths."
+                                 << kept << "10.5 2.25";
+        QTest::newRow("HOLD empty") << "HOLD" << "" << "" << kept << " 2.25";
+        QTest::newRow("CUT empty") << "CUT" << "" << "" << "10.5 9 91" << "10.5 ";
+        QTest::newRow("HOLD valid") << "HOLD" << "12" << "" << "9.75 8.25 91.75" << "12 2.25";
+        QTest::newRow("CUT valid") << "CUT" << "3" << "" << "7.5 6 94" << "10.5 3";
+        QTest::newRow("height over a stored hold 2x5")
+            << "height" << "2.0"
+            << "HOLD of reading 1 (08:30): \"2x5\" is not a number. Type it with \".\" as the decimal separator, or leave "
+               "it empty.\n\nThe depths of this reading and of the readings after it are not worked out again until it "
+               "is a number."
+            << kept << "10.5 2.25";
+    }
+    void readingNumbersRefusedAsTyped()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, depths);
+        QFETCH(QString, stored);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        fx.db.exec(QStringLiteral("UPDATE gw_level_levels SET DTW_FRM_MP = '8.25', DTW_FRM_LSD = '6.75', DTW_FRM_MSL = '93.25'"));
+        const bool height = where == QLatin1String("height");
+        if (height)  // as the earlier Windows release could leave it
+            fx.db.exec(QStringLiteral("INSERT INTO gw_level_levels (WLSAMPLEINDEX, DTW_TIME, Use, DTW_HOLD, DTW_CUT) "
+                                      "VALUES (:k, '2024-05-06 08:30:00', 0, '2x5', '1')"),
+                       {{"k", fx.key}});
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString shown, selected, cellText;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            auto* grid = d.find<QTableView>(sheet, "WLGrid");
+            if (!grid)
+                return;
+            const int row = height ? 1 : 0;
+            QApplication::setActiveWindow(sheet);
+            const QModelIndex cell = grid->model()->index(0, where == QLatin1String("CUT") ? 3 : 2);
+            if (height) {
+                typeOver(editOf(sheet->findChild<QWidget*>("mpnt_height_va")), typed);
+            } else {
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                typeOver(editOf(grid->indexWidget(cell)), typed);
+                QTest::keyClick(editOf(grid->indexWidget(cell)), Qt::Key_Return);
+            }
+            if (!refusal.isEmpty()) {
+                // The cell named is open, its text selected: the refused one typed, or the stored one.
+                if (!QTest::qWaitFor([&] { return !boxes.texts().isEmpty() && !selectedText(sheet).isEmpty(); }, 10000))
+                    d.problems << QStringLiteral("no refusal at the edit: ") + boxes.texts().join(QLatin1Char('|'));
+                selected = selectedText(sheet);
+                const QModelIndex at = grid->currentIndex();
+                cellText = QStringLiteral("%1,%2").arg(at.row()).arg(at.column());
+                brixtest::keepShot(sheet, shotOfRow("wl-reading-refused-"));
+                if (QWidget* open = sheet->focusWidget())
+                    QTest::keyClick(open, Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+            shown = QStringList{grid->model()->index(row, 4).data().toString(), grid->model()->index(row, 5).data().toString(),
+                                grid->model()->index(row, 6).data().toString()}
+                        .join(' ');
+            if (refusal.isEmpty())
+                d.click(sheet, "btSaveReadings");
+            if (d.shown(sheet, "editBtnPanel")) {
+                boxes.setAnswer(QMessageBox::Yes);
+                d.click(sheet, "btcancel");
+                boxes.setAnswer(QMessageBox::Ok);
+            }
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(shown, depths);
+        if (refusal.isEmpty()) {
+            QCOMPARE(boxes.texts(), QStringList{"Level saved to database!"});
+        } else {
+            QCOMPARE(boxes.texts().value(0), refusal);
+            QCOMPARE(boxes.texts().count(refusal), 1);
+            QCOMPARE(selected, QStringLiteral("2x5"));
+            QCOMPARE(cellText, QStringLiteral("0,%1").arg(where == QLatin1String("CUT") ? 3 : 2));
+            // Named once, although every key typed into the height worked the depths out again; nothing saved.
+            QVERIFY2(!boxes.texts().contains(QStringLiteral("Level saved to database!")), qPrintable(boxes.texts().join('|')));
+        }
+        const auto r = fx.db.select(QStringLiteral("SELECT ifnull(DTW_HOLD, '') || ' ' || ifnull(DTW_CUT, '') AS v FROM "
+                                                   "gw_level_levels WHERE substr(DTW_TIME, 12, 5) = '09:00'"));
+        QCOMPARE(r.text(0, "v"), stored);
     }
 
     // The delete button of a reading from the keyboard: Space, Enter or Delete on its cell deletes that
@@ -1439,13 +1543,32 @@ private slots:
                 typeOver(e, typed);
                 marked = isRed(e);
                 QTest::keyClick(e, Qt::Key_Return);
-                QCoreApplication::processEvents();
-                marked = marked && cell.data(Qt::BackgroundRole).value<QColor>() == QColor(brix::ui::winColor(brix::ui::colors::Red));
+                if (!red) {
+                    QCoreApplication::processEvents();
+                    depthShown = grid->model()->index(0, 4).data().toString();
+                    brixtest::keepShot(sheet, shot);
+                    d.click(sheet, "btSaveReadings");
+                    selected = selectedText(sheet);
+                    keptOpen = d.shown(sheet, "editBtnPanel");
+                    leaveSheet(sheet);
+                    return;
+                }
+                // Refused as it is typed: named at once, and the cell open again on the refused text, red
+                // and selected; the reading keeps its value and its depth.
+                QLineEdit* open = nullptr;
+                if (!QTest::qWaitFor([&] {
+                        open = editOf(grid->indexWidget(cell));
+                        return !boxes.texts().isEmpty() && open && open->text() == typed;
+                    }, 10000))
+                    d.problems << QStringLiteral("the refused cell is not open again: ") + boxes.texts().join(QLatin1Char('|'));
+                keptOpen = open != nullptr;
+                marked = marked && isRed(open);
+                selected = selectedText(sheet);
                 depthShown = grid->model()->index(0, 4).data().toString();
                 brixtest::keepShot(sheet, shot);
-                d.click(sheet, "btSaveReadings");
-                selected = selectedText(sheet);
-                keptOpen = d.shown(sheet, "editBtnPanel");
+                // Escape gives the reading's own value back.
+                if (open)
+                    QTest::keyClick(open, Qt::Key_Escape);
                 leaveSheet(sheet);
             });
             QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key), -1);
@@ -1504,9 +1627,9 @@ private slots:
         }
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(marked, red);
-        // No depth is shown from a hold or cut that cannot be stored.
+        // A hold or cut that cannot be stored is not taken: the reading keeps the depth worked out before.
         if (window == QLatin1String("grid") && red)
-            QCOMPARE(depthShown, QString());
+            QCOMPARE(depthShown, QStringLiteral("8.25"));
         const QString first = boxes.texts().value(0);
         if (refusal.isEmpty()) {
             QVERIFY2(!keptOpen, qPrintable(boxes.texts().join("|")));

@@ -449,8 +449,12 @@ bool TZellAsrForm::saveform()
         why = e.message();
     }
     if (!stored) {
-        MessageBox::error(this, QStringLiteral("The lab request could not be saved. Your changes are still in the form.") +
-                                    (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
+        // A sample's new request that did not go in is told in the library's own words; the editor stays
+        // open on the entries, so nothing typed is lost.
+        const QString failed = ASRIndex == 0 && !m_template
+                                   ? QStringLiteral("asr load failed!")
+                                   : QStringLiteral("The lab request could not be saved. Your changes are still in the form.");
+        MessageBox::error(this, failed + (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
         setform();
         return false;
     }

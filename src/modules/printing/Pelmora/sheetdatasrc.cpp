@@ -36,12 +36,12 @@ QString mdy(const QString& text)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
-// "(<parm>/<meth>)" as an SQL text, "(<parm>)" when the value has no method code: never a dangling "/".
+// "(<parm>/<meth>)" as an SQL text. The "/" stays where the value has no method code: "(00059/)" tells
+// the reader that the method was left open, and the sheet's texts are read as they always were.
 QString codesSql(const char* parm, const char* meth)
 {
-    const QString m = QLatin1String(meth);
-    return QStringLiteral("'(' || trim(coalesce(") + QLatin1String(parm) + QStringLiteral(", '')) || CASE WHEN trim(coalesce(") +
-           m + QStringLiteral(", '')) = '' THEN '' ELSE '/' || trim(") + m + QStringLiteral(") END || ')'");
+    return QStringLiteral("'(' || trim(coalesce(") + QLatin1String(parm) + QStringLiteral(", '')) || '/' || trim(coalesce(") +
+           QLatin1String(meth) + QStringLiteral(", '')) || ')'");
 }
 
 // Each look-up is guarded: a failed one leaves its item empty and the sheet goes on.
@@ -175,9 +175,10 @@ bool fieldLine(const Connection& db, int id, const QString& where, const QString
         if (r.isEmpty())
             return;
         found = true;
-        const QString meth = t(r, "meth_cd");
-        heading = t(r, "parm_info") + QStringLiteral("(") + t(r, "parm_cd") +
-                  (meth.isEmpty() ? QString() : QStringLiteral("/") + meth) + QStringLiteral("):");
+        // The name and method as they are joined, the blank between them kept where there is no method:
+        // "Flow rate, instantaneous (00059/):".
+        heading = r.text(0, QStringLiteral("parm_info")) + QStringLiteral("(") + t(r, "parm_cd") + QStringLiteral("/") +
+                  t(r, "meth_cd") + QStringLiteral("):");
         // The unit belongs to a value: without one nothing prints.
         value = t(r, "fld_va").isEmpty() ? QString() : joined({t(r, "fld_va"), t(r, "unit")});
     });
@@ -329,8 +330,8 @@ RowSet calQuery(const Connection& db, int id, const QString& table, const QStrin
     guarded([&] {
         r = sel(db, QStringLiteral(
             "SELECT DISTINCT c.*, f.fld_va, f.rmk_cd, f.valq_cd, parm.parm_unt_tx, "
-            "trim(coalesce(parm.parm_nm, '')) || CASE WHEN trim(coalesce(meth.meth_nm, '')) = '' THEN '' ELSE ' -' || "
-            "trim(meth.meth_nm) END || ' ' || ") + codesSql("f.parm_cd", "f.meth_cd") + QStringLiteral(" AS parm_info") + extra +
+            "trim(coalesce(parm.parm_nm, '')) || ' -' || trim(coalesce(meth.meth_nm, '')) || ' ' || ") +
+            codesSql("f.parm_cd", "f.meth_cd") + QStringLiteral(" AS parm_info") + extra +
             QStringLiteral(" FROM (((") + table + QStringLiteral(" c INNER JOIN qw_sample_fldparm f ON c.qw_sample_id = "
             "f.qw_sample_id AND c.parm_form_loc = f.parm_form_loc) LEFT JOIN meth ON f.meth_cd = meth.meth_cd) LEFT JOIN parm ON "
             "f.parm_cd = parm.parm_cd) WHERE c.qw_sample_id = :id ORDER BY c.parm_form_loc"), id);
@@ -607,8 +608,8 @@ bool gatherSheet(const Connection& db, SheetKind kind, int id, SheetHeadings& he
             fixedValue(fxd, QLatin1String(c), d.labels);
 
     d.fldparms = simple(db, id, QStringLiteral(
-        "SELECT DISTINCT trim(coalesce(parm.parm_nm, '')) || CASE WHEN trim(coalesce(meth.meth_nm, '')) = '' THEN '' "
-        "ELSE '( Method:' || trim(meth.meth_nm) || ')' END AS parm_info, parm.parm_unt_tx AS unit, m.parm_loc_id, f.* FROM ((qw_sample_fldparm f INNER JOIN "
+        "SELECT DISTINCT trim(coalesce(parm.parm_nm, '')) || '( Method:' || trim(coalesce(meth.meth_nm, '')) || ')' "
+        "AS parm_info, parm.parm_unt_tx AS unit, m.parm_loc_id, f.* FROM ((qw_sample_fldparm f INNER JOIN "
         "qw_parm_map_detail m ON f.parm_form_loc = m.parm_form_loc) INNER JOIN parm ON f.parm_cd = parm.parm_cd) "
         "LEFT JOIN meth ON f.meth_cd = meth.meth_cd WHERE f.qw_sample_id = :id AND f.parm_form_loc LIKE '%fldparm%' "
         "ORDER BY m.parm_loc_id"));

@@ -214,7 +214,10 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
     }
     case Hold:
     case Cut: {
-        // Kept as typed: one that is no number, or too long, shows red and Save names it.
+        // One that is no number, or longer than the reading keeps, is refused: the reading keeps its hold,
+        // its cut and the depths worked out from them (the grid says so and opens the cell again).
+        if (!TWLForm::readingNumberOk(text))
+            return false;
         (index.column() == Hold ? r.DTW_HOLD : r.DTW_CUT) = text;
         m_table.update(r);
         m_form.readingEdited(true);
@@ -228,7 +231,7 @@ bool WLReadingsModel::setData(const QModelIndex& index, const QVariant& value, i
 // The time and hold cells edit in a field with a button: the time picker, the number pad.
 class WLReadingDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    WLReadingDelegate(TWLForm* form, QObject* parent) : QStyledItemDelegate(parent), m_form(form) {}
 
     // The time and hold cells are as wide as their editor (the text and its button), so that what is
     // typed there stays readable.
@@ -326,32 +329,38 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* e = qobject_cast<ButtonEdit*>(editor)) {
-            const QString text = e->text();
-            // Named before the commit, which redraws the grid: the reading as it stands, with its time.
-            const QString problem =
-                index.column() == WLReadingsModel::Time
-                    ? timeItemProblem(QStringLiteral("TIME of ") + readingName(index.row(), index.data().toString()), text)
-                    : QString();
-            if (!model->setData(index, text, Qt::EditRole) && !problem.isEmpty()) {
-                // The reading keeps its time; say so rather than drop the typed text unseen. Shown once the
-                // editor has closed, not from inside the grid's commit; OK brings the user back to this
-                // reading's time, open and selected, whatever cell Enter went on to, so that the correction
-                // typed next replaces the refused text here and never lands in another reading.
-                QPointer<QAbstractItemView> view(qobject_cast<QAbstractItemView*>(parent()));
-                const int row = index.row(), column = index.column();
-                QTimer::singleShot(0, view, [view, problem, row, column] {
-                    if (!view || !view->model())
-                        return;
-                    brix::ui::showRefusal(view->window(), problem + QStringLiteral("\n\nThe reading keeps its time."), view,
-                                          view->model()->index(row, column), brix::ui::MsgKind::Warning);
-                });
-            }
-        } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
-            model->setData(index, l->text(), Qt::EditRole);
-        } else
-            QStyledItemDelegate::setModelData(editor, model, index);
+        QString text;
+        if (auto* e = qobject_cast<ButtonEdit*>(editor))
+            text = e->text();
+        else if (auto* l = qobject_cast<QLineEdit*>(editor))
+            text = l->text();
+        else
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        // Named before the commit, which redraws the grid: the reading as it stands, with its time.
+        const int row = index.row(), column = index.column();
+        const QString reading = readingName(row, index.siblingAtColumn(WLReadingsModel::Time).data().toString());
+        QString problem, kept;
+        if (column == WLReadingsModel::Time) {
+            problem = timeItemProblem(QStringLiteral("TIME of ") + reading, text);
+            kept = QStringLiteral("The reading keeps its time.");
+        } else if (column == WLReadingsModel::Hold || column == WLReadingsModel::Cut) {
+            const bool hold = column == WLReadingsModel::Hold;
+            problem = numberItemProblem({(hold ? QStringLiteral("HOLD of ") : QStringLiteral("CUT of ")) + reading, text,
+                                         kWLTapeCapacity, false, false});
+            kept = hold ? QStringLiteral("The reading keeps its hold and its depths.")
+                        : QStringLiteral("The reading keeps its cut and its depths.");
+        }
+        if (model->setData(index, text, Qt::EditRole) || problem.isEmpty() || !m_form)
+            return;
+        // Say so rather than drop the typed text unseen. A refused time opens again on the time the reading
+        // keeps; a refused hold or cut on the text typed, so that a slip is put right rather than typed anew
+        // (Escape gives the reading's own back).
+        m_form->refuseReadingCell(row, column, problem + QStringLiteral("\n\n") + kept,
+                                  column == WLReadingsModel::Time ? QString() : text);
     }
+
+private:
+    QPointer<TWLForm> m_form;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -368,7 +377,7 @@ TWLForm::TWLForm(THARVBaseDM& dm, formsavemodetype mode, QWidget* parent)
 
     m_readings = new WLReadingsModel(*this, m_dm.dxt1);
     ui->WLGrid->setModel(m_readings);
-    ui->WLGrid->setItemDelegate(new WLReadingDelegate(ui->WLGrid));
+    ui->WLGrid->setItemDelegate(new WLReadingDelegate(this, ui->WLGrid));
     // Drawn as the button it is, as the lists' row buttons are.
     ui->WLGrid->setItemDelegateForColumn(WLReadingsModel::Delete, new brix::ui::ButtonColumnDelegate(QStringLiteral("Delete"), ui->WLGrid));
     ui->WLGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -809,24 +818,79 @@ void TWLForm::markChanged()
     refreshform();
 }
 
-void TWLForm::recompute()
+bool TWLForm::recompute()
 {
     QList<QString> typed;
     for (const NumberField& f : std::as_const(m_numberFields))
         typed << f.edit->text();
+    bool worked = true;
     try {
         form2record();
         m_dm.calculate_wellinfo();
         record2form();
     } catch (const WLConvertError&) {
-        // A hold or cut that is no number: the recomputation ends there; the cell is red and the save
-        // check names it.
+        // A hold or cut that is no number (only a stored one: the grid refuses one typed): the
+        // recomputation ends there, the readings from it on keeping their depths.
+        worked = false;
     }
     m_readings->reset();
     const Loading loading(*this);
     for (int i = 0; i < m_numberFields.size(); ++i)
         if (m_numberFields.at(i).edit->text() != typed.at(i))
             m_numberFields.at(i).edit->setText(typed.at(i));
+    return worked;
+}
+
+void TWLForm::showReadingNotANumber()
+{
+    for (int i = 0; i < m_dm.dxt1.count(); ++i) {
+        const WLReading& r = m_dm.dxt1.at(i);
+        double v = 0;
+        const QString hold = r.DTW_HOLD.trimmed(), cut = r.DTW_CUT.trimmed();
+        const bool holdBad = !brix::text::parseFloat(hold, &v);
+        const bool cutBad = !cut.isEmpty() && !brix::text::parseFloat(cut, &v);
+        // As the computation reads them: a reading without a hold is passed by.
+        if (hold.isEmpty() || (!holdBad && !cutBad))
+            continue;
+        const int column = holdBad ? WLReadingsModel::Hold : WLReadingsModel::Cut;
+        const QString text = holdBad ? r.DTW_HOLD : r.DTW_CUT;
+        // Named once: the sheet does not stop every key typed into a height for the same reading.
+        const QString which = QStringLiteral("%1|%2|%3").arg(r.wl_index).arg(column).arg(text);
+        if (which == m_notANumberShown)
+            return;
+        m_notANumberShown = which;
+        const QString problem = numberItemProblem({(holdBad ? QStringLiteral("HOLD of ") : QStringLiteral("CUT of "))
+                                                       + readingName(i, readingTime(r)),
+                                                   text, kWLTapeCapacity, false, false});
+        refuseReadingCell(i, column,
+                          problem + QStringLiteral("\n\nThe depths of this reading and of the readings after it are not "
+                                                   "worked out again until it is a number."),
+                          QString());
+        return;
+    }
+}
+
+void TWLForm::refuseReadingCell(int row, int column, const QString& message, const QString& typed)
+{
+    ++m_refusalsPending;
+    // Shown once the grid has closed the cell, not from inside its commit; OK brings the user back to this
+    // cell of this reading, whatever cell Enter went on to, so that the correction typed next replaces the
+    // refused text here and never lands in another reading.
+    QTimer::singleShot(0, this, [this, row, column, message, typed] {
+        const QModelIndex cell = m_readings->index(row, column);
+        brix::ui::showRefusal(this, message, ui->WLGrid, cell, brix::ui::MsgKind::Warning);
+        --m_refusalsPending;
+        if (typed.isNull() || !cell.isValid())
+            return;
+        QWidget* open = ui->WLGrid->indexWidget(cell);
+        auto* edit = qobject_cast<QLineEdit*>(open);
+        if (auto* b = qobject_cast<ButtonEdit*>(open))
+            edit = b->lineEdit();
+        if (edit) {
+            edit->setText(typed);
+            edit->selectAll();
+        }
+    });
 }
 
 void TWLForm::markNumber(QLineEdit* field)
@@ -886,10 +950,12 @@ void TWLForm::recalcOnHeights()
         bool& flag;
         ~Restore() { flag = true; }
     } restore{calculateOK};
-    recompute();
+    const bool worked = recompute();
     calculateOK = true;
     setModified();
     refreshform();
+    if (!worked)
+        showReadingNotANumber();
 }
 
 void TWLForm::readingEdited(bool heightsOrTape)
@@ -1114,14 +1180,17 @@ void TWLForm::addreading(bool fromGrid)
         : WLSAMPLEINDEX;
     m_dm.WaterLevel.C323 = ui->mpnt_height_va->text();
     m_dm.WaterLevel.C16 = ui->alt_va->text();
+    bool worked = true;
     try {
         addReadingAndLimit(m_dm.dxt1, m_dm.WaterLevel, n, ui->C235->text(), taken, !fromGrid);
     } catch (const WLConvertError&) {
-        // Another reading's hold or cut is no number: it shows red, and the save check names it.
+        worked = false;  // another reading's hold or cut is no number (a stored one)
     }
     m_readings->reset();
     setModified();
     refreshform();
+    if (!worked)
+        showReadingNotANumber();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1190,6 +1259,9 @@ bool TWLForm::savewaterlevel()
 
 void TWLForm::btSaveReadingsClick()
 {
+    // A cell refused as it closed (Save clicked away from it) is named first; nothing is saved meanwhile.
+    if (m_refusalsPending > 0)
+        return;
     struct Refresh {
         TWLForm* f;
         ~Refresh() { f->refreshform(); }

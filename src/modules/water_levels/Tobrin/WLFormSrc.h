@@ -95,6 +95,10 @@ public:
     void readingTicked(int wl_index);
     void readingEdited(bool heightsOrTape);
     void deleteReading(int wl_index);
+    // Refuses what was typed into a cell of the grid with `message`, once the grid has closed the cell:
+    // the user is taken back to that cell of that reading, open, with `typed` in it selected (the
+    // reading's own value when `typed` is null). Save waits for it.
+    void refuseReadingCell(int row, int column, const QString& message, const QString& typed);
 
     THARVBaseDM& dm() { return m_dm; }
 
@@ -114,7 +118,11 @@ private:
     void recalcOnHeights();
     // form2record, calculate_wellinfo, record2form, keeping each number on the sheet as it was typed: the
     // record's copy may be cut to its capacity or trimmed, and what the user typed is never rewritten.
-    void recompute();
+    // False when a reading's hold or cut is no number: the computation ended there.
+    bool recompute();
+    // After an edit of the heights or the readings that could not be worked out: names the first reading
+    // whose hold or cut is no number, once for each such text.
+    void showReadingNotANumber();
     void markNumber(QLineEdit* field);
     void codeSearch(brix::ui::ButtonEdit* field, const QString& caption, const QString& item);
     void siteStatusSearch();
@@ -146,4 +154,6 @@ private:
     };
     QList<NumberField> m_numberFields;
     bool m_locked = false;
+    int m_refusalsPending = 0;
+    QString m_notANumberShown;  // the reading, column and text last named by showReadingNotANumber
 };
