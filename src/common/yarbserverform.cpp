@@ -7,7 +7,6 @@
 #include "platform/logging.h"
 #include "platform/ui/windowkit.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -19,9 +18,11 @@ QString focusedStyle()
 }
 }  // namespace
 
-Tyarbserverform::Tyarbserverform(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tyarbserverform>())
+Tyarbserverform::Tyarbserverform(QWidget* parent)
+    : brix::ui::EditWindow(parent), ui(std::make_unique<Ui::Tyarbserverform>())
 {
     ui->setupUi(this);
+    setClosesOnlyThroughButtons();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     for (auto* e : {ui->Server, ui->yarbDB, ui->userID})
         e->lineEdit()->setStyleSheet(focusedStyle());
@@ -41,7 +42,7 @@ QString Tyarbserverform::ingres_connection_string() const
 
 void Tyarbserverform::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    EditWindow::showEvent(e);
     if (!e->spontaneous())
         FormShow();
 }
@@ -58,32 +59,7 @@ void Tyarbserverform::FormShow()
 void Tyarbserverform::btCloseClick()
 {
     m_closeok = true;
-    accept();
-}
-
-void Tyarbserverform::sayWhyOpen()
-{
-    // Said in the form itself: a box on every try would only be one more window to close.
-    ui->lbcloseok->setVisible(true);
-}
-
-void Tyarbserverform::reject()
-{
-    if (!m_closeok) {
-        sayWhyOpen();
-        return;
-    }
-    QDialog::reject();
-}
-
-void Tyarbserverform::closeEvent(QCloseEvent* e)
-{
-    if (!m_closeok) {
-        e->ignore();
-        sayWhyOpen();
-        return;
-    }
-    QDialog::closeEvent(e);
+    closeWindow(QDialog::Accepted);
 }
 
 void Tyarbserverform::done(int r)
@@ -91,7 +67,7 @@ void Tyarbserverform::done(int r)
     if (!m_closeok)
         return;
     FormClose();
-    QDialog::done(r);
+    EditWindow::done(r);
 }
 
 void Tyarbserverform::FormClose()

@@ -1,8 +1,8 @@
 #pragma once
 // The national server's name, database and user, kept in the settings file. The password typed here
-// is never written anywhere.
+// is never written anywhere. OK (or Enter) is the only way out: Escape and the close box do nothing.
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace Ui {
 class Tyarbserverform;
 }
 
-class Tyarbserverform : public QDialog {
+class Tyarbserverform : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -22,17 +22,14 @@ public:
 
 public slots:
     void btCloseClick();
-    void reject() override;  // Escape and the close box: only after OK, else it says so
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
 
 private:
     void FormShow();
     void FormClose();
-    void sayWhyOpen();
 
     std::unique_ptr<Ui::Tyarbserverform> ui;
     QString m_iniFileName;

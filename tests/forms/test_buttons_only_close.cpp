@@ -1,6 +1,7 @@
 // The windows that close only through their buttons: each is opened through its entry (or from the list
 // that opens it) on a fresh database, and Escape and a close request of the window system leave it open.
-// Only the counting form answers with a word on how it closes; every other window says nothing. The
+// Escape says nothing in any of them; only the counting form answers the close request with a word on
+// how it closes, every other window says nothing to it either. The
 // test ends each window afterwards itself, so a window that closed shows as a failure, not a hang.
 
 #include "modules/sample_entry_header/sampledriver.h"
@@ -281,7 +282,7 @@ private slots:
         w.open(key);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
         QVERIFY(stillOpen);
-        QCOMPARE(said, w.refusal.isEmpty() ? QStringList() : QStringList{w.refusal});
+        QCOMPARE(said, w.refusal.isEmpty() || escape ? QStringList() : QStringList{w.refusal});
     }
 };
 

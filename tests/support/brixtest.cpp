@@ -222,7 +222,7 @@ private:
                 cancelModal(front);
             return;
         }
-        if (m_clock.elapsed() < m_wait.deadlineMs)
+        if (m_wait.deadlineMs == kUntilOwnerGone || m_clock.elapsed() < m_wait.deadlineMs)
             return;
         finish();
         if (front) {
@@ -312,17 +312,31 @@ void onModal(const QString& objectName, std::function<void(QWidget*)> act, int d
     waitForModal(std::move(wait), where);
 }
 
-void whenModal(std::function<void(QDialog*)> act, int tries, std::source_location where)
+namespace {
+
+ModalWait anyDialog(std::function<void(QDialog*)> act)
 {
     ModalWait wait;
     wait.what = QStringLiteral("a dialog");
     wait.matches = [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; };
     wait.act = [act = std::move(act)](QWidget* w) { act(static_cast<QDialog*>(w)); };
     wait.cancelLeftOpen = true;
-    if (tries >= 0) {
-        wait.deadlineMs = tries * 10;
-        wait.mustComeUp = false;
-    }
+    return wait;
+}
+
+}  // namespace
+
+void whenModal(std::function<void(QDialog*)> act, std::source_location where)
+{
+    waitForModal(anyDialog(std::move(act)), where);
+}
+
+void whenModal(std::function<void(QDialog*)> act, QObject* owner, std::source_location where)
+{
+    ModalWait wait = anyDialog(std::move(act));
+    wait.deadlineMs = kUntilOwnerGone;
+    wait.mustComeUp = false;
+    wait.owner = owner;
     waitForModal(std::move(wait), where);
 }
 

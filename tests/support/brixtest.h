@@ -74,11 +74,15 @@ inline constexpr int kModalDeadlineMs = 5000;
 // cancelled so that nothing hangs, and `giveUp` is told why; with no modal widget in front it is told
 // only when the dialog had to come up. The default `giveUp` fails the test function that asked. A wait
 // whose test function (or data row) is over, or whose `owner` is gone, ends without a word.
+// A test that looks whether a dialog comes up at all, during a step of its own, gives no deadline
+// (kUntilOwnerGone) and an `owner` that lives as long as the step: the step's end, not a clock, proves
+// that none came, and a slow machine neither misses a late dialog nor has its window in front cancelled.
+inline constexpr int kUntilOwnerGone = -1;
 struct ModalWait {
     QString what;                                // how a failure names the awaited dialog
     std::function<bool(QWidget*)> matches;
     std::function<void(QWidget*)> act;
-    int deadlineMs = kModalDeadlineMs;
+    int deadlineMs = kModalDeadlineMs;           // kUntilOwnerGone: none (then `owner` is needed)
     bool mustComeUp = true;                      // false: a test that looks whether a dialog comes up at all
     bool cancelLeftOpen = false;                 // a dialog `act` leaves open is cancelled afterwards
     QObject* owner = nullptr;
@@ -101,10 +105,11 @@ void answerFileDialog(const QString& choice, std::source_location where = std::s
 void onModal(const QString& objectName, std::function<void(QWidget*)> act, int deadlineMs = kModalDeadlineMs,
              std::source_location where = std::source_location::current());
 
-// Runs `act` on whatever modal dialog comes up next; a dialog `act` leaves open is cancelled. With `tries`
-// given, it looks for tries x 10 ms only and a dialog that never comes is no failure: that is how a test
-// sees that no dialog comes up.
-void whenModal(std::function<void(QDialog*)> act, int tries = -1,
+// Runs `act` on whatever modal dialog comes up next; a dialog `act` leaves open is cancelled.
+void whenModal(std::function<void(QDialog*)> act, std::source_location where = std::source_location::current());
+// The same for as long as `owner` lives, and a dialog that never comes is no failure: that is how a test
+// sees that a step of its own brings no dialog up (the owner lives across the step).
+void whenModal(std::function<void(QDialog*)> act, QObject* owner,
                std::source_location where = std::source_location::current());
 
 // A file's bytes (empty when it cannot be read).

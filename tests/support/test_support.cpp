@@ -24,7 +24,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +71,43 @@ private slots:
         d.when(QStringLiteral("Expected"), [](QDialog*) {}, 30);
         showModal(QStringLiteral("Other"));
         QCOMPARE(d.problems, QStringList{"Expected did not come up within 300 ms; Other was in front and was cancelled"});
+    }
+
+    // A step of the test's own window that takes longer than a short deadline would allow (a slow
+    // machine, made here by a moment of work) and brings a dialog late: a wait that lasts as long as the
+    // step sees the dialog, and leaves the window in front alone.
+    void dialogLateInAStep()
+    {
+        QDialog form;
+        form.setObjectName(QStringLiteral("Form"));
+        bool lateSeen = false, formStayed = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto step = std::make_unique<QObject>();
+            brixtest::ModalWait late;
+            late.what = QStringLiteral("Late");
+            late.matches = [&form](QWidget* w) { return w != &form; };
+            late.act = [&lateSeen](QWidget* w) {
+                lateSeen = true;
+                brixtest::cancelModal(w);
+            };
+            late.deadlineMs = brixtest::kUntilOwnerGone;
+            late.mustComeUp = false;
+            late.owner = step.get();
+            brixtest::waitForModal(late);
+            // The dialog comes only after a while, as on a loaded machine; the step ends once it was up.
+            bool lateShown = false;
+            QTimer::singleShot(1500, &form, [&lateShown] {
+                showModal(QStringLiteral("Late"));
+                lateShown = true;
+            });
+            (void)QTest::qWaitFor([&lateShown] { return lateShown; }, 20000);
+            step.reset();
+            formStayed = form.isVisible();
+            form.done(QDialog::Accepted);
+        });
+        form.exec();
+        QVERIFY(lateSeen);
+        QVERIFY(formStayed);
     }
 
     // A wait left behind by a test that stopped early never answers a later test's dialog.
@@ -171,6 +211,7 @@ private slots:
             << QStringList{"fileDialogNeverComes"} << 1
             << QStringList{"FAIL!  : DriverProbe::fileDialogNeverComes() a file dialog did not come up within 5000 ms"};
         QTest::newRow("driver notes a wrong dialog") << QStringList{"driverNotesAWrongDialog"} << 0 << QStringList{};
+        QTest::newRow("dialog late in a step") << QStringList{"dialogLateInAStep"} << 0 << QStringList{};
         QTest::newRow("wait of an earlier test") << QStringList{"leavesAWaitBehind", "laterTestAnswersItsOwnDialog"}
                                                  << 0 << QStringList{};
     }

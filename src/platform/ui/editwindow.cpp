@@ -132,11 +132,10 @@ void EditWindow::reject()
         QDialog::reject();
         return;
     }
-    if (m_buttonsOnly) {
-        if (!m_refusal.isEmpty())
-            MessageBox::information(this, m_refusal);
+    // Escape says nothing in a window that closes only through its buttons: its refusal answers the
+    // window system's close request alone.
+    if (m_buttonsOnly)
         return;
-    }
     if (m_escapeCancels && m_modified)
         cancelEdit();
     else
@@ -150,6 +149,11 @@ void EditWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
+    if (m_buttonsOnly) {
+        if (!m_refusal.isEmpty())
+            MessageBox::information(this, m_refusal);
+        return;
+    }
     reject();
 }
 

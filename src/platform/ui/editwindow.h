@@ -75,7 +75,8 @@ public:
     // What Escape and the close box give the caller with nothing pending (CLOSE gives Accepted).
     void setLeaveResult(int result) { m_leaveResult = result; }
     // For a window that closes only through its buttons: Escape and a close request of the window system
-    // (the close box, Alt+F4) are refused, pending entries or not, showing `refusal` when it is not empty.
+    // (the close box, Alt+F4) are refused, pending entries or not. Escape does nothing at all; the close
+    // request is answered with `refusal` when it is not empty, else it too does nothing.
     // The buttons end the window through closeWindow() (or done()). An Escape that an open grid cell takes
     // stays the cell's: it takes back that cell's edit and the window does not see it.
     void setClosesOnlyThroughButtons(const QString& refusal = {});

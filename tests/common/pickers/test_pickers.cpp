@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -174,22 +175,45 @@ private slots:
         QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1 is off by %2, %3").arg(form).arg(off.x()).arg(off.y())));
     }
 
-    // The national-server form closes only through OK, and says so when the close box or Escape is used.
-    void serverFormSaysWhyItStaysOpen()
+    // The national-server form closes only through OK (Enter presses it): the close box and Escape keep it
+    // open and show nothing, neither a message box nor a word in the form.
+    void serverFormClosesOnlyThroughOk_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape") << "Escape";
+    }
+    void serverFormClosesOnlyThroughOk()
+    {
+        QFETCH(QString, way);
         brixtest::TempProgram program;
+        brixtest::MessageRecorder boxes;
         Tyarbserverform f;
         f.show();
-        auto* why = f.findChild<QLabel*>(QStringLiteral("lbcloseok"));
-        QVERIFY(why);
-        QVERIFY(!why->isVisible());
-        f.close();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto shownTexts = [&f] {
+            QStringList texts;
+            for (const QLabel* l : f.findChildren<QLabel*>())
+                if (l->isVisible())
+                    texts << l->text();
+            return texts;
+        };
+        const QStringList before = shownTexts();
+        auto* passwd = f.findChild<QLineEdit*>(QStringLiteral("passwd"));
+        if (way == QLatin1String("Escape"))
+            QTest::keyClick(passwd, Qt::Key_Escape);
+        else
+            f.windowHandle()->close();
+        QApplication::processEvents();
         QVERIFY(f.isVisible());
-        QVERIFY(why->isVisible());
-        QCOMPARE(why->text(), QStringLiteral("Press OK to keep the server settings and close this window."));
-        QTest::keyClick(f.findChild<QLineEdit*>(QStringLiteral("passwd")), Qt::Key_Return);  // Enter is OK
+        QVERIFY(!f.closeok());
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(shownTexts(), before);
+        brixtest::keepShot(&f, QStringLiteral("server-form-after-") + way);
+        QTest::keyClick(passwd, Qt::Key_Return);  // Enter is OK
         QVERIFY(!f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     void openUrlRefusesWhatIsNoWebAddress_data()

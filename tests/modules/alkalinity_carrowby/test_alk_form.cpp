@@ -542,8 +542,11 @@ private slots:
         const int sample = sampletest::addSample(db, 2, site, QStringLiteral("2026-06-10 09:45:00"), 1);
         brixtest::MessageRecorder boxes;
         bool formShown = false;
-        brixtest::whenModal([&](QDialog* dlg) { formShown = dlg->objectName() == QLatin1String("TAlkForm"); }, 30);
-        QCOMPARE(callEdit(sample), -1);
+        {
+            QObject call;  // the call's return proves that the form did not come
+            brixtest::whenModal([&](QDialog* dlg) { formShown = dlg->objectName() == QLatin1String("TAlkForm"); }, &call);
+            QCOMPARE(callEdit(sample), -1);
+        }
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No Alkalinity Parameters defined!")});
         QVERIFY(!formShown);
     }

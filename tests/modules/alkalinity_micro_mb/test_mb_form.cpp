@@ -14,12 +14,16 @@
 #include "support/tabwalk.h"
 #include "support/windowfit.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <memory>
 
 using brix::db::Connection;
 using brixtest::DialogDriver;
@@ -518,10 +522,11 @@ private slots:
         QCOMPARE(fx.status(sample), 1);  // a new sample stays new
     }
 
-    // The plate grid typed from the keyboard alone as a technician reads the plates: a digit on the current
-    // cell starts editing it, Tab goes on to the next cell the user may type in (over the dilution, past the
-    // "used" marks to the next row), and every value lands in its own cell; nothing reaches the count date
-    // beside the grid, the window keeps its width, and the saved counts come back when the form opens again.
+    // The plate grid worked from the keyboard alone as a technician reads the plates: Enter on the current
+    // cell opens its number pad, whose keys give the value, Tab goes on to the next cell the user may fill
+    // (over the dilution, past the "used" marks to the next row), and every value lands in its own cell;
+    // nothing reaches the count date beside the grid, the window keeps its width, and the saved counts
+    // come back when the form opens again.
     void plateGridTypedFromTheKeyboard()
     {
         Fixture fx;
@@ -534,14 +539,37 @@ private slots:
             QString countDateBefore, countDate;
             int widthBefore = 0, widthAfter = 0, gridWidthBefore = 0, gridWidthAfter = 0;
         } seen;
-        // Each key goes to the control that has the focus, as a keyboard sends it.
-        const auto type = [](QWidget* fallback, const QString& keys) {
-            for (const QChar ch : keys) {
-                QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
-                if (ch == QLatin1Char('\t'))
-                    QTest::keyClick(to, Qt::Key_Tab);
-                else
-                    QTest::keyClick(to, ch.toLatin1());
+        // Each value (between tabs) given on the pad that Enter opens on the current cell, then Tab: each
+        // key goes to the control that has the focus, as a keyboard sends it. The pad is looked for as long
+        // as its Enter is being pressed.
+        const auto type = [&d](QWidget* fallback, const QString& keys) {
+            const QStringList values = keys.split(QLatin1Char('\t'));
+            for (int i = 0; i < values.size(); ++i) {
+                const QString& value = values[i];
+                if (!value.isEmpty()) {
+                    bool padCame = false;
+                    auto pressing = std::make_unique<QObject>();
+                    brixtest::ModalWait pad;
+                    pad.what = QStringLiteral("the number pad");
+                    pad.matches = [](QWidget* w) { return w->objectName().endsWith(QLatin1String("NumberPad")); };
+                    pad.act = [&padCame, value](QWidget* w) {
+                        padCame = true;
+                        QTest::keyClicks(w, value);
+                        QTest::keyClick(w, Qt::Key_Return);
+                        if (w->isVisible())
+                            brixtest::cancelModal(w);
+                    };
+                    pad.deadlineMs = brixtest::kUntilOwnerGone;
+                    pad.mustComeUp = false;
+                    pad.owner = pressing.get();
+                    brixtest::waitForModal(pad);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fallback, Qt::Key_Return);
+                    pressing.reset();
+                    if (!padCame)
+                        d.problems << QStringLiteral("no number pad for ") + value;
+                }
+                if (i + 1 < values.size())
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fallback, Qt::Key_Tab);
                 QApplication::processEvents();
             }
         };
@@ -594,6 +622,105 @@ private slots:
                              {{QStringLiteral("id"), sample}})
                     .toString()
                     .startsWith(QLatin1String("10\t1:1\t45\t")));
+    }
+
+    // A key on a cell of the plate grid: on the "used" marks and the percent difference none does
+    // anything; elsewhere Delete empties the cell, "T" writes TNTC in a count or recount, Enter, Space and
+    // F2 open the cell's number pad (the dilution's list), and every other key, a digit too, is swallowed.
+    void plateGridKeys_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");    // the cell's text afterwards; "=" for unchanged
+        QTest::addColumn<QString>("opened");  // the pad or list the key opened; empty for none
+        struct Column {
+            const char* name;
+            int column;
+            const char* pad;  // what Enter opens
+            bool count;
+        };
+        const Column columns[] = {{"vol", 0, "NumberPad", false},      {"dilution_factor", 1, "list", false},
+                                  {"count", 2, "BugNumberPad", true},  {"count_used", 3, "", false},
+                                  {"recount", 4, "BugNumberPad", true}, {"recount_used", 5, "", false},
+                                  {"pctDiff", 6, "", false}};
+        const struct {
+            const char* name;
+            int key;
+        } keys[] = {{"7", Qt::Key_7}, {".", Qt::Key_Period}, {"T", Qt::Key_T}, {"a", Qt::Key_A}, {"Delete", Qt::Key_Delete},
+                    {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"F2", Qt::Key_F2}};
+        for (const Column& c : columns) {
+            const bool ruled = QByteArray(c.pad).isEmpty();
+            for (const auto& k : keys) {
+                QString text = QStringLiteral("=");
+                QString opened;
+                if (!ruled && k.key == Qt::Key_Delete)
+                    // The results are recomputed at once, and an empty dilution reads back as "1:1".
+                    text = c.column == 1 ? QStringLiteral("1:1") : QString();
+                else if (c.count && k.key == Qt::Key_T)
+                    text = QStringLiteral("TNTC");
+                else if (!ruled && (k.key == Qt::Key_Return || k.key == Qt::Key_Space || k.key == Qt::Key_F2))
+                    opened = QLatin1String(c.pad);
+                QTest::addRow("%s, %s", c.name, k.name) << c.column << k.key << text << opened;
+            }
+        }
+    }
+    void plateGridKeys()
+    {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, opened);
+        Fixture fx;
+        brixtest::MessageRecorder messages;
+        const int sample = fx.addSample(3);
+        fx.addPlate(sample, QStringLiteral("38"), plateText(QStringLiteral("45"), QStringLiteral("30")));
+        fx.db.exec(QStringLiteral("UPDATE qw_sample_fldparm_mb SET datatable = :t"),
+                   {{QStringLiteral("t"), QStringLiteral(" \t1:1\t \t \t \n100\t1:10\t45\t \t40\t \t \n100\t1:1\t30\t \t \n") +
+                                              QStringLiteral(" \t1:1\t \t \t \n").repeated(6) + QStringLiteral("^R")}});
+        DialogDriver d;
+        QString before, after, seenOpen;
+        QStringList said;
+        withForm(d, [&] { return callEdit(sample); }, [&](const Form& f) {
+            auto* view = f.d.find<QTableView>(f.form, "t1GridDBTableView1");
+            if (!view)
+                return;
+            f.form->activateWindow();
+            (void)QTest::qWaitForWindowActive(f.form);
+            view->setFocus(Qt::OtherFocusReason);
+            view->setCurrentIndex(view->model()->index(1, column));
+            before = f.cell("t1GridDBTableView1", 1, column);
+            // A pad the key opens is seen as long as the key is being pressed; its return proves that
+            // none came.
+            auto pressing = std::make_unique<QObject>();
+            brixtest::ModalWait pad;
+            pad.what = QStringLiteral("a number pad");
+            pad.matches = [form = f.form](QWidget* w) { return w != form; };
+            pad.act = [&seenOpen](QWidget* w) {
+                seenOpen = w->objectName();
+                brixtest::cancelModal(w);
+            };
+            pad.deadlineMs = brixtest::kUntilOwnerGone;
+            pad.mustComeUp = false;
+            pad.owner = pressing.get();
+            brixtest::waitForModal(pad);
+            QTest::keyClick(view, Qt::Key(key));
+            QApplication::processEvents();
+            pressing.reset();
+            if (QWidget* editor = view->indexWidget(view->model()->index(1, column))) {
+                seenOpen = qobject_cast<QComboBox*>(editor) ? QStringLiteral("list") : QStringLiteral("an editor");
+                // The list left as it was picked.
+                view->setCurrentIndex(view->model()->index(2, column));
+            }
+            after = f.cell("t1GridDBTableView1", 1, column);
+            said = messages.texts();
+            messages.setAnswer(QMessageBox::Yes);
+            if (f.changed())
+                f.d.click(f.form, "btCancel");
+        });
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+        QCOMPARE(seenOpen, opened);
+        QCOMPARE(after, text == QLatin1String("=") ? before : text);
+        QCOMPARE(said, QStringList());
     }
 
     // Every number the counting form takes is refused where it is typed when what reads it could not: a
@@ -880,6 +1007,7 @@ private slots:
         DialogDriver d;
         const int r = field.section(',', 0, 0).toInt();
         const int c = field.section(',', 1, 1).toInt();
+        const bool plateCell = grid == QLatin1String("t1GridDBTableView1");
         QString boxText, focusedAfterBox;
         QStringList laterBoxes;
         std::optional<brixtest::MessageRecorder> later;
@@ -909,29 +1037,45 @@ private slots:
             later.emplace();
             QWidget* keys = f.form->focusWidget();
             focusedAfterBox = keys ? keys->metaObject()->className() + QLatin1Char(' ') + keys->objectName() : QString();
-            // Each key goes where the focus is as it is typed; a number pad the keys open instead is
-            // closed again, for the check below to tell.
+            // Each key goes where the focus is as it is typed, into a number pad too that a key opens (a
+            // plate cell takes its value only so: Enter opens the pad); a pad still open once the keys
+            // are typed is closed again, for the check below to tell. The pad is looked for as long as
+            // the correction is typed and saved: the second Save, not a clock, proves that none came.
+            QString keysTyped = correction;
+            if (plateCell)
+                keysTyped.prepend(QLatin1Char('\n'));
+            if (!grid.isEmpty())
+                keysTyped += QLatin1Char('\n');
+            const auto typeKeys = [&keysTyped](QWidget* to) {
+                while (!keysTyped.isEmpty() && to) {
+                    const QChar ch = keysTyped.front();
+                    keysTyped.remove(0, 1);
+                    const QPointer<QWidget> window = to->window();
+                    if (ch == QLatin1Char('\n'))
+                        QTest::keyClick(to, Qt::Key_Return);
+                    else
+                        QTest::keyClick(to, ch.toLatin1());
+                    QApplication::processEvents();
+                    // A window whose keys go to itself (the pad) has no focus widget.
+                    to = window && window->isVisible() ? (window->focusWidget() ? window->focusWidget() : window.data()) : nullptr;
+                }
+            };
+            auto correcting = std::make_unique<QObject>();
             brixtest::ModalWait pad;
             pad.what = QStringLiteral("a dialog opened by the correction");
             pad.matches = [form = f.form](QWidget* w) { return w != form; };
-            pad.act = [](QWidget* w) { brixtest::cancelModal(w); };
-            pad.deadlineMs = 1000;
+            pad.act = [&typeKeys](QWidget* w) {
+                typeKeys(w->focusWidget() ? w->focusWidget() : w);
+                if (w->isVisible())
+                    brixtest::cancelModal(w);
+            };
+            pad.deadlineMs = brixtest::kUntilOwnerGone;
             pad.mustComeUp = false;
+            pad.owner = correcting.get();
             brixtest::waitForModal(pad);
-            QString keysTyped = correction;
-            if (!grid.isEmpty())
-                keysTyped += QLatin1Char('\n');
-            for (const QChar ch : keysTyped) {
-                QWidget* to = f.form->focusWidget();
-                if (!to)
-                    break;
-                if (ch == QLatin1Char('\n'))
-                    QTest::keyClick(to, Qt::Key_Return);
-                else
-                    QTest::keyClick(to, ch.toLatin1());
-                QApplication::processEvents();
-            }
+            typeKeys(f.form->focusWidget());
             f.d.click(f.form, "btSaveReadings");
+            correcting.reset();
             laterBoxes = later->texts();
             later->setAnswer(QMessageBox::Yes);
             if (f.changed())
@@ -1014,8 +1158,8 @@ private slots:
                  qPrintable(mb.text(0, "processtable")));
     }
 
-    // Escape and the close box never close the form, changed or not: each says how it closes and keeps
-    // the form with its entries. Closing stores the final value shown only when it differs from the
+    // Escape and the close box never close the form, changed or not: Escape does nothing, the close box
+    // says how the form closes, and the form keeps its entries. Closing stores the final value shown only when it differs from the
     // stored one, and only then marks the sample updated.
     void closingRules_data()
     {
@@ -1047,7 +1191,9 @@ private slots:
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
         QVERIFY(keptUnchanged);
-        QCOMPARE(messages.texts(), QStringList{refusal});
+        // Escape says nothing; the close box is answered with the word on the close button.
+        const QStringList said = escape ? QStringList() : QStringList{refusal};
+        QCOMPARE(messages.texts(), said);
         QCOMPARE(fx.row(same), QStringLiteral("38||"));
         QCOMPARE(fx.status(same), 3);
 
@@ -1067,7 +1213,7 @@ private slots:
             f.d.click(f.form, "btCancel");
         });
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-        QCOMPARE(messages.texts(), (QStringList{refusal, QStringLiteral("Cancel Changes?")}));
+        QCOMPARE(messages.texts(), said + QStringList{QStringLiteral("Cancel Changes?")});
         QVERIFY(seen.open);
         QVERIFY(seen.changed);
         QCOMPARE(seen.kept, QStringLiteral("50"));

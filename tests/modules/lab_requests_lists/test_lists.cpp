@@ -630,8 +630,11 @@ private slots:
         f.db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON LU_ASR_LabCode BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
         brixtest::MessageRecorder boxes;
         bool shown = false;
-        brixtest::whenModal([&](QDialog* dlg) { shown = dlg->objectName() == f.p.form; }, 50);
-        QCOMPARE(callPicker(f.p, 7), 0);
+        {
+            QObject call;  // the call's return proves that no window came
+            brixtest::whenModal([&](QDialog* dlg) { shown = dlg->objectName() == f.p.form; }, &call);
+            QCOMPARE(callPicker(f.p, 7), 0);
+        }
         QVERIFY(!shown);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().kind, brix::ui::MsgKind::Error);

@@ -454,9 +454,11 @@ void TestNoteSheet::entry()
 
     // A missing level: no window, still -1.
     bool shown = false;
-    brixtest::whenModal([&](QDialog*) { shown = true; }, 50);
-    QCOMPARE(fn(m_level + 1000), -1);
-    QTest::qWait(700);
+    {
+        QObject call;  // the call's return proves that no window came
+        brixtest::whenModal([&](QDialog*) { shown = true; }, &call);
+        QCOMPARE(fn(m_level + 1000), -1);
+    }
     QVERIFY(!shown);
 }
 

@@ -534,8 +534,11 @@ private slots:
         QCOMPARE(byKey(db, f.sample, QStringLiteral("frwl")).text(0, "fld_va"), QStringLiteral("4"));
 
         bool shownForMissing = false;
-        brixtest::whenModal([&](QDialog*) { shownForMissing = true; }, 50);
-        QCOMPARE(callWaterLevel(f.sample + 100, cclone), -1);
+        {
+            QObject call;  // the call's return proves that no window came
+            brixtest::whenModal([&](QDialog*) { shownForMissing = true; }, &call);
+            QCOMPARE(callWaterLevel(f.sample + 100, cclone), -1);
+        }
         QVERIFY(!shownForMissing);
         QCOMPARE(boxes.texts(), QStringList());
     }

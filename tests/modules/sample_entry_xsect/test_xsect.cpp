@@ -332,8 +332,11 @@ private slots:
         QCOMPARE(reopened, QStringList({"12.5", "40"}));
 
         bool shown = false;
-        brixtest::whenModal([&](QDialog*) { shown = true; }, 50);
-        QCOMPARE(callXsect(id, cclone), -1);
+        {
+            QObject call;  // the call's return proves that no window came
+            brixtest::whenModal([&](QDialog*) { shown = true; }, &call);
+            QCOMPARE(callXsect(id, cclone), -1);
+        }
         QVERIFY(!shown);
     }
 

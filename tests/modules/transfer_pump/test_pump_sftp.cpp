@@ -174,8 +174,11 @@ void TestPumpSftp::upload(const QString& sql)
         preview.what = QStringLiteral("the load report's preview");
         preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
-        preview.deadlineMs = 120000;
+        // Looked for as long as the pump's button runs: its return, not a clock, proves that none came.
+        QObject pumping;
+        preview.deadlineMs = brixtest::kUntilOwnerGone;
         preview.mustComeUp = false;
+        preview.owner = &pumping;
         brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())

@@ -852,8 +852,11 @@ int runChild(const QStringList& args)
         preview.what = QStringLiteral("the load report's preview");
         preview.matches = [](QWidget* d) { return d->inherits("QPrintPreviewDialog"); };
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
-        preview.deadlineMs = kStepMs;
+        // Looked for as long as the pump's button runs: its return, not a clock, proves that none came.
+        QObject pumping;
+        preview.deadlineMs = brixtest::kUntilOwnerGone;
         preview.mustComeUp = false;
+        preview.owner = &pumping;
         brixtest::waitForModal(preview);
         w->findChild<QPushButton*>(stop == QLatin1String("batch-only") ? QStringLiteral("cxButton1")
                                                                         : QStringLiteral("btyarbpump"))->click();

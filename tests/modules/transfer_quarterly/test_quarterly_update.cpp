@@ -264,10 +264,16 @@ void TestQuarterlyUpdate::settingsAtFirstStart()
     });
     brixtest::onModal(QStringLiteral("TSolvaneSynchForm"), [&](QWidget* w) {
         shown << w->findChild<QLabel*>(QStringLiteral("yarbserver"))->text() << w->findChild<QLabel*>(QStringLiteral("yarbdb"))->text();
+        QStringList shownBefore;
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible())
+                shownBefore << l->text();
         w->close();
         QTest::keyClick(w, Qt::Key_Escape);
         stayedOpen = w->isVisible();
-        saidWhy = w->findChild<QLabel*>(QStringLiteral("lbcloseok"))->isVisible();
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible() && !shownBefore.contains(l->text()))
+                saidWhy = true;
         w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     }, 10000);
     QCOMPARE(brixtest::callEntry(QStringLiteral("Osmire"), "sync_quarterlyupdate"), -1);
@@ -277,7 +283,7 @@ void TestQuarterlyUpdate::settingsAtFirstStart()
     QCOMPARE(shown, QStringList({QStringLiteral("LABDB"), QStringLiteral("1"), QStringLiteral("LABDB"), QStringLiteral("1"),
                                  QStringLiteral("LABSRV"), QStringLiteral("LABDB")}));
     QVERIFY(stayedOpen);
-    QVERIFY(saidWhy);
+    QVERIFY(!saidWhy);  // the close box and Escape do nothing, and nothing new is shown
     const QString ini = m_program->readIni();
     QVERIFY2(ini.contains(QStringLiteral("YARBSERVERNODE=LABSRV")) && ini.contains(QStringLiteral("YARBDBNODE=LABDB"))
                  && ini.contains(QStringLiteral("TNSNAMESpath=") + tns),
@@ -304,8 +310,11 @@ void TestQuarterlyUpdate::missingDsnSaidBeforeTheLogin()
             loginAsked = w->objectName();
             brixtest::cancelModal(w);
         };
-        login.deadlineMs = 1000;
+        // Looked for as long as the update runs: its return, not a clock, proves that none came.
+        QObject updating;
+        login.deadlineMs = brixtest::kUntilOwnerGone;
         login.mustComeUp = false;
+        login.owner = &updating;
         brixtest::waitForModal(login);
         form->findChild<QPushButton*>(QStringLiteral("btYarbSYNC"))->click();
         form->findChild<QPushButton*>(QStringLiteral("btClose"))->click();

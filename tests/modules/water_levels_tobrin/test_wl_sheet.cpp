@@ -1091,8 +1091,11 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT FieldID FROM gw_level")).toString(), QStringLiteral("DW-2"));
 
         bool shown = false;
-        brixtest::whenModal([&](QDialog*) { shown = true; }, 30);
-        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key + 1), 0);
+        {
+            QObject step;  // the call's return proves that no window came
+            brixtest::whenModal([&](QDialog*) { shown = true; }, &step);
+            QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", key + 1), 0);
+        }
         QVERIFY(!shown);
     }
 

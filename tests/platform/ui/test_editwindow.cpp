@@ -1,6 +1,6 @@
 // The close guard every edit window shares: each way out with nothing pending, with an edit kept (No)
 // and with an edit given up (Yes); then the same ways out for a form whose Cancel reverts, one that leaves
-// rejected, and one that cannot undo what its edit left behind.
+// rejected, one that cannot undo what its edit left behind, and one that closes only through its buttons.
 
 #include "platform/ui/editwindow.h"
 #include "platform/ui/messagebox.h"
@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using brix::ui::EditWindow;
@@ -128,6 +129,72 @@ private slots:
         QCOMPARE(form.discarded, answerYes ? 1 : 0);
         QCOMPARE(form.isModified(), typed && !answerYes);
         QCOMPARE(form.edit->text(), typed ? QStringLiteral("storedx") : QStringLiteral("stored"));
+    }
+
+    // A window that closes only through its buttons: Escape does nothing, pending entries or not; the
+    // window system's close request (the close box) is answered with the refusal text where the window has
+    // one, else it too does nothing. An Escape that an open grid cell takes only takes back that cell's edit.
+    void closesOnlyThroughButtons_data()
+    {
+        QTest::addColumn<QString>("way");  // "Escape", "close box" or "Escape in a cell"
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QStringList>("said");
+        const QString refusal = QStringLiteral("Use the buttons to close this window");
+        for (const bool typed : {false, true}) {
+            const char* entries = typed ? "entries pending" : "nothing pending";
+            QTest::addRow("Escape, no refusal text, %s", entries) << "Escape" << QString() << typed << QStringList();
+            QTest::addRow("Escape, refusal text, %s", entries) << "Escape" << refusal << typed << QStringList();
+            QTest::addRow("close box, no refusal text, %s", entries) << "close box" << QString() << typed << QStringList();
+            QTest::addRow("close box, refusal text, %s", entries) << "close box" << refusal << typed << QStringList{refusal};
+        }
+        QTest::newRow("Escape in a cell, no refusal text") << "Escape in a cell" << QString() << false << QStringList();
+        QTest::newRow("Escape in a cell, refusal text") << "Escape in a cell" << refusal << false << QStringList();
+    }
+    void closesOnlyThroughButtons()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, refusal);
+        QFETCH(bool, typed);
+        QFETCH(QStringList, said);
+        QStringList asked;
+        MessageBox::setAnswerer([&](const brix::ui::MessageRecord& r) {
+            asked << r.text;
+            return QMessageBox::Yes;
+        });
+        Form form;
+        form.setClosesOnlyThroughButtons(refusal);
+        auto* grid = new QTableWidget(1, 1, &form);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("12")));
+        int finished = -1;
+        connect(&form, &QDialog::finished, &form, [&](int r) { finished = r; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (typed)
+            QTest::keyClicks(form.edit, QStringLiteral("x"));
+        if (way == QLatin1String("Escape in a cell")) {
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+            grid->editItem(grid->item(0, 0));
+            auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(cell && grid->isAncestorOf(cell));
+            QTest::keyClicks(cell, QStringLiteral("3"));
+            QTest::keyClick(cell, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!grid->indexWidget(grid->model()->index(0, 0)), 10000);
+            QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("12"));
+        } else {
+            leaveBy(form, way);
+        }
+        QCOMPARE(asked, said);
+        QVERIFY(form.isVisible());
+        QCOMPARE(finished, -1);
+        QCOMPARE(form.isModified(), typed);
+        QCOMPARE(form.discarded, 0);
+
+        // The buttons still end it.
+        form.closeWindow();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(finished, int(QDialog::Accepted));
     }
 
     // A form whose Cancel reverts and stays open, leaving rejected where it has no CLOSE to confirm with:

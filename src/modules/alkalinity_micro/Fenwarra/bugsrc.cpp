@@ -471,6 +471,9 @@ void Tbugsform::buildGrids()
     ui->T2GridView->setItemDelegateForColumn(sTemp, new CellTextDelegate(bugwidth::processCell, this, BugCellKind::Number));
     for (QTableView* v : {ui->t1GridDBTableView1, ui->TQTGridView, ui->T2GridView})
         brix::ui::makeTypingGrid(v);
+    // The plate counts come in through the number pads alone: no key opens a plate cell for typing (Tab
+    // still walks its cells).
+    ui->t1GridDBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (QTableView* v : {ui->SUPPLIESGRIDVIEW, ui->TestMediaView}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -486,9 +489,8 @@ void Tbugsform::buildGrids()
         dxTQT->horizontalHeaderItem(c)->setToolTip(trayHints[c]);
     dxt1->horizontalHeaderItem(pCountUsed)->setToolTip(QStringLiteral("Whether the row entered the initial count result"));
     dxt1->horizontalHeaderItem(pRecountUsed)->setToolTip(QStringLiteral("Whether the row entered the recount result"));
-    ui->t1GridDBTableView1->setToolTip(QStringLiteral("Type a volume or count, Tab to the next cell; Enter, F2 or a double "
-                                                      "click: the number pad (the dilution list in its column); T: TNTC "
-                                                      "in a count; Delete: empties the cell"));
+    ui->t1GridDBTableView1->setToolTip(QStringLiteral("Enter, Space, F2 or a double click: the number pad (the dilution "
+                                                      "list in its column); T: TNTC in a count; Delete: empties the cell"));
     ui->t1GridDBTableView1->installEventFilter(this);
     ui->T2GridView->installEventFilter(this);
     ui->t1GridDBTableView1->horizontalHeader()->setSectionsMovable(false);
@@ -1190,13 +1192,9 @@ bool Tbugsform::plateGridKey(QKeyEvent* key)
         });
         return true;
     }
-    // A digit or a decimal point typed on a volume or count starts editing the cell with it; the
-    // dilution list takes the key to find its entry. Any other key changes nothing.
-    const QString typed = key->text();
-    if (c == pDilution)
-        return typed.isEmpty() || !typed.at(0).isPrint();
-    const bool number = typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == QLatin1Char('.'));
-    return !(number && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    // A volume or count is given on its number pad, a dilution picked in its list: any other key,
+    // a digit too, changes nothing.
+    return true;
 }
 
 bool Tbugsform::processGridKey(QKeyEvent* key)

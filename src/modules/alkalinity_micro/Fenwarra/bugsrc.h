@@ -45,8 +45,8 @@ public:
 
 protected:
     // Cancel of a stored parameter puts back what is stored; a new one, or a clone, closes at once.
-    // The form closes only through CLOSE and Cancel: Escape and the close box are refused with a word on
-    // the close button.
+    // The form closes only through CLOSE and Cancel: Escape does nothing, and the close box is refused
+    // with a word on the close button.
     void cancelEdit() override;
     bool discardChanges() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,7 +15,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowkit.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 
 using brix::ui::MessageBox;
@@ -26,9 +25,11 @@ const QString kConfigureCode = QStringLiteral("qrtly_updt");
 
 }  // namespace
 
-TSolvaneSynchForm::TSolvaneSynchForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSolvaneSynchForm>())
+TSolvaneSynchForm::TSolvaneSynchForm(QWidget* parent)
+    : brix::ui::EditWindow(parent), ui(std::make_unique<Ui::TSolvaneSynchForm>())
 {
     ui->setupUi(this);
+    setClosesOnlyThroughButtons();
     m_iniFileName = settings_file_name();
     try {
         ui->SolvaneDb->setText(brix::IniFile(m_iniFileName)
@@ -154,27 +155,7 @@ void TSolvaneSynchForm::btYarbSYNCClick()
 void TSolvaneSynchForm::btCloseClick()
 {
     m_closeok = true;
-    accept();
-}
-
-void TSolvaneSynchForm::reject()
-{
-    if (!m_closeok) {
-        // Said in the form itself: a box on every try would be one more window to close.
-        ui->lbcloseok->setVisible(true);
-        return;
-    }
-    QDialog::reject();
-}
-
-void TSolvaneSynchForm::closeEvent(QCloseEvent* e)
-{
-    if (!m_closeok) {
-        e->ignore();
-        ui->lbcloseok->setVisible(true);
-        return;
-    }
-    QDialog::closeEvent(e);
+    closeWindow(QDialog::Accepted);
 }
 
 #include "moc_solvanesynchformsrc.cpp"

@@ -1,8 +1,9 @@
 #pragma once
 // The quarterly update: when the reference tables were last refreshed, which national server and
-// database will be used, and the button that runs the update and records its date.
+// database will be used, and the button that runs the update and records its date. CLOSE is the only
+// way out: Escape and the close box do nothing.
 
-#include <QDialog>
+#include "platform/ui/editwindow.h"
 
 #include <memory>
 
@@ -10,7 +11,7 @@ namespace Ui {
 class TSolvaneSynchForm;
 }
 
-class TSolvaneSynchForm : public QDialog {
+class TSolvaneSynchForm : public brix::ui::EditWindow {
     Q_OBJECT
 
 public:
@@ -25,10 +26,6 @@ public slots:
     void btYarbSYNCClick();
     void BtConnSettingsClick();
     void btCloseClick();
-    void reject() override;  // only CLOSE closes
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void readServerSettings();
