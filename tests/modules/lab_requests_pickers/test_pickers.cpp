@@ -141,14 +141,17 @@ private slots:
         brixtest::TempProgram program;  // no database made
         brixtest::MessageRecorder messages;
         bool listShown = false;
-        brixtest::whenModal(
-            [&](QDialog* dlg) {
-                listShown = true;
-                dlg->reject();
-            },
-            100);
         QString a = "a", b = "b", c = "c";
-        QCOMPARE(call("Ulmerby.dll", "get_ZELLProposal", a, b, c), 0);
+        {
+            QObject step;  // the call's return proves that no list came
+            brixtest::whenModal(
+                [&](QDialog* dlg) {
+                    listShown = true;
+                    dlg->reject();
+                },
+                &step);
+            QCOMPARE(call("Ulmerby.dll", "get_ZELLProposal", a, b, c), 0);
+        }
         QVERIFY(!listShown);
         QCOMPARE(QStringList({a, b, c}), (QStringList{"a", "b", "c"}));
         QCOMPARE(messages.messages.size(), 1);
