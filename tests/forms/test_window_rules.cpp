@@ -1,5 +1,6 @@
-// Where windows open, which stay above the others, and the captions they carry. Every window is opened
-// the way its callers open it: through its library's entry, or through the program's own form.
+// Where windows open, which stay above the others, the captions they carry and what their password
+// fields show. Every window is opened the way its callers open it: through its library's entry, or
+// through the program's own form.
 
 #include "aboutformsrc.h"
 #include "brix7mainformsrc.h"
@@ -13,6 +14,7 @@
 #include "common/entries/qel.h"
 #include "common/getcodesrc.h"
 #include "common/pickdateform.h"
+#include "common/yarbserverform.h"
 #include "platform/db/database.h"
 #include "platform/loader/library.h"
 #include "platform/ui/buttonedit.h"
@@ -98,6 +100,20 @@ void click(QWidget* w, const char* button)
 }
 
 using Launcher = brixtest::ShownLauncher;
+
+// What the password field of `w` shows once "s3cret" is typed into it.
+QString typedPassword(QWidget* w)
+{
+    auto* passwd = child<QLineEdit>(w, "passwd");
+    if (!passwd)
+        return QStringLiteral("(no field)");
+    if (passwd->echoMode() != QLineEdit::Password)
+        return QStringLiteral("(not masked)");
+    passwd->setFocus();
+    QTest::keyClicks(passwd, QStringLiteral("s3cret"));
+    brixtest::keepShot(w, QStringLiteral("password-") + w->objectName());
+    return passwd->displayText();
+}
 
 // Whether the window carries the flag that keeps it above other windows, as Qt and the window system see it.
 bool staysOnTop(const QWidget* w)
@@ -373,6 +389,33 @@ private slots:
         QFETCH(std::function<QString()>, shown);
         QFETCH(QString, caption);
         QCOMPARE(shown(), caption);
+    }
+
+    // The password fields that show each typed character as "#", never the text: the national-server
+    // settings and the upload's login box.
+    void passwordsShownAsHashes_data()
+    {
+        QTest::addColumn<std::function<QString()>>("shown");
+        const QString batch = m_program->folder();
+        QTest::newRow("national-server settings") << std::function<QString()>([] {
+            Tyarbserverform form;
+            form.show();
+            return typedPassword(&form);
+        });
+        QTest::newRow("YARB LOGIN") << std::function<QString()>([batch] {
+            QString shown = QStringLiteral("(not opened)");
+            brixtest::onModal(QStringLiteral("Tloginbox"), [&](QWidget* login) {
+                shown = typedPassword(login);
+                end(login);
+            });
+            call<XFERQWBATCH2Yarb_t>("Ferrilow.dll", "XFERQWBATCH2Yarb", 0, batch);
+            return shown;
+        });
+    }
+    void passwordsShownAsHashes()
+    {
+        QFETCH(std::function<QString()>, shown);
+        QCOMPARE(shown(), QStringLiteral("######"));
     }
 };
 

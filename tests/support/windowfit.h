@@ -104,7 +104,7 @@ inline int wholeColumns(QAbstractItemView* view)
 }
 
 // A title as the window manager shows it: Qt adds " \u2014 " and the program's display name, where the
-// program gave itself one (a test names itself "BRIX 7" as the launcher does).
+// program gave itself one (as a test may).
 inline QString titleBarCaption(QWidget* window)
 {
     const QString title = window->windowTitle();

@@ -519,22 +519,6 @@ void fitToScreen(QWidget* window)
     window->resize(size);
 }
 
-namespace {
-
-bool& displayNameGiven()
-{
-    static bool given = false;
-    return given;
-}
-
-}  // namespace
-
-void setApplicationDisplayName(const QString& name)
-{
-    displayNameGiven() = !name.isEmpty();
-    QGuiApplication::setApplicationDisplayName(name);
-}
-
 QString titleBarText(const QWidget* window)
 {
     if (!window)
@@ -542,10 +526,9 @@ QString titleBarText(const QWidget* window)
     // A changed window's "[*]" shows as "*".
     QString title = window->windowTitle();
     title.replace(QLatin1String("[*]"), QLatin1String("*"));
-    // Qt appends the display name it was given (one that differs from the program's name was given).
+    // Qt appends a display name where one was given (one that differs from the program's name was given).
     const QString name = QGuiApplication::applicationDisplayName();
-    const bool given = displayNameGiven() || name != QCoreApplication::applicationName();
-    if (!given || name.isEmpty() || title.endsWith(name))
+    if (name == QCoreApplication::applicationName() || name.isEmpty() || title.endsWith(name))
         return title;
     return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
 }

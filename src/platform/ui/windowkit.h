@@ -54,12 +54,9 @@ void keepFocusInView();
 // The width `window` needs for its title to stand whole in the window manager's title bar, which writes
 // it in bold beside the window's icon and its own buttons.
 int titleBarWidth(const QWidget* window);
-// The title as the window manager shows it: Qt writes "title \u2014 name" into the bar once the program
-// has a display name of its own (the launcher's "BRIX 7").
+// The title as the window manager shows it: Qt writes "title \u2014 name" into the bar where the
+// program was given a display name of its own (none of ours is: each title is its caption alone).
 QString titleBarText(const QWidget* window);
-// Gives the program the display name the title bars show after each window's title, so that windows
-// and message boxes open wide enough for the whole of it.
-void setApplicationDisplayName(const QString& name);
 
 // Grows `window` by `extra` pixels about its centre, as far as its screen allows, and keeps it on that
 // screen; never narrows it.

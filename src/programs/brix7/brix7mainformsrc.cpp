@@ -102,9 +102,9 @@ void TBrix7MainForm::startEarly()
 
 void TBrix7MainForm::setUpApplication()
 {
+    // The program's name only: given as a display name, it would follow every window's caption in its
+    // title bar ("Confirm \u2014 BRIX 7").
     QApplication::setApplicationName(QStringLiteral("BRIX 7"));
-    // Through the window kit, so that every window opens wide enough for the name after its title.
-    brix::ui::setApplicationDisplayName(QStringLiteral("BRIX 7"));
     brix::ui::useAppStyle();
     // An edit window of a library open at a log-out asks before its entries go.
     brix::ui::askEditWindowsAtSessionEnd();

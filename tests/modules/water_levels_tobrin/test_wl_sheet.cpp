@@ -36,6 +36,8 @@ const QString kLsd = QStringLiteral("WATER LEVEL REFERENCED TO LAND SURFACE DATU
 constexpr int WLTimeColumn = 1;
 
 struct Driver : brixtest::DialogDriver {
+    QStringList readingTitles;
+
     QString text(QDialog* dlg, const char* name)
     {
         if (auto* b = dlg->findChild<ButtonEdit*>(QLatin1String(name)))
@@ -51,10 +53,11 @@ struct Driver : brixtest::DialogDriver {
         else if (auto* e = find<QLineEdit>(dlg, name))
             e->setText(value);
     }
-    // Takes a reading through "TAKE A WATER LEVEL".
+    // Takes a reading through "TAKE A WATER LEVEL"; the dialog's title goes to readingTitles.
     void takeReading(QDialog* sheet, const QString& time, const QString& hold, const QString& cut)
     {
         when(QStringLiteral("TaddLevelform"), [=, this](QDialog* dlg) {
+            readingTitles << dlg->windowTitle();
             set(dlg, "c709", time);
             set(dlg, "DTW_HOLD", hold);
             set(dlg, "DTW_CUT", cut);
@@ -241,7 +244,8 @@ class TestWaterLevelSheet : public QObject {
 
 private slots:
     // A new level: the site chosen through the site search fills the sheet with the site's defaults;
-    // two readings, the second in use; the save stores it as new, a second save leaves it new.
+    // two readings, the second in use, each taken in the dialog captioned "addLevelform"; the save stores
+    // it as new, a second save leaves it new.
     void newLevel()
     {
         LevelDb fx;
@@ -283,6 +287,7 @@ private slots:
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(site, (QStringList{"(ZZZZ)0500", "Deep Well", "100", "1.5", kLsd, "PVC"}));
         QCOMPARE(readings, (QStringList{"09:00 8.25 6.75 *", "09:10 10 8.5 ", "6.75", "09:00"}));
+        QCOMPARE(d.readingTitles, (QStringList{"addLevelform", "addLevelform"}));
         QVERIFY(c237Shown);
         QVERIFY(cleanAfterSave);
         QCOMPARE(boxes.texts(), (QStringList{"Level saved to database!", "Level saved to database!"}));

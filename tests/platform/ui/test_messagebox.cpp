@@ -90,8 +90,8 @@ private slots:
         QVERIFY2(width >= need, qPrintable(QStringLiteral("box %1 px, its title needs %2").arg(width).arg(need)));
     }
 
-    // The small boxes of a program that names itself (the launcher's "BRIX 7", which the title bar shows
-    // after the box's own title) show their whole title: "Confirm \u2014 BRIX 7", never "Confi\u2026 RIX 7".
+    // The small boxes of a program given a display name (which the title bar shows after the box's own
+    // title) show their whole title: "Confirm \u2014 BRIX 7", never "Confi\u2026 RIX 7".
     // Also once the box has laid itself out again, as it does when a window manager first places it (a
     // width given to the box alone was taken back then).
     void titleWholeBesideTheProgramsName_data()

@@ -13,6 +13,7 @@
 #include "support/brixtest.h"
 #include "support/launcher.h"
 #include "support/windowfit.h"
+#include "support/xserver.h"
 #include "typedpaths.h"
 
 #include <QAction>
@@ -29,9 +30,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using brix::ui::ButtonEdit;
 using brix::ui::DbPathPanel;
@@ -93,11 +98,25 @@ struct ProgramFolder {
     // Runs the launcher there, presses `control` once and returns what the child saw ("key=value" lines).
     QMap<QString, QString> press(const QString& control)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), brixtest::offscreenPlatform());
+        return run({QStringLiteral("--press"), control}, env);
+    }
+    // Runs the launcher there on the X display `display` and returns the titles the X server holds for
+    // its windows ("window=title" lines, see titlesChild).
+    QMap<QString, QString> titlesOn(const QString& display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return run({QStringLiteral("--titles")}, env);
+    }
+    QMap<QString, QString> run(const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        QProcess p;
         p.setProcessEnvironment(env);
-        p.start(dir.filePath(QStringLiteral("test_brix7")), {QStringLiteral("--press"), control});
+        p.start(dir.filePath(QStringLiteral("test_brix7")), arguments);
         QMap<QString, QString> seen;
         if (!p.waitForFinished(360000)) {
             p.kill();
@@ -168,6 +187,8 @@ struct ShippedLauncher {
 
 class TestBrix7 : public QObject {
     Q_OBJECT
+
+    QMap<QString, QString> m_xTitles;
 
 private slots:
     void cleanup() { brix::db::closeAllConnections(); }
@@ -718,6 +739,34 @@ private slots:
             QVERIFY2(said.contains(QLatin1String("still there at the end of the session: ") + named), qPrintable(said));
     }
 
+    // A title bar shows each window's own caption and nothing after it: on a real X display the title
+    // that the window system gets (_NET_WM_NAME, set by Qt itself) is the caption alone, where the
+    // program's name "BRIX 7" once followed every one of them.
+    void titlesOnAnXDisplay_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("launcher") << "launcher" << "BRIX 7.2";
+        QTest::newRow("question") << "question" << "Confirm";
+        QTest::newRow("about box") << "about" << "About BRIX";
+    }
+    void titlesOnAnXDisplay()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        if (m_xTitles.isEmpty()) {  // one launcher on one display for the whole table
+            if (brixtest::XServer::program().isEmpty())
+                QSKIP("no Xvfb on this machine");
+            brixtest::XServer x;
+            QVERIFY2(!x.display.isEmpty(), "Xvfb did not start");
+            ProgramFolder folder;
+            QVERIFY(folder.ok);
+            m_xTitles = folder.titlesOn(x.display);
+        }
+        QVERIFY2(!m_xTitles.contains(QStringLiteral("error")), qPrintable(m_xTitles.value(QStringLiteral("error"))));
+        QCOMPARE(m_xTitles.value(window, QStringLiteral("(not seen)")), title);
+    }
+
     // Two real launchers: the second says so and ends; the first runs on.
     void secondInstanceRefused()
     {
@@ -839,6 +888,70 @@ int sessionChild(const QString& control)
     return code;
 }
 
+// The title that the X server holds for `w`'s window: what a window manager writes in its title bar.
+QString xTitle(QWidget* w)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w->windowHandle())
+        return QStringLiteral("(no X window)");
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    // On the window's own connection: the answer comes after every change Qt has asked of the server.
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w->winId()), atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024), nullptr);
+    const QString title = r ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+                                                xcb_get_property_value_length(r))
+                            : QStringLiteral("(no _NET_WM_NAME)");
+    std::free(r);
+    return title;
+}
+
+// The X title of the modal window that `open` shows, which is then closed.
+QString titleOfModal(const std::function<void()>& open)
+{
+    QString title = QStringLiteral("(did not open)");
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        look.stop();
+        title = xTitle(w);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            w->close();
+    });
+    look.start();
+    open();
+    return title;
+}
+
+// "--titles": a launcher in this program's folder, set up as the program sets itself up (main.cpp), on the
+// X display it was given; prints the title of each of its windows as the X server holds it.
+int titlesChild()
+{
+    TBrix7MainForm::setUpApplication();
+    TBrix7MainForm form;
+    form.show();
+    if (!QTest::qWaitFor([&] { return form.startupFinished(); }, 300000)) {
+        std::fprintf(stderr, "the start-up did not end\n");
+        return 2;
+    }
+    const QString question = titleOfModal([&] { brix::ui::MessageBox::question(&form, QStringLiteral("Go on?")); });
+    const QString about = titleOfModal([&] { form.findChild<QAction*>(QStringLiteral("About1"))->trigger(); });
+    std::printf("launcher=%s\nquestion=%s\nabout=%s\n", xTitle(&form).toUtf8().constData(),
+                question.toUtf8().constData(), about.toUtf8().constData());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -846,6 +959,8 @@ int main(int argc, char** argv)
         return pressChild(app.arguments().at(2));
     if (app.arguments().value(1) == QLatin1String("--whole-session") && app.arguments().size() == 3)
         return sessionChild(app.arguments().at(2));
+    if (app.arguments().value(1) == QLatin1String("--titles") && app.arguments().size() == 2)
+        return titlesChild();
     TestBrix7 test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -82,7 +82,6 @@ TaddLevelform::TaddLevelform(QWidget* parent) : QDialog(parent), ui(std::make_un
             accept();
     });
     connect(ui->btcancel, &QPushButton::clicked, this, &QDialog::reject);
-    setWindowTitle(QStringLiteral("Water level reading"));
 }
 
 TaddLevelform::~TaddLevelform() = default;
