@@ -557,6 +557,39 @@ private slots:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 LIKE 'NEW%'").arg(f.p.table, f.p.code)).toInt(), 0);
     }
 
+    // A delete reads the list again from its first row, whichever row was current before.
+    void deleteReadsTheListFromItsFirstRow_data() { addPickerRows(); }
+    void deleteReadsTheListFromItsFirstRow()
+    {
+        QFETCH(QString, which);
+        Fixture f(which);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList before, after;
+        QString current;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            before = d.codes(dlg, f.p, false);
+            if (before.size() < 4) {
+                dlg->close();
+                return;
+            }
+            auto* view = d.find<QTableView>(dlg, f.p.grid.toLatin1().constData());
+            view->setCurrentIndex(view->model()->index(2, d.model(dlg, f.p.grid)->columnIndex(f.p.code)));
+            d.click(dlg, "DeleteBtn");
+            after = d.codes(dlg, f.p, false);
+            current = d.current(dlg, f.p);
+            dlg->close();
+        });
+        callPicker(f.p, 7);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(before.size() >= 4, qPrintable(before.join(QLatin1Char(','))));
+        QCOMPARE(boxes.texts().size(), 1);
+        QStringList expected = before;
+        expected.removeAt(2);
+        QCOMPARE(after, expected);
+        QCOMPARE(current, before.first());
+    }
+
     // The entry window holds the request's width of the code (10 characters): " SCHED12345XY" is refused
     // where it is typed and by Save, naming the width, and nothing is stored; ten characters are stored
     // as typed.

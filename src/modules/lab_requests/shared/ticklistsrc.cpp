@@ -167,7 +167,9 @@ void TickPickListForm::newbtnClick()
 
 void TickPickListForm::DeleteBtnClick()
 {
-    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, QStringLiteral("rowid"));
+    // The list is read again after a delete and stands on its first row.
+    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, QStringLiteral("rowid"),
+                      PickListGrid::AfterDelete::FirstRow);
 }
 
 void TickPickListForm::btSaveReadingsClick()
