@@ -513,6 +513,39 @@ private slots:
         QCOMPARE(meth, QString());
     }
 
+    // Typing a partial code or description into the picker over every family reads the list from its
+    // first parameter, whichever was current before and though it is still listed.
+    void allFamiliesTypingReadsFromTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("parm");  // made current first
+        QTest::newRow("partial code") << "ParamCd" << "9100" << "91004";
+        QTest::newRow("partial description") << "OSFdescription" << "ZED LEVEL" << "91003";
+    }
+    void allFamiliesTypingReadsFromTheFirstRow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, parm);
+        QString picked;
+        QStringList listed;
+        int current = -1;
+        drive(QStringLiteral("Tgetfieldparamform"), [&](QDialog* dlg) {
+            auto* parms = child<QTableView>(dlg, "qparmGrid");
+            parms->setCurrentIndex(parms->model()->index(columnTexts(parms, QStringLiteral("P Code")).indexOf(parm), 0));
+            picked = currentText(parms, QStringLiteral("P Code"));
+            child<QLineEdit>(dlg, box.toLatin1().constData())->setText(typed);
+            listed = columnTexts(parms, QStringLiteral("P Code"));
+            current = parms->currentIndex().row();
+        });
+        QString code, meth;
+        call<load_param_t>("load_param", QString(), code, meth, QString());
+        QCOMPARE(picked, parm);
+        QVERIFY2(listed.indexOf(parm) > 0, qPrintable(listed.join(QLatin1Char(','))));
+        QCOMPARE(current, 0);
+    }
+
     // The picker over every family opens with room for half a dozen methods under the long parameter
     // list, and still shows a few rows of each grid when made as small as it goes.
     void allFamiliesPickerShowsMethods()
