@@ -105,7 +105,8 @@ void TickPickListForm::loadform(int asrindex)
         failure = std::current_exception();
     }
     try {
-        brix::ui::reloadKeepingRow(ui->listGrid, kKeyColumn, [this] { q1->reload(); });
+        // Read from the top: the first entry is the current one.
+        brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, QVariant(), [this] { q1->reload(); });
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
