@@ -91,14 +91,17 @@ void PickListGrid::fitRows()
 }
 
 void PickListGrid::deleteRow(int row, const std::function<QString(const QVariantMap& row)>& question, const QString& table,
-                             const QString& keyColumn)
+                             const QString& keyColumn, AfterDelete after)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QVariant key = m_model->key(row);
     if (!brix::ui::MessageBox::question(m_window, question(rowValues(row))))
         return;
-    const QVariant next = row + 1 < m_model->rowCount() ? m_model->key(row + 1) : row > 0 ? m_model->key(row - 1) : QVariant();
+    const QVariant next = after == AfterDelete::FirstRow    ? QVariant()
+                          : row + 1 < m_model->rowCount() ? m_model->key(row + 1)
+                          : row > 0                       ? m_model->key(row - 1)
+                                                          : QVariant();
     try {
         open_local_db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, keyColumn), {{QStringLiteral("key"), key}});
     } catch (...) {

@@ -2,8 +2,9 @@
 // The grid of a pick-list window: the rows of one lookup table with a tick column, added, edited and
 // deleted from the list (the lab-request header lists and tick lists, the microbiology lots). It gives
 // the values of a row by column name and the current row's key, reloads onto a chosen row and says a
-// failure once, deletes a row after its question and lands on a neighbour, answers F2 and Delete on the
-// grid (and Enter or Space on a row's button), and opens its window wide enough for every column.
+// failure once, deletes a row after its question and lands on a neighbour or the first row, answers F2
+// and Delete on the grid (and Enter or Space on a row's button), and opens its window wide enough for
+// every column.
 
 #include <QList>
 #include <QObject>
@@ -41,11 +42,13 @@ public:
     // Shows a failure, unless it is the one shown last (a list reloaded after each step would repeat it).
     void report(const std::exception_ptr& failure);
 
+    // Where the list stands once a row is deleted.
+    enum class AfterDelete { Neighbour, FirstRow };
     // Asks the question made from the row's values; Yes deletes the row from `table` by its `keyColumn`
-    // and the list comes back on the row after it (before it, for the last). A refused delete is shown
-    // and the row stays current.
+    // and the list comes back on the row after it (before it, for the last), or on its first row. A
+    // refused delete is shown and the row stays current.
     void deleteRow(int row, const std::function<QString(const QVariantMap& row)>& question, const QString& table,
-                   const QString& keyColumn);
+                   const QString& keyColumn, AfterDelete after = AfterDelete::Neighbour);
 
     // What F2 and Delete on a current row do (the grid's own keys where none is given).
     void onEditKey(std::function<void()> handler) { m_editKey = std::move(handler); }

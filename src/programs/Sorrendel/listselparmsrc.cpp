@@ -167,7 +167,8 @@ void Tlistselparmform::reopenQ2()
 
 void Tlistselparmform::reopenQ2At(const QString& parm_cd)
 {
-    readQ2([this, &parm_cd] { brix::ui::reloadAtKey(ui->fldParmView, colParmCd, parm_cd, [this] { m_q2->reload(); }); });
+    const QVariant key = parm_cd.isEmpty() ? QVariant() : QVariant(parm_cd);
+    readQ2([this, &key] { brix::ui::reloadAtKey(ui->fldParmView, colParmCd, key, [this] { m_q2->reload(); }); });
 }
 
 void Tlistselparmform::readQ2(const std::function<void()>& read)
@@ -217,16 +218,17 @@ QString Tlistselparmform::currentParmCd() const
     return row >= 0 ? m_q2->key(row).toString().trimmed() : QString();
 }
 
+// Each filter reads the list again from its top: the first row is the current one, whichever was before.
 void Tlistselparmform::ParamCdChange()
 {
     m_q2params[QStringLiteral("parm_cd")] = brix::db::likeContains(ui->ParamCd->text());
-    reopenQ2();
+    reopenQ2At(QString());
 }
 
 void Tlistselparmform::OSFdescriptionChange()
 {
     m_q2params[QStringLiteral("parm_nm")] = brix::db::likeContains(ui->OSFdescription->text());
-    reopenQ2();
+    reopenQ2At(QString());
 }
 
 // The list holds whole family descriptions: a pick shows that family only, not every family whose
@@ -237,13 +239,13 @@ void Tlistselparmform::parm_fam_cd_descChange()
         return;
     const QString text = ui->parm_fam_cd_desc->currentText().trimmed();
     m_q2params[QStringLiteral("parm_fam_cd_desc")] = text == kAll ? QStringLiteral("%%") : brix::db::likeEscape(text);
-    reopenQ2();
+    reopenQ2At(QString());
 }
 
 void Tlistselparmform::CBShowFavoriteClick()
 {
     m_q2params[QStringLiteral("favorite")] = ui->CBShowFavorite->isChecked() ? -1 : 0;
-    reopenQ2();
+    reopenQ2At(QString());
 }
 
 void Tlistselparmform::btNEWClick()

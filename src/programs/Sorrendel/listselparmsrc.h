@@ -51,7 +51,7 @@ private:
     // Reads q2 again with the current filters and stays on the same code where it is still listed,
     // else goes to the first row. A failure is shown (once while it repeats); the rows listed stay.
     void reopenQ2();
-    // The same, then goes to `parm_cd` (a row just added or edited).
+    // The same, then goes to `parm_cd` (a row just added or edited); with no code, to the first row.
     void reopenQ2At(const QString& parm_cd);
     void readQ2(const std::function<void()>& read);
     void arrangeGrid();

@@ -170,6 +170,34 @@ private slots:
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
     }
 
+    // The media types are offered in the order the table holds them, as they were entered, not sorted by
+    // name; a new lot's form opens with none of them chosen.
+    void mediaTypesInTableOrder()
+    {
+        Program p;
+        p.db.execScript(QStringLiteral("DELETE FROM FLU_AGARMEDIATYPE;"
+                                       "INSERT INTO FLU_AGARMEDIATYPE (mediaType, ShowPrepDate, ShowPourDate) VALUES "
+                                       "('Zed tube', 0, 0), ('Zed broth', 0, -1), ('zed agar', -1, -1), ('Zed plate', -1, -1);"));
+        brixtest::MessageRecorder messages;
+        Driver d;
+        QStringList offered;
+        QString chosen = QStringLiteral("not read");
+        d.when(QStringLiteral("TManageAgarEntryform"), [&](QDialog* dlg) {
+            if (auto* type = d.find<QComboBox>(dlg, "mediatype")) {
+                for (int i = 0; i < type->count(); ++i)
+                    offered << type->itemText(i);
+                chosen = type->currentText();
+            }
+            d.click(dlg, "btcancel");
+        });
+        int index = -9999;
+        QCOMPARE(call("edit_mb_bioagar", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(offered, (QStringList{"Zed tube", "Zed broth", "zed agar", "Zed plate"}));
+        QCOMPARE(chosen, QString());
+    }
+
     // A type without a preparation date ticks its "N/A" box, hides the date and does not require it;
     // the saved lot is a favourite, the form turns to editing it, and CLOSE hands its key back.
     void newMediaLotOfATypeWithoutPrepDate()
@@ -569,6 +597,70 @@ private slots:
         QVERIFY(boxStartsTicked);
         QCOMPARE(first, (QStringList{"fav1", "fav2"}));
         QCOMPARE(all, (QStringList{"fav1", "plain", "fav2"}));
+    }
+
+    // The list read again after a change of "Favorites Only" or a delete stands on its first lot,
+    // whichever lot was current before and though it is still listed.
+    void reopenedPickerStandsOnTheFirstLot_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("lot");  // picked, not the first row
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("after");  // the lots listed afterwards, the first current
+        QTest::newRow("media, Favorites Only cleared") << true << "fav2" << "favorites off"
+                                                       << QStringList{"fav1", "plain", "fav2", "fav3"};
+        QTest::newRow("media, Favorites Only ticked") << true << "fav2" << "favorites off, on"
+                                                      << QStringList{"fav1", "fav2", "fav3"};
+        QTest::newRow("media, delete") << true << "plain" << "delete" << QStringList{"fav1", "fav2", "fav3"};
+        QTest::newRow("supplies, Favorites Only cleared") << false << "fav2" << "favorites off"
+                                                          << QStringList{"fav1", "plain", "fav2", "fav3"};
+        QTest::newRow("supplies, delete") << false << "fav2" << "delete" << QStringList{"fav1", "plain", "fav3"};
+    }
+    void reopenedPickerStandsOnTheFirstLot()
+    {
+        QFETCH(bool, media);
+        QFETCH(QString, lot);
+        QFETCH(QString, action);
+        QFETCH(QStringList, after);
+        Program p;
+        for (const auto& [name, favorite] : {std::pair{"fav1", -1}, {"plain", 0}, {"fav2", -1}, {"fav3", -1}}) {
+            if (media)
+                addMedia(p.db, QStringLiteral("Zed plate"), QLatin1String(name), favorite);
+            else
+                addSupply(p.db, QStringLiteral("Filter"), QLatin1String(name), favorite, QVariant());
+        }
+        const char* grid = media ? "MBMediaGridview" : "MBSuppliesGridview";
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        Driver d;
+        QString picked, current;
+        QStringList seen;
+        d.when(media ? QStringLiteral("Tselectmediaform") : QStringLiteral("TselectSuppliesform"), [&](QDialog* dlg) {
+            auto* favorites = d.find<QCheckBox>(dlg, "CBShowFavorite");
+            auto* view = d.find<QTableView>(dlg, grid);
+            if (action == QLatin1String("favorites off, on") || action == QLatin1String("delete"))
+                favorites->click();
+            const int row = d.column(dlg, grid, "lot_num").indexOf(lot);
+            view->setCurrentIndex(view->model()->index(row, 2));
+            picked = d.current(dlg, grid, "lot_num");
+            if (action == QLatin1String("delete"))
+                d.clickCell(dlg, grid, row, "btDelete");
+            else
+                favorites->click();
+            seen = d.column(dlg, grid, "lot_num");
+            current = d.current(dlg, grid, "lot_num");
+            d.click(dlg, "btcancel");
+        });
+        int index = 0;
+        QCOMPARE(call(media ? "select_mbmedia" : "select_mbsupplies", &index), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(picked, lot);
+        QCOMPARE(seen, after);
+        QVERIFY(after.first() != lot);
+        QCOMPARE(current, after.first());
+        QCOMPARE(messages.texts(),
+                 action == QLatin1String("delete")
+                     ? QStringList{QStringLiteral("delete entry : ") + (media ? "Zed plate " : "Filter ") + lot}
+                     : QStringList{});
     }
 
     // "Add Entry" opens the entry form over the hidden list; the new lot, a favourite, is listed and

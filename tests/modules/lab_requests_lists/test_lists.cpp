@@ -557,6 +557,58 @@ private slots:
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 LIKE 'NEW%'").arg(f.p.table, f.p.code)).toInt(), 0);
     }
 
+    // A delete, and Cancel answered Yes, read the list again from its first row, whichever row was
+    // current before.
+    void rereadStandsOnTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"delete", "Cancel"}) {
+            QTest::newRow(qPrintable(QStringLiteral("lab codes, ") + action)) << "codes" << action;
+            QTest::newRow(qPrintable(QStringLiteral("lab schedules, ") + action)) << "schedules" << action;
+            QTest::newRow(qPrintable(QStringLiteral("containers, ") + action)) << "containers" << action;
+        }
+    }
+    void rereadStandsOnTheFirstRow()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, action);
+        Fixture f(which);
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QStringList before, after;
+        QString current;
+        d.when(f.p.form, [&](QDialog* dlg) {
+            before = d.codes(dlg, f.p, false);
+            if (before.size() < 4) {
+                dlg->close();
+                return;
+            }
+            if (action == QLatin1String("delete")) {
+                auto* view = d.find<QTableView>(dlg, f.p.grid.toLatin1().constData());
+                view->setCurrentIndex(view->model()->index(2, d.model(dlg, f.p.grid)->columnIndex(f.p.code)));
+                d.click(dlg, "DeleteBtn");
+            } else {
+                d.tick(dlg, f.p, before.at(2));
+                d.click(dlg, "btCancel");
+            }
+            after = d.codes(dlg, f.p, false);
+            current = d.current(dlg, f.p);
+            dlg->close();
+        });
+        callPicker(f.p, 7);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(before.size() >= 4, qPrintable(before.join(QLatin1Char(','))));
+        QCOMPARE(boxes.texts().size(), 1);
+        QStringList expected = before;
+        if (action == QLatin1String("delete"))
+            expected.removeAt(2);
+        else
+            QCOMPARE(boxes.texts().first(), QStringLiteral("Cancel Changes?"));
+        QCOMPARE(after, expected);
+        QCOMPARE(current, before.first());
+    }
+
     // The entry window holds the request's width of the code (10 characters): " SCHED12345XY" is refused
     // where it is typed and by Save, naming the width, and nothing is stored; ten characters are stored
     // as typed.

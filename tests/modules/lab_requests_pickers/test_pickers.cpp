@@ -525,6 +525,92 @@ private slots:
         QCOMPARE(p.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0);
     }
 
+    // The list read again after "Favorites Only" or a delete stands on its first row, whichever row was
+    // current before and though it is still listed; the proposals, deleted without the list being read
+    // again, stand on the row after the deleted one. Rows A and C are favourites, B is not.
+    void rowAfterARead_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");  // the list's order
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("row");  // picked, not the first
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("current");
+        const auto rows = [](const char* library, const char* entry, const char* form, const char* grid, const char* table,
+                             const char* column) {
+            const QString tag = QString::fromLatin1(table);
+            const auto row = [=](const QString& action, const QString& picked, const QStringList& after, const QString& current) {
+                QTest::newRow(qPrintable(tag + QStringLiteral(", ") + action))
+                    << QString::fromLatin1(library) << QByteArray(entry) << QString::fromLatin1(form) << QString::fromLatin1(grid)
+                    << tag << QString::fromLatin1(column) << action << picked << after << current;
+            };
+            return row;
+        };
+        const auto projects = rows("Norrath.dll", "get_ProjectInfo_15", "TProjectSrchForm", "ProjectsView", "LU_Project", "Account");
+        projects("Favorites Only ticked", "C", {"A", "C"}, "A");
+        projects("Favorites Only cleared", "C", {"A", "B", "C"}, "A");
+        projects("delete", "B", {"A", "C"}, "A");
+        const auto users = rows("Pimbrook.dll", "get_UserCode", "TDistrictcodesrch", "UserCodesView", "LU_UserCode", "UserCode");
+        users("Favorites Only ticked", "C", {"A", "C"}, "A");
+        users("delete", "B", {"A", "C"}, "A");
+        const auto collectors = rows("TARVISH.dll", "Get_CollectedBy", "TSampCollectedBy", "CollectedByView", "LU_collectedby",
+                                     "collectedby");
+        collectors("delete", "B", {"A", "C"}, "A");
+        const auto proposals = rows("Ulmerby.dll", "get_ZELLProposal", "Tproposalsrch", "ProposalsView", "LU_ZELLProposal", "Proposal");
+        proposals("Favorites Only ticked", "C", {"A", "C"}, "A");
+        proposals("delete", "B", {"A", "C"}, "C");
+    }
+    void rowAfterARead()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(QStringList, after);
+        QFETCH(QString, current);
+        Program p;
+        const bool favourites = table != QLatin1String("LU_collectedby");
+        for (const auto& [value, fav] : {std::pair{"A", -1}, std::pair{"B", 0}, std::pair{"C", -1}})
+            p.db.exec(favourites ? QStringLiteral("INSERT INTO %1 (%2, favorite) VALUES (:v, :f)").arg(table, column)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (:v)").arg(table, column),
+                      favourites ? brix::db::Params{{"v", value}, {"f", fav}} : brix::db::Params{{"v", value}});
+        const QByteArray g = grid.toLatin1(), c = column.toLatin1();
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        Driver d;
+        QString picked, shownCurrent;
+        QStringList shown;
+        d.when(form, [&](QDialog* dlg) {
+            const bool deleting = action == QLatin1String("delete");
+            auto* box = deleting ? nullptr : d.find<QCheckBox>(dlg, "CBShowFavorite");
+            if (box && action == QLatin1String("Favorites Only cleared"))
+                box->click();
+            d.goTo(dlg, g.constData(), c.constData(), row);
+            picked = d.current(dlg, g.constData(), c.constData());
+            if (deleting)
+                d.click(dlg, "DeleteBtn");
+            else if (box)
+                box->click();
+            shown = d.column(dlg, g.constData(), c.constData());
+            shownCurrent = d.current(dlg, g.constData(), c.constData());
+            d.click(dlg, "btcancel");
+        });
+        QString a, b, e;
+        QCOMPARE(call(library, entry.constData(), a, b, e), 0);
+        QCOMPARE(d.problems, QStringList{});
+        QCOMPARE(picked, row);
+        QCOMPARE(shown, after);
+        QCOMPARE(shownCurrent, current);
+        QCOMPARE(messages.texts().size(), action == QLatin1String("delete") ? 1 : 0);
+    }
+
     // The user-code list opens on the row the caller's three values name, and hands back that row's.
     void userCodeOpensOnTheCallersRow()
     {

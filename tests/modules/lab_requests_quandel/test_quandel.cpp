@@ -1109,6 +1109,63 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM LU_ZELLASR").toInt(), 2);
     }
 
+    // The template list read again after a request's EDIT ASR or DELETE ASR, or a template's delete,
+    // stands on its first template, whichever row was current before.
+    void templateListReadAgainStandsOnTheFirstTemplate_data()
+    {
+        QTest::addColumn<QString>("row");     // made current first
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("tree");  // afterwards
+        const QStringList both{"Alpha", "  Nutrients", "  Metals", "Beta", "  Nutrients", "  Metals", "Gamma"};
+        QTest::newRow("EDIT ASR") << "Beta/Metals" << "btEditAsr" << both;
+        QTest::newRow("DELETE ASR") << "Beta/Metals" << "btDeleteAsr"
+                                    << QStringList{"Alpha", "  Nutrients", "  Metals", "Beta", "  Nutrients", "Gamma"};
+        QTest::newRow("DELETE ASR TEMPLATE") << "Gamma" << "btDeleteTemplate" << both.mid(0, 6);
+    }
+    void templateListReadAgainStandsOnTheFirstTemplate()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(QStringList, tree);
+        RequestDb fx;
+        QVERIFY(fx.open());
+        const Connection db = fx.db;
+        addTemplate(db, QStringLiteral("Beta"));
+        const int alpha = addTemplate(db, QStringLiteral("Alpha"));
+        db.exec(QStringLiteral("INSERT INTO LU_ZELLASR_TEMPLATEID (TEMPLATEID) VALUES ('Gamma')"));
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString before, after;
+        QStringList shown;
+        d.when(QStringLiteral("TviewTemplateASRForm"), [&](QDialog* manager) {
+            auto* grid = d.find<QTreeWidget>(manager, "ASRTemplateGrid");
+            if (!grid)
+                return;
+            const QString parent = row.section(QLatin1Char('/'), 0, 0), child = row.section(QLatin1Char('/'), 1);
+            for (int i = 0; i < grid->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = grid->topLevelItem(i);
+                if (item->text(0) != parent)
+                    continue;
+                for (int j = 0; j < item->childCount(); ++j)
+                    if (item->child(j)->text(0) == child)
+                        item = item->child(j);
+                grid->setCurrentItem(item);
+            }
+            before = grid->currentItem() ? grid->currentItem()->text(0) : QString();
+            d.when(QStringLiteral("TTemplateZellAsrForm"), [&](QDialog* ed) { d.click(ed, "btClose"); });
+            d.click(manager, button.toLatin1().constData());
+            shown = treeTexts(manager);
+            after = grid->currentItem() ? grid->currentItem()->text(0) : QString();
+            d.click(manager, "btClose");
+        });
+        int id = alpha;
+        callQuandel<manage_asr_template_t>("manage_asr_template", &id);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(before, row.section(QLatin1Char('/'), -1));
+        QCOMPARE(shown, tree);
+        QCOMPARE(after, QStringLiteral("Alpha"));
+    }
+
     // A new template request left untouched: CLOSE adds it as it stands, Escape and the close box add
     // nothing; none of them asks.
     void newTemplateRequestLeftUntouched_data()

@@ -1147,6 +1147,78 @@ private slots:
         QVERIFY(!lotValue(db, gone, "lotnum_desc").isValid());
     }
 
+    // The list read again after another tab, a change of "Favorites Only" or a delete (done or failed)
+    // stands on its first lot, whichever lot was current before and though it is still listed.
+    void reopenedListStandsOnTheFirstLot_data()
+    {
+        QTest::addColumn<QString>("tab");     // the tab the lot is picked on
+        QTest::addColumn<QString>("lot");     // picked, not the first row
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("after");  // the lots listed afterwards, the first current
+        QTest::newRow("All to a family") << "All" << "acid old" << "tab Zed ACID" << QStringList{"acid new", "acid old"};
+        QTest::newRow("a family to All") << "Zed ACID" << "acid old" << "tab All"
+                                         << QStringList{"acid new", "acid old", "blank"};
+        QTest::newRow("Favorites Only cleared") << "All" << "blank" << "favorites off"
+                                                << QStringList{"acid new", "acid old", "blank", "blank, not a favourite"};
+        QTest::newRow("Favorites Only ticked") << "All" << "blank" << "favorites off, on"
+                                               << QStringList{"acid new", "acid old", "blank"};
+        QTest::newRow("delete") << "All" << "acid old" << "delete" << QStringList{"acid new", "blank"};
+        QTest::newRow("delete that fails") << "All" << "blank" << "delete fails"
+                                           << QStringList{"acid new", "acid old", "blank"};
+    }
+    void reopenedListStandsOnTheFirstLot()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, lot);
+        QFETCH(QString, action);
+        QFETCH(QStringList, after);
+        Program p;
+        addLot(p.db, "ACID", "", "2025-01-01 00:00:00", -1, "acid new");
+        addLot(p.db, "ACID", "", "2024-01-01 00:00:00", -1, "acid old");
+        addLot(p.db, "BLANK", "", QVariant(), -1, "blank");
+        addLot(p.db, "BLANK", "", QVariant(), 0, "blank, not a favourite");
+        if (action == QLatin1String("delete fails"))
+            p.db.exec(QStringLiteral("CREATE TRIGGER lots_kept BEFORE DELETE ON LU_LotNumber "
+                                     "BEGIN SELECT RAISE(ABORT, 'lot is in use'); END"));
+        brixtest::MessageRecorder messages(QMessageBox::Yes);
+        QString picked;
+        QStringList seen;
+        int current = -1;
+        int index = 0;
+        withLotList("", "", &index, [&](const LotList& l) {
+            auto* favorites = l.form->findChild<QAbstractButton*>(QStringLiteral("CBShowFavorite"));
+            const auto select = [&](const QString& name) { l.tabs()->setCurrentIndex(l.tabTexts().indexOf(name)); };
+            if (action == QLatin1String("favorites off, on"))
+                favorites->click();
+            select(tab);
+            const int row = l.descriptions().indexOf(lot);
+            l.grid()->setCurrentIndex(l.model()->index(row, l.column("lotnum_desc")));
+            picked = l.model()->value(l.grid()->currentIndex().row(), l.column("lotnum_desc")).toString();
+            if (action.startsWith(QLatin1String("tab ")))
+                select(action.mid(4));
+            else if (action.startsWith(QLatin1String("favorites")))
+                favorites->click();
+            else
+                l.clickCell(row, "btdelentry");
+            seen = l.descriptions();
+            current = l.grid()->currentIndex().row();
+            l.click("btcancel");
+        });
+        QCOMPARE(picked, lot);
+        QVERIFY(after.indexOf(lot) != 0);
+        QCOMPARE(seen, after);
+        QCOMPARE(current, 0);
+        if (action.startsWith(QLatin1String("delete"))) {
+            QCOMPARE(messages.messages.value(0).text, QStringLiteral("delete entry : ") + lot + QLatin1Char(' '));
+            // A delete that fails is still told.
+            QCOMPARE(messages.messages.size(), action == QLatin1String("delete fails") ? 2 : 1);
+            if (action == QLatin1String("delete fails"))
+                QVERIFY(messages.messages.at(1).text.contains(QStringLiteral("lot is in use")));
+        } else {
+            QCOMPARE(messages.texts(), QStringList{});
+        }
+    }
+
     // The launcher's Lot Numbers button opens the list of every family, hidden behind it meanwhile.
     void launcherOpensTheList()
     {

@@ -277,16 +277,19 @@ private slots:
         QCOMPARE(selectEnabled, !rows.isEmpty());
     }
 
-    // A sensor line of the list names the parameter (and its method, when it has one) and its unit in
-    // words, then its codes; empty parts leave no empty brackets or slashes behind.
+    // A sensor line of the list is the method's name and the unit in brackets, a bar, then the parameter
+    // and method codes in brackets; a value the database leaves empty is empty text, its brackets and
+    // separators kept.
     void sensorLinesAreReadable_data()
     {
         QTest::addColumn<QString>("parm");
         QTest::addColumn<QString>("meth");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no method") << "00400" << "" << "pH, water, unfiltered, field (std units) | 00400";
-        QTest::newRow("method") << "00010" << "THM01" << "Temperature, water - Thermistor (deg C) | 00010/THM01";
-        QTest::newRow("no unit") << "99119" << "" << "Sulfide sniff test | 99119";
+        QTest::newRow("full row") << "00400" << "PH001" << "Electrode, field meter(std units)|(00400/PH001)";
+        QTest::newRow("no method") << "00400" << "" << "(std units)|(00400/)";
+        QTest::newRow("method") << "00010" << "THM01" << "Thermistor(deg C)|(00010/THM01)";
+        QTest::newRow("no unit") << "99119" << "" << "()|(99119/)";
+        QTest::newRow("no unit, a method") << "99119" << "THM01" << "Thermistor()|(99119/THM01)";
     }
     void sensorLinesAreReadable()
     {
@@ -295,18 +298,86 @@ private slots:
         QFETCH(QString, line);
         Program p;
         p.db.exec(QStringLiteral("UPDATE parm SET parm_nm = 'Sulfide sniff test', parm_unt_tx = NULL WHERE parm_cd = '99119'"));
-        fit(p.db, addMeter(p.db, "M-1", "Sonde"), addProbe(p.db, "S1", parm, meth));
+        const int probe = addProbe(p.db, "S1", parm, meth);
+        if (meth.isEmpty())
+            p.db.exec(QStringLiteral("UPDATE lu_probe SET meth_cd = NULL WHERE probe_id = :p"), {{QStringLiteral("p"), probe}});
+        fit(p.db, addMeter(p.db, "M-1", "Sonde"), probe);
         brixtest::MessageRecorder boxes;
         Driver d;
         QString shown;
         d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
             if (auto* sensors = d.find<QTreeWidget>(list, "sensorGrid"); sensors && sensors->topLevelItemCount() > 0)
                 shown = sensors->topLevelItem(0)->text(1);
+            brixtest::keepShot(list, QStringLiteral("sensor-line-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')));
             d.click(list, "btClose");
         });
         QCOMPARE(showMeters(), -1);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(shown, line);
+    }
+
+    // Another tab reads its meters and their sensors from the top: the first meter is current, with its
+    // sensor rows, whichever meter was current before and though it is listed under the new tab too.
+    void tabChangeStandsOnTheFirstMeter_data()
+    {
+        QTest::addColumn<QString>("from");  // the tab the meter is picked on
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("rows");  // the current one marked "*"
+        QTest::addColumn<QStringList>("sensors");
+        const QString sc = QStringLiteral("(uS/cm)|(91095/)");
+        const QString ph = QStringLiteral("(std units)|(91400/)");
+        QTest::newRow("All to a family") << "All" << "Z-1" << "ZED PH" << QStringList{"*B-2", "C-4", "Z-1"}
+                                         << QStringList{ph};
+        QTest::newRow("a family to All") << "ZED PH" << "C-4" << "All" << QStringList{"*Z-1", "B-2", "A-3", "C-4"}
+                                         << QStringList{sc, ph};
+        QTest::newRow("a family to another") << "ZED PH" << "Z-1" << "ZED CONDUCTANCE" << QStringList{"*A-3", "Z-1"}
+                                             << QStringList{sc};
+    }
+    void tabChangeStandsOnTheFirstMeter()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, meter);
+        QFETCH(QString, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, sensors);
+        Program p;
+        const Connection& db = p.db;
+        const int scProbe = addProbe(db, "C1", "91095");
+        const int phProbe = addProbe(db, "P1", "91400");
+        const int z = addMeter(db, "Z-1", "Both");
+        fit(db, z, scProbe);
+        fit(db, z, phProbe);
+        fit(db, addMeter(db, "B-2", "pH one"), phProbe);
+        fit(db, addMeter(db, "A-3", "Conductance"), scProbe);
+        fit(db, addMeter(db, "C-4", "pH two"), phProbe);
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        QString picked;
+        QStringList shownRows, shownSensors;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            auto* bar = d.find<QTabBar>(list, "viewSel");
+            const auto select = [&](const QString& tab) {
+                for (int i = 0; bar && i < bar->count(); ++i)
+                    if (bar->tabText(i) == tab)
+                        bar->setCurrentIndex(i);
+            };
+            select(from);
+            d.pick(list, "fieldmeterGrid", kMeterSerNo, meter);
+            picked = d.rows(list, "fieldmeterGrid", kMeterSerNo).filter(QStringLiteral("*")).value(0);
+            select(to);
+            shownRows = d.rows(list, "fieldmeterGrid", kMeterSerNo);
+            if (auto* tree = d.find<QTreeWidget>(list, "sensorGrid"))
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    shownSensors << tree->topLevelItem(i)->text(1);
+            d.click(list, "btClose");
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
+        QCOMPARE(picked, QStringLiteral("*") + meter);
+        QCOMPARE(shownRows, rows);
+        QCOMPARE(shownSensors, sensors);
     }
 
     // Made as small as it goes, the picker still shows every family tab and every button whole.

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/ini/inifile.h"
 #include "platform/loader/library.h"
+#include "platform/ui/checkcolumn.h"
 #include "platform/ui/gridkit.h"
 #include "support/brixtest.h"
 #include "support/tabwalk.h"
@@ -512,6 +513,39 @@ private slots:
         QCOMPARE(meth, QString());
     }
 
+    // Typing a partial code or description into the picker over every family reads the list from its
+    // first parameter, whichever was current before and though it is still listed.
+    void allFamiliesTypingReadsFromTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("parm");  // made current first
+        QTest::newRow("partial code") << "ParamCd" << "9100" << "91004";
+        QTest::newRow("partial description") << "OSFdescription" << "ZED LEVEL" << "91003";
+    }
+    void allFamiliesTypingReadsFromTheFirstRow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, parm);
+        QString picked;
+        QStringList listed;
+        int current = -1;
+        drive(QStringLiteral("Tgetfieldparamform"), [&](QDialog* dlg) {
+            auto* parms = child<QTableView>(dlg, "qparmGrid");
+            parms->setCurrentIndex(parms->model()->index(columnTexts(parms, QStringLiteral("P Code")).indexOf(parm), 0));
+            picked = currentText(parms, QStringLiteral("P Code"));
+            child<QLineEdit>(dlg, box.toLatin1().constData())->setText(typed);
+            listed = columnTexts(parms, QStringLiteral("P Code"));
+            current = parms->currentIndex().row();
+        });
+        QString code, meth;
+        call<load_param_t>("load_param", QString(), code, meth, QString());
+        QCOMPARE(picked, parm);
+        QVERIFY2(listed.indexOf(parm) > 0, qPrintable(listed.join(QLatin1Char(','))));
+        QCOMPARE(current, 0);
+    }
+
     // The picker over every family opens with room for half a dozen methods under the long parameter
     // list, and still shows a few rows of each grid when made as small as it goes.
     void allFamiliesPickerShowsMethods()
@@ -748,6 +782,53 @@ private slots:
         QCOMPARE(title, QStringLiteral("Agency Code"));
         QCOMPARE(listed, agencies);
         QCOMPARE(agency, agencies.last());
+    }
+
+    // The agency list read again after the typed text, "Favorites Only" or a favourite tick stands on its
+    // first row, whichever row was current before and though it is still listed.
+    void agencyFilterReadsFromTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("agency");  // made current first
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("partial agency typed") << "typed" << "TRUE1" << QStringList{"TRUEM", "TRUE1"};
+        QTest::newRow("Favorites Only ticked") << "favourites" << "TRUE1" << QStringList{"TRUEM", "TRUE1"};
+        QTest::newRow("a favourite ticked") << "tick" << "NULL" << QStringList{"TRUEM", "FALSE", "NULL", "TRUE1"};
+    }
+    void agencyFilterReadsFromTheFirstRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, agency);
+        QFETCH(QStringList, after);
+        m_db.execScript(QStringLiteral(
+            "DROP TABLE agency;"
+            "CREATE TABLE agency (agency_cd TEXT COLLATE NOCASE, favorite INTEGER, agency_nm TEXT COLLATE NOCASE);"
+            "INSERT INTO agency (agency_cd, favorite) VALUES ('TRUEM', -1), ('FALSE', 0), ('NULL', NULL), ('TRUE1', 1);"));
+        QString picked;
+        QStringList listed;
+        int current = -1;
+        drive(QStringLiteral("Tagencycodesrch"), [&](QDialog* dlg) {
+            auto* box = child<QCheckBox>(dlg, "CBShowFavorite");
+            box->setChecked(false);
+            auto* grid = child<QTableView>(dlg, "cxGrid1");
+            grid->setCurrentIndex(grid->model()->index(columnTexts(grid, QStringLiteral("Agency")).indexOf(agency), 0));
+            picked = currentText(grid, QStringLiteral("Agency"));
+            if (change == QLatin1String("typed"))
+                child<QLineEdit>(dlg, "agency_cd")->setText(QStringLiteral("TRUE"));
+            else if (change == QLatin1String("favourites"))
+                box->setChecked(true);
+            else
+                qobject_cast<brix::ui::CheckColumnModel*>(grid->model())->setChecked(1, true);
+            // A tick is followed by the reading once the tick's own handling has ended.
+            (void)QTest::qWaitFor([grid] { return grid->currentIndex().row() == 0; }, 60000);
+            listed = columnTexts(grid, QStringLiteral("Agency"));
+            current = grid->currentIndex().row();
+        });
+        QString chosen = QStringLiteral("TRUEM");
+        call<agencysearch_full_t>("agencysearch_full", QStringLiteral("Agency Code"), chosen);
+        QCOMPARE(picked, agency);
+        QCOMPARE(listed, after);
+        QCOMPARE(current, 0);
     }
 
     // The fixed-value search is titled by the parameter and returns value and name; the site-inventory

@@ -331,7 +331,7 @@ private slots:
     }
 
     // A list longer than a page shows its newest samples at once and the rest as they come in; a filter
-    // changed meanwhile replaces the read under way, and the user's row stays where it is.
+    // changed meanwhile replaces the read under way, and the list read under it stands on its first row.
     void longListComesInWhole()
     {
         m_db.exec(QStringLiteral(
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(whole, expected);
         QCOMPARE(afterFilters, expected);
-        QCOMPARE(currentAfter, far);
+        QCOMPARE(currentAfter, expected.first());
     }
 
     // A date that is no date (a day that does not exist, one typed day first) is marked and leaves the
@@ -572,6 +572,77 @@ private slots:
             c = c.startsWith(QLatin1String("EditASR")) ? QStringLiteral("EditASR") : c;
         QCOMPARE(made, calls);
         QCOMPARE(after, current);
+    }
+
+    // Every read of the list under the filter stands on its first row, whichever sample was current
+    // before and though it is still listed: each filter control, DATA PUMP and Harv BATCH OUT once their
+    // library reported a change. Each row sets the filter up, stands on a sample that is not the first and
+    // stays listed, then makes its change.
+    void filterReadStandsOnTheFirstRow_data()
+    {
+        QTest::addColumn<Setup>("before");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<Setup>("change");
+        QTest::addColumn<QStringList>("listedAfter");
+        const QStringList all{"S9", "S5", "S4", "S3", "S2", "S1", "S6", "S10"};
+        const auto click = [](const char* button) {
+            return Setup([button](QDialog* d) { d->findChild<QPushButton*>(QLatin1String(button))->click(); });
+        };
+        QTest::newRow("SWQW") << Setup() << "S3" << boxes({"cbSWQW"}) << QStringList{"S9", "S3", "S1", "S6"};
+        QTest::newRow("GWQW") << Setup() << "S2" << boxes({"cbGWQW"}) << QStringList{"S4", "S2", "S10"};
+        QTest::newRow("hidden LAKE QW box") << Setup() << "S3" << boxes({"cbLAKE"}) << all;
+        QTest::newRow("Yarb Transfer Status") << boxes({"CBGENBATCH"}) << "S2" << boxes({"cbMeasStatus"})
+                                             << QStringList{"S9", "S2"};
+        QTest::newRow("a transfer status") << boxes({"cbMeasStatus", "CBGENBATCH"}) << "S2" << boxes({"cbNEW"})
+                                           << QStringList{"S9", "S2", "S1"};
+        QTest::newRow("Date Range") << Setup([](QDialog* d) {
+            set(d, "esbegindate", "05/01/2024");
+            set(d, "esEndDate", "05/02/2024");
+        }) << "S3" << boxes({"cbDateRange"}) << QStringList{"S4", "S3", "S2", "S1"};
+        QTest::newRow("end date typed") << dateRange("05/01/2024", "00:00", "05/03/2024", "00:00") << "S3"
+                                        << Setup([](QDialog* d) { set(d, "esEndDate", "05/02/2024"); })
+                                        << QStringList{"S4", "S3", "S2", "S1"};
+        QTest::newRow("begin date typed") << dateRange("04/01/2024", "00:00", "05/02/2024", "00:00") << "S3"
+                                          << Setup([](QDialog* d) { set(d, "esbegindate", "05/01/2024"); })
+                                          << QStringList{"S4", "S3", "S2", "S1"};
+        QTest::newRow("begin time") << dateRange("05/01/2024", "00:00", "05/01/2024", "23:59") << "S3"
+                                    << Setup([](QDialog* d) { set(d, "esbegintime", "10:30"); })
+                                    << QStringList{"S4", "S3", "S2", "S1"};
+        QTest::newRow("end time") << dateRange("05/01/2024", "10:30", "05/01/2024", "23:59") << "S2"
+                                  << Setup([](QDialog* d) { set(d, "esendtime", "10:31"); })
+                                  << QStringList{"S3", "S2", "S1"};
+        QTest::newRow("Partial Station Number") << Setup([](QDialog* d) { set(d, "edStationSearch", "3"); }) << "S3"
+                                                << boxes({"cbStationSearch"}) << QStringList{"S9", "S3"};
+        QTest::newRow("station text typed") << station("1") << "S3"
+                                            << Setup([](QDialog* d) { set(d, "edStationSearch", "3"); })
+                                            << QStringList{"S9", "S3"};
+        QTest::newRow("DATA PUMP") << Setup() << "S3" << click("btDataPump") << all;
+        QTest::newRow("Harv BATCH OUT") << Setup() << "S3" << click("btHarvBatchOut") << all;
+    }
+    void filterReadStandsOnTheFirstRow()
+    {
+        QFETCH(Setup, before);
+        QFETCH(QString, sample);
+        QFETCH(Setup, change);
+        QFETCH(QStringList, listedAfter);
+        brixtest::MessageRecorder messages;
+        brixtest::DialogDriver d;
+        QString picked, after;
+        QStringList seen;
+        withControlCentre(d, [&](QDialog* dlg) {
+            if (before)
+                before(dlg);
+            pick(dlg, sample);
+            picked = ::current(dlg);
+            change(dlg);
+            seen = listed(dlg);
+            after = ::current(dlg);
+        });
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(picked, sample);
+        QCOMPARE(seen, listedAfter);
+        QVERIFY(seen.contains(sample));
+        QCOMPARE(after, listedAfter.first());
     }
 
     // Enter on the focused button of NEW QW RECORD chooses as a click does: the kind's header opens, or

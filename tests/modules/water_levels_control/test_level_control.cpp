@@ -35,6 +35,8 @@ private slots:
     void filters_data();
     void filters();
     void deleteLevel();
+    void readStandsOnTheFirstRow_data();
+    void readStandsOnTheFirstRow();
     void editLinkedLevelIsViewOnly();
     void editFromEmptyList();
     void batchGetsTheList();
@@ -270,6 +272,114 @@ void TestLevelControl::deleteLevel()
     answer({QMessageBox::No});
     runControl([&](QDialog* form) { form->findChild<QPushButton*>(QStringLiteral("btDelete"))->click(); });
     QVERIFY(levelExists(used));
+}
+
+using FormStep = std::function<void(QDialog*)>;
+Q_DECLARE_METATYPE(FormStep)
+
+namespace {
+
+void tick(QDialog* form, const char* box)
+{
+    form->findChild<QCheckBox*>(QLatin1String(box))->setChecked(true);
+}
+
+void typeInto(QDialog* form, const char* edit, const QString& text)
+{
+    form->findChild<QLineEdit*>(QLatin1String(edit))->setText(text);
+}
+
+void press(QDialog* form, const char* button)
+{
+    form->findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+}  // namespace
+
+// Every read of the list stands on its first row, whichever level was current before and though it is
+// still listed: each filter control, NEW (its sheet closed at once), DELETE done or refused, and the
+// batch. Levels: 0 on the 1st, 1 on the 2nd (status 2), 2 on the 3rd at the odd site, 3 on the 4th; the
+// last made is listed first. Level 0 is used by a ground-water sample.
+void TestLevelControl::readStandsOnTheFirstRow_data()
+{
+    QTest::addColumn<FormStep>("before");
+    QTest::addColumn<int>("level");  // made current before the change, never the first row
+    QTest::addColumn<FormStep>("change");
+    QTest::addColumn<QList<int>>("rows");  // listed afterwards
+    const FormStep none = [](QDialog*) {};
+    const QList<int> all{3, 2, 1, 0};
+    QTest::newRow("Transfer Status") << FormStep([](QDialog* f) { tick(f, "cbNEW"); }) << 0
+                                     << FormStep([](QDialog* f) { tick(f, "cbMeasStatus"); }) << QList<int>{3, 2, 0};
+    QTest::newRow("a transfer status") << FormStep([](QDialog* f) { tick(f, "cbMeasStatus"); }) << 0
+                                       << FormStep([](QDialog* f) { tick(f, "cbNEW"); }) << QList<int>{3, 2, 0};
+    QTest::newRow("Date Range") << FormStep([](QDialog* f) {
+        typeInto(f, "esbegindate", QStringLiteral("05/01/2024"));
+        typeInto(f, "esEndDate", QStringLiteral("05/03/2024"));
+    }) << 0 << FormStep([](QDialog* f) { tick(f, "cbDateRange"); }) << QList<int>{2, 1, 0};
+    QTest::newRow("a date typed") << FormStep([](QDialog* f) {
+        typeInto(f, "esbegindate", QStringLiteral("05/01/2024"));
+        typeInto(f, "esEndDate", QStringLiteral("05/04/2024"));
+        tick(f, "cbDateRange");
+    }) << 0 << FormStep([](QDialog* f) { typeInto(f, "esEndDate", QStringLiteral("05/03/2024")); }) << QList<int>{2, 1, 0};
+    QTest::newRow("Partial Station Number") << FormStep([](QDialog* f) { typeInto(f, "edStationSearch", QStringLiteral("0040")); })
+                                            << 0 << FormStep([](QDialog* f) { tick(f, "cbStationSearch"); })
+                                            << QList<int>{3, 1, 0};
+    QTest::newRow("station typed") << FormStep([](QDialog* f) {
+        tick(f, "cbStationSearch");
+        typeInto(f, "edStationSearch", QStringLiteral("0"));
+    }) << 0 << FormStep([](QDialog* f) { typeInto(f, "edStationSearch", QStringLiteral("004")); }) << QList<int>{3, 1, 0};
+    QTest::newRow("NEW") << none << 0 << FormStep([](QDialog* f) {
+        brixtest::onModal(QStringLiteral("TWLForm"), [](QWidget* sheet) {
+            sheet->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+        });
+        press(f, "BtNewItem");
+    }) << all;
+    QTest::newRow("DELETE") << none << 2 << FormStep([](QDialog* f) { press(f, "btDelete"); }) << QList<int>{3, 1, 0};
+    QTest::newRow("DELETE refused") << none << 0 << FormStep([](QDialog* f) { press(f, "btDelete"); }) << all;
+    QTest::newRow("HARV BATCH") << FormStep([](QDialog* f) {
+        tick(f, "cbStationSearch");
+        typeInto(f, "edStationSearch", QStringLiteral("0040"));
+    }) << 0 << FormStep([](QDialog* f) {
+        brixtest::onModal(QStringLiteral("Tharvbatchform"), [](QWidget* batch) {
+            batch->findChild<QPushButton*>(QStringLiteral("dxButton1"))->click();
+        });
+        press(f, "btHARVBatch");
+    }) << QList<int>{3, 1, 0};
+}
+
+void TestLevelControl::readStandsOnTheFirstRow()
+{
+    QFETCH(FormStep, before);
+    QFETCH(int, level);
+    QFETCH(FormStep, change);
+    QFETCH(QList<int>, rows);
+    const QList<int> levels{addLevel(m_site, 1, "2024-05-01 10:00:00"), addLevel(m_site, 2, "2024-05-02 10:00:00"),
+                            addLevel(m_site2, 1, "2024-05-03 10:00:00"), addLevel(m_site, 1, "2024-05-04 10:00:00")};
+    const auto db = m_program->db();
+    db.exec(QStringLiteral("INSERT INTO qw_sample (qw_samp_ty_cd, site_id, sample_start_dt) VALUES (2, :s, '2024-05-01 09:30:00')"),
+            {{QStringLiteral("s"), m_site}});
+    db.exec(QStringLiteral("INSERT INTO qw_sample_gw (qw_sample_id, WLIndex) VALUES (:id, :n)"),
+            {{QStringLiteral("id"), db.lastInsertId()}, {QStringLiteral("n"), levels.at(0)}});
+    QList<int> expected;
+    for (int i : rows)
+        expected << levels.at(i);
+    int picked = 0, current = 0;
+    QList<int> seen;
+    runControl([&](QDialog* form) {
+        auto* view = form->findChild<QTableView*>(QStringLiteral("wellLevelView"));
+        before(form);
+        const int row = listed(form).indexOf(levels.at(level));
+        QVERIFY(row > 0);
+        view->setCurrentIndex(view->model()->index(row, 1));
+        picked = view->model()->index(view->currentIndex().row(), 0).data().toInt();
+        change(form);
+        seen = listed(form);
+        current = view->model()->index(view->currentIndex().row(), 0).data().toInt();
+    });
+    QCOMPARE(picked, levels.at(level));
+    QCOMPARE(seen, expected);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(current, seen.first());
 }
 
 void TestLevelControl::editLinkedLevelIsViewOnly()

@@ -1800,6 +1800,49 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // The list read again after "ADD Water Level" or a level's edit button (each closed with CLOSE)
+    // stands on its first level, whichever was current before; Select then hands that level back.
+    void levelListReadAgainStandsOnTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("ADD Water Level") << "add";
+        QTest::newRow("edit button") << "edit";
+    }
+    void levelListReadAgainStandsOnTheFirstRow()
+    {
+        QFETCH(QString, action);
+        LevelDb fx;
+        QVERIFY(fx.open("2024-05-06 08:00:00"));
+        const Connection db = fx.db;
+        const int morning = fx.key;
+        const int afternoon = addLevel(db, fx.site, "2024-05-06 14:00:00");
+        const int gw = sampletest::addSample(db, 2, fx.site, "2024-05-06 09:30:00");
+        brixtest::MessageRecorder boxes;
+        Driver d;
+        int before = -1, after = -1;
+        d.when(QStringLiteral("TWL_QWLOGFORM"), [&](QDialog* list) {
+            auto* v = d.find<QTableView>(list, "cxGrid1");
+            if (!v)
+                return;
+            v->setCurrentIndex(v->model()->index(1, 1));
+            before = v->currentIndex().row();
+            d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) { d.click(sheet, "btClose"); });
+            if (action == QLatin1String("add"))
+                d.click(list, "btAdd");
+            else
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+            after = v->currentIndex().row();
+            d.click(list, "btSelect");
+        });
+        int out = 99;
+        QCOMPARE(call<SelectWaterLevel_t>("SelectWaterLevel", gw, &out), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(before, 1);
+        QCOMPARE(after, 0);
+        QCOMPARE(out, afternoon);
+        Q_UNUSED(morning);
+    }
+
     // The levels of the sample's start day, newest first, both midnights left out; Select gives the
     // current one, Cancel -1; a sample without a start date says so and writes nothing.
     void selectForSample()

@@ -267,6 +267,56 @@ private slots:
             QVERIFY(codes.size() < all);
     }
 
+    // Each filter reads the list again from its top: its first row is current, whichever row was before
+    // and though that row is still listed. The filter is set once to learn what it lists, cleared, the
+    // last of those rows made current, and set again.
+    void filterReadsFromTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("partial code") << "ParamCd" << "00";
+        QTest::newRow("partial description") << "OSFdescription" << "WATER";
+        QTest::newRow("family") << "family" << "";
+        QTest::newRow("Favorites Only") << "CBShowFavorite" << "";
+    }
+    void filterReadsFromTheFirstRow()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        brixtest::TempProgram program(QStringLiteral("Sorrendel"));
+        QVERIFY(program.makeDatabase());
+        program.db().exec(QStringLiteral("UPDATE FLU_ParamCodeDictionary SET favorite = -1 WHERE parm_cd IN ('00010', '00400', '00300')"));
+        Tlistselparmform form;
+        form.show();
+        auto* combo = child<QComboBox>(&form, QStringLiteral("parm_fam_cd_desc"));
+        // A family with more than one parameter.
+        int family = combo->count() - 1;
+        for (; control == QLatin1String("family") && family > 0; --family) {
+            combo->setCurrentIndex(family);
+            if (listedCodes(form).size() > 1)
+                break;
+        }
+        combo->setCurrentIndex(0);
+        const auto filter = [&](bool on) {
+            if (control == QLatin1String("family"))
+                combo->setCurrentIndex(on ? family : 0);
+            else if (control == QLatin1String("CBShowFavorite"))
+                child<QCheckBox>(&form, control)->setChecked(on);
+            else
+                child<QLineEdit>(&form, control)->setText(on ? value : QString());
+        };
+        filter(true);
+        const QStringList narrowed = listedCodes(form);
+        QVERIFY2(narrowed.size() > 1, qPrintable(narrowed.join(QLatin1Char(','))));
+        filter(false);
+        QVERIFY(listedCodes(form).size() > narrowed.size());
+        form.fldParmView()->setCurrentIndex(form.q2()->index(rowOf(form, narrowed.last()), Tlistselparmform::colParmCd));
+        QCOMPARE(form.currentParmCd(), narrowed.last());
+        filter(true);
+        QCOMPARE(listedCodes(form), narrowed);
+        QCOMPARE(form.fldParmView()->currentIndex().row(), 0);
+    }
+
     // A tick is stored as it is made; "Favorites Only" then lists the ticked rows alone.
     void favouriteTickWrittenAtOnce()
     {

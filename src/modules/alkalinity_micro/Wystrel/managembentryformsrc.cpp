@@ -100,7 +100,9 @@ void TManageMbEntryform::fillTypes()
     m_formloading = true;
     try {
         const auto types =
-            open_local_db().select(QStringLiteral("SELECT mediaType FROM FLU_AGARMEDIATYPE ORDER BY mediaType"));
+            // In the table's own order, as the types were entered; the unique index on the name would
+            // otherwise hand them back sorted.
+            open_local_db().select(QStringLiteral("SELECT mediaType FROM FLU_AGARMEDIATYPE ORDER BY rowid"));
         for (int r = 0; r < types.count(); ++r)
             ui->mediatype->addItem(types.text(r, QStringLiteral("mediaType")).trimmed());
     } catch (...) {

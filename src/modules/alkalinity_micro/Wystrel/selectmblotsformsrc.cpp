@@ -141,7 +141,8 @@ int TselectMbLotsform::currentKey() const
 void TselectMbLotsform::CBShowFavoriteClick()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
-    reloadList(currentKey());
+    // Read again from the top: the first lot is the current one, whichever was before.
+    reloadList(0);
 }
 
 void TselectMbLotsform::gridClicked(const QModelIndex& index)
@@ -193,7 +194,7 @@ void TselectMbLotsform::deleteRow(int row)
             return QStringLiteral("delete entry : ") + lot.value(type).toString() + QLatin1Char(' ')
                    + lot.value(QStringLiteral("lot_num")).toString();
         },
-        QLatin1String(m_names.table), QLatin1String(m_names.key));
+        QLatin1String(m_names.table), QLatin1String(m_names.key), PickListGrid::AfterDelete::FirstRow);
 }
 
 void TselectMbLotsform::btSelectLotNumClick()

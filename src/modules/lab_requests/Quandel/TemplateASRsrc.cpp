@@ -71,22 +71,19 @@ TviewTemplateASRForm::TviewTemplateASRForm(Tdm1* dm, bool chooser, QWidget* pare
 
 TviewTemplateASRForm::~TviewTemplateASRForm() = default;
 
+// Read again, the list stands on its first template, whichever row was current before; an action that
+// goes back to a template locates it afterwards.
 void TviewTemplateASRForm::refresh()
 {
-    const int keepTemplate = currentTemplateId();
-    const int keepAsr = currentAsrIndex();
     m_dm->refreshtables();
     QTreeWidget* tree = ui->ASRTemplateGrid;
     tree->clear();
     const brix::db::RowSet& t = m_dm->ASRtemplate();
     const brix::db::RowSet& d = m_dm->ASRTEMPLATE_DETAIL();
-    QTreeWidgetItem* current = nullptr;
     for (int i = 0; i < t.count(); ++i) {
         const int id = t.value(i, QStringLiteral("template_id")).toInt();
         auto* item = new QTreeWidgetItem(tree, {t.text(i, QStringLiteral("TEMPLATEID"))});
         item->setData(0, kTemplateIdRole, id);
-        if (id == keepTemplate && !current)
-            current = item;
         for (int j = 0; j < d.count(); ++j) {
             if (d.value(j, QStringLiteral("template_id")).toInt() != id)
                 continue;
@@ -94,8 +91,6 @@ void TviewTemplateASRForm::refresh()
                                                      d.text(j, QStringLiteral("UserCode"))});
             child->setData(0, kTemplateIdRole, id);
             child->setData(0, kAsrIndexRole, d.value(j, QStringLiteral("ASRIndex")));
-            if (keepAsr > 0 && d.value(j, QStringLiteral("ASRIndex")).toInt() == keepAsr)
-                current = child;
         }
     }
     tree->expandAll();
@@ -110,10 +105,8 @@ void TviewTemplateASRForm::refresh()
                 widest = std::max(widest, tree->fontMetrics().horizontalAdvance(tree->topLevelItem(i)->child(j)->text(c)));
         tree->header()->resizeSection(c, std::max(tree->header()->sectionSizeHint(c) + 2, std::min(widest, usual) + 12));
     }
-    if (!current && tree->topLevelItemCount() > 0)
-        current = tree->topLevelItem(0);
-    if (current)
-        tree->setCurrentItem(current);
+    if (tree->topLevelItemCount() > 0)
+        tree->setCurrentItem(tree->topLevelItem(0));
 }
 
 QTreeWidgetItem* TviewTemplateASRForm::templateItem() const

@@ -24,6 +24,8 @@ labreq::PickListLayout proposalList()
     s.orderBy = QStringLiteral("Proposal");
     s.favorites = true;
     s.editButton = true;
+    // A proposal is deleted without the list being read again.
+    s.deleteRereadsList = false;
     s.selectCaption = QStringLiteral("SELECT PROPOSAL");
     s.returned = {QStringLiteral("Proposal"), QStringLiteral("ContactName"), QStringLiteral("ContactEmail")};
     s.deleteQuestion = [](const QVariantMap& row) {

@@ -124,7 +124,8 @@ void HeaderPickListForm::placeOver(QWidget* parent)
 void HeaderPickListForm::CBShowFavoriteClick()
 {
     m_favoritesOnly = ui->CBShowFavorite->isChecked();
-    m_grid->reload(m_grid->currentKey());
+    // Read again from the top: the first row is the current one, whichever was before.
+    m_grid->reload(QVariant());
 }
 
 void HeaderPickListForm::openEntry(bool adding)
@@ -144,7 +145,8 @@ void HeaderPickListForm::EditbtnClick()
 
 void HeaderPickListForm::DeleteBtnClick()
 {
-    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, m_layout.keyColumn);
+    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, m_layout.keyColumn,
+                      m_layout.deleteRereadsList ? PickListGrid::AfterDelete::FirstRow : PickListGrid::AfterDelete::Neighbour);
 }
 
 void HeaderPickListForm::gridClicked(const QModelIndex& index)

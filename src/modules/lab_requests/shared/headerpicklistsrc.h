@@ -38,6 +38,9 @@ struct PickListLayout {
     bool favorites = false;   // a `favorite` tick column (true stored as -1) and "Favorites Only"
     bool editButton = false;  // an EDIT button beside NEW and DELETE
     bool editColumn = false;  // a grid column of "Edit" buttons
+    // After a delete the list is read again and stands on its first row; else (the list not read again)
+    // the row after the deleted one is current.
+    bool deleteRereadsList = true;
     QString selectCaption;    // "SELECT PROJECT"
     QString cancelCaption = QStringLiteral("CANCEL");
     QStringList returned;     // the three columns handed back, trimmed

@@ -105,7 +105,8 @@ void TickPickListForm::loadform(int asrindex)
         failure = std::current_exception();
     }
     try {
-        brix::ui::reloadKeepingRow(ui->listGrid, kKeyColumn, [this] { q1->reload(); });
+        // Read from the top: the first entry is the current one.
+        brix::ui::reloadAtKey(ui->listGrid, kKeyColumn, QVariant(), [this] { q1->reload(); });
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -167,7 +168,9 @@ void TickPickListForm::newbtnClick()
 
 void TickPickListForm::DeleteBtnClick()
 {
-    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, QStringLiteral("rowid"));
+    // The list is read again after a delete and stands on its first row.
+    m_grid->deleteRow(m_grid->currentRow(), m_layout.deleteQuestion, m_layout.table, QStringLiteral("rowid"),
+                      PickListGrid::AfterDelete::FirstRow);
 }
 
 void TickPickListForm::btSaveReadingsClick()

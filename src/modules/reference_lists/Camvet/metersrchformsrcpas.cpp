@@ -50,10 +50,13 @@ const QString kTabMeters = kMeterColumns + QStringLiteral(
     "INNER JOIN FLU_PARM_FAM ON lu_probe.parm_cd = FLU_PARM_FAM.parm_cd "
     "WHERE FLU_PARM_FAM.parm_fam_cd = :parm_fam_cd ORDER BY lu_meter.meter_ser_no, lu_meter.meter_id");
 
+// A meter's sensors, each told by its method and unit, then its codes: "Electrode, field meter(std
+// units)|(00400/PH001)". A value the database leaves empty is empty text; the brackets and separators stay.
 const QString kSensorRows = QStringLiteral(
     "SELECT FAM_CD.parm_fam_img_id, FAM_CD.parm_fam_cd, lu_meterprobe.meter_id, lu_probe.probe_id, lu_probe.probe_nm, "
     "lu_probe.parm_cd, lu_probe.meth_cd, FAM_CD.parm_fam_cd_desc_short, FAM_CD.parm_fam_cd_desc, "
-    "parm.parm_nm, meth.meth_nm, parm.parm_unt_tx "
+    "ifnull(meth.meth_nm, '') || '(' || ifnull(parm.parm_unt_tx, '') || ')' || '|' || '(' || ifnull(lu_probe.parm_cd, '') "
+    "|| '/' || ifnull(lu_probe.meth_cd, '') || ')' AS parm_info "
     "FROM lu_meterprobe LEFT JOIN lu_probe ON lu_meterprobe.probe_id = lu_probe.probe_id "
     "LEFT JOIN meth ON lu_probe.meth_cd = meth.meth_cd "
     "LEFT JOIN parm ON lu_probe.parm_cd = parm.parm_cd "
@@ -61,26 +64,6 @@ const QString kSensorRows = QStringLiteral(
     "LEFT JOIN FAM_CD ON FLU_PARM_FAM.parm_fam_cd = FAM_CD.parm_fam_cd "
     "WHERE lu_meterprobe.meter_id = :meter_id "
     "ORDER BY lu_meterprobe.meter_id, FAM_CD.parm_fam_cd_sort, lu_probe.probe_id");
-
-// A sensor in words, then its codes: "Temperature, water - Thermistor (deg C) | 00010/THM01". A part
-// the database leaves empty is left out with its brackets and separator.
-QString sensorLine(const brix::db::RowSet& rows, int r)
-{
-    auto t = [&](const char* column) { return rows.text(r, QLatin1String(column)).trimmed(); };
-    QStringList words;
-    for (const QString& name : {t("parm_nm"), t("meth_nm")})
-        if (!name.isEmpty())
-            words << name;
-    QString line = words.join(QStringLiteral(" - "));
-    if (const QString unit = t("parm_unt_tx"); !unit.isEmpty())
-        line += (line.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + unit + QLatin1Char(')');
-    QString codes = t("parm_cd");
-    if (const QString meth = t("meth_cd"); !meth.isEmpty())
-        codes += QLatin1Char('/') + meth;
-    if (!codes.isEmpty())
-        line += (line.isEmpty() ? QString() : QStringLiteral(" | ")) + codes;
-    return line;
-}
 
 }  // namespace
 
@@ -211,10 +194,12 @@ void TMeterSrchform::viewSelChange(int index)
         m_meterSql = kTabMeters;
         m_meterParams = {{QStringLiteral("parm_fam_cd"), family}};
     }
-    refreshlist(currentMeterId() ? currentMeterId() : m_meter_id);
+    // Another tab's meters are read from the top: its first meter, with its sensors, is the current one,
+    // whichever meter was current before.
+    refreshlist(QVariant());
 }
 
-void TMeterSrchform::refreshlist(int meter_id)
+void TMeterSrchform::refreshlist(const QVariant& meter_id)
 {
     brix::ui::reloadAtKey(ui->fieldmeterGrid, colMeterId, meter_id, [this] { m_qmeter->reload(); });
     currentMeterChanged();
@@ -244,7 +229,7 @@ void TMeterSrchform::loadSensors()
     const auto rows = m_db.select(kSensorRows, {{QStringLiteral("meter_id"), id}});
     for (int r = 0; r < rows.count(); ++r) {
         auto* item = new QTreeWidgetItem(ui->sensorGrid, {rows.text(r, QStringLiteral("parm_fam_cd_desc_short")).trimmed(),
-                                                          sensorLine(rows, r)});
+                                                          rows.text(r, QStringLiteral("parm_info"))});
         item->setToolTip(1, item->text(1));
     }
     ui->sensorGrid->resizeColumnToContents(0);

@@ -54,8 +54,9 @@ private slots:
     void currentMeterChanged();
 
 private:
-    // Reads the meters again and positions on `meter_id` (the first row when it is not listed).
-    void refreshlist(int meter_id);
+    // Reads the meters again and positions on `meter_id` (the first row when it is not listed or when
+    // no meter is given).
+    void refreshlist(const QVariant& meter_id);
     // How much wider the window must be for every meter's name and the current meter's sensor lines.
     int widthMissing();
     void loadSensors();

@@ -196,10 +196,11 @@ void Tselectlotsform::CBShowFavoriteClick()
     if (formloading)
         return;
     m_favorite = ui->CBShowFavorite->isChecked() ? -1 : 0;
-    reloadList(currentLotIndex());
+    // Another tab or the favourites filter reads the list from the top: its first lot is the current one.
+    reloadList();
 }
 
-void Tselectlotsform::reloadList(int positionOn)
+void Tselectlotsform::reloadList(const QVariant& positionOn)
 {
     try {
         brix::ui::reloadAtKey(ui->LotNumberGrid, colIndex, positionOn, [this] { qlotnum->reload(); });
@@ -279,9 +280,7 @@ void Tselectlotsform::deleteRow(int row)
                          + qlotnum->value(row, colSerNo).toString();
     if (!MessageBox::question(this, text))
         return;
-    const int next = row + 1 < qlotnum->rowCount() ? qlotnum->key(row + 1).toInt()
-                     : row > 0                      ? qlotnum->key(row - 1).toInt()
-                                                    : -99;
+    std::exception_ptr failure;
     try {
         const Connection db = open_local_db();
         brix::db::Transaction tx(db);
@@ -289,11 +288,12 @@ void Tselectlotsform::deleteRow(int row)
         tx.commit();
     } catch (...) {
         // The lot stays; the user learns why.
-        report(std::current_exception());
-        reloadList(index);
-        return;
+        failure = std::current_exception();
     }
-    reloadList(next);
+    // Read again from the top, the lot gone or not.
+    reloadList();
+    if (failure)
+        report(failure);
 }
 
 void Tselectlotsform::btSelectLotNumClick()

@@ -42,8 +42,9 @@ private slots:
     void gridDoubleClicked(const QModelIndex& index);
 
 private:
-    // Reads the lots again and makes the lot `positionOn` current (the first row when not listed).
-    void reloadList(int positionOn);
+    // Reads the lots again and makes the lot `positionOn` current (the first row when it is not listed
+    // or when no lot is given).
+    void reloadList(const QVariant& positionOn = QVariant());
     int currentLotIndex() const;  // -99 when the list has no row
     void editRow(int row);
     void deleteRow(int row);

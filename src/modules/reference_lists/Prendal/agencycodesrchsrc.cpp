@@ -77,8 +77,8 @@ void Tagencycodesrch::showEvent(QShowEvent* e)
 
 void Tagencycodesrch::filterStep()
 {
-    prendal::quietly(
-        [this] { brix::ui::reloadKeepingRow(ui->cxGrid1, colKey, [this] { m_model->reload(); }); });
+    // Read again from the top: the first agency is the current one, whichever was before.
+    prendal::quietly([this] { brix::ui::reloadAtKey(ui->cxGrid1, colKey, QVariant(), [this] { m_model->reload(); }); });
 }
 
 void Tagencycodesrch::okClick()

@@ -178,16 +178,17 @@ void Tgetfieldparamform::setCodeSearch(const QString& code)
     ui->ParamCd->setText(code.trimmed());
 }
 
+// What is typed reads the list again from its top: the first parameter is the current one.
 void Tgetfieldparamform::codeChanged()
 {
     m_codePattern = brix::db::likeContains(ui->ParamCd->text());
-    reopen(currentParm());
+    reopen(QString());
 }
 
 void Tgetfieldparamform::descriptionChanged()
 {
     m_namePattern = brix::db::likeContains(ui->OSFdescription->text());
-    reopen(currentParm());
+    reopen(QString());
 }
 
 // Narrows the list to the family chosen by its description; "ALL" (or a description without a family)

@@ -225,16 +225,13 @@ SampleFilter Tmainform::filter() const
 
 void Tmainform::ApplySampleFilter()
 {
-    applyFilterAt(currentSampleId());
-}
-
-void Tmainform::applyFilterAt(int key)
-{
     const SampleListSql list = buildSampleListSql(filter());
     // The date field is red and says why; the list stays as it was until the date is one.
     if (!list.problem.isEmpty())
         return;
-    reloadAt(key, [&] { m_dm->applyFilter(list); });
+    // A list read under a filter stands on its first row (the newest start), whichever sample was
+    // current before; only EDIT brings its sample back.
+    reloadAt(0, [&] { m_dm->applyFilter(list); });
 }
 
 int Tmainform::currentSampleId() const
@@ -343,7 +340,7 @@ void Tmainform::btNewClick()
     });
     // The header does not hand the new sample's id back, so the list, read again, stands on its first row
     // (the newest start), also when no kind was chosen.
-    applyFilterAt(0);
+    ApplySampleFilter();
 }
 
 void Tmainform::btEditClick()

@@ -24,8 +24,8 @@ public:
     explicit Tmainform(Tdmmain* dm, QWidget* parent = nullptr);
     ~Tmainform() override;
 
-    // Builds the list SQL from the filter panel and reads the list again, keeping the current sample
-    // when it is still listed. A date that is no date leaves the list as it is (the field says why).
+    // Builds the list SQL from the filter panel and reads the list again, standing on its first row. A
+    // date that is no date leaves the list as it is (the field says why).
     void ApplySampleFilter();
     // The filter the panel holds.
     SampleFilter filter() const;
@@ -49,8 +49,6 @@ public:
 
 private:
     void buildMenu();
-    // ApplySampleFilter, making the sample `key` current once it is listed (0: the first row).
-    void applyFilterAt(int key);
     // Reads the list again (through `reload`) and makes the sample `key` current once it is listed;
     // 0 keeps the first row.
     void reloadAt(int key, const std::function<void()>& reload);

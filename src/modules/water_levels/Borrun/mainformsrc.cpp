@@ -121,15 +121,11 @@ LevelFilter Tmainform::filter() const
 
 void Tmainform::ApplyLevelFilter()
 {
-    applyFilterAt(currentLevel());
-}
-
-void Tmainform::applyFilterAt(int key)
-{
     const LevelListSql list = ::ApplyLevelFilter(filter());
     if (!list.problem.isEmpty())
         return;
-    reloadAt(key, [&] { m_dm->applyFilter(list); });
+    // A list read under a filter stands on its first row, whichever level was current before.
+    reloadAt(0, [&] { m_dm->applyFilter(list); });
     ui->Memo1->setPlainText(list.text());
 }
 
@@ -178,7 +174,6 @@ bool Tmainform::eventFilter(QObject* watched, QEvent* event)
 
 void Tmainform::BtNewItemClick()
 {
-    const qint64 lastBefore = m_dm->db().scalar(QStringLiteral("SELECT max(WLSAMPLEINDEX) FROM gw_level")).toLongLong();
     {
         brix::ui::HideWhileModal hide(this);
         Library lib(QStringLiteral("Tobrin.dll"), QStringLiteral("Unable to Load Tobrin DLL"));
@@ -187,12 +182,8 @@ void Tmainform::BtNewItemClick()
         else
             MessageBox::confirm(nullptr, QStringLiteral("@NewWaterLevel is nill! "));
     }
-    // The editor does not hand the new level's key back: the newest level made meanwhile is it.
-    const qint64 made = m_dm->db()
-                            .scalar(QStringLiteral("SELECT max(WLSAMPLEINDEX) FROM gw_level WHERE WLSAMPLEINDEX > :before"),
-                                    {{QStringLiteral("before"), lastBefore}})
-                            .toLongLong();
-    applyFilterAt(made > 0 ? int(made) : currentLevel());
+    // The list read again holds the new level where the filters let it in, and stands on its first row.
+    ApplyLevelFilter();
 }
 
 void Tmainform::btEditItemClick()
@@ -236,8 +227,6 @@ void Tmainform::btDeleteClick()
         return;
     if (!MessageBox::question(this, QStringLiteral("Permanently delete this Water level record from BRIX?  ")))
         return;
-    // The row below takes the deleted one's place (the one above for the last row).
-    const int neighbour = m_dm->list()->levelKey(row + 1 < m_dm->list()->rowCount() ? row + 1 : row - 1);
     QString message;
     bool deleted = false;
     try {
@@ -248,7 +237,8 @@ void Tmainform::btDeleteClick()
     }
     if (!deleted)
         MessageBox::error(this, message);
-    reloadAt(deleted ? neighbour : n, [this] { m_dm->refresh(); });
+    // Read again from the top, the level gone or refused.
+    reloadAt(0, [this] { m_dm->refresh(); });
 }
 
 void Tmainform::btHARVBatchClick()

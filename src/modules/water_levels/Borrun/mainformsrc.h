@@ -25,8 +25,8 @@ public:
     explicit Tmainform(Tdmmain* dm, QWidget* parent = nullptr);
     ~Tmainform() override;
 
-    // Builds the list SQL from the filter panel and reads the list again, keeping the current level
-    // when it is still listed. A date that is no date leaves the list as it is (the field says why).
+    // Builds the list SQL from the filter panel and reads the list again, standing on its first row. A
+    // date that is no date leaves the list as it is (the field says why).
     void ApplyLevelFilter();
     LevelFilter filter() const;
     // The level of the current row; 0 when the list is empty.
@@ -45,7 +45,6 @@ protected:
 
 private:
     void buildMenu();
-    void applyFilterAt(int key);
     void reloadAt(int key, const std::function<void()>& reload);
     void showCount();
     void markDate(QLineEdit* edit);

@@ -72,7 +72,6 @@ bool TWL_QWLOGFORM::loadform(int qw_sample_id)
     m_begin = brix::text::tdatetimeToIso(date_only(start));
     m_end = brix::text::tdatetimeToIso(date_only(start) + 1);
     requery();
-    brix::ui::goToFirstRow(ui->cxGrid1);
     ui->cxGrid1->setFocus();
     return true;
 }
@@ -110,6 +109,8 @@ void TWL_QWLOGFORM::requery()
         width += ui->cxGrid1->columnWidth(c);
     ui->cxGrid1->setMinimumWidth(width);
     ui->cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Read again, the list stands on its first (newest) level, whichever was current before.
+    brix::ui::goToFirstRow(ui->cxGrid1);
 }
 
 int TWL_QWLOGFORM::rowCount() const
@@ -146,10 +147,8 @@ void TWL_QWLOGFORM::editLevel(int row)
         const brix::ui::HideWhileModal hidden(this);
         result = EditWaterLevel(key);
     }
-    if (result == 0)
-        return;
-    requery();
-    brix::ui::goToRow(ui->cxGrid1, [this, key](int r) { return m_model->item(r, EditButton)->data(kKeyRole).toInt() == key; });
+    if (result != 0)
+        requery();
 }
 
 #include "moc_WL_QWLOGFORMSRC.cpp"

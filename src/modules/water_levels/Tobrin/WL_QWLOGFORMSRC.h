@@ -28,6 +28,7 @@ public:
     int rowCount() const;
 
 private:
+    // Reads the levels again; the first one is then current.
     void requery();
     void addLevel();
     void editLevel(int row);
