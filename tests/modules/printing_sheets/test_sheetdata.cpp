@@ -296,7 +296,7 @@ void TestSheetData::groundWaterSample()
     QVERIFY(gatherSheet(db, SheetKind::GroundWater, gwSample, h, d));
     QCOMPARE(d.site_info, QStringLiteral("ZZZ 0123"));
     QCOMPARE(d.startText, QStringLiteral("05/04/2026 08:30"));
-    QCOMPARE(d.recNum, QStringLiteral("4711"));  // no database number: no "()"
+    QCOMPARE(d.recNum, QStringLiteral("()  4711"));  // no database number: its brackets print empty
 
     QVERIFY(d.lots);
     QCOMPARE(d.yarbLots.size(), 2);
@@ -320,7 +320,7 @@ void TestSheetData::groundWaterSample()
 
     QVERIFY(d.subsample);
     QCOMPARE(h.XsectPHLabel, QStringLiteral("pH  (00400)  Method (PROBE)"));
-    QCOMPARE(d.meter_info, QStringLiteral("M-9"));  // no model: no "/"
+    QCOMPARE(d.meter_info, QStringLiteral("M-9/"));  // no model: the "/" prints all the same
     QCOMPARE(d.xsectrpt, QStringList{QStringLiteral("08:30\t10.2\t\t\t\t7.1\t\t\t\t\t\t4711")});
 
     const SheetBlocks b = sheetBlocks(SheetKind::GroundWater, d.content());

@@ -281,12 +281,8 @@ void gatherSubsamples(const Connection& db, int id, SheetHeadings& h, SheetData&
         h.XsectSCLabel = head("SC", "sc_parm_cd", "sc_meth_cd");
         h.XsectDOLabel = head("DO", "do_parm_cd", "do_meth_cd");
         h.XsectTurLabel = head("TUR", "tur_parm_cd", "tur_meth_cd");
-        // A missing serial or model takes the separator with it.
-        QStringList meter;
-        for (const char* part : {"meter_ser_no", "meter_model_no"})
-            if (!t(s, part).trimmed().isEmpty())
-                meter << t(s, part);
-        d.meter_info = meter.join(QLatin1Char('/'));
+        // The "/" prints also where the serial or the model is missing, as the brackets of the headings do.
+        d.meter_info = t(s, "meter_ser_no") + QStringLiteral("/") + t(s, "meter_model_no");
         if (d.kind == SheetKind::SurfaceWater) {
             const QString o1 = t(s, "othr_1_parm_cd");
             if (o1 == QLatin1String("00009"))
@@ -579,8 +575,8 @@ bool gatherSheet(const Connection& db, SheetKind kind, int id, SheetHeadings& he
     }
     guarded([&] {
         const RowSet r = sel(db, QStringLiteral(
-            "SELECT CASE WHEN trim(coalesce(YARBDB, '')) = '' THEN '' ELSE '(' || trim(YARBDB) || ')  ' END || "
-            "trim(coalesce(YARBRecNumber, '')) AS yarb_rec_info "
+            // The brackets print also where the database number is empty.
+            "SELECT trim('(' || trim(coalesce(YARBDB, '')) || ')  ' || trim(coalesce(YARBRecNumber, ''))) AS yarb_rec_info "
             "FROM qw_sample_yarbpomvist WHERE qw_sample_id = :id"), id);
         d.recNum = t(r, "yarb_rec_info");
     });
