@@ -640,6 +640,60 @@ private slots:
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
     }
 
+    // The editor's sensor lines, read again after a sensor is fitted or the changes are cancelled, stand
+    // on their first line, whichever line was current before.
+    void editorSensorsReadAgainFromTheFirst_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("sensor fitted") << "fit" << QStringList{};
+        QTest::newRow("Cancel Changes? Yes") << "cancel" << QStringList{QStringLiteral("Cancel Changes?")};
+    }
+    void editorSensorsReadAgainFromTheFirst()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, boxes);
+        Program p;
+        const int meter = addMeter(p.db, QStringLiteral("MTR-7"), QStringLiteral("Sonde"));
+        fit(p.db, meter, addProbe(p.db, QStringLiteral("SC-PROBE"), QStringLiteral("91095")));
+        fit(p.db, meter, addProbe(p.db, QStringLiteral("PH-PROBE"), QStringLiteral("91400")));
+        addProbe(p.db, QStringLiteral("WT-PROBE"), QStringLiteral("00010"));
+        brixtest::MessageRecorder recorder(QMessageBox::Yes);
+        Driver d;
+        int before = -1, after = -1, lines = -1;
+        d.when(QStringLiteral("TMeterSrchform"), [&](QDialog* list) {
+            d.when(QStringLiteral("TEditMeterProbeForm"), [&](QDialog* editor) {
+                auto* sensors = d.find<QTreeWidget>(editor, "sensorGrid");
+                if (!sensors)
+                    return;
+                sensors->setCurrentItem(sensors->topLevelItem(sensors->topLevelItemCount() - 1));
+                before = sensors->indexOfTopLevelItem(sensors->currentItem());
+                if (action == QLatin1String("fit")) {
+                    d.when(QStringLiteral("Tselectprobeform"), [&](QDialog* probes) {
+                        d.pick(probes, "probeGrid", kProbeName, QStringLiteral("WT-PROBE"));
+                        d.click(probes, "btClose");
+                    });
+                    d.click(editor, "btNEWsensor");
+                } else {
+                    d.type(editor, "meter_nm", QStringLiteral("Sonde, renamed"));
+                    d.click(editor, "btCancel");
+                }
+                lines = sensors->topLevelItemCount();
+                after = sensors->indexOfTopLevelItem(sensors->currentItem());
+                d.click(editor, "btClose");
+            });
+            d.pick(list, "fieldmeterGrid", kMeterSerNo, QStringLiteral("MTR-7"));
+            d.click(list, "bteditMeter");
+            d.click(list, "btClose");
+        });
+        QCOMPARE(showMeters(), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QCOMPARE(recorder.texts(), boxes);
+        QCOMPARE(before, 1);
+        QCOMPARE(lines, action == QLatin1String("fit") ? 3 : 2);
+        QCOMPARE(after, 0);
+    }
+
     // The probe picker with no probe yet opens whole, its focus on "Add Sensor" rather than on a list
     // with nothing to choose.
     void emptyProbeListOpensWhole()

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -821,6 +822,29 @@ private slots:
         });
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(calls(), QStringList{call});
+    }
+
+    // The menu bar as the user reads it: each top-level title, then its entries, mnemonics aside; the
+    // blank item between SAMPLE and PRINT holds nothing.
+    void menuBarReadsAsWritten()
+    {
+        brixtest::DialogDriver d;
+        QStringList menus;
+        withControlCentre(d, [&](QDialog* dlg) {
+            auto* bar = dlg->findChild<QMenuBar*>();
+            if (!bar)
+                return;
+            for (QAction* top : bar->actions()) {
+                QStringList entries;
+                if (top->menu())
+                    for (QAction* a : top->menu()->actions())
+                        entries << QString(a->text()).remove(QLatin1Char('&'));
+                menus << QString(top->text()).remove(QLatin1Char('&')) + QStringLiteral(": ") + entries.join(QStringLiteral(" | "));
+            }
+        });
+        QCOMPARE(menus, (QStringList{"FILE: CLOSE", "SAMPLE: New.. | Edit.. | Delete", " : ",
+                                     "PRINT: FIELD NOTE SHEET | POMVIST | Zell Analytical Service Request (ASR) | "
+                                     "ALL  FORMS(FIELD SHEET,POMVIST, and ASR)"}));
     }
 
     void deleteAsksFirst_data()

@@ -107,17 +107,14 @@ void TEditMeterProbeForm::loadform()
 
 void TEditMeterProbeForm::loadSensors()
 {
-    const QString current = ui->sensorGrid->currentItem() ? ui->sensorGrid->currentItem()->data(0, Qt::UserRole).toString()
-                                                          : QString();
     ui->sensorGrid->clear();
     const auto rows = m_db.select(kSensorRows, {{QStringLiteral("meter_id"), m_meter_id}});
     for (int r = 0; r < rows.count(); ++r) {
         auto* item = new QTreeWidgetItem(ui->sensorGrid, {rows.text(r, QStringLiteral("parm_info")).trimmed()});
         item->setData(0, Qt::UserRole, rows.text(r, QStringLiteral("probe_id")).trimmed());
-        if (item->data(0, Qt::UserRole).toString() == current)
-            ui->sensorGrid->setCurrentItem(item);
     }
-    if (!ui->sensorGrid->currentItem() && ui->sensorGrid->topLevelItemCount() > 0)
+    // Read again, the sensors stand on their first line, whichever was current before.
+    if (ui->sensorGrid->topLevelItemCount() > 0)
         ui->sensorGrid->setCurrentItem(ui->sensorGrid->topLevelItem(0));
     setbuttons();
     // A sensor fitted while the editor is open shows its line whole, as the editor would have opened

@@ -203,6 +203,8 @@ void Tmainform::buildMenu()
     sample->addAction(QStringLiteral("&New.."), this, guarded(&Tmainform::btNewClick));
     sample->addAction(QStringLiteral("&Edit.."), this, guarded(&Tmainform::btEditClick));
     sample->addAction(QStringLiteral("&Delete"), this, guarded(&Tmainform::btDeleteClick));
+    // A blank item keeps PRINT apart from the sample's own work; it holds nothing.
+    m_menu->addMenu(QStringLiteral(" "));
     QMenu* print = m_menu->addMenu(QStringLiteral("P&RINT"));
     // These three print nothing from the menu; the buttons print the current sample.
     for (const char* caption : {"FIELD NOTE SHEET", "POMVIST", "Zell Analytical Service Request (ASR)"})
