@@ -302,8 +302,8 @@ private slots:
         QCOMPARE(messages.texts().size(), 1);
     }
 
-    // Without a parameter chosen the grids stay disabled, and Cancel leaves a new location at once,
-    // writing nothing.
+    // Without a parameter chosen the grids stay disabled, the caption is the name and code of no parameter,
+    // "()", and Cancel leaves a new location at once, writing nothing.
     void noParameterChosen()
     {
         Fixture fx;
@@ -313,9 +313,12 @@ private slots:
         d.when(QStringLiteral("TloadMBparamsform"), [](QDialog* picker) { picker->reject(); });
         struct Seen {
             bool plate = true, steps = true, pages = true, changed = false;
+            QString caption;
         } seen;
         d.when(kForm, [&](QDialog* dlg) {
             Form f{d, dlg};
+            seen.caption = dlg->windowTitle();
+            brixtest::keepShot(dlg, QStringLiteral("mb-no-parameter"));
             seen.plate = d.find<QTableView>(dlg, "t1GridDBTableView1")->isEnabled();
             seen.steps = d.find<QTableView>(dlg, "T2GridView")->isEnabled();
             seen.pages = d.find<QWidget>(dlg, "PageControl1")->isEnabled();
@@ -328,6 +331,7 @@ private slots:
         QVERIFY(!seen.steps);
         QVERIFY(!seen.pages);
         QVERIFY(seen.changed);
+        QCOMPARE(seen.caption, QStringLiteral("()"));
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("A ParamCode value must be selected first before any data can be entered.")});
         QCOMPARE(fx.row(sample), QStringLiteral("<no row>"));

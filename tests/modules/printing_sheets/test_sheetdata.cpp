@@ -50,6 +50,8 @@ private slots:
     void codesKeepTheirSlashWithoutAMethod();
     void missingValuesLeaveNoLeftovers_data();
     void missingValuesLeaveNoLeftovers();
+    void valuesKeepTheirUnitAndRange_data();
+    void valuesKeepTheirUnitAndRange();
     void calibrationMeterText_data();
     void calibrationMeterText();
 
@@ -79,6 +81,7 @@ private:
     Connection db;
     int siteId = 0;
     int gwSample = 0, bareSample = 0, swSample = 0, microSample = 0, swAlkSample = 0, alkSample = 0, calSample = 0;
+    int rangedMicro = 0;  // a plate count of a parameter with its ideal range
 };
 
 int TestSheetData::addSample(const QString& medium, int qc)
@@ -287,6 +290,12 @@ void TestSheetData::initTestCase()
     exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) VALUES "
                         "(:q, 'xsectparm1', '00009', NULL, '15'), (:q, 'xsectparm2', '00061', '', '3.2'), "
                         "(:q, 'samplecondparm1', '00065', NULL, '2.1')"), emptySw);
+
+    rangedMicro = addSample(QStringLiteral("WG"), 0);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm (qw_sample_id, parm_form_loc, parm_cd, meth_cd, fld_va) VALUES "
+                        "(:q, 'mbparm1', '31625', 'MFFC1', '30')"), rangedMicro);
+    exec(QStringLiteral("INSERT INTO qw_sample_fldparm_mb (qw_sample_id, parm_form_loc, bugparmtype) VALUES "
+                        "(:q, 'mbparm1', 'REGULAR')"), rangedMicro);
 }
 
 void TestSheetData::groundWaterSample()
@@ -835,7 +844,8 @@ void TestSheetData::codesKeepTheirSlashWithoutAMethod()
 // A missing value prints nothing: its brackets, separators, units and the header's "@" go with it. Each
 // row names a text that must print (so the block is there) and the leftover that must not. A parameter
 // without a method code is the exception: its "(code/method)" keeps the "/", as the sheets always printed
-// it, and the shortened "(code)" must not stand in for it.
+// it, and the shortened "(code)" must not stand in for it; so are the well data's units and a count's
+// ideal range (valuesKeepTheirUnitAndRange).
 void TestSheetData::missingValuesLeaveNoLeftovers_data()
 {
     QTest::addColumn<bool>("gw");
@@ -860,7 +870,6 @@ void TestSheetData::missingValuesLeaveNoLeftovers_data()
     row("count limits", true, "Count limits:", "Count limits:\\s*-");
     row("dilution volume", true, "Diluted / dilution water:", "dilution water:\\s*No\\s*/");
     row("pump period", true, "Calculated pump period:", "pump period:\\s*Min");
-    row("flow rate unit without value", true, "Flow rate", "\\(00059/\\):[ ]+(?!Time)\\S");
 }
 
 void TestSheetData::missingValuesLeaveNoLeftovers()
@@ -873,6 +882,40 @@ void TestSheetData::missingValuesLeaveNoLeftovers()
     const QRegularExpressionMatch m = QRegularExpression(leftover).match(text);
     QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("\"%1\" in: %2")
                                            .arg(m.captured(), text.mid(std::max(0LL, m.capturedStart() - 80), 160))));
+}
+
+// A well-data value is its value, a blank and its unit, and a plate count's ideal range its minimum, "-", its
+// maximum and " Col.": the unit and the "-" stand also where the value or the range is missing, blanks to
+// fill in by hand on the field sheet. Each row: the text as gathered and the line it prints in (the well-data
+// pair, the counting block's pair).
+void TestSheetData::valuesKeepTheirUnitAndRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("flow rate without value") << "frwl" << " gal/min" << "\\(00059/\\):\\s+gal/min";
+    QTest::newRow("sampling depth with value") << "wlparm2" << "20 ft" << "\\(00003/\\):\\s+20 ft";
+    QTest::newRow("ideal count without range") << "ideal, no range" << "- Col." << "Ideal count:\\s+- Col\\.";
+    QTest::newRow("ideal count with range") << "ideal, range" << "20-60 Col." << "Ideal count:\\s+20-60 Col\\.";
+}
+
+void TestSheetData::valuesKeepTheirUnitAndRange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(QString, printed);
+    const int sample = text == QLatin1String("ideal, range") ? rangedMicro : emptyGw;
+    FieldSheet sheet(SheetKind::GroundWater);
+    Document doc = FieldSheet::newDocument();
+    QVERIFY(sheet.prepare_print(db, sample, doc));
+    const SheetData& d = sheet.data();
+    const QMap<QString, QString> texts{{QStringLiteral("frwl"), d.frwl},
+                                       {QStringLiteral("wlparm2"), d.wlparm2},
+                                       {QStringLiteral("ideal, no range"), d.counts.value(0).idealCount},
+                                       {QStringLiteral("ideal, range"), d.counts.value(0).idealCount}};
+    QCOMPARE(texts.value(text), expected);
+    const QString all = pdfPages(doc, QStringLiteral("gwsheet-kept.pdf")).join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QRegularExpression(printed)), qPrintable(all));
 }
 
 QTEST_MAIN(TestSheetData)

@@ -576,6 +576,49 @@ private slots:
                  day);
     }
 
+    // The Delete key empties the sheet's date and each coded item, wherever the caret stands in it: the
+    // sheet is then changed, and Cancel puts the stored level back.
+    void deleteEmptiesTheDateAndCodedItems_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("date") << "C235";
+        QTest::newRow("water level type") << "C243";
+        QTest::newRow("site status") << "C238";
+        QTest::newRow("time datum") << "c402";
+    }
+    void deleteEmptiesTheDateAndCodedItems()
+    {
+        QFETCH(QString, field);
+        LevelDb fx;
+        QVERIFY(fx.open());
+        brixtest::MessageRecorder boxes(QMessageBox::Yes);
+        Driver d;
+        QString before, after, restored;
+        bool changed = false;
+        d.when(QStringLiteral("TWLForm"), [&](QDialog* sheet) {
+            const QByteArray name = field.toLatin1();
+            before = d.text(sheet, name.constData());
+            if (QLineEdit* e = Driver::editOf(d.find<QWidget>(sheet, name.constData()))) {
+                e->setFocus();
+                e->deselect();
+                e->setCursorPosition(1);
+                QTest::keyClick(e, Qt::Key_Delete);
+            }
+            after = d.text(sheet, name.constData());
+            changed = d.shown(sheet, "editBtnPanel");
+            if (changed)
+                d.click(sheet, "btcancel");
+            restored = d.text(sheet, name.constData());
+            d.click(sheet, "btClose");
+        });
+        QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
+        QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(after, QString());
+        QVERIFY(changed);
+        QCOMPARE(restored, before);
+    }
+
     // The date and the times typed on the keyboard as digits alone get their separators as a masked
     // field's do: the sheet's date, the time of a reading taken, and a time typed into a grid cell.
     void datesAndTimesTypedAsDigits()

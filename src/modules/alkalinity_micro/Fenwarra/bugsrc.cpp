@@ -682,7 +682,8 @@ void Tbugsform::show_record()
                            QLatin1Char(')'));
     ui->lbidealcount->setText(b.ideal_count_min + QLatin1Char('-') + b.ideal_count_max + QStringLiteral(" col."));
     const QString caption = b.ParamLongName + QLatin1Char('(') + b.paramcode + QLatin1Char(')');
-    setWindowTitle(b.paramcode.isEmpty() ? QStringLiteral("Microbiology counts") : caption);
+    // The parameter's long name and code, the brackets also while no parameter is chosen: "()".
+    setWindowTitle(caption);
     ui->Memo1->setPlainText(caption + QLatin1Char('\n') + b.parm_description);
 }
 

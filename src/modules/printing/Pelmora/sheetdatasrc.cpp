@@ -179,8 +179,9 @@ bool fieldLine(const Connection& db, int id, const QString& where, const QString
         // "Flow rate, instantaneous (00059/):".
         heading = r.text(0, QStringLiteral("parm_info")) + QStringLiteral("(") + t(r, "parm_cd") + QStringLiteral("/") +
                   t(r, "meth_cd") + QStringLiteral("):");
-        // The unit belongs to a value: without one nothing prints.
-        value = t(r, "fld_va").isEmpty() ? QString() : joined({t(r, "fld_va"), t(r, "unit")});
+        // The value, a blank and its unit: a missing value leaves the unit standing, a blank to fill in
+        // by hand on the field sheet.
+        value = t(r, "fld_va") + QStringLiteral(" ") + t(r, "unit");
     });
     return found;
 }
@@ -394,10 +395,10 @@ void gatherMicro(SheetData& d)
             const QList<QStringList> rows = packedRows(d.mbCal.text(i, QStringLiteral("datatable")));
             for (const QStringList& r : rows)
                 c.counts << r.mid(0, c.regular ? 5 : 7);
+            // The ideal range whole, its "-" and " Col." also where the parameter has no minimum or maximum.
             if (c.regular)
-                c.idealCount = joined({t(d.mbCal, "idealcountmin", i), t(d.mbCal, "idealcountmax", i)}, QStringLiteral("-"));
-            if (!c.idealCount.isEmpty())
-                c.idealCount += QStringLiteral(" Col.");
+                c.idealCount = t(d.mbCal, "idealcountmin", i) + QStringLiteral("-") + t(d.mbCal, "idealcountmax", i) +
+                               QStringLiteral(" Col.");
             else
                 c.trayVersion = t(d.mbCal, "colilertuse", i);
         });

@@ -1023,8 +1023,10 @@ bool TWLForm::eventFilter(QObject* o, QEvent* e)
             MessageBox::information(this, QStringLiteral("The * key is not allowed in comments!"));
             return true;
         }
+        // Delete empties a coded item, and the date as a whole: Clear's key.
         if (k->key() == Qt::Key_Delete)
-            for (ButtonEdit* f : {ui->C243, ui->C245, ui->C276, ui->C244, ui->C247, ui->C858, ui->c402, ui->C238, ui->C239})
+            for (ButtonEdit* f : {ui->C243, ui->C245, ui->C276, ui->C244, ui->C247, ui->C858, ui->c402, ui->C238, ui->C239,
+                                  static_cast<ButtonEdit*>(ui->C235)})
                 if (o == f->lineEdit()) {
                     f->setText(QString());
                     return true;
