@@ -508,7 +508,7 @@ private slots:
             QTest::keyClick(list, Qt::Key_Escape);
         });
         int id = 0;
-        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), upkeep ? -1 : 0);
+        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), 0);  // left by Escape, not CLOSE or SELECT METER
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
         QVERIFY2(unfit.isEmpty(), qPrintable(title + QStringLiteral(": ") + unfit.join("; ")));
@@ -574,7 +574,7 @@ private slots:
             QTest::keyClick(list, Qt::Key_Escape);
         });
         int id = 0;
-        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), upkeep ? -1 : 0);
+        QCOMPARE(upkeep ? showMeters() : selectMeter(family, &id), 0);  // left by Escape, not CLOSE or SELECT METER
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join("; ")));
         QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join("; ")));
@@ -829,7 +829,7 @@ private slots:
     }
 
     // The upkeep list has nothing to choose: Enter opens the current meter's editor, and Escape closes
-    // the list as CLOSE does.
+    // the list, which answers -1 to its caller only when closed with CLOSE.
     void upkeepListKeys()
     {
         Program p;
@@ -847,7 +847,7 @@ private slots:
             QTest::keyClick(list->focusWidget(), Qt::Key_Return);
             QTest::keyClick(list, Qt::Key_Escape);
         });
-        QCOMPARE(showMeters(), -1);
+        QCOMPARE(showMeters(), 0);
         QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join("; ")));
         QCOMPARE(editorTitle, QStringLiteral("UPDATE  METER"));
         QCOMPARE(editing, QStringLiteral("M-1"));

@@ -325,12 +325,5 @@ void TMeterSrchform::rowAction()
         bteditMeterClick();
 }
 
-void TMeterSrchform::reject()
-{
-    if (m_formmode == showonlymode)
-        accept();
-    else
-        QDialog::reject();
-}
 
 #include "moc_metersrchformsrcpas.cpp"

@@ -41,10 +41,6 @@ public:
     // (the reason shown) when nothing was removed.
     bool delete_meter(int meter_id);
 
-public slots:
-    // Escape: the picker is cancelled; the upkeep list, which has only CLOSE, closes as CLOSE does.
-    void reject() override;
-
 private slots:
     void viewSelChange(int index);
     void btNEWClick();
