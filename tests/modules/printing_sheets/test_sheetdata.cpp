@@ -841,11 +841,12 @@ void TestSheetData::codesKeepTheirSlashWithoutAMethod()
     QCOMPARE(texts.value(text), QString(expected).replace(QStringLiteral("<00400>"), name));
 }
 
-// A missing value prints nothing: its brackets, separators, units and the header's "@" go with it. Each
-// row names a text that must print (so the block is there) and the leftover that must not. A parameter
-// without a method code is the exception: its "(code/method)" keeps the "/", as the sheets always printed
-// it, and the shortened "(code)" must not stand in for it; so are the well data's units and a count's
-// ideal range (valuesKeepTheirUnitAndRange).
+// A missing value prints nothing: its brackets, separators and units go with it. Each row names a text that
+// must print (so the block is there) and the leftover that must not. The exceptions are the sheets' own
+// labels, which print as blanks to fill in by hand: a parameter without a method code keeps the "/" of its
+// "(code/method)" (the shortened "(code)" must not stand in for it), the header its "@" (a site without it
+// must not print), the pump period its "Min"; so do the well data's units and a count's ideal range
+// (valuesKeepTheirUnitAndRange).
 void TestSheetData::missingValuesLeaveNoLeftovers_data()
 {
     QTest::addColumn<bool>("gw");
@@ -854,8 +855,8 @@ void TestSheetData::missingValuesLeaveNoLeftovers_data()
     const auto row = [](const char* name, bool gw, const char* present, const char* leftover) {
         QTest::newRow(name) << gw << QString::fromUtf8(present) << QString::fromUtf8(leftover);
     };
-    row("header without start date", true, "ZZZ 0123", "@");
-    row("sw header without start date", false, "ZZZ 0123", "@");
+    row("header without start date", true, "ZZZ 0123 @", "^\\s*ZZZ 0123(?!\\s+@)");
+    row("sw header without start date", false, "ZZZ 0123 @", "^\\s*ZZZ 0123(?!\\s+@)");
     row("MP height", true, "BELOW LSD = BELOW MP - MP HEIGHT", "HEIGHT\\s*\\(");
     row("LSD altitude", true, "ABOVE MSL = LSD ALTITUDE", "ALTITUDE\\s*\\(");
     row("flow rate without method", true, "Flow rate, instantaneous (00059/):", "\\(00059\\)");
@@ -869,7 +870,7 @@ void TestSheetData::missingValuesLeaveNoLeftovers_data()
     row("gage height without method", false, "Gage height (00065/)", "\\(00065\\)");
     row("count limits", true, "Count limits:", "Count limits:\\s*-");
     row("dilution volume", true, "Diluted / dilution water:", "dilution water:\\s*No\\s*/");
-    row("pump period", true, "Calculated pump period:", "pump period:\\s*Min");
+    row("pump period", true, "Calculated pump period:", "pump period:(?!\\s*Min)");
 }
 
 void TestSheetData::missingValuesLeaveNoLeftovers()

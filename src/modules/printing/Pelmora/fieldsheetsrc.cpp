@@ -315,7 +315,8 @@ private:
 
     void frame()
     {
-        const QString identity = joined({m_d.site_info, m_d.startText}, QStringLiteral("  @  "));
+        // The "@" is the header's own label: it prints also before a start date that is missing.
+        const QString identity = m_d.site_info.trimmed() + QStringLiteral("  @  ") + m_d.startText.trimmed();
         const Font identityFont{Face::Serif, 11, true};
         m_doc.text(QRectF(0, 0, m_w, 6), identity, identityFont, Qt::AlignLeft | Qt::AlignVCenter);
         const double nameX = brix::report::textWidthMm(identity, identityFont) + 4;
@@ -1058,7 +1059,8 @@ bool FieldSheet::prepare_print(const brix::db::Connection& db, int qw_sample_id,
                      {QStringLiteral("dia. factor of well"), tx(d.gw, "Purgefactor")},
                      {QStringLiteral("Number of purges:"), tx(d.gw, "NUM_PURGES")},
                      {QStringLiteral("Calculated Purge Vol. , gal."), tx(d.gw, "PURGE_VOLUME")},
-                     {QStringLiteral("Calculated pump period:"), withUnit(tx(d.gw, "calc_pumpPeriod"), QStringLiteral("Min"))}},
+                     // "Min" is the block's own label, a blank to fill in by hand where no period was worked out.
+                     {QStringLiteral("Calculated pump period:"), joined({tx(d.gw, "calc_pumpPeriod"), QStringLiteral("Min")})}},
                     55);
         }
         s.heading(QStringLiteral("FIELD OBSERVATIONS"));
