@@ -52,10 +52,8 @@ void leaveBehind(const QByteArray& what)
     } else if (what == "pool") {
         QThreadPool::globalInstance()->start([] { never.acquire(); });
     } else if (what == "thread") {
-        QThread* t = QThread::create([] {
-            while (!QThread::currentThread()->isInterruptionRequested())
-                QThread::msleep(10);
-        });
+        // Runs its own event loop: it ends when asked to quit, as a well-behaved worker does.
+        auto* t = new QThread;
         t->setObjectName(QStringLiteral("leftWorker"));
         t->setParent(qApp);
         t->start();
