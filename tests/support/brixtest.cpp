@@ -333,7 +333,11 @@ void whenModal(std::function<void(QDialog*)> act, std::source_location where)
 
 void whenModal(std::function<void(QDialog*)> act, QObject* owner, std::source_location where)
 {
-    ModalWait wait = anyDialog(std::move(act));
+    waitForModalWhile(anyDialog(std::move(act)), owner, where);
+}
+
+void waitForModalWhile(ModalWait wait, QObject* owner, std::source_location where)
+{
     wait.deadlineMs = kUntilOwnerGone;
     wait.mustComeUp = false;
     wait.owner = owner;

@@ -89,6 +89,9 @@ struct ModalWait {
     std::function<void(const QString& why)> giveUp = {};
 };
 void waitForModal(ModalWait wait, std::source_location where = std::source_location::current());
+// Watches for `wait`'s dialog for as long as `owner` lives; a dialog that never comes is no failure (how a
+// test sees whether a step of its own brings one up).
+void waitForModalWhile(ModalWait wait, QObject* owner, std::source_location where = std::source_location::current());
 
 // Cancels a modal widget as Escape would (reject() for a dialog, ended all the same where it refuses Escape; close()
 // for any other window).

@@ -90,10 +90,7 @@ private slots:
                 lateSeen = true;
                 brixtest::cancelModal(w);
             };
-            late.deadlineMs = brixtest::kUntilOwnerGone;
-            late.mustComeUp = false;
-            late.owner = step.get();
-            brixtest::waitForModal(late);
+            brixtest::waitForModalWhile(late, step.get());
             // The dialog comes only after a while, as on a loaded machine; the step ends once it was up.
             bool lateShown = false;
             QTimer::singleShot(1500, &form, [&lateShown] {

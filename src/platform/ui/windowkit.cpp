@@ -40,6 +40,21 @@
 
 namespace brix::ui {
 
+namespace {
+
+// Installs one application-wide filter of kind F, once per application object.
+template <typename F>
+void installOnce()
+{
+    static QPointer<F> filter;
+    if (filter || !qApp)
+        return;
+    filter = new F(qApp);
+    qApp->installEventFilter(filter);
+}
+
+}  // namespace
+
 QWidget* workingWindow(QWidget* widget)
 {
     for (QWidget* w = widget ? widget->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
@@ -286,11 +301,7 @@ protected:
 
 void keepAltKeysOutOfFields()
 {
-    static QPointer<AltKeyFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new AltKeyFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<AltKeyFilter>();
 }
 
 namespace {
@@ -319,11 +330,7 @@ protected:
 
 void enterPressesTheFocusedButton()
 {
-    static QPointer<FocusedButtonEnterFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new FocusedButtonEnterFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<FocusedButtonEnterFilter>();
 }
 
 namespace {
@@ -377,20 +384,12 @@ private:
 
 void giveKeyboardBackAfterDialogs()
 {
-    static QPointer<DialogKeyboardFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new DialogKeyboardFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<DialogKeyboardFilter>();
 }
 
 void keepLabelsWithTheirFields()
 {
-    static QPointer<LabelWithFieldFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new LabelWithFieldFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<LabelWithFieldFilter>();
 }
 
 namespace {
@@ -445,11 +444,7 @@ protected:
 
 void keepFocusInView()
 {
-    static QPointer<FocusInViewFilter> filter;
-    if (filter || !qApp)
-        return;
-    filter = new FocusInViewFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<FocusInViewFilter>();
 }
 
 void fitToScreen(QWidget* window)

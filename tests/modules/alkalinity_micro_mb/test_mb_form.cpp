@@ -563,10 +563,7 @@ private slots:
                         if (w->isVisible())
                             brixtest::cancelModal(w);
                     };
-                    pad.deadlineMs = brixtest::kUntilOwnerGone;
-                    pad.mustComeUp = false;
-                    pad.owner = pressing.get();
-                    brixtest::waitForModal(pad);
+                    brixtest::waitForModalWhile(pad, pressing.get());
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fallback, Qt::Key_Return);
                     pressing.reset();
                     if (!padCame)
@@ -703,10 +700,7 @@ private slots:
                 seenOpen = w->objectName();
                 brixtest::cancelModal(w);
             };
-            pad.deadlineMs = brixtest::kUntilOwnerGone;
-            pad.mustComeUp = false;
-            pad.owner = pressing.get();
-            brixtest::waitForModal(pad);
+            brixtest::waitForModalWhile(pad, pressing.get());
             QTest::keyClick(view, Qt::Key(key));
             QApplication::processEvents();
             pressing.reset();
@@ -1073,10 +1067,7 @@ private slots:
                 if (w->isVisible())
                     brixtest::cancelModal(w);
             };
-            pad.deadlineMs = brixtest::kUntilOwnerGone;
-            pad.mustComeUp = false;
-            pad.owner = correcting.get();
-            brixtest::waitForModal(pad);
+            brixtest::waitForModalWhile(pad, correcting.get());
             typeKeys(f.form->focusWidget());
             f.d.click(f.form, "btSaveReadings");
             correcting.reset();

@@ -663,10 +663,7 @@ private slots:
                 ++searchesAfterYes;
                 brixtest::cancelModal(w);
             };
-            again.deadlineMs = brixtest::kUntilOwnerGone;
-            again.mustComeUp = false;
-            again.owner = &watch;
-            brixtest::waitForModal(again);
+            brixtest::waitForModalWhile(again, &watch);
             d.leave(dlg, way);
             closed = !dlg->isVisible();
             if (!closed)

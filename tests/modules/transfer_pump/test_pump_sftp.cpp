@@ -176,10 +176,7 @@ void TestPumpSftp::upload(const QString& sql)
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
         // Looked for as long as the pump's button runs: its return, not a clock, proves that none came.
         QObject pumping;
-        preview.deadlineMs = brixtest::kUntilOwnerGone;
-        preview.mustComeUp = false;
-        preview.owner = &pumping;
-        brixtest::waitForModal(preview);
+        brixtest::waitForModalWhile(preview, &pumping);
         w->findChild<QPushButton*>(QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())
             w->findChild<QPushButton*>(QStringLiteral("btClose"))->click();

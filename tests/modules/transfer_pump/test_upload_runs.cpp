@@ -854,10 +854,7 @@ int runChild(const QStringList& args)
         preview.act = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
         // Looked for as long as the pump's button runs: its return, not a clock, proves that none came.
         QObject pumping;
-        preview.deadlineMs = brixtest::kUntilOwnerGone;
-        preview.mustComeUp = false;
-        preview.owner = &pumping;
-        brixtest::waitForModal(preview);
+        brixtest::waitForModalWhile(preview, &pumping);
         w->findChild<QPushButton*>(stop == QLatin1String("batch-only") ? QStringLiteral("cxButton1")
                                                                         : QStringLiteral("btyarbpump"))->click();
         if (w->isVisible())

@@ -312,10 +312,7 @@ void TestQuarterlyUpdate::missingDsnSaidBeforeTheLogin()
         };
         // Looked for as long as the update runs: its return, not a clock, proves that none came.
         QObject updating;
-        login.deadlineMs = brixtest::kUntilOwnerGone;
-        login.mustComeUp = false;
-        login.owner = &updating;
-        brixtest::waitForModal(login);
+        brixtest::waitForModalWhile(login, &updating);
         form->findChild<QPushButton*>(QStringLiteral("btYarbSYNC"))->click();
         form->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     }, 10000);
