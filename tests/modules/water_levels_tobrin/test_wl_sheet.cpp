@@ -53,6 +53,13 @@ struct Driver : brixtest::DialogDriver {
         else if (auto* e = find<QLineEdit>(dlg, name))
             e->setText(value);
     }
+    // Gives up what the sheet holds not saved: Cancel, answered Yes; the boxes after it are answered OK.
+    void giveUpEntries(QDialog* sheet, brixtest::MessageRecorder& boxes)
+    {
+        boxes.setAnswer(QMessageBox::Yes);
+        click(sheet, "btcancel");
+        boxes.setAnswer(QMessageBox::Ok);
+    }
     // Takes a reading through "TAKE A WATER LEVEL"; the dialog's title goes to readingTitles.
     void takeReading(QDialog* sheet, const QString& time, const QString& hold, const QString& cut)
     {
@@ -727,9 +734,7 @@ private slots:
                 brixtest::keepShot(sheet, shot);
                 d.click(sheet, "btSaveReadings");
                 keptOpen = d.shown(sheet, "editBtnPanel");
-                boxes.setAnswer(QMessageBox::Yes);
-                d.click(sheet, "btcancel");
-                boxes.setAnswer(QMessageBox::Ok);
+                d.giveUpEntries(sheet, boxes);
             } else if (window == QLatin1String("reading")) {
                 d.when(QStringLiteral("TaddLevelform"), [&](QDialog* dlg) {
                     d.keys(dlg, "c709", keys);
@@ -771,9 +776,7 @@ private slots:
                 keptOpen = true;
                 if (d.shown(sheet, "editBtnPanel")) {
                     d.problems << QStringLiteral("the refused time marked the level changed");
-                    boxes.setAnswer(QMessageBox::Yes);
-                    d.click(sheet, "btcancel");
-                    boxes.setAnswer(QMessageBox::Ok);
+                    d.giveUpEntries(sheet, boxes);
                 }
             }
             d.click(sheet, "btClose");
@@ -852,9 +855,7 @@ private slots:
             d.click(sheet, "btSaveReadings");
             if (d.shown(sheet, "editBtnPanel")) {
                 d.problems << QStringLiteral("not saved: ") + boxes.texts().join(QLatin1Char('|'));
-                boxes.setAnswer(QMessageBox::Yes);
-                d.click(sheet, "btcancel");
-                boxes.setAnswer(QMessageBox::Ok);
+                d.giveUpEntries(sheet, boxes);
             }
             d.click(sheet, "btClose");
         });
@@ -953,11 +954,8 @@ private slots:
                         .join(' ');
             if (refusal.isEmpty())
                 d.click(sheet, "btSaveReadings");
-            if (d.shown(sheet, "editBtnPanel")) {
-                boxes.setAnswer(QMessageBox::Yes);
-                d.click(sheet, "btcancel");
-                boxes.setAnswer(QMessageBox::Ok);
-            }
+            if (d.shown(sheet, "editBtnPanel"))
+                d.giveUpEntries(sheet, boxes);
             d.click(sheet, "btClose");
         });
         QCOMPARE(call<EditWaterLevel_t>("EditWaterLevel", fx.key), -1);
@@ -1563,11 +1561,8 @@ private slots:
             selected = selectedText(dlg);
         };
         const auto leaveSheet = [&](QDialog* sheet) {
-            if (d.shown(sheet, "editBtnPanel")) {
-                boxes.setAnswer(QMessageBox::Yes);
-                d.click(sheet, "btcancel");
-                boxes.setAnswer(QMessageBox::Ok);
-            }
+            if (d.shown(sheet, "editBtnPanel"))
+                d.giveUpEntries(sheet, boxes);
             d.click(sheet, "btClose");
         };
 
