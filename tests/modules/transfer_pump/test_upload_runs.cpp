@@ -472,15 +472,25 @@ void TestUploadRuns::cutOff()
         killWhen(first, a, [&] { return QFile::exists(a.folder() + QStringLiteral("at-success")); });
         QVERIFY(!QFile::exists(remoteReport));
     } else if (cut == QLatin1String("archived, killed before the lock's release")) {
-        // The connection goes with the program, before it could give the lock back.
+        // The connection goes with the program, before it could give the lock back. The program releases the
+        // lock a few requests after the archiving, sooner than any watcher stops the server or kills it. So
+        // once the loader has written its report (the run has noted the loader in its lock by then), the lock
+        // folder is made read-only for the account: the release cannot take anything out of it and leaves it
+        // as it was. Its rights come back once the run is cut.
         const QString archived = m_peer.uploadFolder() + QStringLiteral("/ARCHIVE/pomvist.txt");
+        const QString lock = m_peer.home() + QLatin1Char('/') + kLock;
         m_peer.stopServerWhen([archived] { return QFile::exists(archived); }, 0);
         start(first, a);
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(remoteReport) || first.state() == QProcess::NotRunning; }, kStepMs));
+        const QFile::Permissions rights = QFile::permissions(lock);
+        QVERIFY2(first.state() != QProcess::NotRunning && QFile::setPermissions(lock, QFile::ReadOwner | QFile::ExeOwner),
+                 "the run ended before its report was read");
         // Killed as soon as the batch is archived, unless it has ended by then (its lock stays either way).
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(archived) || first.state() == QProcess::NotRunning; }, kStepMs));
         if (first.state() != QProcess::NotRunning)
             ::kill(pid_t(first.processId()), SIGKILL);
         QVERIFY(first.waitForFinished(10000));
+        QVERIFY(QFile::setPermissions(lock, rights));
         a.said << saidBy(first);
     } else {
         if (also == QLatin1String("the connection cut in the pause"))
