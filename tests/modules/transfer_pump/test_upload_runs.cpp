@@ -286,8 +286,13 @@ void TestUploadRuns::finish(QProcess& run, Laptop& laptop)
 
 void TestUploadRuns::killWhen(QProcess& run, Laptop& laptop, const std::function<bool()>& cut)
 {
-    QVERIFY2(QTest::qWaitFor([&] { return cut() || run.state() == QProcess::NotRunning; }, kStepMs),
-             "the run did not reach the state its row cuts it at");
+    if (!QTest::qWaitFor([&] { return cut() || run.state() == QProcess::NotRunning; }, kStepMs)) {
+        // What the run said until then shows how far it came.
+        ::kill(pid_t(run.processId()), SIGKILL);
+        run.waitForFinished(10000);
+        QFAIL(qPrintable(QStringLiteral("the run did not reach the state its row cuts it at; it said: ")
+                         + saidBy(run).join(QStringLiteral(" | "))));
+    }
     QVERIFY2(run.state() != QProcess::NotRunning, "the run ended before the state its row cuts it at");
     ::kill(pid_t(run.processId()), SIGKILL);
     QVERIFY(run.waitForFinished(10000));
